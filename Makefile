@@ -1,0 +1,37 @@
+# Two commands for a newcomer: `make run` and `make test`. `make` alone builds build/tidemark.
+BUILD := build
+TEST_BUILD := build/asan
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+.PHONY: all build run test bench setup format clean
+
+all: build
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTIDEMARK_TESTS=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# Runs the program in a copy of demo/ (so the configuration it writes back leaves the checkout
+# clean), on the simulated KAM.
+run: build
+	@rm -rf demo/run && mkdir -p demo/run && cp demo/TMARK.SYS demo/*.world demo/run/ 2>/dev/null || true
+	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:../tncsim.world N
+
+test: setup
+	@cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@scripts/setup.sh --bench
+	@bench/run.sh $(BUILD)
+
+format:
+	@clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,127 @@
+// src/core/state.h — the one set of program-wide variables
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/text.h"
+
+// Line settings of one serial port, as the port driver takes them.
+struct PortSetting {
+    uint8_t BaudCode = 4;  // 0 = 110 ... 4 = 1200 ... 9 = 38400
+    uint8_t ParityCode = 0;  // 0 none, 1 odd, 2 none (stick bit only), 3 even
+    uint8_t StopBits = 1;
+    uint8_t DataBits = 8;
+};
+
+// The receive side of one COM port, shared with the interrupt handler: only the handler writes
+// RingTail and CarrierDetect, only the main flow writes RingHead.
+constexpr int RingSize = 1025;  // one slot stays free so that full and empty differ
+struct SerialPortState {
+    std::array<uint8_t, RingSize> Ring{};
+    uint16_t RingHead = 0;
+    uint16_t RingTail = 0;
+    bool CarrierDetect = false;
+    bool IsrInstalled = false;
+};
+
+constexpr int ReviewLines = 90;
+constexpr int MessageSlotCount = 9;
+
+struct TerminalState {
+    // Station and configuration, from TMARK.SYS.
+    Text<12> MyCall;
+    Text<12> MySelcal;
+    Text<2> DataDrive;
+    int16_t ListenTime = 0;
+    Text<30> UnusedLine5;
+    Text<80> BeaconText;
+    uint8_t ConfigPort = 0;
+    uint8_t ActivePort = 1;
+    std::array<PortSetting, 3> PortSettings{};  // index 1 and 2
+    int16_t CqRepeat = 0;
+    Text<8> MailReadCommand;
+    int16_t CwWpm = 13;
+    Text<4> CwSpeed{"13  "};
+    int16_t SerialNumber = 0;
+
+    // The other station.
+    Text<40> TheirCall;
+    Text<40> TheirSelcal;
+
+    // Mode and TNC settings.
+    Text<10> ModeName{"VHF Packet"};
+    Text<10> TncMode;
+    Text<10> TxRxState{"Receive"};
+    Text<8> StatusTag{"[Every]"};
+    Text<8> MonitorLabel{"[Every]"};
+    Text<4> RttySpeed{"45  "};
+    Text<4> AsciiSpeed{"110 "};
+    Text<5> RttyShift{"170  "};
+    Text<5> AsciiShift{"170  "};
+    Text<5> AmtorShift{"170  "};
+    int16_t RttySpeedStep = 1;
+    int16_t AsciiSpeedStep = 6;
+    int16_t RttyShiftStep = 1;
+    int16_t AsciiShiftStep = 1;
+    int16_t AmtorShiftStep = 1;
+    bool Inverted = false;
+    bool LowTone = false;
+    bool Usos = true;
+    bool TimeStamp = false;
+    bool BeaconOn = false;
+    bool DxFlag = false;
+
+    // Operator switches and file state.
+    bool LocalEcho = true;
+    bool PrinterEcho = false;
+    bool CaptureOpen = false;
+    bool AutoCapture = true;
+    bool AutoCaptureActive = false;
+    bool MailCapture = false;
+    bool MailFileOpen = false;
+    int16_t MailNumber = 1;
+    bool BeaconFilter = false;
+    bool MailStationSeen = false;
+    bool MailForMe = false;
+    bool AutoCqListen = false;
+    bool AutoCqActive = false;
+    int16_t AutoCqCount = 0;
+    bool ScriptActive = false;
+    std::array<Text<80>, MessageSlotCount + 1> MessageSlots{};  // slots 1 to 9
+    Text<12> MsgFileName;
+    bool EditingMsgFile = false;
+    bool EditExisting = false;
+    bool EditorFromTitle = false;
+    bool AsciiDownload = false;
+    bool AsciiUpload = false;
+    bool FileMissing = false;
+    bool ShuttingDown = false;
+
+    // Receive history: lines 1 (oldest) to 90; ReviewLine is the one being filled.
+    std::array<Text<80>, ReviewLines + 1> ReviewBuffer{};
+    int16_t ReviewLine = 1;
+
+    // Screen.
+    uint8_t WindowFore = 15, WindowBack = 1;
+    uint8_t HelpFore = 10, HelpBack = 0;
+    uint8_t ClockFore = 15, ClockBack = 0;
+    bool Monochrome = false;
+    bool SkipTitle = false;
+    int RxCursorX = 1, RxCursorY = 3;
+    int TxCursorX = 1, TxCursorY = 18;
+    int SavedCursorX = 1, SavedCursorY = 1;
+
+    // Main loop.
+    std::array<bool, 3> LastCarrier{};
+    bool QuitRequested = false;
+
+    // Serial link, kept by the port driver.
+    int16_t PortCount = 0;
+    std::array<SerialPortState, 3> Ports{};  // index 1 and 2
+};
+
+extern TerminalState State;
+
+// Gives every variable its start value.
+void ResetTerminalState();

@@ -1,0 +1,34 @@
+// src/host/host.cpp — the host services in use
+#include "host/host.h"
+
+#include "host/exit_chain.h"
+
+namespace {
+HostServices services;
+ExitHandler chain = nullptr;
+bool chainRan = false;
+}  // namespace
+
+void UseHost(const HostServices& s) {
+    services = s;
+    chain = nullptr;
+    chainRan = false;
+}
+const HostServices& Host() { return services; }
+
+uint32_t Ticks() {
+    // The PC's timer ran at 1193182 / 65536 ticks a second.
+    return static_cast<uint32_t>(TheClock().Micros() * 1193182 / 65536 / 1000000);
+}
+
+ExitHandler InstallExitHandler(ExitHandler handler) {
+    ExitHandler previous = chain;
+    chain = handler;
+    return previous;
+}
+
+void RunExitHandlers() {
+    if (chainRan) return;
+    chainRan = true;
+    if (chain) chain();
+}

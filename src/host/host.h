@@ -1,0 +1,29 @@
+// src/host/host.h — the host services in use, chosen once at start-up
+#pragma once
+
+#include "host/clock.h"
+#include "host/display.h"
+#include "host/keyboard.h"
+#include "host/process.h"
+#include "host/serial_line.h"
+#include "host/speaker.h"
+
+struct HostServices {
+    Clock* clock = nullptr;
+    Keyboard* keyboard = nullptr;
+    Display* display = nullptr;
+    Speaker* speaker = nullptr;
+    Process* process = nullptr;
+    SerialLine* lines[3] = {nullptr, nullptr, nullptr};  // COM1 and COM2; null: not opened
+    const char* lineNames[3] = {"", "", ""};             // the devices, for messages
+};
+
+void UseHost(const HostServices& services);
+const HostServices& Host();
+
+inline Clock& TheClock() { return *Host().clock; }
+inline Keyboard& TheKeyboard() { return *Host().keyboard; }
+inline Display& TheDisplay() { return *Host().display; }
+inline Speaker& TheSpeaker() { return *Host().speaker; }
+inline Process& TheProcess() { return *Host().process; }
+inline SerialLine* TheLine(int port) { return port == 1 || port == 2 ? Host().lines[port] : nullptr; }

@@ -1,0 +1,13 @@
+// src/host/idle.h — waiting without burning the CPU
+#pragma once
+
+#include <cstdint>
+
+// Called by a polling loop when its poll found nothing: paints the screen, blocks until a key,
+// a received byte or a carrier change may be there (at most maxMicros, and never past the next
+// second of the clock), then delivers what arrived on the serial lines as interrupts.
+void WaitForEvents(int64_t maxMicros = 1000000);
+
+// Sleeps ms milliseconds. Serial input keeps arriving into the rings meanwhile, as it did
+// under interrupts, unless interrupts are disabled.
+void Delay(int ms);

@@ -1,0 +1,190 @@
+// src/host/sim_host.cpp — simulated host services for tests, in virtual time
+#include "host/sim_host.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "host/exit_chain.h"
+
+namespace {
+
+constexpr int64_t MicrosPerSecond = 1000000;
+
+int DaysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : days[month - 1];
+}
+
+int64_t PeerNext(void* peer) { return static_cast<SimPeer*>(peer)->NextEvent(); }
+int64_t KeysNext(void* keys) { return static_cast<SimKeyboard*>(keys)->NextEvent(); }
+
+}  // namespace
+
+LocalTime SimClock::Now() {
+    LocalTime t = Start;
+    int64_t seconds = t.Hour * 3600 + t.Minute * 60 + t.Second + NowMicros / MicrosPerSecond;
+    int64_t days = seconds / 86400;
+    seconds %= 86400;
+    t.Hour = static_cast<int>(seconds / 3600);
+    t.Minute = static_cast<int>(seconds / 60 % 60);
+    t.Second = static_cast<int>(seconds % 60);
+    for (int64_t d = 0; d < days; ++d) {
+        t.Weekday = (t.Weekday + 1) % 7;
+        if (++t.Day > DaysInMonth(t.Year, t.Month)) {
+            t.Day = 1;
+            if (++t.Month > 12) {
+                t.Month = 1;
+                ++t.Year;
+            }
+        }
+    }
+    return t;
+}
+
+void SimClock::AdvanceTo(int64_t micros) { NowMicros = std::max(NowMicros, micros); }
+
+int64_t SimClock::NextEvent() {
+    int64_t next = INT64_MAX;
+    for (size_t i = 0; i < Sources.size(); ++i) next = std::min(next, Sources[i](SourceArgs[i]));
+    return next;
+}
+
+void SimClock::Idle(int64_t maxMicros) {
+    int64_t target = NowMicros + std::max<int64_t>(maxMicros, 1);
+    int64_t nextSecond = (NowMicros / MicrosPerSecond + 1) * MicrosPerSecond;
+    target = std::min({target, nextSecond, std::max(NextEvent(), NowMicros + 1)});
+    AdvanceTo(target);
+}
+
+void SimPeer::SendAt(int64_t micros, std::string_view bytes) {
+    Scheduled s{micros, std::string(bytes), -1};
+    Plan.insert(std::upper_bound(Plan.begin(), Plan.end(), s,
+                                 [](const Scheduled& a, const Scheduled& b) {
+                                     return a.Micros < b.Micros;
+                                 }),
+                s);
+}
+
+void SimPeer::CarrierAt(int64_t micros, bool on) {
+    SendAt(micros, "");
+    for (auto& s : Plan)
+        if (s.Micros == micros && s.Bytes.empty() && s.Carrier < 0) s.Carrier = on ? 1 : 0;
+}
+
+void SimPeer::AnswerWith(std::string_view trigger, std::string_view answer, int64_t delayMicros,
+                         bool repeat) {
+    Replies.push_back({std::string(trigger), std::string(answer), delayMicros, repeat});
+}
+
+std::string SimPeer::ReceivedText() const {
+    std::string text;
+    for (const auto& s : Received) text += static_cast<char>(s.Byte);
+    return text;
+}
+
+void SimPeer::Configure(int baud, int dataBits, Parity parity, int stopBits) {
+    Baud = baud;
+    DataBits = dataBits;
+    LineParity = parity;
+    StopBits = stopBits;
+}
+
+void SimPeer::SetModemLines(bool dtr, bool rts) {
+    Dtr = dtr;
+    Rts = rts;
+}
+
+void SimPeer::Write(uint8_t byte) {
+    int64_t now = Clock->NowMicros;
+    Received.push_back({now, byte});
+    std::string text = ReceivedText();
+    for (size_t i = 0; i < Replies.size(); ++i) {
+        const Reply& r = Replies[i];
+        if (text.size() < r.Trigger.size() ||
+            text.compare(text.size() - r.Trigger.size(), r.Trigger.size(), r.Trigger) != 0)
+            continue;
+        SendAt(now + r.DelayMicros, r.Answer);
+        if (!r.Repeat) {
+            Replies.erase(Replies.begin() + static_cast<long>(i));
+            --i;
+        }
+    }
+}
+
+void SimPeer::Collect() {
+    while (!Plan.empty() && Plan.front().Micros <= Clock->NowMicros) {
+        Arrived += Plan.front().Bytes;
+        if (Plan.front().Carrier >= 0) CarrierOn = Plan.front().Carrier == 1;
+        Plan.erase(Plan.begin());
+    }
+}
+
+int SimPeer::Read(uint8_t* bytes, int max) {
+    Collect();
+    int n = std::min<int>(max, static_cast<int>(Arrived.size()));
+    for (int i = 0; i < n; ++i) bytes[i] = static_cast<uint8_t>(Arrived[static_cast<size_t>(i)]);
+    Arrived.erase(0, static_cast<size_t>(n));
+    return n;
+}
+
+bool SimPeer::Carrier() {
+    Collect();
+    return CarrierOn;
+}
+
+int64_t SimPeer::NextEvent() const {
+    if (!Arrived.empty()) return Clock->NowMicros;
+    return Plan.empty() ? INT64_MAX : Plan.front().Micros;
+}
+
+void SimKeyboard::TypeAt(int64_t micros, std::string_view bytes) {
+    for (char c : bytes) Queue.push_back({micros, static_cast<uint8_t>(c)});
+}
+
+bool SimKeyboard::KeyPressed() {
+    return Next < Queue.size() && Queue[Next].Micros <= Clock->NowMicros;
+}
+
+uint8_t SimKeyboard::ReadKey() {
+    while (!KeyPressed()) {
+        if (Next >= Queue.size()) throw ProgramExit{-1};  // a test that types too little
+        Clock->AdvanceTo(Queue[Next].Micros);
+    }
+    return Queue[Next++].Byte;
+}
+
+int64_t SimKeyboard::NextEvent() const {
+    return Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
+}
+
+void SimProcess::Exit(int code) {
+    RunExitHandlers();
+    throw ProgramExit{code};
+}
+
+bool SimProcess::RunShell(std::string_view path) {
+    Shells.emplace_back(path);
+    return ShellStarts;
+}
+
+SimHost::SimHost(int ports) {
+    Keys.Clock = &Clock;
+    Speaker.Clock = &Clock;
+    Clock.Sources.push_back(KeysNext);
+    Clock.SourceArgs.push_back(&Keys);
+    HostServices services;
+    services.clock = &Clock;
+    services.keyboard = &Keys;
+    services.display = &Screen;
+    services.speaker = &Speaker;
+    services.process = &Process;
+    for (int port = 1; port <= 2; ++port) {
+        Peers[port].Clock = &Clock;
+        if (port > ports) continue;
+        Clock.Sources.push_back(PeerNext);
+        Clock.SourceArgs.push_back(&Peers[port]);
+        services.lines[port] = &Peers[port];
+    }
+    UseHost(services);
+}

@@ -1,0 +1,36 @@
+// src/serial/hardware.h — the PC hardware the port driver programs: I/O ports, interrupts,
+// vectors and the BIOS equipment word. Behind it stands an emulation of two 8250 UARTs and the
+// 8259 mask whose lines are the host's serial devices.
+#pragma once
+
+#include <cstdint>
+
+using InterruptHandler = void (*)();
+
+uint8_t PortIn(uint16_t port);
+void PortOut(uint16_t port, uint8_t value);
+
+// Interrupts are delivered only while enabled: on EnableInterrupts and in the idle wait,
+// never inside a disabled section.
+void DisableInterrupts();
+void EnableInterrupts();
+bool InterruptsEnabled();
+
+InterruptHandler GetInterruptVector(int number);
+void SetInterruptVector(int number, InterruptHandler handler);
+
+uint16_t EquipmentWord();  // bits 9-11: the number of serial ports
+
+// Takes what has reached the host lines into the UARTs' small staging queues (always, up to
+// their size) and, when interrupts are enabled, delivers what is due (received bytes at the
+// wire's pace, carrier changes) as interrupts. The waits call it after blocking.
+void ServiceInterrupts();
+// Whether the emulation would take more input from this port's line now (its staging queue
+// has room): the idle wait polls only those lines, so that it never spins on unread input.
+bool SerialWantsInput(int port);
+// Microseconds until the next byte already waiting on a line is due at the wire's pace; -1
+// when none is waiting.
+int64_t MicrosToNextArrival();
+
+// Attaches the host lines (null: device not opened) and resets the emulated chips.
+void ResetHardware();
