@@ -44,6 +44,8 @@ struct TerminalState {
     int16_t CwWpm = 13;
     Text<4> CwSpeed{"13  "};
     int16_t SerialNumber = 0;
+    Text<6> TncDate;  // YYMMDD and HHMMSS of the start, for the TNC's clock
+    Text<6> TncTime;
 
     // The other station.
     Text<40> TheirCall;

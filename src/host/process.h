@@ -5,9 +5,12 @@
 
 struct Process {
     virtual ~Process() = default;
-    // Ends the program with this exit code. The exit handlers run first (the serial
-    // one releases the ports), then the terminal is restored. Does not return.
-    [[noreturn]] virtual void Exit(int code) = 0;
-    // Runs the command interpreter at this path and waits for it; false when it could not start.
-    virtual bool RunShell(std::string_view path) = 0;
+    // Ends the program with this exit code. The exit handlers run first (the serial one
+    // releases the ports), then the terminal is restored and a message that is not empty goes
+    // to standard error as one line. Does not return.
+    [[noreturn]] virtual void Exit(int code, std::string_view message) = 0;
+    // Gives the terminal back in its normal mode, shows the banner line there, runs the
+    // command interpreter at this path, waits for it and takes the terminal back. False when
+    // the interpreter could not be started.
+    virtual bool RunShell(std::string_view path, std::string_view banner) = 0;
 };

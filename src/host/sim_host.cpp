@@ -158,12 +158,13 @@ int64_t SimKeyboard::NextEvent() const {
     return Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
 }
 
-void SimProcess::Exit(int code) {
+void SimProcess::Exit(int code, std::string_view message) {
     RunExitHandlers();
+    ExitMessage = message;
     throw ProgramExit{code};
 }
 
-bool SimProcess::RunShell(std::string_view path) {
+bool SimProcess::RunShell(std::string_view path, std::string_view) {
     Shells.emplace_back(path);
     return ShellStarts;
 }

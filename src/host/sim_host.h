@@ -121,8 +121,9 @@ struct ProgramExit {
 struct SimProcess : Process {
     std::vector<std::string> Shells;  // paths RunShell was asked to run
     bool ShellStarts = true;
-    [[noreturn]] void Exit(int code) override;
-    bool RunShell(std::string_view path) override;
+    std::string ExitMessage;
+    [[noreturn]] void Exit(int code, std::string_view message) override;
+    bool RunShell(std::string_view path, std::string_view banner) override;
 };
 
 // All simulated services wired together and installed as the host.

@@ -1,0 +1,4 @@
+// src/aids/link_events.h — reactions to link events
+#pragma once
+
+void MakeFirstCall();

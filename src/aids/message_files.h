@@ -1,0 +1,6 @@
+// src/aids/message_files.h — message files
+#pragma once
+
+void LoadMessageFile();
+void EditMessageFile();
+void MakeMessageFile();

@@ -1,0 +1,55 @@
+// src/core/common.cpp — the small routines every part of the program calls
+#include "core/common.h"
+
+#include <cstdio>
+
+#include "core/state.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/idle.h"
+
+namespace {
+
+constexpr const char* WeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
+constexpr const char* MonthNames[] = {"January", "February", "March",     "April",
+                                      "May",     "June",     "July",      "August",
+                                      "September", "October", "November", "December"};
+
+}  // namespace
+
+void CheckFile(std::string_view name) { State.FileMissing = !FileExists(name); }
+
+Text<8> TimeText() {
+    LocalTime t = TheClock().Now();
+    char chars[16];
+    int n = std::snprintf(chars, sizeof chars, "%d:%02d:%02d", t.Hour, t.Minute, t.Second);
+    return std::string_view(chars, static_cast<std::size_t>(n));
+}
+
+Text<40> DateText() {
+    LocalTime t = TheClock().Now();
+    char chars[48];
+    int n = std::snprintf(chars, sizeof chars, "%s %s %d, %d", WeekdayNames[t.Weekday % 7],
+                          MonthNames[(t.Month + 11) % 12], t.Day, t.Year);
+    return std::string_view(chars, static_cast<std::size_t>(n));
+}
+
+void Beep() {
+    Speaker& speaker = TheSpeaker();
+    speaker.Sound(800);
+    Delay(150);
+    speaker.Sound(600);
+    Delay(100);
+    speaker.NoSound();
+}
+
+Text<255> UpperCase(std::string_view text) {
+    Text<255> upper;
+    for (char c : text) upper.push(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    return upper;
+}
+
+std::string_view RightText(std::string_view text, std::size_t n) {
+    return text.size() <= n ? text : text.substr(text.size() - n);
+}

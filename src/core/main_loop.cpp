@@ -1,0 +1,126 @@
+// src/core/main_loop.cpp — the terminal itself: received text to the screen, keys to the TNC
+#include "core/main_loop.h"
+
+#include "aids/cq.h"
+#include "core/common.h"
+#include "core/dispatch.h"
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "files/capture.h"
+#include "files/mail.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/com_driver.h"
+
+namespace {
+
+constexpr char FormFeed = 0x0C;
+constexpr char CarriageReturn = 0x0D;
+
+void AppendToHistory(char c) { State.ReviewBuffer[State.ReviewLine].push(c); }
+
+void AdvanceHistoryLine() {
+    if (State.ReviewLine < ReviewLines) {
+        ++State.ReviewLine;
+        return;
+    }
+    for (int line = 1; line < ReviewLines; ++line)
+        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
+    State.ReviewBuffer[ReviewLines] = " ";
+}
+
+void CheckDisconnect() {
+    if (!State.AutoCaptureActive) return;
+    if (!State.ReviewBuffer[State.ReviewLine].contains("*** DISCONNECTED")) return;
+    if (State.CaptureOpen && State.AutoCapture) EndAutoCapture();
+    State.AutoCaptureActive = false;
+}
+
+void ShowReceived(char c) {
+    if (c == FormFeed) {
+        ClearArea(1, 3, 80, 16, State.WindowFore, State.WindowBack);
+        return;
+    }
+    KeepInWindow('R');
+    ConsoleWrite(c);
+    AppendToHistory(c);
+    CheckDisconnect();
+    if (State.MailCapture && State.BeaconFilter) CheckMailNotice();
+    if (c == CarriageReturn) AdvanceHistoryLine();
+    CheckCqEnd();
+    EchoReceived(c);
+}
+
+void ReportCarrier() {
+    int port = State.ActivePort;
+    bool carrier = State.Ports[port].CarrierDetect;
+    if (carrier == State.LastCarrier[port]) return;
+    ConsoleNewLine();
+    KeepInWindow('R');
+    ConsoleWrite(carrier ? "CARRIER DETECTED (COM" : "NO CARRIER (COM");
+    ConsoleWriteNumber(port);
+    ConsoleWrite(")");
+    ConsoleNewLine();
+    KeepInWindow('R');
+    State.LastCarrier[port] = carrier;
+}
+
+}  // namespace
+
+void StartMainLoop(bool echo) {
+    for (int port = 1; port <= 2; ++port) State.LastCarrier[port] = !State.Ports[port].CarrierDetect;
+    for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line] = " ";
+    State.ReviewLine = 1;
+    State.LocalEcho = echo;
+    State.MailForMe = false;
+    State.QuitRequested = false;
+}
+
+bool MainLoopPass() {
+    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
+    bool busy = false;
+    uint8_t c = 0;
+    if (ComTakeChar(State.ActivePort, c)) {
+        ShowReceived(static_cast<char>(c));
+        busy = true;
+    }
+    ReportCarrier();
+    if (TheKeyboard().KeyPressed()) {
+        GetCursor(State.RxCursorX, State.RxCursorY);
+        SetCursor(State.TxCursorX, State.TxCursorY);
+        DispatchKey();
+        KeepInWindow('T');
+        SetCursor(State.RxCursorX, State.RxCursorY);
+        busy = true;
+    }
+    TheDisplay().Present();
+    return busy;
+}
+
+void MainLoop(bool echo) {
+    StartMainLoop(echo);
+    while (!State.QuitRequested)
+        if (!MainLoopPass()) WaitForEvents();
+}
+
+void KeepInWindow(char which) {
+    if (which == 'T') {
+        GetCursor(State.TxCursorX, State.TxCursorY);
+        if (State.TxCursorY > 21) {
+            ScrollArea(0, 1, 18, 80, 21);
+            SetCursor(1, 21);
+            State.TxCursorX = 1;
+            State.TxCursorY = 21;
+        }
+    } else if (which == 'R') {
+        GetCursor(State.RxCursorX, State.RxCursorY);
+        if (State.RxCursorY > 16) {
+            ScrollArea(0, 1, 3, 80, 16);
+            SetCursor(1, 16);
+            State.RxCursorX = 1;
+            State.RxCursorY = 16;
+        }
+    }
+}

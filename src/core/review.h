@@ -1,0 +1,4 @@
+// src/core/review.h — paging through the receive history
+#pragma once
+
+void ScreenReview();

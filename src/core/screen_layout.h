@@ -1,0 +1,7 @@
+// src/core/screen_layout.h — the fixed screen: frame, title, legend and the status fields
+#pragma once
+
+void DrawScreenFrame();  // once, on a screen cleared in WindowBack
+void ShowStatusLine();   // the fields of rows 1 and 23 that depend on the mode
+void ShowInvert();       // columns 18-22 of row 23
+void ShowMsgField();     // columns 63-79 of row 1

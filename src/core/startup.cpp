@@ -1,0 +1,221 @@
+// src/core/startup.cpp — the program from its first step to its last
+#include "core/startup.h"
+
+#include <cstdio>
+
+#include "core/common.h"
+#include "core/configuration.h"
+#include "core/main_loop.h"
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "editor/editor.h"
+#include "files/capture.h"
+#include "files/mail.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/com_driver.h"
+#include "serial/command_channel.h"
+#include "serial/hardware.h"
+#include "tnc/modes.h"
+
+namespace {
+
+constexpr int NoticeSlots = 4;
+Text<80> startupNotices[NoticeSlots];
+int startupNoticeCount = 0;
+
+void Send(std::string_view text) { SendToTnc(State.ActivePort, text); }
+
+void WaitForKey() {
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
+
+void ReadParameters(int count, const char* const* parameters) {
+    for (int i = 0; i < count; ++i) {
+        Text<255> p = UpperCase(parameters[i]);
+        if (p == "M" || p == "MN" || p == "NM") State.Monochrome = true;
+        if (p == "N" || p == "MN" || p == "NM") State.SkipTitle = true;
+    }
+}
+
+void ChooseColours() {
+    if (State.Monochrome) {
+        State.WindowFore = 15;
+        State.WindowBack = 0;
+        State.HelpFore = 0;
+        State.HelpBack = 7;
+    }
+    TextBackground(State.WindowBack);
+}
+
+void ShowInReceiveWindow(std::string_view line) {
+    int x, y;
+    GetCursor(x, y);
+    SetCursor(State.RxCursorX, State.RxCursorY);
+    KeepInWindow('R');
+    ConsoleWriteLine(line);
+    KeepInWindow('R');
+    SetCursor(x, y);
+}
+
+void ShowNotices() {
+    for (int i = 0; i < startupNoticeCount; ++i) ShowInReceiveWindow(startupNotices[i]);
+    for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
+}
+
+// The file is missing: say so, wait for a key (left unread) and end without touching a port.
+void ReportMissingConfiguration() {
+    OpenWindow(10, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(25, 14);
+    ConsoleWrite("The TMARK.SYS File Can NOT Be FOUND");
+    SetCursor(20, 16);
+    ConsoleWrite("Press Any Key to Continue");
+    WaitForKey();
+    CloseWindow();
+    ClearScreen();
+}
+
+void OpenPort(int port) {
+    const PortSetting& s = State.PortSettings[port];
+    ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
+    InstallComIsr(port);
+}
+
+void BringUpTnc(TextFile& file) {
+    FlushReceive();
+    Send("MONITOR OFF\r");
+    Delay(500);
+    Send("\x03");
+    Send("X");
+    Delay(200);
+    Send("\r");
+    WaitForPrompt();
+
+    Text<80> line;
+    line = "MYCALL ";
+    line.append(State.MyCall);
+    line.push('\r');
+    Send(line);
+    line = "MYS ";
+    line.append(State.MySelcal);
+    line.push('\r');
+    Send(line);
+    line = "DA ";
+    line.append(State.TncDate);
+    line.append(State.TncTime);
+    line.push('\r');
+    Send(line);
+    Send("HE ON\r");
+
+    // Every further line of the file is an initialisation command, however many there are.
+    while (ReadTextLine(file, line)) {
+        ConsoleWriteLine(line);
+        KeepInWindow('T');
+        Send(line);
+        Send("\r");
+    }
+}
+
+void StartUp() {
+    ChooseColours();
+    if (!State.SkipTitle) TitleScreen();
+    ClearScreen();
+    DrawScreenFrame();
+    ShowStatusLine();
+    for (int slot = 1; slot <= MessageSlotCount; ++slot) State.MessageSlots[slot] = " ";
+    SetCursor(1, 18);
+    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
+}
+
+void ShutDown() {
+    if (State.CaptureOpen) StopCapture();
+    if (State.MailFileOpen) CloseMailFile();
+    for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line].clear();
+    WriteBackConfiguration();
+    State.ShuttingDown = true;
+    ModeAction(6);
+    ClearScreen();
+}
+
+}  // namespace
+
+void AddStartupNotice(std::string_view line) {
+    if (startupNoticeCount < NoticeSlots) startupNotices[startupNoticeCount++] = line;
+}
+
+void DateTimeTexts() {
+    LocalTime t = TheClock().Now();
+    char chars[16];
+    std::snprintf(chars, sizeof chars, "%02d%02d%02d", t.Year % 100, t.Month, t.Day);
+    State.TncDate = chars;
+    std::snprintf(chars, sizeof chars, "%02d%02d%02d", t.Hour, t.Minute, t.Second);
+    State.TncTime = chars;
+}
+
+void TitleScreen() {
+    OpenWindow(10, 3, 70, 22, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(33, 4);
+    ConsoleWrite("T I D E M A R K");
+    SetCursor(35, 5);
+    ConsoleWrite("Version 1.1");
+    SetCursor(11, 21);
+    ConsoleWrite("Press Any Key to Continue or <E> to Access TIDEMARK Editor");
+    WaitForKey();
+    CloseWindow();
+    ClearScreen();
+    Keyboard& keys = TheKeyboard();
+    uint8_t key = keys.ReadKey();
+    if (key == 0 && keys.KeyPressed()) keys.ReadKey();
+    State.DataDrive.clear();
+    if (key == 'E' || key == 'e') {
+        State.EditExisting = true;
+        State.EditorFromTitle = true;
+        RunEditor();
+        State.EditExisting = false;
+        State.EditorFromTitle = false;
+    }
+}
+
+int ProgramMain(int parameterCount, const char* const* parameters) {
+    InitWindowKit();
+    ClearScreen();
+    ResetTerminalState();
+    DateTimeTexts();
+    ReadParameters(parameterCount, parameters);
+    StartUp();
+
+    InstallComExitHandler();
+    State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
+    for (int port = 1; port <= 2; ++port) State.PortSettings[port] = PortSetting{};
+    State.ActivePort = 1;
+
+    CheckFile(ConfigFileName);
+    if (State.FileMissing) {
+        ReportMissingConfiguration();
+        return 0;
+    }
+    State.ConfigPort = 1;
+    TextFile file;
+    OpenText(file, ConfigFileName, FileMode::Read);
+    ReadConfiguration(file);
+    ShowNotices();
+
+    if (State.PortCount >= 1)
+        OpenPort(1);
+    else
+        ConsoleWriteLine("Error!  No serial ports installed in this computer");
+    if (State.PortCount >= 2) OpenPort(2);
+
+    BringUpTnc(file);
+    CloseText(file);
+    ModeAction(6);
+    Send("MONITOR ON\r");
+
+    SetCursor(State.RxCursorX, State.RxCursorY);
+    MainLoop(State.LocalEcho);
+    ShutDown();
+    return 0;
+}

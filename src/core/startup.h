@@ -1,0 +1,15 @@
+// src/core/startup.h — the program from its first step to its last
+#pragma once
+
+#include <string_view>
+
+// Start-up, the main loop and shutdown; returns the exit code. The host services are in place
+// and the parameters are the program's own (M, N, MN, NM).
+int ProgramMain(int parameterCount, const char* const* parameters);
+
+void TitleScreen();
+void DateTimeTexts();  // TncDate YYMMDD and TncTime HHMMSS, from the clock
+
+// A line to show in the receive window once the screen is drawn (a device that could not be
+// opened, say). Kept in a small fixed table; the rest are dropped.
+void AddStartupNotice(std::string_view line);

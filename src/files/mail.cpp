@@ -1,0 +1,6 @@
+// src/files/mail.cpp — mail capture
+#include "files/mail.h"
+
+// Filled in as the feature lands; until then the key or check does nothing.
+void CheckMailNotice() {}
+void CloseMailFile() {}

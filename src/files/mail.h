@@ -1,0 +1,5 @@
+// src/files/mail.h — mail capture
+#pragma once
+
+void CheckMailNotice();
+void CloseMailFile();

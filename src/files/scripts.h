@@ -1,0 +1,4 @@
+// src/files/scripts.h — connect scripts
+#pragma once
+
+void RunScript();

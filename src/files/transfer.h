@@ -1,0 +1,5 @@
+// src/files/transfer.h — text file sending and ASCII transfer
+#pragma once
+
+void SendTextFile();
+void TransferAsciiFile();

@@ -1,0 +1,221 @@
+// src/host/files.cpp — DOS file names on the host, and text files with CR LF line ends
+#include "host/files.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "host/host.h"
+
+namespace {
+
+HostPath driveDirs[26];
+bool driveMapped[26] = {};
+
+bool AppendChars(HostPath& path, std::size_t& length, std::string_view part) {
+    if (length + part.size() + 1 > sizeof path.Chars) return false;
+    std::memcpy(path.Chars + length, part.data(), part.size());
+    length += part.size();
+    path.Chars[length] = '\0';
+    return true;
+}
+
+// Finds an entry of dir whose name matches part without regard to case; copies its real
+// spelling into found. An exact match wins.
+bool FindEntry(const char* dir, std::string_view part, char* found, std::size_t size) {
+    DIR* d = opendir(dir[0] ? dir : ".");
+    if (!d) return false;
+    bool got = false;
+    while (dirent* e = readdir(d)) {
+        std::size_t n = std::strlen(e->d_name);
+        if (n != part.size() || strncasecmp(e->d_name, part.data(), n) != 0) continue;
+        if (n + 1 > size) continue;
+        std::memcpy(found, e->d_name, n + 1);
+        got = true;
+        if (std::memcmp(e->d_name, part.data(), n) == 0) break;
+    }
+    closedir(d);
+    return got;
+}
+
+bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+
+// Splits a resolved path into its directory (may be empty: the current one) and last part.
+void SplitPath(const HostPath& path, HostPath& dir, const char*& last) {
+    const char* slash = std::strrchr(path.Chars, '/');
+    if (!slash) {
+        dir.Chars[0] = '\0';
+        last = path.Chars;
+        return;
+    }
+    std::size_t n = static_cast<std::size_t>(slash - path.Chars);
+    if (n == 0) n = 1;  // the root
+    std::memcpy(dir.Chars, path.Chars, n);
+    dir.Chars[n] = '\0';
+    last = slash + 1;
+}
+
+int DosError(int systemError, bool writing) {
+    switch (systemError) {
+        case ENOENT: return 2;
+        case ENOTDIR: return 3;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+        case EISDIR:
+        case EEXIST:
+        case EBUSY: return 5;
+        case EMFILE:
+        case ENFILE: return 4;
+        default: return writing ? 101 : 100;
+    }
+}
+
+}  // namespace
+
+void MapDrive(char letter, std::string_view directory) {
+    int i = (letter | 0x20) - 'a';
+    if (i < 0 || i >= 26) return;
+    std::size_t n = directory.size() < HostPathMax - 1 ? directory.size() : HostPathMax - 1;
+    std::memcpy(driveDirs[i].Chars, directory.data(), n);
+    driveDirs[i].Chars[n] = '\0';
+    driveMapped[i] = true;
+}
+
+void ClearDriveMap() {
+    for (bool& mapped : driveMapped) mapped = false;
+}
+
+bool ResolveDosName(std::string_view dosName, HostPath& path) {
+    std::size_t length = 0;
+    path.Chars[0] = '\0';
+    if (dosName.size() >= 2 && dosName[1] == ':') {
+        int i = (dosName[0] | 0x20) - 'a';
+        if (i >= 0 && i < 26 && driveMapped[i] && driveDirs[i].Chars[0]) {
+            if (!AppendChars(path, length, driveDirs[i].Chars)) return false;
+            if (!AppendChars(path, length, "/")) return false;
+        }
+        dosName.remove_prefix(2);
+    } else if (!dosName.empty() && dosName[0] == ':') {
+        dosName.remove_prefix(1);
+    }
+    bool first = true;
+    while (!dosName.empty()) {
+        std::size_t end = dosName.find_first_of("\\/");
+        std::string_view part = dosName.substr(0, end);
+        dosName = end == std::string_view::npos ? std::string_view{} : dosName.substr(end + 1);
+        if (part.empty()) {
+            if (first && length == 0 && !AppendChars(path, length, "/")) return false;
+            first = false;
+            continue;
+        }
+        first = false;
+        char found[256];
+        bool exists = !HasWildcard(part) && part != "." && part != ".." &&
+                      FindEntry(path.Chars, part, found, sizeof found);
+        if (!AppendChars(path, length, exists ? std::string_view(found) : part)) return false;
+        if (!dosName.empty() && !AppendChars(path, length, "/")) return false;
+    }
+    if (length == 0) return AppendChars(path, length, ".");
+    return true;
+}
+
+bool FileExists(std::string_view dosName) {
+    HostPath path;
+    if (!ResolveDosName(dosName, path)) return false;
+    HostPath dir;
+    const char* last = nullptr;
+    SplitPath(path, dir, last);
+    if (!HasWildcard(last)) {
+        struct stat st;
+        return stat(path.Chars, &st) == 0;
+    }
+    DIR* d = opendir(dir.Chars[0] ? dir.Chars : ".");
+    if (!d) return false;
+    bool found = false;
+    while (dirent* e = readdir(d)) {
+        if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0) continue;
+        if (fnmatch(last, e->d_name, FNM_CASEFOLD | FNM_PERIOD) == 0) {
+            found = true;
+            break;
+        }
+    }
+    closedir(d);
+    return found;
+}
+
+bool TryOpenText(TextFile& file, std::string_view dosName, FileMode mode) {
+    file.Name = dosName;
+    file.Pending = -1;
+    HostPath path;
+    if (!ResolveDosName(dosName, path)) {
+        errno = ENAMETOOLONG;
+        return false;
+    }
+    const char* how = mode == FileMode::Read ? "rb" : mode == FileMode::Rewrite ? "wb" : "ab";
+    file.Handle = std::fopen(path.Chars, how);
+    return file.Handle != nullptr;
+}
+
+void OpenText(TextFile& file, std::string_view dosName, FileMode mode) {
+    if (!TryOpenText(file, dosName, mode)) {
+        int error = errno;
+        FileError(DosError(error, mode != FileMode::Read), dosName, error);
+    }
+}
+
+bool AtEndOfFile(TextFile& file) {
+    if (!file.Handle) return true;
+    if (file.Pending >= 0) return false;
+    int c = std::fgetc(file.Handle);
+    if (c == EOF) return true;
+    file.Pending = c;
+    return false;
+}
+
+bool ReadTextLine(TextFile& file, char* chars, int max, int& length) {
+    length = 0;
+    if (AtEndOfFile(file)) return false;
+    for (;;) {
+        int c = file.Pending >= 0 ? file.Pending : std::fgetc(file.Handle);
+        file.Pending = -1;
+        if (c == EOF) break;
+        if (c == '\n') break;
+        if (c == '\r') {
+            int next = std::fgetc(file.Handle);
+            if (next != '\n' && next != EOF) file.Pending = next;
+            break;
+        }
+        if (length < max) chars[length++] = static_cast<char>(c);
+    }
+    if (std::ferror(file.Handle)) FileError(100, file.Name, errno);
+    return true;
+}
+
+void WriteText(TextFile& file, std::string_view text) {
+    if (std::fwrite(text.data(), 1, text.size(), file.Handle) != text.size())
+        FileError(101, file.Name, errno);
+}
+
+void WriteTextLine(TextFile& file, std::string_view text) {
+    WriteText(file, text);
+    WriteText(file, "\r\n");
+}
+
+void CloseText(TextFile& file) {
+    if (!file.Handle) return;
+    int failed = std::fclose(file.Handle);
+    file.Handle = nullptr;
+    if (failed != 0) FileError(101, file.Name, errno);
+}
+
+[[noreturn]] void FileError(int dosError, std::string_view name, int systemError) {
+    char line[400];
+    std::snprintf(line, sizeof line, "TIDEMARK: error %d: %.*s: %s", dosError,
+                  static_cast<int>(name.size()), name.data(), std::strerror(systemError));
+    TheProcess().Exit(dosError, line);
+}

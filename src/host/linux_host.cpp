@@ -1,0 +1,146 @@
+// src/host/linux_host.cpp — the Linux back ends of the clock, the speaker and the process
+#include "host/linux_host.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "host/exit_chain.h"
+#include "host/linux_terminal.h"
+#include "serial/hardware.h"
+
+namespace {
+
+volatile std::sig_atomic_t breakSignal = 0;
+
+void OnBreak(int signal) { breakSignal = signal; }
+
+struct SystemClock : Clock {
+    int64_t Micros() override {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
+
+    LocalTime Now() override {
+        std::time_t now = std::time(nullptr);
+        std::tm tm;
+        localtime_r(&now, &tm);
+        return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+                tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    }
+
+    // Blocks in poll(2) on the keyboard and on the serial lines that have room for input,
+    // never past the next second of the wall clock (the clock on row 1 must tick).
+    void Idle(int64_t maxMicros) override {
+        CheckBreak();
+        timespec wall;
+        clock_gettime(CLOCK_REALTIME, &wall);
+        int64_t toNextSecond = 1000000 - wall.tv_nsec / 1000;
+        int64_t wait = maxMicros < toNextSecond ? maxMicros : toNextSecond;
+        int64_t deadline = TerminalInputDeadline();
+        if (deadline >= 0) {
+            int64_t untilDeadline = deadline - Micros();
+            if (untilDeadline < wait) wait = untilDeadline < 0 ? 0 : untilDeadline;
+        }
+        pollfd fds[3];
+        int count = 0;
+        int keyboard = TerminalInputFd();
+        if (keyboard >= 0) fds[count++] = {keyboard, POLLIN, 0};
+        for (int port = 1; port <= 2; ++port) {
+            SerialLine* line = TheLine(port);
+            if (line && line->PollFd() >= 0 && SerialWantsInput(port))
+                fds[count++] = {line->PollFd(), POLLIN, 0};
+        }
+        timespec timeout{static_cast<time_t>(wait / 1000000),
+                         static_cast<long>(wait % 1000000 * 1000)};
+        int ready = ppoll(fds, static_cast<nfds_t>(count), &timeout, nullptr);
+        if (ready > 0 && keyboard >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+            TerminalInputReady();
+        CheckBreak();
+    }
+};
+
+// The PC speaker becomes the terminal's bell: one ring when a sound starts after silence.
+struct BellSpeaker : Speaker {
+    bool sounding = false;
+    void Sound(int) override {
+        if (!sounding) LinuxDisplay().Bell();
+        sounding = true;
+    }
+    void NoSound() override { sounding = false; }
+};
+
+struct SystemProcess : Process {
+    [[noreturn]] void Exit(int code, std::string_view message) override {
+        RunExitHandlers();
+        CloseLinuxTerminal();
+        if (!message.empty())
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+        std::fflush(nullptr);
+        std::exit(code);
+    }
+
+    bool RunShell(std::string_view path, std::string_view banner) override {
+        LinuxDisplay().Suspend();
+        std::printf("%.*s\n", static_cast<int>(banner.size()), banner.data());
+        std::fflush(stdout);
+        char program[1024];
+        std::snprintf(program, sizeof program, "%.*s", static_cast<int>(path.size()),
+                      path.data());
+        // Like system(3): while the interpreter runs, a Ctrl-C typed there is its own.
+        struct sigaction ignore {}, oldInt{}, oldQuit{};
+        ignore.sa_handler = SIG_IGN;
+        sigaction(SIGINT, &ignore, &oldInt);
+        sigaction(SIGQUIT, &ignore, &oldQuit);
+        bool started = false;
+        pid_t child = fork();
+        if (child == 0) {
+            signal(SIGINT, SIG_DFL);
+            signal(SIGQUIT, SIG_DFL);
+            execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (child > 0) {
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+            started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+        }
+        sigaction(SIGINT, &oldInt, nullptr);
+        sigaction(SIGQUIT, &oldQuit, nullptr);
+        LinuxDisplay().Resume();
+        return started;
+    }
+};
+
+SystemClock systemClock;
+BellSpeaker bellSpeaker;
+SystemProcess systemProcess;
+
+}  // namespace
+
+Clock& LinuxClock() { return systemClock; }
+Speaker& LinuxSpeaker() { return bellSpeaker; }
+Process& LinuxProcess() { return systemProcess; }
+
+void InstallBreakSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnBreak;
+    sigemptyset(&action.sa_mask);
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+}
+
+void CheckBreak() {
+    if (breakSignal) {
+        breakSignal = 0;
+        systemProcess.Exit(255, "");
+    }
+}

@@ -1,0 +1,14 @@
+// src/host/linux_host.h — the Linux back ends of the clock, the speaker and the process
+#pragma once
+
+#include "host/host.h"
+
+Clock& LinuxClock();
+Speaker& LinuxSpeaker();
+Process& LinuxProcess();
+
+// SIGINT, SIGTERM and SIGHUP end the program as Ctrl-Break did: only the exit handlers run
+// (the ports are released, the configuration is not written), the terminal is restored and
+// the exit code is 255. The signal is acted on at the next wait or key test.
+void InstallBreakSignals();
+void CheckBreak();

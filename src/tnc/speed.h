@@ -1,0 +1,4 @@
+// src/tnc/speed.h — stepping speed and shift
+#pragma once
+
+void StepSpeed(char direction);
