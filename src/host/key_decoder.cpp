@@ -1,0 +1,504 @@
+// src/host/key_decoder.cpp — the bytes a terminal sends for keys, turned into PC keys
+#include "host/key_decoder.h"
+
+#include <cstddef>
+
+#include "screen/cp437.h"
+
+namespace {
+
+constexpr uint8_t Esc = 27;
+
+// The PC's scan codes of a key: plain, with Shift, Ctrl and Alt; 0 where the PC had none.
+struct ScanCodes {
+    uint8_t Plain, Shifted, Ctrl, Alt;
+};
+constexpr ScanCodes KeyScans[] = {
+    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1-F3
+    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4-F6
+    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7-F9
+    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},  // F10-F12
+    {0x48, 0, 0x8D, 0x98},    {0x50, 0, 0x91, 0xA0},                               // Up, Down
+    {0x4B, 0, 0x73, 0x9B},    {0x4D, 0, 0x74, 0x9D},                               // Left, Right
+    {0x47, 0, 0x77, 0x97},    {0x4F, 0, 0x75, 0x9F},                               // Home, End
+    {0x49, 0, 0x84, 0x99},    {0x51, 0, 0x76, 0xA1},                               // PgUp, PgDn
+    {0x52, 0, 0x92, 0xA2},    {0x53, 0, 0x93, 0xA3},                               // Ins, Del
+    {0x0F, 0, 0, 0},                                                               // Shift-Tab
+};
+
+const ScanCodes& ScansOf(KeyDecoder::Key key) {
+    return KeyScans[static_cast<int>(key)];
+}
+
+// The scan code of a key with modifiers: Alt counts before Ctrl before Shift, and a
+// modifier the PC had no code for is left out.
+uint8_t ScanWith(KeyDecoder::Key key, uint8_t mods) {
+    const ScanCodes& s = ScansOf(key);
+    if ((mods & KeyDecoder::Alt) && s.Alt) return s.Alt;
+    if ((mods & KeyDecoder::Ctrl) && s.Ctrl) return s.Ctrl;
+    if ((mods & KeyDecoder::Shift) && s.Shifted) return s.Shifted;
+    return s.Plain;
+}
+
+// Alt with a letter or digit; 0 for a character the PC had no Alt key for.
+uint8_t AltScan(uint8_t ch) {
+    static constexpr uint8_t Letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    if (ch >= 'a' && ch <= 'z') return Letters[ch - 'a'];
+    if (ch >= 'A' && ch <= 'Z') return Letters[ch - 'A'];
+    if (ch >= '1' && ch <= '9') return static_cast<uint8_t>(0x78 + (ch - '1'));
+    if (ch == '0') return 0x81;
+    if (ch == '-') return 0x82;
+    if (ch == '=') return 0x83;
+    return 0;
+}
+
+// The modifier parameter of xterm's sequences: 1 + Shift 1 + Alt 2 + Ctrl 4 (+ Meta 8).
+uint8_t ModsFromParameter(int p) {
+    if (p < 2) return 0;
+    int m = p - 1;
+    uint8_t mods = 0;
+    if (m & 1) mods |= KeyDecoder::Shift;
+    if (m & (2 | 8)) mods |= KeyDecoder::Alt;
+    if (m & 4) mods |= KeyDecoder::Ctrl;
+    return mods;
+}
+
+// Keys of the CSI n ~ form (vt220, xterm, the Linux console, rxvt). rxvt and the Linux
+// console send Shift-F3 to Shift-F10 as F13 to F20.
+bool TildeKey(int n, KeyDecoder::Key& key, uint8_t& mods) {
+    using K = KeyDecoder::Key;
+    struct Entry {
+        int N;
+        K Key;
+        uint8_t Mods;
+    };
+    static constexpr Entry Table[] = {
+        {1, K::Home, 0},
+        {2, K::Ins, 0},
+        {3, K::Del, 0},
+        {4, K::End, 0},
+        {5, K::PgUp, 0},
+        {6, K::PgDn, 0},
+        {7, K::Home, 0},
+        {8, K::End, 0},
+        {11, K::F1, 0},
+        {12, K::F2, 0},
+        {13, K::F3, 0},
+        {14, K::F4, 0},
+        {15, K::F5, 0},
+        {17, K::F6, 0},
+        {18, K::F7, 0},
+        {19, K::F8, 0},
+        {20, K::F9, 0},
+        {21, K::F10, 0},
+        {23, K::F11, 0},
+        {24, K::F12, 0},
+        {25, K::F3, KeyDecoder::Shift},
+        {26, K::F4, KeyDecoder::Shift},
+        {28, K::F5, KeyDecoder::Shift},
+        {29, K::F6, KeyDecoder::Shift},
+        {31, K::F7, KeyDecoder::Shift},
+        {32, K::F8, KeyDecoder::Shift},
+        {33, K::F9, KeyDecoder::Shift},
+        {34, K::F10, KeyDecoder::Shift},
+    };
+    for (const Entry& e : Table) {
+        if (e.N != n) continue;
+        key = e.Key;
+        mods = e.Mods;
+        return true;
+    }
+    return false;
+}
+
+// Final letters shared by CSI and SS3: cursor keys, Home and End, F1-F4.
+bool LetterKey(uint8_t final, KeyDecoder::Key& key) {
+    using K = KeyDecoder::Key;
+    switch (final) {
+        case 'A':
+            key = K::Up;
+            return true;
+        case 'B':
+            key = K::Down;
+            return true;
+        case 'C':
+            key = K::Right;
+            return true;
+        case 'D':
+            key = K::Left;
+            return true;
+        case 'H':
+            key = K::Home;
+            return true;
+        case 'F':
+            key = K::End;
+            return true;
+        case 'P':
+            key = K::F1;
+            return true;
+        case 'Q':
+            key = K::F2;
+            return true;
+        case 'R':
+            key = K::F3;
+            return true;
+        case 'S':
+            key = K::F4;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// rxvt's lower-case finals: the cursor keys with Shift (after CSI) or Ctrl (after SS3).
+bool RxvtArrow(uint8_t final, KeyDecoder::Key& key) {
+    using K = KeyDecoder::Key;
+    switch (final) {
+        case 'a':
+            key = K::Up;
+            return true;
+        case 'b':
+            key = K::Down;
+            return true;
+        case 'c':
+            key = K::Right;
+            return true;
+        case 'd':
+            key = K::Left;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void KeyDecoder::Reset() {
+    seq_ = Seq::Ground;
+    prefix_ = Prefix::None;
+    head_ = count_ = 0;
+}
+
+uint8_t KeyDecoder::Take() {
+    uint8_t b = queue_[static_cast<size_t>(head_)];
+    head_ = (head_ + 1) % static_cast<int>(queue_.size());
+    --count_;
+    return b;
+}
+
+int64_t KeyDecoder::Deadline() const {
+    int64_t deadline = -1;
+    if (seq_ != Seq::Ground) deadline = lastByte_ + SequenceGapMicros;
+    if (prefix_ != Prefix::None) {
+        int64_t d = prefixStart_ + EscapeTimeoutMicros;
+        if (deadline < 0 || d < deadline) deadline = d;
+    }
+    return deadline;
+}
+
+void KeyDecoder::Expire(int64_t micros) {
+    if (seq_ != Seq::Ground && micros - lastByte_ >= SequenceGapMicros) SequenceTimeout();
+    if (prefix_ != Prefix::None && micros - prefixStart_ >= EscapeTimeoutMicros) {
+        PushChar(Esc);
+        prefix_ = Prefix::None;
+    }
+}
+
+void KeyDecoder::Feed(uint8_t byte, int64_t micros) {
+    Expire(micros);
+    if (seq_ == Seq::Ground) {
+        Ground(byte, micros);
+    } else {
+        Sequence(byte, micros);
+    }
+    lastByte_ = micros;
+}
+
+void KeyDecoder::Ground(uint8_t byte, int64_t micros) {
+    if (byte == Esc) {
+        seq_ = Seq::Esc;
+        meta_ = false;
+        seqStart_ = micros;
+    } else if (byte >= 0xC2 && byte <= 0xF4) {
+        seq_ = Seq::Utf8;
+        utf8Missing_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        codePoint_ = byte & (0x3F >> utf8Missing_);
+        seqStart_ = micros;
+    } else {
+        EmitChar(TokenKind::Char, byte, micros);
+    }
+}
+
+void KeyDecoder::Sequence(uint8_t byte, int64_t micros) {
+    switch (seq_) {
+        case Seq::Esc:
+            if (byte == '[' || byte == 'O') {
+                seq_ = byte == '[' ? Seq::Csi : Seq::Ss3;
+                paramLength_ = 0;
+                paramOverflow_ = false;
+            } else if (byte == Esc) {
+                seq_ = Seq::EscEsc;
+                secondEsc_ = micros;
+            } else if (byte < 0x80) {
+                seq_ = Seq::Ground;
+                EmitChar(TokenKind::AltChar, byte, seqStart_);
+            } else {
+                seq_ = Seq::Ground;
+                EmitChar(TokenKind::Escape, Esc, seqStart_);
+                Ground(byte, micros);
+            }
+            return;
+        case Seq::EscEsc:
+            if (byte == '[' || byte == 'O') {
+                // Meta sending Escape in front of a key's own sequence: the Alt form.
+                seq_ = byte == '[' ? Seq::Csi : Seq::Ss3;
+                meta_ = true;
+                paramLength_ = 0;
+                paramOverflow_ = false;
+            } else {
+                EmitChar(TokenKind::Escape, Esc, seqStart_);
+                seq_ = Seq::Esc;
+                seqStart_ = secondEsc_;
+                Sequence(byte, micros);
+            }
+            return;
+        case Seq::Csi:
+        case Seq::Ss3:
+            if (seq_ == Seq::Csi && byte == '[' && paramLength_ == 0 && !paramOverflow_) {
+                seq_ = Seq::LinuxF;
+            } else if (byte >= 0x20 && byte <= 0x3F) {
+                if (paramLength_ < static_cast<int>(params_.size()))
+                    params_[static_cast<size_t>(paramLength_++)] = byte;
+                else
+                    paramOverflow_ = true;
+            } else if (byte >= 0x40 && byte <= 0x7E) {
+                Seq kind = seq_;
+                seq_ = Seq::Ground;
+                if (kind == Seq::Csi)
+                    FinishCsi(byte, seqStart_);
+                else
+                    FinishSs3(byte, seqStart_);
+            } else {
+                // A control character cuts the sequence off: it is dropped, the byte counts.
+                seq_ = Seq::Ground;
+                Ground(byte, micros);
+            }
+            return;
+        case Seq::LinuxF:
+            seq_ = Seq::Ground;
+            if (byte >= 'A' && byte <= 'E')
+                EmitKey(static_cast<Key>(byte - 'A'), meta_ ? Alt : 0, seqStart_);
+            else if (byte < 0x20)
+                Ground(byte, micros);
+            return;
+        case Seq::Utf8:
+            if ((byte & 0xC0) != 0x80) {
+                seq_ = Seq::Ground;  // a broken character is dropped
+                Ground(byte, micros);
+                return;
+            }
+            codePoint_ = (codePoint_ << 6) | (byte & 0x3F);
+            if (--utf8Missing_ == 0) {
+                seq_ = Seq::Ground;
+                int code = UnicodeToCp437(codePoint_);
+                if (code >= 0) EmitChar(TokenKind::Char, static_cast<uint8_t>(code), seqStart_);
+            }
+            return;
+        case Seq::Ground:
+            return;
+    }
+}
+
+void KeyDecoder::SequenceTimeout() {
+    Seq kind = seq_;
+    seq_ = Seq::Ground;
+    switch (kind) {
+        case Seq::Esc:
+            EmitChar(TokenKind::Escape, Esc, seqStart_);
+            break;
+        case Seq::EscEsc:
+            EmitChar(TokenKind::Escape, Esc, seqStart_);
+            EmitChar(TokenKind::Escape, Esc, secondEsc_);
+            break;
+        case Seq::Csi:
+        case Seq::Ss3:
+            // Meta with [ or O, sent as Escape and the character.
+            if (paramLength_ == 0 && !meta_)
+                EmitChar(TokenKind::AltChar, kind == Seq::Csi ? '[' : 'O', seqStart_);
+            break;
+        default:
+            break;
+    }
+}
+
+void KeyDecoder::FinishCsi(uint8_t final, int64_t micros) {
+    if (paramOverflow_) return;
+    // Private forms (mouse reports, answers to queries) are no keys.
+    if (paramLength_ > 0 && (params_[0] == '<' || params_[0] == '>' || params_[0] == '?')) return;
+    int p[3] = {-1, -1, -1};
+    int n = 0;
+    for (int i = 0; i < paramLength_; ++i) {
+        uint8_t c = params_[static_cast<size_t>(i)];
+        if (c == ';') {
+            if (++n >= 3) return;
+        } else if (c >= '0' && c <= '9') {
+            p[n] = (p[n] < 0 ? 0 : p[n]) * 10 + (c - '0');
+            if (p[n] > 0xFFFF) return;
+        } else {
+            return;
+        }
+    }
+    uint8_t mods = ModsFromParameter(p[1]);
+    if (meta_) mods |= Alt;
+    Key key;
+    if (LetterKey(final, key)) {
+        EmitKey(key, mods, micros);
+    } else if (final == 'Z') {
+        EmitKey(Key::BackTab, mods, micros);
+    } else if (RxvtArrow(final, key)) {
+        EmitKey(key, mods | Shift, micros);
+    } else if (final == '~' || final == '^' || final == '$' || final == '@') {
+        // xterm's CSI 27 ; mods ; code ~ for characters with modifiers.
+        if (p[0] == 27 && p[2] >= 0 && p[2] < 0x80) {
+            uint8_t ch = static_cast<uint8_t>(p[2]);
+            if ((mods & Ctrl) && ((ch >= '@' && ch <= '_') || (ch >= 'a' && ch <= 'z'))) ch &= 0x1F;
+            EmitChar(mods & Alt ? TokenKind::AltChar : TokenKind::Char, ch, micros);
+            return;
+        }
+        uint8_t keyMods = 0;
+        if (!TildeKey(p[0], key, keyMods)) return;
+        // rxvt's finals: ^ Ctrl, $ Shift, @ Ctrl and Shift.
+        if (final == '^' || final == '@') keyMods |= Ctrl;
+        if (final == '$' || final == '@') keyMods |= Shift;
+        EmitKey(key, mods | keyMods, micros);
+    }
+}
+
+void KeyDecoder::FinishSs3(uint8_t final, int64_t micros) {
+    if (paramOverflow_) return;
+    // Old xterms put the modifier straight after SS3: ESC O 5 P.
+    int p = -1;
+    for (int i = 0; i < paramLength_; ++i) {
+        uint8_t c = params_[static_cast<size_t>(i)];
+        if (c == ';') {
+            p = -1;
+        } else if (c >= '0' && c <= '9' && p < 100) {
+            p = (p < 0 ? 0 : p) * 10 + (c - '0');
+        }
+    }
+    uint8_t mods = ModsFromParameter(p);
+    if (meta_) mods |= Alt;
+    Key key;
+    if (LetterKey(final, key)) {
+        EmitKey(key, mods, micros);
+    } else if (RxvtArrow(final, key)) {
+        EmitKey(key, mods | Ctrl, micros);
+    } else if (final == 'M') {
+        EmitChar(meta_ ? TokenKind::AltChar : TokenKind::Char, '\r', micros);
+    } else if (final >= 'j' && final <= 'y') {
+        // The keypad in application mode: * + , - . / and the digits.
+        static constexpr char Keypad[] = "*+,-./0123456789";
+        EmitChar(meta_ ? TokenKind::AltChar : TokenKind::Char,
+                 static_cast<uint8_t>(Keypad[final - 'j']), micros);
+    }
+}
+
+void KeyDecoder::EmitKey(Key key, uint8_t mods, int64_t micros) {
+    Token t{TokenKind::Key};
+    t.Which = key;
+    t.Mods = mods;
+    t.Micros = micros;
+    Accept(t);
+}
+
+void KeyDecoder::EmitChar(TokenKind kind, uint8_t ch, int64_t micros) {
+    Token t{kind};
+    t.Char = ch;
+    t.Micros = micros;
+    Accept(t);
+}
+
+void KeyDecoder::Accept(const Token& t) {
+    if (prefix_ != Prefix::None && t.Micros - prefixStart_ >= EscapeTimeoutMicros) {
+        PushChar(Esc);
+        prefix_ = Prefix::None;
+    }
+    Prefix prefix = prefix_;
+    prefix_ = Prefix::None;
+    switch (prefix) {
+        case Prefix::None:
+            if (t.Kind == TokenKind::Escape) {
+                prefix_ = Prefix::One;
+                prefixStart_ = t.Micros;
+            } else {
+                Output(t);
+            }
+            return;
+        case Prefix::One:
+            if (t.Kind == TokenKind::Escape) {
+                prefix_ = Prefix::Two;
+                prefixStart_ = t.Micros;
+            } else if (t.Kind == TokenKind::Key && ScansOf(t.Which).Alt) {
+                PushExtended(ScansOf(t.Which).Alt);
+            } else if (t.Kind != TokenKind::Key && AltScan(t.Char)) {
+                PushExtended(AltScan(t.Char));
+            } else {
+                PushChar(Esc);
+                Output(t);
+            }
+            return;
+        case Prefix::Two:
+            if (t.Kind == TokenKind::Key && ScansOf(t.Which).Ctrl) {
+                PushExtended(ScanWith(t.Which, static_cast<uint8_t>(t.Mods | Ctrl)));
+            } else if (t.Kind == TokenKind::Escape) {
+                PushChar(Esc);
+                prefix_ = Prefix::One;
+                prefixStart_ = t.Micros;
+            } else {
+                PushChar(Esc);
+                Output(t);
+            }
+            return;
+    }
+}
+
+void KeyDecoder::Output(const Token& t) {
+    switch (t.Kind) {
+        case TokenKind::Key:
+            PushExtended(ScanWith(t.Which, t.Mods));
+            return;
+        case TokenKind::AltChar:
+            if (AltScan(t.Char)) {
+                PushExtended(AltScan(t.Char));
+                return;
+            }
+            PushChar(Esc);
+            [[fallthrough]];
+        case TokenKind::Char:
+            if (t.Char == '\n' || t.Char == '\r')
+                PushChar('\r');
+            else if (t.Char == 0x7F)
+                PushChar('\b');
+            else
+                PushChar(t.Char);
+            return;
+        case TokenKind::Escape:
+            PushChar(Esc);
+            return;
+    }
+}
+
+void KeyDecoder::PushChar(uint8_t ch) {
+    // A NUL typed at the terminal (Ctrl-Space) would read as the start of an extended key.
+    if (ch == 0 || count_ >= static_cast<int>(queue_.size())) return;
+    queue_[static_cast<size_t>((head_ + count_++) % static_cast<int>(queue_.size()))] = ch;
+}
+
+void KeyDecoder::PushExtended(uint8_t scan) {
+    if (scan == 0 || count_ + 2 > static_cast<int>(queue_.size())) return;
+    int size = static_cast<int>(queue_.size());
+    queue_[static_cast<size_t>((head_ + count_++) % size)] = 0;
+    queue_[static_cast<size_t>((head_ + count_++) % size)] = scan;
+}

@@ -1,0 +1,23 @@
+// src/host/linux_terminal.h — the user's terminal on Linux: video memory painted with curses,
+// keys decoded from the terminal's input bytes
+#pragma once
+
+#include <cstdint>
+
+#include "host/display.h"
+#include "host/keyboard.h"
+
+// Takes the terminal (raw input, no echo, colours); false when standard input is no terminal.
+bool OpenLinuxTerminal();
+// Gives the terminal back as it was. Safe more than once, from exit handlers and signals.
+void CloseLinuxTerminal();
+
+Display& LinuxDisplay();
+Keyboard& LinuxKeyboard();
+
+// For the idle wait: the descriptor to poll for key bytes (-1: none), the call to make when it
+// is readable (reads what is there without blocking), and when a waiting lone Escape or a
+// cut-off sequence turns into keys (TheClock() micros, -1: nothing waits).
+int TerminalInputFd();
+void TerminalInputReady();
+int64_t TerminalInputDeadline();

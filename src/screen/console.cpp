@@ -1,0 +1,158 @@
+// src/screen/console.cpp — console output at the cursor, as a PC text console does it
+#include "screen/console.h"
+
+#include <algorithm>
+#include <array>
+
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/video.h"
+
+namespace {
+
+constexpr uint8_t Bell = 7;
+constexpr uint8_t Backspace = 8;
+constexpr uint8_t LineFeed = 10;
+constexpr uint8_t CarriageReturn = 13;
+
+// The console's line input holds 127 characters, as the PC's did; the caller keeps what fits.
+constexpr int LineBufferSize = 127;
+
+// A cursor moved off the screen by the window kit writes from the nearest cell.
+void ClampCursor(VideoMemory& v) {
+    v.CursorX = std::clamp(v.CursorX, 1, ScreenColumns);
+    v.CursorY = std::clamp(v.CursorY, 1, ScreenRows);
+}
+
+void ScrollScreenUp(VideoMemory& v) {
+    std::copy(v.Cells.begin() + ScreenColumns, v.Cells.end(), v.Cells.begin());
+    std::fill(v.Cells.end() - ScreenColumns, v.Cells.end(), Cell{' ', v.TextAttr});
+}
+
+void LineFeedAt(VideoMemory& v) {
+    if (v.CursorY < ScreenRows)
+        ++v.CursorY;
+    else
+        ScrollScreenUp(v);
+}
+
+// Takes back the character left of the cursor, across the start of a row the line wrapped
+// over.
+void EraseBack() {
+    VideoMemory& v = Video();
+    ClampCursor(v);
+    if (v.CursorX > 1) {
+        --v.CursorX;
+    } else if (v.CursorY > 1) {
+        v.CursorX = ScreenColumns;
+        --v.CursorY;
+    }
+    v.At(v.CursorX, v.CursorY) = {' ', v.TextAttr};
+    ++v.Generation;
+}
+
+// Waits without spinning until a key byte is there, then takes it.
+uint8_t NextKeyByte() {
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+    return TheKeyboard().ReadKey();
+}
+
+}  // namespace
+
+void ConsoleWrite(char c) {
+    VideoMemory& v = Video();
+    ClampCursor(v);
+    switch (static_cast<uint8_t>(c)) {
+        case Bell:
+            TheDisplay().Bell();
+            return;
+        case CarriageReturn:
+            v.CursorX = 1;
+            break;
+        case LineFeed:
+            LineFeedAt(v);
+            break;
+        case Backspace:
+            if (v.CursorX > 1) --v.CursorX;
+            break;
+        default:
+            v.At(v.CursorX, v.CursorY) = {static_cast<uint8_t>(c), v.TextAttr};
+            if (++v.CursorX > ScreenColumns) {
+                v.CursorX = 1;
+                LineFeedAt(v);
+            }
+            break;
+    }
+    ++v.Generation;
+}
+
+void ConsoleWrite(std::string_view text) {
+    for (char c : text) ConsoleWrite(c);
+}
+
+void ConsoleWriteNumber(int n) {
+    std::array<char, 12> digits{};
+    size_t count = 0;
+    // Works on the negative value, so that the most negative int has its digits too.
+    int rest = n < 0 ? n : -n;
+    do {
+        digits[count++] = static_cast<char>('0' - rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (n < 0) ConsoleWrite('-');
+    while (count > 0) ConsoleWrite(digits[--count]);
+}
+
+void ConsoleNewLine() {
+    ConsoleWrite('\r');
+    ConsoleWrite('\n');
+}
+
+void ConsoleWriteLine(std::string_view text) {
+    ConsoleWrite(text);
+    ConsoleNewLine();
+}
+
+void ClearScreen() {
+    VideoMemory& v = Video();
+    v.Cells.fill(Cell{' ', v.TextAttr});
+    v.CursorX = 1;
+    v.CursorY = 1;
+    ++v.Generation;
+}
+
+void TextColor(int fore) {
+    // Colours above 15 blink, as on the PC (16 + colour, or 128 + colour).
+    VideoMemory& v = Video();
+    v.TextAttr = static_cast<uint8_t>((v.TextAttr & 0x70) | (fore & 0x0F) | (fore > 15 ? 0x80 : 0));
+}
+
+void TextBackground(int back) {
+    VideoMemory& v = Video();
+    v.TextAttr = static_cast<uint8_t>((v.TextAttr & 0x8F) | ((back & 0x07) << 4));
+}
+
+int ReadLine(char* chars, int max) {
+    std::array<char, LineBufferSize> line{};
+    int length = 0;
+    for (;;) {
+        uint8_t key = NextKeyByte();
+        if (key == 0) {
+            NextKeyByte();  // the scan code of a key with no character
+        } else if (key == CarriageReturn) {
+            ConsoleNewLine();
+            break;
+        } else if (key == Backspace) {
+            if (length > 0) {
+                --length;
+                EraseBack();
+            }
+        } else if (key >= ' ' && length < LineBufferSize) {
+            line[static_cast<size_t>(length++)] = static_cast<char>(key);
+            ConsoleWrite(static_cast<char>(key));
+        }
+    }
+    int kept = std::clamp(length, 0, std::max(max, 0));
+    std::copy_n(line.begin(), kept, chars);
+    return kept;
+}
