@@ -130,7 +130,7 @@ void StartUp() {
     WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
 }
 
-void ShutDown() {
+void ShutDownSequence() {
     if (State.CaptureOpen) StopCapture();
     if (State.MailFileOpen) CloseMailFile();
     for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line].clear();
@@ -179,7 +179,7 @@ void TitleScreen() {
     }
 }
 
-int ProgramMain(int parameterCount, const char* const* parameters) {
+bool StartProgram(int parameterCount, const char* const* parameters) {
     InitWindowKit();
     ClearScreen();
     ResetTerminalState();
@@ -195,7 +195,7 @@ int ProgramMain(int parameterCount, const char* const* parameters) {
     CheckFile(ConfigFileName);
     if (State.FileMissing) {
         ReportMissingConfiguration();
-        return 0;
+        return false;
     }
     State.ConfigPort = 1;
     TextFile file;
@@ -213,9 +213,15 @@ int ProgramMain(int parameterCount, const char* const* parameters) {
     CloseText(file);
     ModeAction(6);
     Send("MONITOR ON\r");
-
     SetCursor(State.RxCursorX, State.RxCursorY);
+    return true;
+}
+
+void ShutDownProgram() { ShutDownSequence(); }
+
+int ProgramMain(int parameterCount, const char* const* parameters) {
+    if (!StartProgram(parameterCount, parameters)) return 0;
     MainLoop(State.LocalEcho);
-    ShutDown();
+    ShutDownProgram();
     return 0;
 }

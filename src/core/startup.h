@@ -6,6 +6,10 @@
 // Start-up, the main loop and shutdown; returns the exit code. The host services are in place
 // and the parameters are the program's own (M, N, MN, NM).
 int ProgramMain(int parameterCount, const char* const* parameters);
+// Its two halves around the main loop. StartProgram is false when TMARK.SYS is missing: the
+// program then ends at once, without having touched a port.
+bool StartProgram(int parameterCount, const char* const* parameters);
+void ShutDownProgram();
 
 void TitleScreen();
 void DateTimeTexts();  // TncDate YYMMDD and TncTime HHMMSS, from the clock

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 #include "host/exit_chain.h"
 
@@ -42,7 +43,10 @@ LocalTime SimClock::Now() {
     return t;
 }
 
-void SimClock::AdvanceTo(int64_t micros) { NowMicros = std::max(NowMicros, micros); }
+void SimClock::AdvanceTo(int64_t micros) {
+    NowMicros = std::max(NowMicros, micros);
+    if (NowMicros > LimitMicros) throw std::runtime_error("virtual time ran out: a wait never ended");
+}
 
 int64_t SimClock::NextEvent() {
     int64_t next = INT64_MAX;

@@ -13,6 +13,7 @@
 // peer, the next second of the wall clock).
 struct SimClock : Clock {
     int64_t NowMicros = 0;
+    int64_t LimitMicros = 3600LL * 1000000;  // a test that waits longer is stuck: it throws
     LocalTime Start{1995, 3, 15, 3, 9, 5, 7};  // Wednesday March 15, 1995, 9:05:07
     std::vector<int64_t (*)(void*)> Sources;   // next event times of the other sim services
     std::vector<void*> SourceArgs;

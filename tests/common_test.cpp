@@ -1,0 +1,110 @@
+// The small routines: time and date texts, the file test, upper case, the right-hand part.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/common.h"
+#include "host/files.h"
+#include "rig/rig.h"
+#include "rig/temp_dir.h"
+
+TEST(TimeText, HourHasNoLeadingZero) {
+    struct Case { int hour, minute, second; const char* text; };
+    for (Case c : {Case{0, 0, 1, "0:00:01"}, {14, 30, 0, "14:30:00"}, {9, 5, 7, "9:05:07"}}) {
+        Rig rig(0, false);
+        rig.Host.Clock.Start = {1995, 3, 15, 3, c.hour, c.minute, c.second};
+        EXPECT_EQ(TimeText().str(), c.text);
+    }
+}
+
+TEST(DateText, NamesWeekdayAndMonthWithoutLeadingZeros) {
+    Rig rig(0, false);
+    rig.Host.Clock.Start = {1995, 4, 1, 6, 12, 0, 0};
+    EXPECT_EQ(DateText().str(), "Saturday April 1, 1995");
+    rig.Host.Clock.Start = {1995, 3, 15, 3, 23, 59, 59};
+    rig.Host.Clock.AdvanceTo(Ms(1000));  // past midnight: the next day
+    EXPECT_EQ(DateText().str(), "Thursday March 16, 1995");
+}
+
+TEST(Beep, SoundsTwoTonesThenSilence) {
+    Rig rig(0, false);
+    Beep();
+    const auto& tones = rig.Host.Speaker.Tones;
+    ASSERT_EQ(tones.size(), 3u);
+    EXPECT_EQ(tones[0].Hz, 800);
+    EXPECT_EQ(tones[1].Hz, 600);
+    EXPECT_EQ(tones[1].Micros - tones[0].Micros, Ms(150));
+    EXPECT_EQ(tones[2].Hz, 0);
+    EXPECT_EQ(tones[2].Micros - tones[1].Micros, Ms(100));
+}
+
+TEST(TextHelpers, UpperCaseAndRightText) {
+    EXPECT_EQ(UpperCase("n0call-1 de ä").str(), "N0CALL-1 DE ä");
+    EXPECT_EQ(RightText("AB", 12), "AB");
+    EXPECT_EQ(RightText("ABCDEFGHIJKLMN", 12), "CDEFGHIJKLMN");
+}
+
+TEST(FileExists, FindsFilesAndDirectoriesWhateverTheCase) {
+    Rig rig(0, false);
+    TempDir dir;
+    dir.Write("brag.msg", "hello");
+    std::filesystem::create_directory(dir.Path + "/Logs");
+    struct Case { const char* name; bool exists; };
+    for (Case c : {Case{"BRAG.MSG", true}, {"brag.msg", true}, {"*.MSG", true}, {"BR?G.*", true},
+                   {"LOGS", true}, {"logs\\", true}, {"NONE.MSG", false}, {"*.TXT", false},
+                   {"C:BRAG.MSG", true}, {":BRAG.MSG", true}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FileExists(c.name), c.exists);
+        CheckFile(c.name);
+        EXPECT_EQ(State.FileMissing, !c.exists);
+    }
+}
+
+TEST(DosNames, DriveMapsToDirectoryAndBackslashesBecomeSlashes) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Path + "/data/Msgs");
+    dir.Write("data/Msgs/Cq.Msg", "x");
+    MapDrive('D', dir.Path + "/data");
+    HostPath path;
+    ASSERT_TRUE(ResolveDosName("D:\\MSGS\\CQ.MSG", path));
+    EXPECT_EQ(std::string(path.Chars), dir.Path + "/data/Msgs/Cq.Msg");
+    ASSERT_TRUE(ResolveDosName("d:msgs\\NEW.MSG", path));  // a new file keeps its spelling
+    EXPECT_EQ(std::string(path.Chars), dir.Path + "/data/Msgs/NEW.MSG");
+    ClearDriveMap();
+}
+
+TEST(TextFiles, ReadAcceptsEveryLineEndAndCutsLongLines) {
+    Rig rig(0, false);
+    TempDir dir;
+    dir.Write("MIXED.TXT", "one\r\ntwo\nthree\rfour" + std::string(100, 'x') + "\r\nlast");
+    TextFile file;
+    OpenText(file, "mixed.txt", FileMode::Read);
+    Text<80> line;
+    std::vector<std::string> lines;
+    while (ReadTextLine(file, line)) lines.emplace_back(line.view());
+    CloseText(file);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[2], "three");
+    EXPECT_EQ(lines[3], "four" + std::string(76, 'x'));
+    EXPECT_EQ(lines[4], "last");
+
+    OpenText(file, "OUT.TXT", FileMode::Rewrite);
+    WriteTextLine(file, "a");
+    WriteTextLine(file, "b");
+    CloseText(file);
+    EXPECT_EQ(dir.Read("OUT.TXT"), "a\r\nb\r\n");
+}
+
+TEST(TextFiles, AnErrorEndsTheProgramWithTheDosNumber) {
+    Rig rig(0, false);
+    TempDir dir;
+    TextFile file;
+    try {
+        OpenText(file, "MISSING.TXT", FileMode::Read);
+        FAIL() << "the program went on";
+    } catch (const ProgramExit& exit) {
+        EXPECT_EQ(exit.Code, 2);
+        EXPECT_NE(rig.Host.Process.ExitMessage.find("MISSING.TXT"), std::string::npos);
+        EXPECT_NE(rig.Host.Process.ExitMessage.find("error 2"), std::string::npos);
+    }
+}

@@ -1,0 +1,194 @@
+// The key table: plain keys to the TNC, extended keys to their actions, by mode.
+#include <gtest/gtest.h>
+
+#include "core/dispatch.h"
+#include "core/screen_layout.h"
+#include "rig/rig.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+struct Keys : ::testing::Test {
+    Rig rig{1};
+    void SetUp() override {
+        ClearScreen();
+        DrawScreenFrame();
+        rig.StartLoop();
+        rig.RunFor(50);
+        rig.Peer().ClearReceived();
+        // A TNC that answers Ctrl-C X with its prompt, so that command mode can be forced.
+        rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(20));
+    }
+    void Press(uint8_t scanCode) {
+        rig.Extended(scanCode);
+        rig.RunFor(1500);
+    }
+};
+
+}  // namespace
+
+TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
+    struct Case {
+        uint8_t scan;
+        const char* mode;
+        const char* sent;  // what reaches the TNC; empty: the key did nothing
+    };
+    for (Case c : {
+             Case{0x41, "RTTY", "\x03I"},  // F7 inverts in the tone modes
+             {0x41, "AMTOR ARQ", "\x03I"},
+             {0x41, "CW", ""},
+             {0x41, "VHF Packet", ""},
+             {0x26, "CW", "\x03L"},  // Alt-L and Alt-U in CW only
+             {0x26, "RTTY", ""},
+             {0x16, "CW", "\x03U"},
+             {0x16, "HF Packet", ""},
+             {0x18, "RTTY", "\x03XUSO OFF\r"},  // Alt-O in RTTY only
+             {0x18, "ASCII", ""},
+             {0x18, "VHF Packet", ""},
+             {0x24, "AMTOR FEC", "\x03XLO ON\r"},  // Alt-J in RTTY, ASCII and AMTOR
+             {0x24, "CW", ""},
+             {0x24, "HF Packet", ""},
+         }) {
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.scan) << " in " << c.mode);
+        State.ModeName = c.mode;
+        State.Usos = true;
+        State.LowTone = false;
+        State.Inverted = false;
+        rig.Peer().ClearReceived();
+        Press(c.scan);
+        EXPECT_EQ(Visible(rig.Sent()), Visible(c.sent));
+    }
+}
+
+TEST_F(Keys, FlagsFlipBeforeTheirCommandIsSent) {
+    State.ModeName = "RTTY";
+    Press(0x24);
+    EXPECT_TRUE(State.LowTone);
+    EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO ON\r"));
+    rig.Peer().ClearReceived();
+    Press(0x24);
+    EXPECT_FALSE(State.LowTone);
+    EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO OFF\r"));
+    Press(0x41);
+    EXPECT_TRUE(State.Inverted);
+    EXPECT_EQ(rig.Text(18, 23, 5), "[Inv]");
+}
+
+TEST_F(Keys, UnboundExtendedKeysSendTheirScanCodeUnechoed) {
+    struct Case { uint8_t scan; const char* name; };
+    for (Case c : {Case{0x66, "Ctrl-F9"}, {0x81, "Alt-0"}, {0x47, "Home"}, {0x10, "Alt-Q"}}) {
+        SCOPED_TRACE(c.name);
+        rig.Peer().ClearReceived();
+        Press(c.scan);
+        EXPECT_EQ(rig.Sent(), std::string(1, static_cast<char>(c.scan)));
+        EXPECT_EQ(rig.Text(1, 18, 3), "   ");
+    }
+}
+
+TEST_F(Keys, LocalEchoShowsPlainKeysInTheTransmitWindow) {
+    rig.Type("ab\rc");
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Sent(), "ab\rc");
+    EXPECT_EQ(rig.Text(1, 18, 2), "ab");
+    EXPECT_EQ(rig.Text(1, 19, 1), "c");
+    Press(0x12);  // Alt-E turns the echo off, silently
+    EXPECT_FALSE(State.LocalEcho);
+    rig.Type("d\x03");
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Sent(), "ab\rcd\x03");  // Ctrl-C is an ordinary character
+    EXPECT_EQ(rig.Text(2, 19, 2), "  ");
+}
+
+TEST_F(Keys, CtrlLBlanksTheReceiveWindowOnlyWithEcho) {
+    WriteAt(1, 5, 15, 1, "received");
+    WriteAt(1, 18, 15, 1, "typed");
+    rig.Type("\x0c");
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Sent(), "\x0c");
+    EXPECT_EQ(rig.Text(1, 5, 8), "        ");
+    EXPECT_EQ(rig.Text(1, 18, 5), "typed");
+    State.LocalEcho = false;
+    WriteAt(1, 5, 15, 1, "received");
+    rig.Type("\x0c");
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Sent(), "\x0c\x0c");
+    EXPECT_EQ(rig.Text(1, 5, 8), "received");
+}
+
+TEST_F(Keys, CtrlF8BlanksTheReceiveWindowAndHomesItsCursor) {
+    rig.Peer().SendAt(rig.Now(), "some text");
+    rig.RunFor(500);
+    Press(0x65);
+    EXPECT_FALSE(rig.ScreenShows("some text"));
+    EXPECT_EQ(State.RxCursorX, 1);
+    EXPECT_EQ(State.RxCursorY, 3);
+    EXPECT_EQ(State.ReviewBuffer[1].str(), " some text");  // the history keeps it
+    rig.Peer().SendAt(rig.Now(), "Z");
+    rig.RunFor(500);
+    EXPECT_EQ(rig.At(1, 3).Char, 'Z');
+}
+
+TEST_F(Keys, AltCWithOnePortSaysTheOtherIsNotAvailable) {
+    Press(0x2E);
+    Press(0x2E);
+    EXPECT_EQ(State.ActivePort, 1);
+    int lines = 0;
+    for (int y = 18; y <= 21; ++y) lines += rig.Row(y).substr(0, 19) == "COM2 not available ";
+    EXPECT_EQ(lines, 2);
+}
+
+TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
+    Rig rig{2};
+    rig.StartLoop();
+    rig.RunFor(50);
+    rig.Extended(0x2E);
+    rig.RunFor(100);
+    EXPECT_EQ(State.ActivePort, 2);
+    EXPECT_EQ(rig.Row(19).substr(0, 5), "COM2 ");
+    rig.Type("x");
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Sent(2), "x");
+    EXPECT_EQ(rig.Sent(1), "");
+    rig.Extended(0x2E);
+    rig.RunFor(100);
+    EXPECT_EQ(State.ActivePort, 1);
+}
+
+TEST_F(Keys, IndicatorsOfDxAndPrinterKeepTheCursor) {
+    Press(0x20);
+    EXPECT_EQ(rig.Text(23, 23, 4), "[DX]");
+    Press(0x19);
+    EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
+    EXPECT_TRUE(State.PrinterEcho);
+    Press(0x20);
+    EXPECT_EQ(rig.Text(23, 23, 4), "    ");
+    EXPECT_EQ(State.TxCursorX, 1);
+    EXPECT_EQ(State.TxCursorY, 18);
+}
+
+TEST_F(Keys, ForceCommandModeByMode) {
+    State.ModeName = "VHF Packet";
+    Press(0x21);
+    EXPECT_EQ(rig.Sent(), "\x03");
+    rig.Peer().ClearReceived();
+    State.ModeName = "RTTY";
+    Press(0x21);
+    EXPECT_EQ(rig.Sent(), "\x03X");
+}
+
+TEST_F(Keys, AltXEndsTheLoop) {
+    Press(0x2D);
+    EXPECT_TRUE(State.QuitRequested);
+}
+
+TEST_F(Keys, ShellRunsAndTheScreenComesBack) {
+    WriteAt(1, 5, 15, 1, "before the shell");
+    setenv("COMSPEC", "/bin/true", 1);
+    Press(0x67);
+    unsetenv("COMSPEC");
+    ASSERT_EQ(rig.Host.Process.Shells.size(), 1u);
+    EXPECT_EQ(rig.Host.Process.Shells[0], "/bin/true");
+    EXPECT_TRUE(rig.ScreenShows("before the shell"));
+    EXPECT_FALSE(rig.ScreenShows("Type <EXIT>"));
+}

@@ -1,0 +1,112 @@
+// The main loop: received text on the screen and in the history, form feeds, carrier reports.
+#include <gtest/gtest.h>
+
+#include "core/main_loop.h"
+#include "rig/rig.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+struct MainLoop : ::testing::Test {
+    Rig rig{2};
+    void Receive(std::string_view text, int port = 1) {
+        rig.Peer(port).SendAt(rig.Now(), text);
+        rig.RunFor(2000);
+    }
+    std::string History(int line) const { return std::string(State.ReviewBuffer[line].view()); }
+};
+
+}  // namespace
+
+TEST_F(MainLoop, FirstPassReportsTheActivePortsCarrierOnce) {
+    rig.StartLoop();
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Row(4).substr(0, 17), "NO CARRIER (COM1)");
+    EXPECT_FALSE(rig.ScreenShows("COM2"));
+    rig.Peer(1).CarrierAt(rig.Now() + Ms(10), true);
+    rig.Peer(2).CarrierAt(rig.Now() + Ms(10), true);  // not the active port: not reported
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Row(6).substr(0, 23), "CARRIER DETECTED (COM1)");
+    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    EXPECT_FALSE(rig.ScreenShows("(COM2)"));
+}
+
+TEST_F(MainLoop, HistoryKeepsNinetyLinesOfEightyCharacters) {
+    rig.StartLoop();
+    rig.RunFor(50);
+    Receive(std::string(85, 'a') + "\r");
+    EXPECT_EQ(History(1), " " + std::string(79, 'a'));  // the leading space counts
+    EXPECT_EQ(State.ReviewLine, 2);
+    std::string lines;
+    for (int n = 2; n <= 89; ++n) lines += "line " + std::to_string(n) + "\r";
+    Receive(lines);
+    EXPECT_EQ(State.ReviewLine, 90);
+    EXPECT_EQ(History(1), " " + std::string(79, 'a'));
+    Receive("line 90\r");  // the 90th carriage return moves everything up
+    EXPECT_EQ(State.ReviewLine, 90);
+    EXPECT_EQ(History(1), " line 2\r");
+    EXPECT_EQ(History(89), " line 90\r");
+    EXPECT_EQ(History(90), " ");
+    Receive("more\rnext");
+    EXPECT_EQ(History(89), " more\r");
+    EXPECT_EQ(History(90), " next");
+}
+
+TEST_F(MainLoop, FormFeedBlanksTheReceiveWindowOnly) {
+    rig.StartLoop();
+    rig.RunFor(50);
+    Receive("hello");
+    int x = State.RxCursorX, y = State.RxCursorY;
+    Receive("\x0c" "X");
+    EXPECT_EQ(rig.Text(1, 4, 17), std::string(17, ' '));
+    EXPECT_EQ(rig.At(x, y).Char, 'X');  // written where the cursor stood
+    EXPECT_EQ(History(1), " helloX");
+    EXPECT_EQ(rig.At(1, 4).Attr, ComposeAttr(State.WindowFore, State.WindowBack));
+}
+
+TEST_F(MainLoop, ReceiveWindowScrollsInsideItsRows) {
+    rig.StartLoop();
+    rig.RunFor(50);
+    std::string text;
+    for (int n = 1; n <= 20; ++n) text += "row " + std::to_string(n) + "\r\n";
+    Receive(text);
+    EXPECT_EQ(rig.Row(16).substr(0, 6), "row 20");
+    EXPECT_EQ(rig.Row(3).substr(0, 6), "row 7 ");
+    EXPECT_EQ(rig.Row(17).find("row"), std::string::npos);  // the rule below stays
+    Receive(std::string(80, 'w'));  // exactly 80 columns wrap to the next row ...
+    EXPECT_EQ(rig.CursorY(), 17);
+    Receive("z");  // ... which scrolls before the next character
+    EXPECT_EQ(rig.Row(15), std::string(80, 'w'));
+    EXPECT_EQ(rig.At(1, 16).Char, 'z');
+}
+
+TEST_F(MainLoop, TextOnTheOtherPortWaitsUntilItIsActive) {
+    rig.StartLoop();
+    rig.RunFor(50);
+    Receive("from two", 2);
+    EXPECT_FALSE(rig.ScreenShows("from two"));
+    rig.Extended(0x2E);  // Alt-C
+    rig.RunFor(1000);
+    EXPECT_EQ(State.ActivePort, 2);
+    EXPECT_TRUE(rig.ScreenShows("from two"));
+    EXPECT_TRUE(rig.ScreenShows("NO CARRIER (COM2)"));
+}
+
+TEST_F(MainLoop, KeyGoesToTheTncAndTheCursorReturnsToTheReceiveWindow) {
+    rig.StartLoop();
+    rig.RunFor(50);
+    rig.Type("hi\r");
+    rig.RunFor(100);
+    EXPECT_EQ(rig.Sent(), "hi\r");
+    EXPECT_EQ(rig.Text(1, 18, 3), "hi ");
+    EXPECT_EQ(State.TxCursorX, 1);
+    EXPECT_EQ(State.TxCursorY, 19);
+    EXPECT_EQ(rig.CursorY(), State.RxCursorY);
+}
+
+TEST_F(MainLoop, ClockIsDrawnAtColumnTen) {
+    rig.StartLoop();
+    rig.RunFor(1500);
+    EXPECT_EQ(rig.Text(10, 1, 7), "9:05:08");
+    EXPECT_EQ(rig.At(10, 1).Attr, ComposeAttr(15, 0));
+}

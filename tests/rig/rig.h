@@ -1,0 +1,53 @@
+// tests/rig/rig.h — the program's state on the simulated host, for tests
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/state.h"
+#include "host/sim_host.h"
+#include "screen/video.h"
+
+constexpr int64_t Ms(int64_t ms) { return ms * 1000; }
+
+// Sets the program's state to its start values on a simulated host with the given number of
+// COM ports, opens and installs them as start-up does (unless told not to), and runs the
+// main loop in virtual time. Everything is read back from where a user or the TNC would see
+// it: the screen's cells, the bytes the peer received with their times, the beeps.
+struct Rig {
+    SimHost Host;
+
+    explicit Rig(int ports = 1, bool openPorts = true);
+    ~Rig();
+
+    SimPeer& Peer(int port = 1) { return Host.Peers[port]; }
+    SimKeyboard& Keys() { return Host.Keys; }
+    int64_t Now() const { return Host.Clock.NowMicros; }
+
+    // Keys at a virtual time (ms from now when relative): text, or an extended key.
+    void Type(std::string_view text, int64_t atMs = 0);
+    void Extended(uint8_t scanCode, int64_t atMs = 0);
+
+    void StartLoop(bool echo = true);  // the start of the main loop
+    // Runs main loop passes until the condition holds or ms of virtual time have passed; false
+    // when the time ran out first.
+    bool RunUntil(const std::function<bool()>& done, int64_t ms = 10000);
+    void RunFor(int64_t ms);
+
+    // The screen.
+    std::string Row(int y) const;  // all 80 columns
+    std::string Text(int x, int y, int length) const;
+    const Cell& At(int x, int y) const { return Video().At(x, y); }
+    int CursorX() const { return Video().CursorX; }
+    int CursorY() const { return Video().CursorY; }
+    bool ScreenShows(std::string_view text) const;
+
+    // What the TNC received; with times: "@ms" marks before bytes sent after a pause.
+    std::string Sent(int port = 1) const { return Host.Peers[port].ReceivedText(); }
+    std::string SentWithPauses(int port = 1, int64_t minPauseMs = 50) const;
+};
+
+// Readable form of bytes: control characters as <03>, <CR>, <LF>.
+std::string Visible(std::string_view bytes);

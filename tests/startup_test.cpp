@@ -1,0 +1,108 @@
+// The program from start to end: the exchange with the TNC, the screen, TMARK.SYS written back.
+#include <gtest/gtest.h>
+
+#include "core/startup.h"
+#include "rig/rig.h"
+#include "rig/temp_dir.h"
+
+namespace {
+
+constexpr const char* Config =
+    "N0CALL\r\nNOCL\r\nC\r\n30\r\nunused\r\nbeacon\r\n1\r\n4\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
+    "27\r\n";
+
+struct StartUp : ::testing::Test {
+    Rig rig{1, false};
+    TempDir dir;
+    int exitCode = -1;
+
+    void SetUp() override {
+        // The TNC answers the carriage return after Ctrl-C X with its prompt.
+        rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    }
+    void Run(std::vector<const char*> parameters = {"N"}) {
+        exitCode = ProgramMain(static_cast<int>(parameters.size()), parameters.data());
+    }
+    // When the byte at the start of the first occurrence of text was sent.
+    int64_t SentAt(std::string_view text) const {
+        std::string sent = rig.Sent();
+        std::size_t at = sent.find(text);
+        EXPECT_NE(at, std::string::npos) << text;
+        return at == std::string::npos ? -1 : rig.Host.Peers[1].Received[at].Micros;
+    }
+};
+
+}  // namespace
+
+TEST_F(StartUp, BringsTheTncToCommandModeAndSendsTheStation) {
+    dir.Write("TMARK.SYS", Config);
+    rig.Extended(0x2D, 5000);  // Alt-X
+    Run();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(Visible(rig.Sent()),
+              Visible("MONITOR OFF\r\x03X\rMYCALL N0CALL\rMYS NOCL\rDA 950315090507\rHE ON\r"
+                      "MONITOR ON\r"));
+    EXPECT_EQ(SentAt("\x03") - SentAt("\r\x03"), Ms(500));
+    EXPECT_EQ(SentAt("\rMYCALL") - SentAt("X\r"), Ms(200));
+    // MYCALL waits for the prompt: the answer came 100 ms later, paced at 1200 baud.
+    EXPECT_GT(SentAt("MYCALL") - SentAt("\rMYCALL"), Ms(100));
+    std::string written = dir.Read("TMARK.SYS");
+    EXPECT_EQ(written.substr(written.size() - 8), "\r\n13\r\n27\r\n");  // no serial number used
+}
+
+TEST_F(StartUp, InitialisationLinesAreSentAndShownInTheTransmitWindow) {
+    std::string file = Config;
+    for (int n = 1; n <= 6; ++n) file += "BTEXT line " + std::to_string(n) + "\r\n";
+    dir.Write("TMARK.SYS", file);
+    rig.Extended(0x2D, 5000);
+    Run();
+    EXPECT_NE(rig.Sent().find("HE ON\rBTEXT line 1\rBTEXT line 2\r"), std::string::npos);
+    EXPECT_NE(rig.Sent().find("BTEXT line 6\rMONITOR ON\r"), std::string::npos);
+}
+
+TEST_F(StartUp, InitialisationLinesScrollTheTransmitWindowPastRow21) {
+    std::string file = Config;
+    for (int n = 1; n <= 6; ++n) file += "BTEXT line " + std::to_string(n) + "\r\n";
+    dir.Write("TMARK.SYS", file);
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(18).substr(0, 13), "BTEXT line 4 ");
+    EXPECT_EQ(rig.Row(19).substr(0, 13), "BTEXT line 5 ");
+    EXPECT_EQ(rig.Row(20).substr(0, 13), "BTEXT line 6 ");
+    EXPECT_EQ(rig.Row(21), std::string(80, ' '));
+    EXPECT_EQ(State.TxCursorY, 21);
+    EXPECT_TRUE(rig.ScreenShows("TIDEMARK by OWLS"));
+    EXPECT_EQ(rig.CursorX(), State.RxCursorX);
+    EXPECT_EQ(rig.CursorY(), State.RxCursorY);
+}
+
+TEST_F(StartUp, MissingConfigurationSaysSoAndSendsNothing) {
+    rig.Type("x", 1000);
+    Run();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(rig.Sent(), "");
+    EXPECT_FALSE(dir.Exists("TMARK.SYS"));
+    EXPECT_TRUE(rig.Keys().KeyPressed());  // the key is left unread
+}
+
+TEST_F(StartUp, TitleScreenUnlessN) {
+    struct Case {
+        std::vector<const char*> parameters;
+        bool title, monochrome;
+    };
+    for (Case c : {Case{{"N"}, false, false}, {{"m"}, true, true}, {{"nm"}, false, true},
+                   {{"MN"}, false, true}, {{"x", "-n"}, true, false}}) {
+        SCOPED_TRACE(c.parameters[0]);
+        Rig rig{1, false};
+        TempDir dir;
+        rig.Type("q", 1000);  // leaves the title screen when there is one
+        rig.Type("w", 2000);
+        // No TMARK.SYS: the missing-file window waits for a key and leaves it unread.
+        ProgramMain(static_cast<int>(c.parameters.size()), c.parameters.data());
+        EXPECT_EQ(State.Monochrome, c.monochrome);
+        EXPECT_EQ(State.WindowBack, c.monochrome ? 0 : 1);
+        EXPECT_EQ(State.SkipTitle, !c.title);
+        ASSERT_TRUE(rig.Keys().KeyPressed());
+        EXPECT_EQ(rig.Keys().ReadKey(), c.title ? 'w' : 'q');
+    }
+}
