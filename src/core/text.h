@@ -14,6 +14,10 @@ public:
     Text() = default;
     Text(std::string_view s) { assign(s); }  // NOLINT: texts convert like strings do
     Text(const char* s) { assign(s); }       // NOLINT
+    template <std::size_t M>
+    Text(const Text<M>& other) {  // NOLINT
+        assign(other.view());
+    }
 
     Text& operator=(std::string_view s) {
         assign(s);
