@@ -1,0 +1,227 @@
+// tools/tncsim/main.cpp — tncsim: the simulated KAM on a pseudo-terminal.
+//
+//   tncsim [--world FILE] [--log FILE] [--link PATH]
+//
+// Prints the path of the terminal side of its pseudo-terminal as the first line of its output,
+// then speaks KAM there until the terminal program, having opened it, closes it again, or until
+// SIGTERM or SIGINT. --link makes PATH a symbolic link to the terminal side; --log writes every
+// byte in both directions (format in sim_log.h).
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "sim_log.h"
+#include "sim_tnc.h"
+#include "world.h"
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+
+void OnStopSignal(int) {
+    stopRequested = 1;
+}
+
+struct Options {
+    std::string world, log, link;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string* target = arg == "--world"  ? &options.world
+                              : arg == "--log"  ? &options.log
+                              : arg == "--link" ? &options.link
+                                                : nullptr;
+        if (!target || i + 1 >= argc) return false;
+        *target = argv[++i];
+    }
+    return true;
+}
+
+int64_t CivilSecondsNow() {
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    return static_cast<int64_t>(now) + local.tm_gmtoff;
+}
+
+// The pseudo-terminal: the side the simulator keeps, and the path of the side the terminal
+// program opens. The simulator holds the terminal side open itself until the first peer has
+// opened it, so that the hang-up that comes with no peer at all does not end the run early.
+struct Pty {
+    int master = -1;
+    int heldSlave = -1;
+    int openWatch = -1;  // inotify on the terminal side: tells when the peer opens it
+    std::string path;
+};
+
+bool OpenPty(Pty& pty) {
+    pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return false;
+    char name[128];
+    if (ptsname_r(pty.master, name, sizeof name) != 0) return false;
+    pty.path = name;
+    pty.heldSlave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (pty.heldSlave < 0) return false;
+    // Raw: the line discipline must neither echo nor change line ends nor take Ctrl-C.
+    struct termios raw {};
+    if (tcgetattr(pty.heldSlave, &raw) != 0) return false;
+    cfmakeraw(&raw);
+    if (tcsetattr(pty.heldSlave, TCSANOW, &raw) != 0) return false;
+    pty.openWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (pty.openWatch >= 0 && inotify_add_watch(pty.openWatch, name, IN_OPEN) < 0) {
+        close(pty.openWatch);
+        pty.openWatch = -1;
+    }
+    return true;
+}
+
+// The peer has opened the terminal side: from now on a hang-up means it has gone.
+void PeerArrived(Pty& pty) {
+    if (pty.heldSlave >= 0) close(pty.heldSlave);
+    if (pty.openWatch >= 0) close(pty.openWatch);
+    pty.heldSlave = pty.openWatch = -1;
+}
+
+struct Log {
+    FILE* file = nullptr;
+    void Write(int64_t ms, tncsim::LogDirection direction, std::string_view bytes) {
+        if (!file || bytes.empty()) return;
+        std::fputs(tncsim::FormatLogLine(ms, direction, bytes).c_str(), file);
+        std::fputc('\n', file);
+    }
+};
+
+int Run(const Options& options) {
+    tncsim::World world;
+    std::string error;
+    bool loaded = options.world.empty()
+                      ? tncsim::ParseWorld(tncsim::DefaultWorldText(), world, error)
+                      : tncsim::LoadWorldFile(options.world, world, error);
+    if (!loaded) {
+        std::fprintf(stderr, "tncsim: %s: %s\n",
+                     options.world.empty() ? "built-in world" : options.world.c_str(),
+                     error.c_str());
+        return 2;
+    }
+    Log log;
+    if (!options.log.empty()) {
+        log.file = std::fopen(options.log.c_str(), "w");
+        if (!log.file) {
+            std::fprintf(stderr, "tncsim: cannot write %s\n", options.log.c_str());
+            return 2;
+        }
+        setvbuf(log.file, nullptr, _IOLBF, 0);
+    }
+    Pty pty;
+    if (!OpenPty(pty)) {
+        std::fprintf(stderr, "tncsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!options.link.empty()) {
+        unlink(options.link.c_str());
+        if (symlink(pty.path.c_str(), options.link.c_str()) != 0) {
+            std::fprintf(stderr, "tncsim: cannot link %s: %s\n", options.link.c_str(),
+                         std::strerror(errno));
+            return 1;
+        }
+    }
+    std::printf("%s\n", pty.path.c_str());
+    std::fflush(stdout);
+
+    // The stop signals are let through only while waiting, so that none is lost between the
+    // test of the flag and the wait.
+    sigset_t blocked, waiting;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    sigaddset(&blocked, SIGINT);
+    sigprocmask(SIG_BLOCK, &blocked, &waiting);
+    sigdelset(&waiting, SIGTERM);
+    sigdelset(&waiting, SIGINT);
+    struct sigaction stop {};
+    stop.sa_handler = OnStopSignal;
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+
+    auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start)
+            .count();
+    };
+    tncsim::SimTnc sim;
+    tncsim::SimStart(sim, std::move(world), CivilSecondsNow());
+    std::string unsent;
+    char buffer[4096];
+
+    while (!stopRequested) {
+        int64_t now = elapsed();
+        tncsim::SimAdvance(sim, now);
+        if (unsent.empty()) unsent = tncsim::SimTakeOutput(sim);
+        if (!unsent.empty()) {
+            ssize_t written = write(pty.master, unsent.data(), unsent.size());
+            if (written > 0) {
+                log.Write(now, tncsim::LogDirection::ToTerminal, {unsent.data(), size_t(written)});
+                unsent.erase(0, written);
+            }
+        }
+        struct pollfd fds[2] = {
+            {pty.master, static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0},
+            {pty.openWatch, POLLIN, 0}};
+        nfds_t count = pty.openWatch >= 0 ? 2 : 1;
+        tncsim::SimTime wake = tncsim::SimNextWake(sim);
+        struct timespec timeout {};
+        struct timespec* timeoutPointer = nullptr;
+        if (wake != tncsim::kNever) {
+            int64_t wait = std::max<int64_t>(wake - elapsed(), 0);
+            timeout.tv_sec = wait / 1000;
+            timeout.tv_nsec = (wait % 1000) * 1000000;
+            timeoutPointer = &timeout;
+        }
+        int ready = ppoll(fds, count, timeoutPointer, &waiting);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (count == 2 && (fds[1].revents & POLLIN)) PeerArrived(pty);
+        if (fds[0].revents & POLLIN) {
+            ssize_t got = read(pty.master, buffer, sizeof buffer);
+            if (got > 0) {
+                int64_t at = elapsed();
+                log.Write(at, tncsim::LogDirection::FromTerminal, {buffer, size_t(got)});
+                tncsim::SimReceive(sim, {buffer, size_t(got)}, at);
+                if (pty.heldSlave >= 0) PeerArrived(pty);  // in case the watch could not be set
+                continue;
+            }
+        }
+        if ((fds[0].revents & (POLLHUP | POLLERR)) && pty.heldSlave < 0) break;
+    }
+    if (!options.link.empty()) unlink(options.link.c_str());
+    if (log.file) std::fclose(log.file);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: tncsim [--world FILE] [--log FILE] [--link PATH]\n");
+        return 2;
+    }
+    return Run(options);
+}

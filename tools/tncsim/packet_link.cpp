@@ -1,0 +1,129 @@
+// tools/tncsim/packet_link.cpp — the packet link: connect, converse, disconnect.
+#include "sim_internal.h"
+#include "text_util.h"
+
+namespace tncsim {
+namespace {
+
+constexpr char kCtrlC = 0x03;
+constexpr char kCtrlX = 0x18;
+
+void LinkEnded(SimTnc& sim) {
+    sim.link.state = LinkState::Idle;
+    sim.link.compose = ComposeStep::None;
+    sim.link.onward = -1;
+    Emit(sim, "*** DISCONNECTED\r\n");
+    // The device drops back to command mode when the link ends.
+    if (sim.mode == TncMode::Command || sim.mode == TncMode::Converse) {
+        sim.mode = TncMode::Command;
+        Emit(sim, "cmd:");
+    }
+}
+
+void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
+    if (sim.link.state != LinkState::Connecting) return;
+    if (event.station < 0) {
+        Emit(sim, "*** RETRY COUNT EXCEEDED\r\n");
+        return LinkEnded(sim);
+    }
+    const Station& station = sim.world.stations[event.station];
+    if (station.kind == StationKind::Busy) {
+        Emit(sim, "*** " + station.call + " busy\r\n");
+        return LinkEnded(sim);
+    }
+    sim.link.state = LinkState::Connected;
+    sim.link.station = event.station;
+    sim.link.line.clear();
+    sim.mode = TncMode::Converse;
+    NoteHeard(sim, station.call, true);
+    Emit(sim, "*** CONNECTED to " + station.call + "\r\n");
+    Schedule(sim, StationDelay(sim, event.station, sim.world.replyDelay), EventKind::StationText,
+             StationGreeting(sim, event.station));
+}
+
+}  // namespace
+
+SimTime StationDelay(const SimTnc& sim, int station, SimTime fallback) {
+    SimTime own = station >= 0 ? sim.world.stations[station].delay : -1;
+    return own >= 0 ? own : fallback;
+}
+
+void StartConnect(SimTnc& sim, std::string_view call) {
+    sim.link = PacketLink{};
+    sim.link.id = ++sim.linkCount;
+    sim.link.state = LinkState::Connecting;
+    int station = FindStation(sim.world, call);
+    if (station >= 0 && sim.world.stations[station].kind == StationKind::Hf) station = -1;
+    if (station >= 0) {
+        Schedule(sim, StationDelay(sim, station, sim.world.connectDelay), EventKind::ConnectResult,
+                 "", station);
+    } else {
+        // Nobody answers: the device retries until its retry count runs out.
+        Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", -1);
+    }
+}
+
+void AskDisconnect(SimTnc& sim) {
+    if (sim.link.state == LinkState::Idle || sim.link.state == LinkState::Disconnecting) return;
+    sim.link.state = LinkState::Disconnecting;
+    Schedule(sim, sim.world.disconnectDelay, EventKind::LinkDown, "");
+}
+
+void StationHangsUp(SimTnc& sim, SimTime delay) {
+    if (sim.link.state != LinkState::Connected) return;
+    sim.link.state = LinkState::Disconnecting;
+    Schedule(sim, delay, EventKind::LinkDown, "");
+}
+
+void FireLinkEvent(SimTnc& sim, const SimEvent& event) {
+    if (event.link != sim.link.id) return;  // from a link that has ended since
+    switch (event.kind) {
+        case EventKind::ConnectResult:
+            ConnectAnswered(sim, event);
+            break;
+        case EventKind::StationText:
+            if (sim.link.state == LinkState::Connected ||
+                sim.link.state == LinkState::Disconnecting) {
+                Emit(sim, event.text);
+            }
+            break;
+        case EventKind::LinkDown:
+            if (sim.link.state != LinkState::Idle) LinkEnded(sim);
+            break;
+        case EventKind::HfAnswer:
+            break;
+    }
+}
+
+void ConverseByte(SimTnc& sim, char c, bool afterCr) {
+    bool echo = SettingOn(sim, "ECHO");
+    if (c == kCtrlC) {
+        sim.mode = TncMode::Command;
+        sim.link.line.clear();
+        return EmitPrompt(sim);
+    }
+    if (c == '\n' && afterCr) return;
+    if (c == '\r' || c == '\n') {
+        if (echo) Emit(sim, "\r\n");
+        std::string line;
+        line.swap(sim.link.line);
+        if (sim.link.state == LinkState::Connected) StationHearsLine(sim, line);
+        return;
+    }
+    if (c == 0x08 || c == 0x7F) {
+        if (!sim.link.line.empty()) {
+            sim.link.line.pop_back();
+            if (echo) Emit(sim, "\b \b");
+        }
+        return;
+    }
+    if (c == kCtrlX) {
+        sim.link.line.clear();
+        return;
+    }
+    if (sim.link.line.size() >= kMaxCommandLine) return;
+    sim.link.line += c;
+    if (echo) Emit(sim, std::string_view(&c, 1));
+}
+
+}  // namespace tncsim

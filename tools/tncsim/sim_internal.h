@@ -1,0 +1,57 @@
+// tools/tncsim/sim_internal.h — how the parts of the simulated KAM call each other.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sim_tnc.h"
+
+namespace tncsim {
+
+// Output (sim_tnc.cpp).
+void Emit(SimTnc& sim, std::string_view bytes);
+// A line of its own: a line end first unless the output already stands at a line start.
+void EmitLine(SimTnc& sim, std::string_view text);
+// The command prompt, after a line end.
+void EmitPrompt(SimTnc& sim);
+void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station = -1);
+// A world text with {MYCALL} filled in.
+std::string Expand(const SimTnc& sim, std::string_view text);
+
+// Settings and command lines (commands.cpp).
+void InitSettings(SimTnc& sim);
+const std::string& Setting(const SimTnc& sim, std::string_view name);
+bool SettingOn(const SimTnc& sim, std::string_view name);
+void ChangeSetting(SimTnc& sim, std::string_view name, std::string value);
+void RunCommandLine(SimTnc& sim, std::string_view line);
+
+// Packet link (packet_link.cpp).
+void StartConnect(SimTnc& sim, std::string_view call);
+void AskDisconnect(SimTnc& sim);
+void ConverseByte(SimTnc& sim, char c, bool afterCr);
+void FireLinkEvent(SimTnc& sim, const SimEvent& event);
+// The linked station ends the link after its reply delay.
+void StationHangsUp(SimTnc& sim, SimTime delay);
+SimTime StationDelay(const SimTnc& sim, int station, SimTime fallback);
+
+// What the stations answer (stations.cpp).
+std::string StationGreeting(SimTnc& sim, int station);
+void StationHearsLine(SimTnc& sim, std::string_view line);
+
+// HF data modes (hf_modes.cpp).
+void EnterHfMode(SimTnc& sim, TncMode mode);
+void HfByte(SimTnc& sim, char c);
+void HfImmediate(SimTnc& sim, char c);
+void PutNextCharOnAir(SimTnc& sim);
+void FireHfAnswer(SimTnc& sim, const SimEvent& event);
+void FireBroadcast(SimTnc& sim, size_t index);
+
+// Monitor, heard list and clock (monitor.cpp).
+void FireTraffic(SimTnc& sim, size_t index);
+void NoteHeard(SimTnc& sim, std::string_view call, bool direct);
+std::vector<std::string> HeardList(const SimTnc& sim);  // newest first
+std::string ClockText(const SimTnc& sim);               // "MM/DD/YY HH:MM:SS"
+bool SetClock(SimTnc& sim, std::string_view digits);    // YYMMDDHHMM[SS]
+
+}  // namespace tncsim

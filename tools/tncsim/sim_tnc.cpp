@@ -1,0 +1,213 @@
+// tools/tncsim/sim_tnc.cpp — the device's byte intake, its clock of events and its output.
+#include "sim_tnc.h"
+
+#include <algorithm>
+
+#include "sim_internal.h"
+#include "text_util.h"
+
+namespace tncsim {
+namespace {
+
+constexpr char kCtrlC = 0x03;
+constexpr char kCtrlX = 0x18;
+constexpr char kBackspace = 0x08;
+constexpr char kDelete = 0x7F;
+
+bool IsHfMode(TncMode mode) {
+    return mode != TncMode::Command && mode != TncMode::Converse;
+}
+
+void CommandByte(SimTnc& sim, char c, bool afterCr) {
+    if (c == kCtrlC) {
+        sim.commandLine.clear();
+        sim.afterCtrlC = true;
+        return;
+    }
+    if (c == '\n' && afterCr) return;
+    if (c == '\r' || c == '\n') {
+        std::string line = sim.commandLine;
+        sim.commandLine.clear();
+        RunCommandLine(sim, line);
+        return;
+    }
+    if (c == kBackspace || c == kDelete) {
+        if (!sim.commandLine.empty()) {
+            sim.commandLine.pop_back();
+            if (SettingOn(sim, "ECHO")) Emit(sim, "\b \b");
+        }
+        return;
+    }
+    if (c == kCtrlX) {
+        sim.commandLine.clear();
+        return;
+    }
+    if (static_cast<unsigned char>(c) < 0x20) return;
+    if (sim.commandLine.size() >= kMaxCommandLine) return;
+    sim.commandLine += c;
+    if (SettingOn(sim, "ECHO")) Emit(sim, std::string_view(&c, 1));
+}
+
+// The byte after a Ctrl-C. In command mode only X means something (it is how the terminal
+// makes sure of the prompt); any other byte is typed as usual.
+void ImmediateCommand(SimTnc& sim, char c, bool afterCr) {
+    if (IsHfMode(sim.mode)) {
+        HfImmediate(sim, c);
+        sim.swallowLineEnd = true;
+        return;
+    }
+    if (c == 'X' || c == 'x') {
+        EmitPrompt(sim);
+        sim.swallowLineEnd = true;
+        return;
+    }
+    CommandByte(sim, c, afterCr);
+}
+
+void ReceiveByte(SimTnc& sim, char c) {
+    bool afterCr = sim.lastByteWasCr;
+    sim.lastByteWasCr = c == '\r';
+    if (sim.swallowLineEnd) {
+        sim.swallowLineEnd = false;
+        if (c == '\r' || c == '\n') return;
+    }
+    if (sim.afterCtrlC) {
+        sim.afterCtrlC = false;
+        ImmediateCommand(sim, c, afterCr);
+        return;
+    }
+    switch (sim.mode) {
+        case TncMode::Command:
+            CommandByte(sim, c, afterCr);
+            break;
+        case TncMode::Converse:
+            ConverseByte(sim, c, afterCr);
+            break;
+        default:
+            if (c == kCtrlC) {
+                sim.afterCtrlC = true;
+            } else {
+                HfByte(sim, c);
+            }
+            break;
+    }
+}
+
+// The earliest pending event, or events.end().
+std::vector<SimEvent>::const_iterator EarliestEvent(const SimTnc& sim) {
+    return std::min_element(sim.events.begin(), sim.events.end(),
+                            [](const SimEvent& a, const SimEvent& b) {
+                                return a.due != b.due ? a.due < b.due : a.order < b.order;
+                            });
+}
+
+// Makes the one thing that is due next happen.
+void FireNext(SimTnc& sim, SimTime when) {
+    sim.now = std::max(sim.now, when);
+    if (sim.nextCharOnAir == when) {
+        PutNextCharOnAir(sim);
+        return;
+    }
+    for (size_t i = 0; i < sim.trafficDue.size(); ++i) {
+        if (sim.trafficDue[i] == when) {
+            sim.trafficDue[i] += sim.world.traffic[i].every;
+            FireTraffic(sim, i);
+            return;
+        }
+    }
+    for (size_t i = 0; i < sim.broadcastDue.size(); ++i) {
+        if (sim.broadcastDue[i] == when) {
+            sim.broadcastDue[i] += sim.world.broadcasts[i].every;
+            FireBroadcast(sim, i);
+            return;
+        }
+    }
+    auto earliest = EarliestEvent(sim);
+    if (earliest == sim.events.end() || earliest->due != when) return;
+    SimEvent event = *earliest;
+    sim.events.erase(earliest);
+    if (event.kind == EventKind::HfAnswer) {
+        FireHfAnswer(sim, event);
+    } else {
+        FireLinkEvent(sim, event);
+    }
+}
+
+}  // namespace
+
+void Emit(SimTnc& sim, std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (sim.output.size() + bytes.size() > kMaxOutput) return;
+    sim.output += bytes;
+    sim.outputAtLineStart = bytes.back() == '\n';
+}
+
+void EmitLine(SimTnc& sim, std::string_view text) {
+    if (!sim.outputAtLineStart) Emit(sim, "\r\n");
+    Emit(sim, text);
+    Emit(sim, "\r\n");
+}
+
+void EmitPrompt(SimTnc& sim) {
+    Emit(sim, "\r\ncmd:");
+}
+
+void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station) {
+    if (sim.events.size() >= kMaxPendingEvents) return;
+    SimEvent event;
+    event.due = sim.now + std::max<SimTime>(delay, 0);
+    event.order = sim.eventCount++;
+    event.kind = kind;
+    event.link = sim.link.id;
+    event.station = station;
+    event.text = std::move(text);
+    sim.events.push_back(std::move(event));
+}
+
+std::string Expand(const SimTnc& sim, std::string_view text) {
+    return ReplaceAll(std::string(text), "{MYCALL}", Setting(sim, "MYCALL"));
+}
+
+void SimStart(SimTnc& sim, World world, int64_t clock) {
+    sim = SimTnc{};
+    sim.world = std::move(world);
+    sim.clockAtZero = clock;
+    InitSettings(sim);
+    for (const Traffic& t : sim.world.traffic) sim.trafficDue.push_back(t.first);
+    for (const Broadcast& b : sim.world.broadcasts) sim.broadcastDue.push_back(b.first);
+    // The stations of the world have been on the air before the device was switched on.
+    for (const Station& s : sim.world.stations) {
+        if (s.kind != StationKind::Hf) NoteHeard(sim, s.call, true);
+    }
+}
+
+void SimReceive(SimTnc& sim, std::string_view bytes, SimTime now) {
+    SimAdvance(sim, now);
+    for (char c : bytes) ReceiveByte(sim, c);
+}
+
+SimTime SimNextWake(const SimTnc& sim) {
+    SimTime next = sim.nextCharOnAir;
+    for (SimTime due : sim.trafficDue) next = std::min(next, due);
+    for (SimTime due : sim.broadcastDue) next = std::min(next, due);
+    auto earliest = EarliestEvent(sim);
+    if (earliest != sim.events.end()) next = std::min(next, earliest->due);
+    return next;
+}
+
+void SimAdvance(SimTnc& sim, SimTime now) {
+    for (;;) {
+        SimTime next = SimNextWake(sim);
+        if (next > now) break;
+        FireNext(sim, next);
+    }
+    sim.now = std::max(sim.now, now);
+}
+
+std::string SimTakeOutput(SimTnc& sim) {
+    std::string bytes;
+    bytes.swap(sim.output);
+    return bytes;
+}
+
+}  // namespace tncsim

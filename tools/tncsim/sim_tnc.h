@@ -1,0 +1,120 @@
+// tools/tncsim/sim_tnc.h — the simulated KAM: a state machine fed with the terminal's bytes and
+// with the time, giving back the bytes the device sends.
+//
+// Time is virtual: every call says what time it is now, and SimNextWake tells when the device
+// next has something to do (a delayed answer, the next character on the air, a monitored frame),
+// so that a test can run an hour in a moment and the program can sleep until then.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "world.h"
+
+namespace tncsim {
+
+constexpr SimTime kNever = std::numeric_limits<SimTime>::max();
+
+enum class TncMode { Command, Converse, Rtty, Ascii, AmtorArq, AmtorFec, Cw, Navtex };
+enum class LinkState { Idle, Connecting, Connected, Disconnecting };
+
+// What a scheduled event does when its time comes.
+enum class EventKind {
+    StationText,    // text from the linked station; dropped when that link has ended
+    ConnectResult,  // the answer to a connect: connected, busy or retries exceeded
+    LinkDown,       // the link has been taken down
+    HfAnswer,       // an HF station answers the own transmission
+};
+
+struct SimEvent {
+    SimTime due = 0;
+    uint64_t order = 0;  // events due at the same time happen in the order they were made
+    EventKind kind = EventKind::StationText;
+    uint32_t link = 0;  // the link the event belongs to
+    int station = -1;
+    std::string text;
+};
+
+// A mailbox message being entered by the terminal's operator.
+enum class ComposeStep { None, Subject, Text };
+
+struct PacketLink {
+    LinkState state = LinkState::Idle;
+    uint32_t id = 0;   // a new number for every connect attempt
+    int station = -1;  // the station connected to
+    int onward = -1;   // the station a node has connected onward to
+    std::string line;  // the converse line being typed
+    ComposeStep compose = ComposeStep::None;
+    MailMessage draft;
+};
+
+struct HeardStation {
+    std::string call;
+    bool direct = false;
+    int64_t clock = 0;  // civil seconds when last heard
+};
+
+struct SimTnc {
+    World world;
+    SimTime now = 0;
+    int64_t clockAtZero = 0;  // the device's date and time, as civil seconds, at time 0
+
+    std::vector<std::string> settings;  // by command table entry
+    TncMode mode = TncMode::Command;
+    std::string commandLine;
+    bool afterCtrlC = false;      // the next byte is an immediate command
+    bool swallowLineEnd = false;  // a CR or LF right behind an immediate command is dropped
+    bool lastByteWasCr = false;   // a LF right after a CR ends no second line
+
+    int rttySpeed = 45, rttyDefault = 45;
+    int asciiSpeed = 110, asciiDefault = 110;
+    int cwSpeed = 20;
+
+    bool transmitting = false;
+    bool receiveWhenEmpty = false;  // Ctrl-C E given
+    std::string transmitBuffer;
+    SimTime nextCharOnAir = kNever;
+    std::string sentThisOver;  // what went on the air since the last switch to transmit
+
+    PacketLink link;
+    uint32_t linkCount = 0;
+
+    std::vector<SimEvent> events;
+    uint64_t eventCount = 0;
+    std::vector<SimTime> trafficDue;    // by world traffic entry
+    std::vector<SimTime> broadcastDue;  // by world broadcast entry
+    std::vector<HeardStation> heard;
+
+    std::string output;  // bytes for the terminal, not yet taken
+    bool outputAtLineStart = true;
+};
+
+// Bounds that keep a long run from growing.
+constexpr size_t kMaxCommandLine = 256;
+constexpr size_t kMaxTransmitBuffer = 4096;
+constexpr size_t kMaxPendingEvents = 256;
+constexpr size_t kMaxHeard = 50;
+constexpr size_t kMonitorBacklog = 16384;  // monitored frames wait while this much is unread
+constexpr size_t kMaxOutput = 262144;
+constexpr size_t kMaxMessages = 100;
+
+// Starts the device in command mode at time 0; clock is the device's date and time then, as
+// civil seconds (seconds since 1970 of the local wall clock).
+void SimStart(SimTnc& sim, World world, int64_t clock);
+
+// Bytes from the terminal, arriving at now. Everything due until now happens first.
+void SimReceive(SimTnc& sim, std::string_view bytes, SimTime now);
+
+// Lets the time run until now.
+void SimAdvance(SimTnc& sim, SimTime now);
+
+// When the device next does something by itself; kNever when it waits for the terminal.
+SimTime SimNextWake(const SimTnc& sim);
+
+// Takes the bytes the device has sent so far.
+std::string SimTakeOutput(SimTnc& sim);
+
+}  // namespace tncsim

@@ -1,0 +1,128 @@
+// tools/tncsim/world.h — the world the simulated KAM lives in: its stations, the traffic it
+// hears, and every timing of it.
+//
+// A world file is plain text, one statement a line. Blank lines and lines starting with '#' are
+// ignored; words are separated by blanks; keywords are case-insensitive. Times are seconds,
+// decimals allowed. In texts, "\n" stands for a line end and "{MYCALL}" for the own call as the
+// terminal last set it with MYCALL.
+//
+//   set mycall CALL            own call until the terminal sets one (N0CALL)
+//   set fail-time S            a connect to a call that is not in the world fails after S (30)
+//   set connect-delay S        a station of the world answers a connect after S (1)
+//   set reply-delay S          a station answers a line after S (0.5)
+//   set answer-delay S         an HF station answers a CQ after S (3)
+//   set disconnect-delay S     a disconnect asked for by the terminal completes after S (0.2)
+//   set tx-scale F             transmission runs F times the real speed of the mode (1);
+//                              0 puts the whole transmit buffer on the air at once
+//
+//   station CALL KIND          a station; KIND is mailbox, node, chat, files, busy or hf.
+//                              The statements below until the next station belong to it:
+//     delay S                  its own connect and reply delay
+//     signon TEXT              a line sent once connected (repeatable)
+//     prompt TEXT              the line sent after each answer (mailbox, files, node)
+//     message NUM TO FROM DATE TIME SUBJECT...   a message in a mailbox
+//     text TEXT                a line of the message or file above it (repeatable)
+//     beacon FIRST EVERY       mailbox: beacons "Mail for:" and the calls with unread mail,
+//                              as the frame CALL>MAIL/V <UI>
+//     route CALL RESULT        node: the answer to "C CALL", RESULT connected, busy or failure
+//                              (a call with no route: connected when it is a station of the
+//                              world, failure otherwise)
+//     alias NAME               node: the name in front of its answers, as in NAME:CALL}
+//     file NAME                files: a file, its lines follow as text statements
+//     end ex|ctrlz             files: a download ends with a line "/EX" or with Ctrl-Z (ex)
+//     reply TEXT               chat: the answer to each line, "{LINE}" is the line (echo);
+//                              hf: the answer to a CQ or a call ("{MYCALL} DE {CALL} {CALL} K")
+//     modes MODE...            hf: the modes it works in: RTTY ASCII CW AMTOR (RTTY CW)
+//
+//   traffic FIRST EVERY SOURCE>DEST[,DIGI[*]...] TYPE [TEXT]
+//                              a packet frame heard first at FIRST and then every EVERY
+//                              seconds; TYPE is UI, I (traffic), C, D, UA, DM (connect and
+//                              disconnect frames) or RR, RNR, REJ (responses); a digipeater
+//                              with '*' repeated the frame
+//   broadcast FIRST EVERY MODE TEXT
+//                              text received on HF in MODE (RTTY, ASCII, CW, AMTOR, NAVTEX)
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tncsim {
+
+using SimTime = int64_t;  // milliseconds since the simulator started
+
+enum class StationKind { Mailbox, Node, Chat, Files, Busy, Hf };
+
+struct MailMessage {
+    int number = 0;
+    std::string to, from, date, time, subject;
+    std::vector<std::string> lines;
+    bool read = false;
+};
+
+struct NodeRoute {
+    std::string call;
+    std::string result;  // "connected", "busy" or "failure"
+};
+
+struct StationFile {
+    std::string name;
+    std::vector<std::string> lines;
+};
+
+struct Station {
+    std::string call;
+    StationKind kind = StationKind::Chat;
+    SimTime delay = -1;  // -1: the world's connect and reply delays
+    std::vector<std::string> signon;
+    std::string prompt;
+    std::vector<MailMessage> messages;
+    std::vector<NodeRoute> routes;
+    std::string alias = "NODE";
+    std::vector<StationFile> files;
+    bool endWithCtrlZ = false;
+    std::string reply;
+    std::vector<std::string> modes;
+};
+
+struct Traffic {
+    SimTime first = 0, every = 0;
+    std::string source, destination;
+    std::vector<std::string> digipeaters;  // "WIDE1-1*": the '*' marks a repeat
+    std::string type;                      // UI, I, C, D, UA, DM, RR, RNR, REJ
+    std::string text;
+    int mailboxStation = -1;  // a mailbox's mail beacon: its text is made when it is sent
+};
+
+struct Broadcast {
+    SimTime first = 0, every = 0;
+    std::string mode;
+    std::string text;
+};
+
+struct World {
+    std::string mycall = "N0CALL";
+    SimTime failTime = 30000;
+    SimTime connectDelay = 1000;
+    SimTime replyDelay = 500;
+    SimTime answerDelay = 3000;
+    SimTime disconnectDelay = 200;
+    double txScale = 1.0;
+    std::vector<Station> stations;
+    std::vector<Traffic> traffic;
+    std::vector<Broadcast> broadcasts;
+};
+
+// Fills world from the text of a world file; on a bad statement returns false and tells which
+// line and why in error.
+bool ParseWorld(std::string_view text, World& world, std::string& error);
+bool LoadWorldFile(const std::string& path, World& world, std::string& error);
+
+// The world used when no world file is given.
+std::string_view DefaultWorldText();
+
+// Index of the station with that call (any letter case), or -1.
+int FindStation(const World& world, std::string_view call);
+
+}  // namespace tncsim
