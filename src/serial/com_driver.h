@@ -6,6 +6,23 @@
 constexpr uint16_t Com1Base = 0x3F8;
 constexpr uint16_t Com2Base = 0x2F8;
 
+// The addresses of one port's registers.
+struct ComRegisters {
+    uint16_t TransmitHolding, ReceiveBuffer, DivisorLow, DivisorHigh, InterruptEnable,
+        InterruptIdent, LineControl, ModemControl, LineStatus, ModemStatus;
+};
+constexpr ComRegisters ComRegisterTable[3] = {
+    {},
+    {Com1Base, Com1Base, Com1Base, Com1Base + 1, Com1Base + 1, Com1Base + 2, Com1Base + 3,
+     Com1Base + 4, Com1Base + 5, Com1Base + 6},
+    {Com2Base, Com2Base, Com2Base, Com2Base + 1, Com2Base + 1, Com2Base + 2, Com2Base + 3,
+     Com2Base + 4, Com2Base + 5, Com2Base + 6},
+};
+// The register table of port 1 or 2 (any other number gives COM2's).
+inline const ComRegisters& ComRegs(int port) {
+    return ComRegisterTable[port == 1 ? 1 : 2];
+}
+
 void ComOpen(int port, int baudCode, int parityCode, int stopBits, int dataBits);
 void InstallComIsr(int port);
 void RemoveComIsr(int port);

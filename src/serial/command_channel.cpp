@@ -1,0 +1,113 @@
+// src/serial/command_channel.cpp — commands and text to the TNC, and the prompt exchange
+#include "serial/command_channel.h"
+
+#include <cstdint>
+
+#include "core/state.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "serial/com_driver.h"
+#include "serial/hardware.h"
+
+namespace {
+
+constexpr int32_t TransmitterReads = 65535;
+constexpr uint8_t TransmitterEmpty = 0x20;
+constexpr int QuietMillis = 75;
+constexpr int DropPauseMillis = 2;
+constexpr int PacketEscapeMillis = 200;
+constexpr int64_t PromptPatienceMicros = 2000000;
+
+bool RingHoldsCharacter(const SerialPortState& p) {
+    DisableInterrupts();
+    bool holds = p.RingHead != p.RingTail;
+    EnableInterrupts();
+    return holds;
+}
+
+// Tells the operator that the TNC has not answered, and where it is expected.
+void ShowPromptWait(int port) {
+    ConsoleWrite("\r\nWaiting for the TNC's prompt on COM");
+    ConsoleWriteNumber(port);
+    const char* device = Host().lineNames[port == 2 ? 2 : 1];
+    if (device && *device) {
+        ConsoleWrite(" (");
+        ConsoleWrite(device);
+        ConsoleWrite(")");
+    }
+    ConsoleWrite(" - a key stops waiting");
+    ConsoleNewLine();
+}
+
+}  // namespace
+
+void SendToTnc(int port, std::string_view text) {
+    const ComRegisters& r = ComRegs(port);
+    for (char c : text) {
+        bool empty = false;
+        for (int32_t reads = 0; reads < TransmitterReads && !empty; ++reads)
+            empty = (PortIn(r.LineStatus) & TransmitterEmpty) != 0;
+        if (!empty) {
+            ConsoleWrite("\r\nTimeout on COM");
+            ConsoleWriteNumber(port);
+            ConsoleNewLine();
+            return;
+        }
+        DisableInterrupts();
+        PortOut(r.LineControl, PortIn(r.LineControl) & 0x7F);
+        PortOut(r.TransmitHolding, static_cast<uint8_t>(c));
+        EnableInterrupts();
+    }
+}
+
+void FlushReceive() {
+    SerialPortState& p = State.Ports[State.ActivePort == 2 ? 2 : 1];
+    do {
+        while (RingHoldsCharacter(p)) {
+            // Interrupts stay off through the pause: the TNC's chatter piles up unseen.
+            DisableInterrupts();
+            p.RingHead = static_cast<uint16_t>((p.RingHead + 1) % RingSize);
+            Delay(DropPauseMillis);
+            EnableInterrupts();
+        }
+        Delay(QuietMillis);
+    } while (RingHoldsCharacter(p));
+}
+
+void WaitForPrompt() {
+    int port = State.ActivePort;
+    int64_t start = TheClock().Micros();
+    bool shown = false;
+    for (;;) {
+        uint8_t c = 0;
+        if (ComTakeChar(port, c)) {
+            if (c == ':') return;
+            continue;
+        }
+        if (shown && TheKeyboard().KeyPressed()) {
+            // The key only ends the wait: an extended key goes with its scan code.
+            if (TheKeyboard().ReadKey() == 0) TheKeyboard().ReadKey();
+            return;
+        }
+        int64_t waited = TheClock().Micros() - start;
+        if (!shown && waited >= PromptPatienceMicros) {
+            ShowPromptWait(port);
+            shown = true;
+            continue;
+        }
+        WaitForEvents(shown ? 1000000 : PromptPatienceMicros - waited);
+    }
+}
+
+void ForceCommandMode() {
+    int port = State.ActivePort;
+    if (State.ModeName.contains("Packet")) {
+        SendToTnc(port, "\x03");
+        Delay(PacketEscapeMillis);
+        return;
+    }
+    FlushReceive();
+    SendToTnc(port, "\x03X");
+    WaitForPrompt();
+}

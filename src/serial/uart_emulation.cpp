@@ -1,0 +1,427 @@
+// src/serial/uart_emulation.cpp — two 8250 UARTs and the 8259 mask in front of the host lines
+#include <time.h>
+
+#include <array>
+#include <cstdint>
+
+#include "host/host.h"
+#include "host/sim_host.h"
+#include "serial/hardware.h"
+
+namespace {
+
+constexpr int StagingSize = 64;
+constexpr int64_t PullIntervalMicros = 1000;   // how often EnableInterrupts looks at an idle line
+constexpr int64_t TransmitterBusyMicros = 15;  // one status read of a busy transmitter
+constexpr uint8_t PicInitialMask = 0xB8;       // timer, keyboard and cascade enabled
+
+// Register offsets from a UART's base.
+enum : uint16_t {
+    Data = 0,
+    IntEnable = 1,
+    IntIdent = 2,
+    LineCtl = 3,
+    ModemCtl = 4,
+    LineStat = 5,
+    ModemStat = 6,
+    Scratch = 7
+};
+
+// What the wire brings, in order: a byte, or a change of the carrier detect line. Each entry
+// reaches the chip at its own time, so the carrier never overtakes the text before it.
+struct Arrival {
+    int64_t DueNanos;
+    uint8_t Byte;
+    int8_t Carrier;  // -1: a byte; 0 or 1: the carrier goes off or on
+};
+
+struct Uart {
+    SerialLine* Line = nullptr;
+    uint8_t Rbr = 0, Ier = 0, Lcr = 0, Mcr = 0, Dll = 0, Dlm = 0, Scr = 0;
+    bool DataReady = false;
+    bool Dcd = false;       // the chip's view of the carrier (MSR bit 7)
+    bool DeltaDcd = false;  // MSR bit 3: a change not yet read
+    bool ModemStatusPending = false;
+    // The settings last given to the host line; Configure runs again only after a change.
+    bool Configured = false;
+    uint16_t ConfiguredDivisor = 0;
+    uint8_t ConfiguredFrame = 0;
+    int64_t CharNanos = 10 * 1000000000LL / 115200;  // one frame at the configured speed
+    bool LineCarrier = false;                        // the carrier as last read from the host line
+    // The staging queue: what has been read from the host line and not yet reached the chip.
+    std::array<Arrival, StagingSize> Staged{};
+    int StagedHead = 0, StagedCount = 0;
+    int64_t LastDueNanos = INT64_MIN / 2;
+    int64_t LastPullMicros = INT64_MIN / 2;
+};
+
+struct Pic {
+    uint8_t Mask = PicInitialMask;
+    uint8_t InService = 0;
+    bool ReadInService = false;  // OCW3: the next read of 20h gives the in-service register
+};
+
+Uart uarts[3];  // index 1 and 2
+Pic pic;
+std::array<InterruptHandler, 256> vectors{};
+bool interruptsEnabled = true;
+bool delivering = false;
+bool virtualTime = false;
+int64_t busyStartMicros = 0, lastBusyMicros = INT64_MIN / 2;
+int64_t busyReads = 0;
+
+int IrqOf(int port) {
+    return port == 1 ? 4 : 3;
+}
+int VectorOf(int port) {
+    return port == 1 ? 0x0C : 0x0B;
+}
+int64_t NowMicros() {
+    return TheClock().Micros();
+}
+
+uint16_t Divisor(const Uart& u) {
+    return static_cast<uint16_t>(u.Dlm << 8 | u.Dll);
+}
+
+Parity ParityOf(uint8_t lcr) {
+    switch (lcr >> 3 & 7) {
+        case 1:
+            return Parity::Odd;
+        case 3:
+            return Parity::Even;
+        case 5:
+            return Parity::Mark;
+        case 7:
+            return Parity::Space;
+        default:
+            return Parity::None;
+    }
+}
+
+// The divisor and the frame reach the host line when the program leaves the divisor latch.
+void ApplyLineSettings(Uart& u) {
+    uint8_t frame = u.Lcr & 0x3F;
+    uint16_t divisor = Divisor(u);
+    if (u.Configured && divisor == u.ConfiguredDivisor && frame == u.ConfiguredFrame) return;
+    u.Configured = true;
+    u.ConfiguredDivisor = divisor;
+    u.ConfiguredFrame = frame;
+    int64_t effective = divisor == 0 ? 65536 : divisor;
+    int dataBits = (frame & 3) + 5;
+    int stopBits = frame & 4 ? 2 : 1;
+    int parityBits = frame & 8 ? 1 : 0;
+    int frameBits = 1 + dataBits + parityBits + stopBits;
+    u.CharNanos = frameBits * effective * 1000000000LL / 115200;
+    if (u.Line)
+        u.Line->Configure(static_cast<int>(115200 / effective), dataBits, ParityOf(frame),
+                          stopBits);
+}
+
+void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier) {
+    u.Staged[static_cast<size_t>((u.StagedHead + u.StagedCount) % StagingSize)] = {dueNanos, byte,
+                                                                                   carrier};
+    ++u.StagedCount;
+}
+
+// A carrier change that has come through the wire shows in the modem status register at
+// once, whether or not its interrupt can be taken.
+void ApplyDueCarrier(Uart& u) {
+    int64_t nowNanos = NowMicros() * 1000;
+    while (u.StagedCount > 0) {
+        const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
+        if (a.Carrier < 0 || a.DueNanos > nowNanos) return;
+        bool on = a.Carrier == 1;
+        if (on != u.Dcd) {
+            u.Dcd = on;
+            u.DeltaDcd = true;
+            u.ModemStatusPending = true;
+        }
+        u.StagedHead = (u.StagedHead + 1) % StagingSize;
+        --u.StagedCount;
+    }
+}
+
+// Takes what has reached the host line into the staging queue, each byte a frame after the
+// one before it. The carrier is read only once the line has nothing more to give, so that a
+// change stays behind the bytes that came before it.
+void Pull(Uart& u) {
+    if (!u.Line) return;
+    int64_t now = NowMicros();
+    u.LastPullMicros = now;
+    int room = StagingSize - u.StagedCount;
+    if (room == 0) return;
+    uint8_t bytes[StagingSize];
+    int n = u.Line->Read(bytes, room);
+    for (int i = 0; i < n; ++i) {
+        int64_t due = u.LastDueNanos + u.CharNanos;
+        if (due < now * 1000) due = now * 1000;
+        u.LastDueNanos = due;
+        Stage(u, due, bytes[i], -1);
+    }
+    if (n == room) return;
+    bool carrier = u.Line->Carrier();
+    if (carrier == u.LineCarrier) return;
+    u.LineCarrier = carrier;
+    int64_t due = u.LastDueNanos > now * 1000 ? u.LastDueNanos : now * 1000;
+    Stage(u, due, 0, carrier ? 1 : 0);
+    ApplyDueCarrier(u);
+}
+
+bool CanDeliver(int port) {
+    int irq = IrqOf(port);
+    return (pic.Mask & (1 << irq)) == 0 && (pic.InService & (1 << irq)) == 0 &&
+           vectors[static_cast<size_t>(VectorOf(port))] != nullptr;
+}
+
+void RaiseInterrupt(int port) {
+    pic.InService = static_cast<uint8_t>(pic.InService | 1 << IrqOf(port));
+    interruptsEnabled = false;  // the processor enters a handler with interrupts off
+    vectors[static_cast<size_t>(VectorOf(port))]();
+    interruptsEnabled = true;
+}
+
+void Deliver(int port) {
+    Uart& u = uarts[port];
+    for (;;) {
+        ApplyDueCarrier(u);
+        if (!CanDeliver(port)) return;
+        if (u.StagedCount > 0 && (u.Ier & 1)) {
+            const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
+            if (a.DueNanos <= NowMicros() * 1000) {
+                u.Rbr = a.Byte;
+                u.DataReady = true;
+                u.StagedHead = (u.StagedHead + 1) % StagingSize;
+                --u.StagedCount;
+                RaiseInterrupt(port);
+                continue;
+            }
+        }
+        if (u.ModemStatusPending && (u.Ier & 8)) {
+            RaiseInterrupt(port);
+            u.ModemStatusPending = false;  // a handler that did not read the MSR lost it
+            continue;
+        }
+        return;
+    }
+}
+
+void DeliverAll() {
+    if (!interruptsEnabled || delivering) return;
+    delivering = true;
+    Deliver(1);
+    Deliver(2);
+    delivering = false;
+}
+
+// A status read that finds the transmitter busy takes as long as it did on the bus, so that
+// the sender's count of reads lasts about a second.
+void TransmitterBusyPause() {
+    Clock& clock = TheClock();
+    int64_t now = clock.Micros();
+    if (virtualTime) {
+        for (int64_t end = now + TransmitterBusyMicros; now < end; now = clock.Micros())
+            clock.Idle(end - now);
+        return;
+    }
+    // A real sleep of a few microseconds lasts much longer; sleep in larger pieces instead.
+    if (now - lastBusyMicros > 1000) {
+        busyStartMicros = now;
+        busyReads = 0;
+    }
+    ++busyReads;
+    int64_t owed = busyStartMicros + busyReads * TransmitterBusyMicros - now;
+    if (owed >= 500) {
+        timespec pause{0, static_cast<long>(owed * 1000)};
+        nanosleep(&pause, nullptr);
+    }
+    lastBusyMicros = clock.Micros();
+}
+
+uint8_t UartIn(int port, uint16_t offset) {
+    Uart& u = uarts[port];
+    bool dlab = u.Lcr & 0x80;
+    switch (offset) {
+        case Data:
+            if (dlab) return u.Dll;
+            u.DataReady = false;
+            return u.Rbr;
+        case IntEnable:
+            return dlab ? u.Dlm : u.Ier;
+        case IntIdent:
+            if (u.DataReady && (u.Ier & 1)) return 4;
+            if (u.ModemStatusPending && (u.Ier & 8)) return 0;
+            return 1;
+        case LineCtl:
+            return u.Lcr;
+        case ModemCtl:
+            return u.Mcr;
+        case LineStat: {
+            bool empty = !u.Line || u.Line->CanWrite();
+            if (!empty) TransmitterBusyPause();
+            return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
+        }
+        case ModemStat: {
+            ApplyDueCarrier(u);
+            uint8_t msr = static_cast<uint8_t>((u.Dcd ? 0x80 : 0) | (u.DeltaDcd ? 0x08 : 0));
+            u.DeltaDcd = false;
+            u.ModemStatusPending = false;
+            return msr;
+        }
+        default:
+            return u.Scr;
+    }
+}
+
+void UartOut(int port, uint16_t offset, uint8_t value) {
+    Uart& u = uarts[port];
+    bool dlab = u.Lcr & 0x80;
+    switch (offset) {
+        case Data:
+            if (dlab)
+                u.Dll = value;
+            else if (u.Line)
+                u.Line->Write(value);
+            break;
+        case IntEnable:
+            if (dlab)
+                u.Dlm = value;
+            else
+                u.Ier = value & 0x0F;
+            break;
+        case LineCtl:
+            u.Lcr = value;
+            if (!(value & 0x80)) ApplyLineSettings(u);
+            break;
+        case ModemCtl: {
+            bool changed = ((u.Mcr ^ value) & 3) != 0;
+            u.Mcr = value & 0x1F;
+            if (changed && u.Line) u.Line->SetModemLines(value & 1, value & 2);
+            break;
+        }
+        case Scratch:
+            u.Scr = value;
+            break;
+        default:
+            break;  // the identification and status registers are read-only
+    }
+}
+
+// The UART that answers at an address: 1, 2, or 0 for none.
+int UartAt(uint16_t address) {
+    if (address >= 0x3F8 && address <= 0x3FF) return 1;
+    if (address >= 0x2F8 && address <= 0x2FF) return 2;
+    return 0;
+}
+
+}  // namespace
+
+uint8_t PortIn(uint16_t address) {
+    if (address == 0x20) return pic.ReadInService ? pic.InService : 0;
+    if (address == 0x21) return pic.Mask;
+    int port = UartAt(address);
+    // An address no chip answers reads as a floating bus.
+    if (port == 0 || !uarts[port].Line) return 0xFF;
+    return UartIn(port, static_cast<uint16_t>(address & 7));
+}
+
+void PortOut(uint16_t address, uint8_t value) {
+    if (address == 0x20) {
+        if (value == 0x20) {
+            // Non-specific end of interrupt: the highest-priority one in service ends.
+            for (int irq = 0; irq < 8; ++irq) {
+                if (pic.InService & (1 << irq)) {
+                    pic.InService = static_cast<uint8_t>(pic.InService & ~(1 << irq));
+                    break;
+                }
+            }
+        } else if (value == 0x0B) {
+            pic.ReadInService = true;
+        } else if (value == 0x0A) {
+            pic.ReadInService = false;
+        }
+        return;
+    }
+    if (address == 0x21) {
+        pic.Mask = value;
+        return;
+    }
+    int port = UartAt(address);
+    if (port == 0 || !uarts[port].Line) return;
+    UartOut(port, static_cast<uint16_t>(address & 7), value);
+}
+
+void DisableInterrupts() {
+    interruptsEnabled = false;
+}
+
+void EnableInterrupts() {
+    interruptsEnabled = true;
+    if (delivering) return;
+    int64_t now = NowMicros();
+    for (int port = 1; port <= 2; ++port) {
+        Uart& u = uarts[port];
+        if (u.StagedCount == 0 && now - u.LastPullMicros >= PullIntervalMicros) Pull(u);
+    }
+    DeliverAll();
+}
+
+bool InterruptsEnabled() {
+    return interruptsEnabled;
+}
+
+InterruptHandler GetInterruptVector(int number) {
+    return vectors[static_cast<size_t>(number & 0xFF)];
+}
+
+void SetInterruptVector(int number, InterruptHandler handler) {
+    vectors[static_cast<size_t>(number & 0xFF)] = handler;
+}
+
+uint16_t EquipmentWord() {
+    int ports = !Host().lines[1] ? 0 : !Host().lines[2] ? 1 : 2;
+    return static_cast<uint16_t>(ports << 9);
+}
+
+void ServiceInterrupts() {
+    if (delivering) return;
+    Pull(uarts[1]);
+    Pull(uarts[2]);
+    DeliverAll();
+}
+
+bool SerialWantsInput(int port) {
+    if (port != 1 && port != 2) return false;
+    return uarts[port].Line && uarts[port].StagedCount < StagingSize;
+}
+
+int64_t MicrosToNextArrival() {
+    // What cannot be delivered now gives no reason to wake up.
+    if (!interruptsEnabled) return -1;
+    int64_t nowNanos = NowMicros() * 1000;
+    int64_t next = -1;
+    for (int port = 1; port <= 2; ++port) {
+        const Uart& u = uarts[port];
+        if (u.StagedCount == 0) continue;
+        const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
+        if (a.Carrier < 0 && (!(u.Ier & 1) || !CanDeliver(port))) continue;
+        int64_t wait = a.DueNanos <= nowNanos ? 0 : (a.DueNanos - nowNanos + 999) / 1000;
+        if (next < 0 || wait < next) next = wait;
+    }
+    return next;
+}
+
+void ResetHardware() {
+    for (int port = 1; port <= 2; ++port) {
+        uarts[port] = Uart{};
+        Uart& u = uarts[port];
+        u.Line = Host().lines[port];
+        if (u.Line) u.LineCarrier = u.Dcd = u.Line->Carrier();
+    }
+    pic = Pic{};
+    vectors.fill(nullptr);
+    interruptsEnabled = true;
+    delivering = false;
+    virtualTime = dynamic_cast<SimClock*>(Host().clock) != nullptr;
+    lastBusyMicros = INT64_MIN / 2;
+}

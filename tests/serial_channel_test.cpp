@@ -1,0 +1,198 @@
+// tests/serial_channel_test.cpp — text and commands to the TNC, and the prompt exchange
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/state.h"
+#include "host/idle.h"
+#include "host/sim_host.h"
+#include "screen/console.h"
+#include "screen/video.h"
+#include "serial/com_driver.h"
+#include "serial/command_channel.h"
+#include "serial/hardware.h"
+
+namespace {
+
+constexpr int64_t Ms = 1000;
+
+struct SerialChannel : ::testing::Test {
+    SimHost host{1};
+    SimPeer& tnc = host.Peers[1];
+
+    void SetUp() override {
+        ResetTerminalState();
+        ResetHardware();
+        ClearScreen();
+        State.PortCount = static_cast<int16_t>(EquipmentWord() >> 9 & 7);
+        State.ActivePort = 1;
+        ComOpen(1, 4, 0, 1, 8);
+        InstallComIsr(1);
+    }
+    int64_t Now() const { return host.Clock.NowMicros; }
+    void WaitUntil(int64_t micros) {
+        while (Now() < micros) WaitForEvents(micros - Now());
+    }
+    std::string TakeAll() {
+        std::string text;
+        for (uint8_t c = 0; ComTakeChar(1, c);) text += static_cast<char>(c);
+        return text;
+    }
+    static std::string Row(int y) {
+        std::string row;
+        for (int x = 1; x <= ScreenColumns; ++x) row += static_cast<char>(Video().At(x, y).Char);
+        return row.erase(row.find_last_not_of(' ') + 1);
+    }
+};
+
+TEST_F(SerialChannel, SendPutsTheTextOnTheLineInOrder) {
+    WaitUntil(10 * Ms);
+    SendToTnc(1, "MONITOR ON\r");
+    SendToTnc(1, "");
+    WaitUntil(60 * Ms);
+    SendToTnc(1, "\x03X");
+    ASSERT_EQ(tnc.ReceivedText(), "MONITOR ON\r\x03X");
+    for (size_t i = 0; i < tnc.Received.size(); ++i)
+        EXPECT_EQ(tnc.Received[i].Micros, i < 11 ? 10 * Ms : 60 * Ms) << i;
+    EXPECT_EQ(Row(1), "");  // nothing on the screen
+}
+
+TEST_F(SerialChannel, TransmitterThatNeverGetsReadyTimesOutAfterAboutASecond) {
+    tnc.Draining = false;
+    ConsoleWrite("typed");
+    int64_t start = Now();
+    SendToTnc(1, "ABC");
+    EXPECT_NEAR(static_cast<double>(Now() - start), 1e6, 5e4);
+    EXPECT_EQ(tnc.ReceivedText(), "");
+    EXPECT_EQ(Row(1), "typed");
+    EXPECT_EQ(Row(2), "Timeout on COM1");
+    EXPECT_EQ(Video().CursorX, 1);
+    EXPECT_EQ(Video().CursorY, 3);
+
+    // The next text tries again from its first character.
+    tnc.Draining = true;
+    SendToTnc(1, "DE");
+    EXPECT_EQ(tnc.ReceivedText(), "DE");
+}
+
+TEST_F(SerialChannel, FlushReturnsAfterTheLineHasBeenQuietFor75Ms) {
+    struct Case {
+        const char* name;
+        int64_t first, gap;
+        int count;
+        int64_t earliestReturn, latestReturn;
+    };
+    const Case cases[] = {
+        {"quiet line", 0, 0, 0, 75 * Ms, 75 * Ms},
+        // Chatter with gaps under 75 ms holds it until 75 ms after the last character.
+        {"gaps of 50 ms", 10 * Ms, 50 * Ms, 10, 535 * Ms, 620 * Ms},
+        {"gaps of 70 ms", 10 * Ms, 70 * Ms, 8, 575 * Ms, 660 * Ms},
+        // A character that comes after 75 ms of quiet is no longer waited for.
+        {"first after 100 ms", 100 * Ms, 0, 1, 75 * Ms, 75 * Ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Clock.NowMicros = 0;
+        tnc.Plan.clear();
+        SetUp();
+        for (int i = 0; i < c.count; ++i) tnc.SendAt(c.first + i * c.gap, "R");
+        FlushReceive();
+        EXPECT_GE(Now(), c.earliestReturn);
+        EXPECT_LE(Now(), c.latestReturn);
+        if (Now() < c.first) continue;
+        EXPECT_EQ(TakeAll(), "");  // everything that came was thrown away
+    }
+}
+
+TEST_F(SerialChannel, FlushDropsAtMostOneCharacterPer2Ms) {
+    tnc.SendAt(1 * Ms, std::string(20, 'x'));
+    WaitUntil(200 * Ms);  // 20 characters waiting in the ring
+    int64_t start = Now();
+    FlushReceive();
+    EXPECT_GE(Now() - start, 20 * 2 * Ms + 75 * Ms);
+    EXPECT_EQ(TakeAll(), "");
+}
+
+TEST_F(SerialChannel, PromptWaitEndsAtTheFirstColonOfAnyText) {
+    struct Case {
+        const char* text;
+        const char* left;
+    };
+    for (Case c : {Case{"cmd:", ""},
+                   {"\r\nfm W1AW to CQ ctl UI^: QST de W1AW", " QST de W1AW"},
+                   {"::", ":"},
+                   {":cmd:", "cmd:"}}) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        tnc.SendAt(Now() + 5 * Ms, c.text);
+        WaitForPrompt();
+        WaitUntil(Now() + 1000 * Ms);
+        EXPECT_EQ(TakeAll(), c.left);
+    }
+    EXPECT_EQ(Row(1), "");  // what it read is shown nowhere
+}
+
+TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
+    constexpr const char* Offer =
+        "Waiting for the TNC's prompt on COM1 (/dev/ttyUSB0) - a key stops waiting";
+    struct Case {
+        const char* name;
+        int64_t colonAt;    // 0: the TNC stays silent
+        int64_t keyAt;      // 0: no key; the key is F1, then "q" is typed
+        int64_t returnsAt;  // "cmd:" takes 25 ms on the wire
+        const char* row2;
+        size_t keysLeft;
+    };
+    const Case cases[] = {
+        {"prompt within 2 s", 1900 * Ms, 0, 1925 * Ms, "", 0},
+        {"prompt after the offer", 2500 * Ms, 0, 2525 * Ms, Offer, 0},
+        {"a key after the offer", 0, 3000 * Ms, 3000 * Ms, Offer, 1},
+        {"a key before the offer stays typed", 1960 * Ms, 1950 * Ms, 1985 * Ms, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimHost fresh(1);
+        HostServices services = Host();
+        services.lineNames[1] = "/dev/ttyUSB0";
+        UseHost(services);
+        SetUp();
+        if (c.colonAt) fresh.Peers[1].SendAt(c.colonAt, "cmd:");
+        if (c.keyAt) {
+            fresh.Keys.ExtendedAt(c.keyAt, 0x3B);
+            fresh.Keys.TypeAt(c.keyAt, "q");
+        }
+        WaitForPrompt();
+        EXPECT_EQ(fresh.Clock.NowMicros, c.returnsAt);
+        EXPECT_EQ(Row(2), c.row2);
+        EXPECT_EQ(fresh.Keys.Queue.size() - fresh.Keys.Next, c.keysLeft);
+    }
+}
+
+TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
+    State.ModeName = "HF Packet";
+    tnc.AnswerWith("\x03", "\r\ncmd:", 20 * Ms);
+    WaitUntil(10 * Ms);
+    ForceCommandMode();
+    EXPECT_EQ(tnc.ReceivedText(), "\x03");
+    EXPECT_EQ(tnc.Received[0].Micros, 10 * Ms);
+    EXPECT_EQ(Now(), 210 * Ms);
+    EXPECT_EQ(TakeAll(), "\r\ncmd:");  // no prompt is awaited: the answer stays in the ring
+}
+
+TEST_F(SerialChannel, OtherModesFlushThenSendCtrlCXAndAwaitThePrompt) {
+    State.ModeName = "RTTY";
+    // The TNC is still printing what it decodes when the escape is needed.
+    for (int i = 0; i < 10; ++i) tnc.SendAt(i * 30 * Ms, "RY");
+    tnc.AnswerWith("\x03X", "\r\ncmd:", 40 * Ms, false);
+    ForceCommandMode();
+    ASSERT_EQ(tnc.ReceivedText(), "\x03X");
+    int64_t sentAt = tnc.Received[0].Micros;
+    EXPECT_EQ(tnc.Received[1].Micros, sentAt);  // one text, back to back
+    EXPECT_GE(sentAt, 270 * Ms + 75 * Ms);      // only once the line was quiet
+    EXPECT_GE(Now(), sentAt + 40 * Ms);
+    EXPECT_LT(Now(), sentAt + 100 * Ms);
+    EXPECT_EQ(TakeAll(), "");  // the flush and the prompt wait took everything
+}
+
+}  // namespace

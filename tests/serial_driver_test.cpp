@@ -1,0 +1,348 @@
+// tests/serial_driver_test.cpp — the COM port driver against the emulated UARTs and peers
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/state.h"
+#include "host/exit_chain.h"
+#include "host/idle.h"
+#include "host/sim_host.h"
+#include "screen/console.h"
+#include "screen/video.h"
+#include "serial/com_driver.h"
+#include "serial/hardware.h"
+
+namespace {
+
+constexpr int Baud1200 = 4, Baud38400 = 9;
+
+// Starts the program's serial side as start-up does: every port the machine reports is
+// opened at 8N1 and gets its interrupt handler.
+void StartPorts(int baudCode = Baud1200) {
+    ResetTerminalState();
+    ResetHardware();
+    ClearScreen();
+    State.PortCount = static_cast<int16_t>(EquipmentWord() >> 9 & 7);
+    for (int port = 1; port <= State.PortCount; ++port) {
+        ComOpen(port, baudCode, 0, 1, 8);
+        InstallComIsr(port);
+    }
+}
+
+int RingCount(int port) {
+    const SerialPortState& p = State.Ports[port];
+    return (p.RingTail - p.RingHead + RingSize) % RingSize;
+}
+
+std::string TakeAll(int port) {
+    std::string text;
+    for (uint8_t c = 0; ComTakeChar(port, c);) text += static_cast<char>(c);
+    return text;
+}
+
+void WaitUntil(SimHost& host, int64_t micros) {
+    while (host.Clock.NowMicros < micros) WaitForEvents(micros - host.Clock.NowMicros);
+}
+
+std::string Row(int y) {
+    std::string row;
+    for (int x = 1; x <= ScreenColumns; ++x) row += static_cast<char>(Video().At(x, y).Char);
+    return row.erase(row.find_last_not_of(' ') + 1);
+}
+
+// One character time at 38400 baud, 8N1, rounded up.
+constexpr int64_t Frame38400 = 261;
+
+// Sends count bytes 0, 1, 2, ... one frame apart, as a TNC at 38400 baud would.
+void SendNumbered(SimPeer& peer, int64_t start, int first, int count) {
+    for (int i = 0; i < count; ++i)
+        peer.SendAt(start + i * Frame38400, std::string(1, static_cast<char>((first + i) % 251)));
+}
+
+TEST(SerialDriver, FullRingDropsTheNextCharacterUntilOneIsTaken) {
+    SimHost host(1);
+    StartPorts(Baud38400);
+    SendNumbered(host.Peers[1], 1000, 0, 1025);
+    WaitUntil(host, 1000 + 1030 * Frame38400);
+    ASSERT_EQ(RingCount(1), 1024);
+
+    uint8_t c = 0;
+    ASSERT_TRUE(ComTakeChar(1, c));
+    EXPECT_EQ(c, 0);
+    host.Peers[1].SendAt(host.Clock.NowMicros + 10, "Z");
+    WaitUntil(host, host.Clock.NowMicros + 1000);
+
+    std::string expected;
+    for (int i = 1; i < 1024; ++i) expected += static_cast<char>(i % 251);
+    EXPECT_EQ(TakeAll(1), expected + "Z");  // character 1024 was dropped, "Z" was kept
+}
+
+TEST(SerialDriver, IndicesWrapFrom1024To0) {
+    SimHost host(1);
+    StartPorts(Baud38400);
+    SendNumbered(host.Peers[1], 1000, 0, 1024);
+    WaitUntil(host, 1000 + 1030 * Frame38400);
+    EXPECT_EQ(TakeAll(1).size(), 1024u);
+    EXPECT_EQ(State.Ports[1].RingHead, 1024);
+    EXPECT_EQ(State.Ports[1].RingTail, 1024);
+
+    host.Peers[1].SendAt(host.Clock.NowMicros + 10, "ab");
+    WaitUntil(host, host.Clock.NowMicros + 1000);
+    EXPECT_EQ(State.Ports[1].RingTail, 1);
+    EXPECT_EQ(State.Ports[1].Ring[1024], 'a');
+    EXPECT_EQ(State.Ports[1].Ring[0], 'b');
+    EXPECT_EQ(ComReadChar(1), 'a');
+    EXPECT_EQ(State.Ports[1].RingHead, 0);
+    EXPECT_EQ(ComReadChar(1), 'b');
+}
+
+TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
+    struct Case {
+        const char* name;
+        void (*act)();
+        const char* message;
+    };
+    const Case cases[] = {
+        {"open COM2", [] { ComOpen(2, Baud38400, 0, 1, 8); }, "Error!  COM2 not available"},
+        {"install COM2", [] { InstallComIsr(2); }, "Error!  COM2 not available"},
+        {"install COM1 again", [] { InstallComIsr(1); },
+         "Error!  COM1 interrupt already installed"},
+        {"remove COM2", [] { RemoveComIsr(2); }, "Error!  COM2 interrupt is not installed"},
+        {"open COM3", [] { ComOpen(3, Baud1200, 0, 1, 8); }, "Error!  COM3 not available"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimHost host(2);
+        StartPorts();
+        // The machine reports one port, though a second device is there.
+        RemoveComIsr(2);
+        State.PortCount = 1;
+        int baudBefore = host.Peers[2].Baud;
+        ClearScreen();
+        ConsoleWrite("abc");
+
+        c.act();
+
+        EXPECT_EQ(Row(1), "abc");
+        EXPECT_EQ(Row(2), c.message);
+        EXPECT_EQ(Row(3), "");
+        EXPECT_EQ(Video().CursorX, 1);
+        EXPECT_EQ(Video().CursorY, 4);
+        // Port 2 is left alone.
+        EXPECT_FALSE(State.Ports[2].IsrInstalled);
+        EXPECT_EQ(host.Peers[2].Baud, baudBefore);
+        EXPECT_FALSE(host.Peers[2].Dtr);
+        EXPECT_EQ(GetInterruptVector(0x0B), nullptr);
+    }
+}
+
+TEST(SerialDriver, EquipmentWordCountsTheDevices) {
+    for (int ports : {0, 1, 2}) {
+        SCOPED_TRACE(ports);
+        SimHost host(ports);
+        ResetHardware();
+        EXPECT_EQ(EquipmentWord() >> 9 & 7, ports);
+    }
+}
+
+TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
+    SimHost host(2);
+    StartPorts();
+    State.ActivePort = 1;
+    host.Peers[2].SendAt(10000, "CONNECTED");
+    host.Peers[2].CarrierAt(10000, true);
+    while (!State.Ports[2].CarrierDetect && host.Clock.NowMicros < 1000000) WaitForEvents();
+    EXPECT_EQ(RingCount(2), 9);  // the change came through the wire after the text
+    EXPECT_FALSE(State.Ports[1].CarrierDetect);
+    EXPECT_EQ(RingCount(1), 0);
+
+    host.Peers[1].CarrierAt(200000, true);
+    host.Peers[2].CarrierAt(300000, false);
+    WaitUntil(host, 250000);
+    EXPECT_TRUE(State.Ports[1].CarrierDetect);
+    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    WaitUntil(host, 350000);
+    EXPECT_TRUE(State.Ports[1].CarrierDetect);
+    EXPECT_FALSE(State.Ports[2].CarrierDetect);
+}
+
+TEST(SerialDriver, InstallTakesTheCarrierAsItIs) {
+    SimHost host(1);
+    host.Peers[1].CarrierOn = true;
+    StartPorts();
+    EXPECT_TRUE(State.Ports[1].CarrierDetect);
+}
+
+// Records the order in which the ports' modem lines drop and the exit chain runs.
+std::vector<std::string> exitLog;
+struct LoggingPeer : SimPeer {
+    int Port = 0;
+    void SetModemLines(bool dtr, bool rts) override {
+        SimPeer::SetModemLines(dtr, rts);
+        if (!dtr && !rts) exitLog.push_back("COM" + std::to_string(Port) + " off");
+    }
+};
+void EarlierExitHandler() {
+    exitLog.push_back("earlier handler");
+}
+void OldCom1Vector() {}
+void OldCom2Vector() {}
+
+TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
+    SimHost host(2);
+    LoggingPeer peers[3];
+    HostServices services = Host();
+    for (int port = 1; port <= 2; ++port) {
+        peers[port].Clock = &host.Clock;
+        peers[port].Port = port;
+        services.lines[port] = &peers[port];
+    }
+    UseHost(services);
+    exitLog.clear();
+    InstallExitHandler(EarlierExitHandler);
+    InstallComExitHandler();
+    ResetTerminalState();
+    ResetHardware();
+    State.PortCount = 2;
+    SetInterruptVector(0x0C, OldCom1Vector);
+    SetInterruptVector(0x0B, OldCom2Vector);
+    for (int port = 1; port <= 2; ++port) {
+        ComOpen(port, Baud1200, 0, 1, 8);
+        InstallComIsr(port);
+    }
+    ASSERT_EQ(PortIn(0x21) & 0x18, 0);
+    ASSERT_EQ(GetInterruptVector(0x0C), ComIsr);
+    ASSERT_EQ(GetInterruptVector(0x0B), ComIsr);
+    exitLog.clear();
+
+    EXPECT_THROW(TheProcess().Exit(1, ""), ProgramExit);
+
+    EXPECT_EQ(exitLog, (std::vector<std::string>{"COM1 off", "COM2 off", "earlier handler"}));
+    EXPECT_EQ(PortIn(0x21) & 0x18, 0x18);
+    EXPECT_EQ(GetInterruptVector(0x0C), OldCom1Vector);
+    EXPECT_EQ(GetInterruptVector(0x0B), OldCom2Vector);
+    EXPECT_FALSE(State.Ports[1].IsrInstalled);
+    EXPECT_FALSE(State.Ports[2].IsrInstalled);
+    EXPECT_FALSE(peers[1].Rts);
+    EXPECT_FALSE(peers[2].Rts);
+}
+
+TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
+    SimHost host(2);
+    exitLog.clear();
+    InstallExitHandler(EarlierExitHandler);
+    InstallComExitHandler();
+    ResetTerminalState();
+    ResetHardware();
+    ClearScreen();
+    State.PortCount = 2;
+    ComOpen(1, Baud1200, 0, 1, 8);
+    InstallComIsr(1);
+    RunExitHandlers();
+    EXPECT_EQ(exitLog, std::vector<std::string>{"earlier handler"});
+    EXPECT_EQ(Row(1), "");  // no "not installed" complaint for COM2
+    EXPECT_EQ(PortIn(0x21) & 0x18, 0x18);
+    EXPECT_EQ(GetInterruptVector(0x0C), nullptr);
+}
+
+TEST(SerialDriver, ReceivedBurstIsPacedLikeTheWire) {
+    struct Case {
+        int baudCode, parityCode, stopBits, dataBits;
+        double frameMicros;
+    };
+    for (Case c : {Case{Baud1200, 0, 1, 8, 8333.33},
+                   {Baud1200, 3, 2, 7, 9166.67},
+                   {2, 1, 1, 7, 33333.33},
+                   {Baud38400, 0, 1, 8, 260.42}}) {
+        SCOPED_TRACE(c.frameMicros);
+        SimHost host(1);
+        StartPorts();
+        ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
+        host.Peers[1].SendAt(100000, "0123456789");
+        std::vector<int64_t> arrivals;
+        while (arrivals.size() < 10 && host.Clock.NowMicros < 2000000) {
+            WaitForEvents();
+            for (int n = RingCount(1); static_cast<int>(arrivals.size()) < n;)
+                arrivals.push_back(host.Clock.NowMicros);
+        }
+        ASSERT_EQ(arrivals.size(), 10u);
+        for (size_t k = 0; k < arrivals.size(); ++k)
+            EXPECT_NEAR(static_cast<double>(arrivals[k]), 100000 + k * c.frameMicros, 1.0) << k;
+        EXPECT_EQ(TakeAll(1), "0123456789");
+    }
+}
+
+TEST(SerialDriver, LineSettingsReachTheDevice) {
+    struct Case {
+        int baudCode, parityCode, stopBits, dataBits;
+        int baud;
+        Parity parity;
+    };
+    for (Case c : {Case{0, 0, 1, 8, 110, Parity::None},
+                   {1, 1, 1, 7, 150, Parity::Odd},
+                   {4, 3, 2, 7, 1200, Parity::Even},
+                   {7, 2, 1, 8, 9600, Parity::None},
+                   {8, 0, 2, 5, 19200, Parity::None},
+                   {9, 1, 1, 6, 38400, Parity::Odd}}) {
+        SCOPED_TRACE(c.baud);
+        SimHost host(1);
+        ResetTerminalState();
+        ResetHardware();
+        State.PortCount = 1;
+        ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
+        const SimPeer& peer = host.Peers[1];
+        EXPECT_EQ(peer.Baud, c.baud);
+        EXPECT_EQ(peer.LineParity, c.parity);
+        EXPECT_EQ(peer.DataBits, c.dataBits);
+        EXPECT_EQ(peer.StopBits, c.stopBits);
+        EXPECT_TRUE(peer.Dtr);
+        EXPECT_TRUE(peer.Rts);
+    }
+}
+
+TEST(SerialDriver, ReopeningAnInstalledPortKeepsItReceiving) {
+    SimHost host(1);
+    StartPorts();
+    ComOpen(1, 7, 3, 1, 7);
+    EXPECT_EQ(host.Peers[1].Baud, 9600);
+    EXPECT_EQ(host.Peers[1].LineParity, Parity::Even);
+    host.Peers[1].SendAt(host.Clock.NowMicros + 1000, "abc");
+    WaitUntil(host, host.Clock.NowMicros + 100000);
+    EXPECT_EQ(TakeAll(1), "abc");
+}
+
+TEST(SerialDriver, ReadCharWaitsForTheActivePortOrAnyGiven) {
+    SimHost host(2);
+    StartPorts();
+    State.ActivePort = 1;
+    host.Peers[2].SendAt(3000000, "x");
+    host.Peers[1].SendAt(5000000, "y");
+    WaitUntil(host, 4000000);
+    EXPECT_FALSE(ComCharReady());  // the byte waits in COM2's ring
+    State.ActivePort = 2;
+    EXPECT_TRUE(ComCharReady());
+    EXPECT_EQ(ComReadChar(2), 'x');
+    EXPECT_FALSE(ComCharReady());
+
+    int presentsBefore = host.Screen.Presents;
+    EXPECT_EQ(ComReadChar(1), 'y');
+    EXPECT_EQ(host.Clock.NowMicros, 5000000);
+    // It waited in the idle wait, about once a second, not in a spin.
+    EXPECT_LE(host.Screen.Presents - presentsBefore, 3);
+}
+
+TEST(SerialDriver, NothingIsDeliveredWhileInterruptsAreDisabled) {
+    SimHost host(1);
+    StartPorts();
+    host.Peers[1].SendAt(1000, "abc");
+    DisableInterrupts();
+    Delay(100);
+    EXPECT_EQ(RingCount(1), 0);
+    EnableInterrupts();
+    // What came in meanwhile arrives at once, in order.
+    EXPECT_EQ(TakeAll(1), "abc");
+}
+
+}  // namespace
