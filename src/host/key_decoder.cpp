@@ -268,12 +268,13 @@ void KeyDecoder::Sequence(uint8_t byte, int64_t micros) {
         case Seq::Ss3:
             if (seq_ == Seq::Csi && byte == '[' && paramLength_ == 0 && !paramOverflow_) {
                 seq_ = Seq::LinuxF;
-            } else if (byte >= 0x20 && byte <= 0x3F) {
+            } else if (byte >= 0x20 && byte <= 0x3F && !(byte == '$' && seq_ == Seq::Csi)) {
                 if (paramLength_ < static_cast<int>(params_.size()))
                     params_[static_cast<size_t>(paramLength_++)] = byte;
                 else
                     paramOverflow_ = true;
-            } else if (byte >= 0x40 && byte <= 0x7E) {
+            } else if ((byte >= 0x40 && byte <= 0x7E) || byte == '$') {
+                // rxvt ends its Shift forms with $, elsewhere an intermediate byte.
                 Seq kind = seq_;
                 seq_ = Seq::Ground;
                 if (kind == Seq::Csi)

@@ -10,6 +10,7 @@ constexpr int ScreenRows = 25;
 struct Cell {
     uint8_t Char = ' ';   // CP437 code
     uint8_t Attr = 0x07;  // back * 16 + fore
+    bool operator==(const Cell&) const = default;
 };
 
 struct VideoMemory {
