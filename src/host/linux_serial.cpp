@@ -74,43 +74,7 @@ void LinuxSerial::Close() {
 void LinuxSerial::Configure(int baud, int dataBits, Parity parity, int stopBits) {
     termios t{};
     if (tcgetattr(Fd, &t) != 0) return;
-    cfmakeraw(&t);
-    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD);
-#ifdef CMSPAR
-    t.c_cflag &= ~static_cast<tcflag_t>(CMSPAR);
-#endif
-    // CLOCAL: reading and writing do not depend on the carrier, which the driver watches itself.
-    t.c_cflag |= CREAD | CLOCAL | SizeFlag(dataBits);
-    if (stopBits == 2) t.c_cflag |= CSTOPB;
-    switch (parity) {
-        case Parity::None:
-            break;
-        case Parity::Odd:
-            t.c_cflag |= PARENB | PARODD;
-            break;
-        case Parity::Even:
-            t.c_cflag |= PARENB;
-            break;
-#ifdef CMSPAR
-        case Parity::Mark:
-            t.c_cflag |= PARENB | CMSPAR | PARODD;
-            break;
-        case Parity::Space:
-            t.c_cflag |= PARENB | CMSPAR;
-            break;
-#else
-        case Parity::Mark:
-            t.c_cflag |= PARENB | PARODD;
-            break;
-        case Parity::Space:
-            t.c_cflag |= PARENB;
-            break;
-#endif
-    }
-    t.c_cc[VMIN] = 0;
-    t.c_cc[VTIME] = 0;
-    cfsetispeed(&t, SpeedCode(baud));
-    cfsetospeed(&t, SpeedCode(baud));
+    MakeLineTermios(t, baud, dataBits, parity, stopBits);
     tcsetattr(Fd, TCSANOW, &t);
 }
 
@@ -156,6 +120,46 @@ bool LinuxSerial::Carrier() {
 }
 
 }  // namespace
+
+void MakeLineTermios(termios& t, int baud, int dataBits, Parity parity, int stopBits) {
+    cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD);
+#ifdef CMSPAR
+    t.c_cflag &= ~static_cast<tcflag_t>(CMSPAR);
+#endif
+    // CLOCAL: reading and writing do not depend on the carrier, which the driver watches itself.
+    t.c_cflag |= CREAD | CLOCAL | SizeFlag(dataBits);
+    if (stopBits == 2) t.c_cflag |= CSTOPB;
+    switch (parity) {
+        case Parity::None:
+            break;
+        case Parity::Odd:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case Parity::Even:
+            t.c_cflag |= PARENB;
+            break;
+#ifdef CMSPAR
+        case Parity::Mark:
+            t.c_cflag |= PARENB | CMSPAR | PARODD;
+            break;
+        case Parity::Space:
+            t.c_cflag |= PARENB | CMSPAR;
+            break;
+#else
+        case Parity::Mark:
+            t.c_cflag |= PARENB | PARODD;
+            break;
+        case Parity::Space:
+            t.c_cflag |= PARENB;
+            break;
+#endif
+    }
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, SpeedCode(baud));
+    cfsetospeed(&t, SpeedCode(baud));
+}
 
 SerialLine* OpenLinuxSerial(int port, const char* path, char* reason, int reasonSize) {
     if (port != 1 && port != 2) {

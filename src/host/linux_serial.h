@@ -7,5 +7,8 @@
 // failure returns null and puts the reason in reason ("in use by another program", or the
 // system's word for it). A port opened again closes its previous device first.
 SerialLine* OpenLinuxSerial(int port, const char* path, char* reason, int reasonSize);
+// The terminal settings for a line: raw, receiver on, the carrier left to the driver, and the
+// standard speed nearest below baud. (A pseudo-terminal keeps only the speed: it is always 8N1.)
+void MakeLineTermios(struct termios& t, int baud, int dataBits, Parity parity, int stopBits);
 // Closes the port's device, if one is open.
 void CloseLinuxSerial(int port);
