@@ -114,7 +114,7 @@ void MailboxCommand(SimTnc& sim, Station& box, const std::vector<std::string>& w
     } else {
         AddLine(reply, "INVALID COMMAND");
     }
-    AddLine(reply, Expand(sim, box.prompt));
+    if (!box.prompt.empty()) AddLine(reply, Expand(sim, box.prompt));
 }
 
 // A message being entered: subject, then text until "/EX" or Ctrl-Z.
@@ -146,7 +146,7 @@ void ComposeLine(SimTnc& sim, Station& box, std::string_view line, Reply& reply)
     box.messages.push_back(draft);
     sim.link.compose = ComposeStep::None;
     AddLine(reply, "MSG# " + std::to_string(number) + " SAVED");
-    AddLine(reply, Expand(sim, box.prompt));
+    if (!box.prompt.empty()) AddLine(reply, Expand(sim, box.prompt));
 }
 
 std::string NodeHeader(const Station& node) {
@@ -214,7 +214,7 @@ void FilesCommand(SimTnc& sim, const Station& server, const std::vector<std::str
     } else {
         AddLine(reply, "INVALID COMMAND");
     }
-    AddLine(reply, Expand(sim, server.prompt));
+    if (!server.prompt.empty()) AddLine(reply, Expand(sim, server.prompt));
 }
 
 }  // namespace
