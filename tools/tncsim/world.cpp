@@ -122,7 +122,7 @@ struct WorldReader {
     std::string StationLine(const std::string& key, const std::vector<std::string>& w,
                             std::string_view rest) {
         Station* s = current();
-        if (!s) return key + " belongs to a station";
+        if (!s) return Lower(key) + " belongs to a station";
         if (key == "DELAY") {
             return w.size() == 2 && ParseSeconds(w[1], s->delay) ? "" : "delay needs seconds";
         }
@@ -180,7 +180,7 @@ struct WorldReader {
             t.mailboxStation = static_cast<int>(world.stations.size()) - 1;
             world.traffic.push_back(t);
         } else {
-            return "unknown statement " + key;
+            return "unknown statement " + w[0];
         }
         return "";
     }
