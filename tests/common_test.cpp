@@ -9,7 +9,10 @@
 #include "rig/temp_dir.h"
 
 TEST(TimeText, HourHasNoLeadingZero) {
-    struct Case { int hour, minute, second; const char* text; };
+    struct Case {
+        int hour, minute, second;
+        const char* text;
+    };
     for (Case c : {Case{0, 0, 1, "0:00:01"}, {14, 30, 0, "14:30:00"}, {9, 5, 7, "9:05:07"}}) {
         Rig rig(0, false);
         rig.Host.Clock.Start = {1995, 3, 15, 3, c.hour, c.minute, c.second};
@@ -49,10 +52,20 @@ TEST(FileExists, FindsFilesAndDirectoriesWhateverTheCase) {
     TempDir dir;
     dir.Write("brag.msg", "hello");
     std::filesystem::create_directory(dir.Path + "/Logs");
-    struct Case { const char* name; bool exists; };
-    for (Case c : {Case{"BRAG.MSG", true}, {"brag.msg", true}, {"*.MSG", true}, {"BR?G.*", true},
-                   {"LOGS", true}, {"logs\\", true}, {"NONE.MSG", false}, {"*.TXT", false},
-                   {"C:BRAG.MSG", true}, {":BRAG.MSG", true}}) {
+    struct Case {
+        const char* name;
+        bool exists;
+    };
+    for (Case c : {Case{"BRAG.MSG", true},
+                   {"brag.msg", true},
+                   {"*.MSG", true},
+                   {"BR?G.*", true},
+                   {"LOGS", true},
+                   {"logs\\", true},
+                   {"NONE.MSG", false},
+                   {"*.TXT", false},
+                   {"C:BRAG.MSG", true},
+                   {":BRAG.MSG", true}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FileExists(c.name), c.exists);
         CheckFile(c.name);

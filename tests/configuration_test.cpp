@@ -10,9 +10,8 @@ namespace {
 // A file of 15 lines with the given lines replaced.
 std::string ConfigFile(std::initializer_list<std::pair<int, std::string>> changes,
                        int lineCount = 15) {
-    std::string lines[16] = {"",     "N0CALL", "NOCL", "C", "30", "unused", "beacon text",
-                             "1",    "4",      "1",    "8", "0", "2",      "R",
-                             "20",   "27"};
+    std::string lines[16] = {"",  "N0CALL", "NOCL", "C", "30", "unused", "beacon text", "1",
+                             "4", "1",      "8",    "0", "2",  "R",      "20",          "27"};
     for (const auto& [n, text] : changes) lines[n] = text;
     std::string file;
     for (int n = 1; n <= lineCount; ++n) file += lines[n] + "\r\n";
@@ -31,9 +30,20 @@ void Read(const std::string& contents) {
 }  // namespace
 
 TEST(ConfigNumber, OnlyExactNumbersCount) {
-    struct Case { const char* line; int value; };
-    for (Case c : {Case{"27", 27}, {"  27", 27}, {"27 ", 0}, {"-3", -3}, {"", 0}, {"2a", 0},
-                   {"32767", 32767}, {"40000", 0}, {"+5", 5}, {"-", 0}}) {
+    struct Case {
+        const char* line;
+        int value;
+    };
+    for (Case c : {Case{"27", 27},
+                   {"  27", 27},
+                   {"27 ", 0},
+                   {"-3", -3},
+                   {"", 0},
+                   {"2a", 0},
+                   {"32767", 32767},
+                   {"40000", 0},
+                   {"+5", 5},
+                   {"-", 0}}) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(ConfigNumber(c.line), c.value);
     }
@@ -93,6 +103,8 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         {"short file", ConfigFile({}, 3),
          [] {
              EXPECT_EQ(State.MyCall.str(), "N0CALL");
+             EXPECT_EQ(State.ActivePort, 1);  // line 7 reads as 0: said, and COM1 taken
+             EXPECT_NE(ConfigNotice(0).find("COM port 0"), std::string_view::npos);
              EXPECT_EQ(State.ListenTime, 0);
              EXPECT_EQ(State.MailReadCommand.str(), "");
              EXPECT_EQ(State.SerialNumber, 0);
@@ -106,8 +118,11 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         Rig rig(0, false);
         Read(c.file);
         c.check();
-        if (c.what != std::string("port 5") && c.what != std::string("baud 12"))
+        std::string what = c.what;
+        if (what != "port 5" && what != "baud 12" && what != "short file" &&
+            what != "LF line ends") {
             EXPECT_TRUE(ConfigNotice(0).empty() && ConfigNotice(1).empty());
+        }
     }
 }
 

@@ -76,7 +76,10 @@ TEST_F(Keys, FlagsFlipBeforeTheirCommandIsSent) {
 }
 
 TEST_F(Keys, UnboundExtendedKeysSendTheirScanCodeUnechoed) {
-    struct Case { uint8_t scan; const char* name; };
+    struct Case {
+        uint8_t scan;
+        const char* name;
+    };
     for (Case c : {Case{0x66, "Ctrl-F9"}, {0x81, "Alt-0"}, {0x47, "Home"}, {0x10, "Alt-Q"}}) {
         SCOPED_TRACE(c.name);
         rig.Peer().ClearReceived();

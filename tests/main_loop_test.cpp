@@ -11,7 +11,7 @@ struct MainLoop : ::testing::Test {
     Rig rig{2};
     void Receive(std::string_view text, int port = 1) {
         rig.Peer(port).SendAt(rig.Now(), text);
-        rig.RunFor(2000);
+        ASSERT_TRUE(rig.RunUntilQuiet());
     }
     std::string History(int line) const { return std::string(State.ReviewBuffer[line].view()); }
 };
@@ -56,8 +56,10 @@ TEST_F(MainLoop, FormFeedBlanksTheReceiveWindowOnly) {
     rig.StartLoop();
     rig.RunFor(50);
     Receive("hello");
-    int x = State.RxCursorX, y = State.RxCursorY;
-    Receive("\x0c" "X");
+    int x = rig.CursorX(), y = rig.CursorY();
+    Receive(
+        "\x0c"
+        "X");
     EXPECT_EQ(rig.Text(1, 4, 17), std::string(17, ' '));
     EXPECT_EQ(rig.At(x, y).Char, 'X');  // written where the cursor stood
     EXPECT_EQ(History(1), " helloX");
@@ -88,8 +90,9 @@ TEST_F(MainLoop, TextOnTheOtherPortWaitsUntilItIsActive) {
     rig.Extended(0x2E);  // Alt-C
     rig.RunFor(1000);
     EXPECT_EQ(State.ActivePort, 2);
-    EXPECT_TRUE(rig.ScreenShows("from two"));
-    EXPECT_TRUE(rig.ScreenShows("NO CARRIER (COM2)"));
+    EXPECT_EQ(State.ReviewBuffer[1].str(), " from two");
+    EXPECT_TRUE(rig.ScreenShows("NO CARRIER (COM2)"));  // the new port's carrier, once
+    EXPECT_EQ(rig.Text(1, 5, 1) + rig.Text(1, 7, 7), "from two");
 }
 
 TEST_F(MainLoop, KeyGoesToTheTncAndTheCursorReturnsToTheReceiveWindow) {

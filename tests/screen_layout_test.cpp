@@ -77,9 +77,15 @@ TEST_F(Layout, LowToneClearedOutsideToneModesShowsBlanksBackInRtty) {
 }
 
 TEST_F(Layout, SerialNumberShowsOutsidePacketOnly) {
-    struct Case { const char* mode; int16_t serial; const char* row1; };
-    for (Case c : {Case{"RTTY", 0, "           "}, {"RTTY", 41, "Nxt SN:42  "},
-                   {"CW", 9998, "Nxt SN:9999"}, {"VHF Packet", 41, "   [Every] "},
+    struct Case {
+        const char* mode;
+        int16_t serial;
+        const char* row1;
+    };
+    for (Case c : {Case{"RTTY", 0, "           "},
+                   {"RTTY", 41, "Nxt SN:42  "},
+                   {"CW", 9998, "Nxt SN:9999"},
+                   {"VHF Packet", 41, "   [Every] "},
                    {"RTTY", -5, "           "}}) {
         SCOPED_TRACE(c.row1);
         State.ModeName = c.mode;
@@ -93,7 +99,9 @@ TEST_F(Layout, SerialNumberShowsOutsidePacketOnly) {
 TEST_F(Layout, TransmitStateFillsEightColumns) {
     State.TxRxState = "Transmit";
     ShowStatusLine();
-    EXPECT_EQ(rig.Text(72, 23, 9), "Transmit" "\xba");
+    EXPECT_EQ(rig.Text(72, 23, 9),
+              "Transmit"
+              "\xba");
     State.TxRxState = "Receive";
     ShowStatusLine();
     EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");

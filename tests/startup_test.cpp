@@ -47,7 +47,7 @@ TEST_F(StartUp, BringsTheTncToCommandModeAndSendsTheStation) {
     // MYCALL waits for the prompt: the answer came 100 ms later, paced at 1200 baud.
     EXPECT_GT(SentAt("MYCALL") - SentAt("\rMYCALL"), Ms(100));
     std::string written = dir.Read("TMARK.SYS");
-    EXPECT_EQ(written.substr(written.size() - 8), "\r\n13\r\n27\r\n");  // no serial number used
+    EXPECT_EQ(written.substr(written.size() - 10), "\r\n13\r\n27\r\n");  // no serial number used
 }
 
 TEST_F(StartUp, InitialisationLinesAreSentAndShownInTheTransmitWindow) {
@@ -90,8 +90,11 @@ TEST_F(StartUp, TitleScreenUnlessN) {
         std::vector<const char*> parameters;
         bool title, monochrome;
     };
-    for (Case c : {Case{{"N"}, false, false}, {{"m"}, true, true}, {{"nm"}, false, true},
-                   {{"MN"}, false, true}, {{"x", "-n"}, true, false}}) {
+    for (Case c : {Case{{"N"}, false, false},
+                   {{"m"}, true, true},
+                   {{"nm"}, false, true},
+                   {{"MN"}, false, true},
+                   {{"x", "-n"}, true, false}}) {
         SCOPED_TRACE(c.parameters[0]);
         Rig rig{1, false};
         TempDir dir;

@@ -12,13 +12,15 @@ namespace {
 
 constexpr const char* WeekdayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                         "Thursday", "Friday", "Saturday"};
-constexpr const char* MonthNames[] = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
+constexpr const char* MonthNames[] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
 
 }  // namespace
 
-void CheckFile(std::string_view name) { State.FileMissing = !FileExists(name); }
+void CheckFile(std::string_view name) {
+    State.FileMissing = !FileExists(name);
+}
 
 Text<8> TimeText() {
     LocalTime t = TheClock().Now();

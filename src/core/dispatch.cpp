@@ -32,14 +32,28 @@ namespace {
 constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
 
-void Send(std::string_view text) { SendToTnc(State.ActivePort, text); }
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
 
-bool IsPacket() { return State.ModeName.contains("Packet"); }
-bool IsRtty() { return State.ModeName == "RTTY"; }
-bool IsAscii() { return State.ModeName == "ASCII"; }
-bool IsCw() { return State.ModeName == "CW"; }
-bool IsAmtor() { return State.ModeName.contains("AMTOR"); }
-bool HasTones() { return IsRtty() || IsAscii() || State.ModeName.view().substr(0, 5) == "AMTOR"; }
+bool IsPacket() {
+    return State.ModeName.contains("Packet");
+}
+bool IsRtty() {
+    return State.ModeName == "RTTY";
+}
+bool IsAscii() {
+    return State.ModeName == "ASCII";
+}
+bool IsCw() {
+    return State.ModeName == "CW";
+}
+bool IsAmtor() {
+    return State.ModeName.contains("AMTOR");
+}
+bool HasTones() {
+    return IsRtty() || IsAscii() || State.ModeName.view().substr(0, 5) == "AMTOR";
+}
 
 // A status indicator outside the windows: the cursor is saved and put back around the write.
 void WriteIndicator(int x, std::string_view text) {
@@ -110,28 +124,50 @@ void DispatchKey() {
 
 void DispatchExtendedKey(uint8_t scanCode) {
     switch (scanCode) {
-        case 0x3B: HelpScreen(); break;
-        case 0x3C: ModeMenu(); break;
-        case 0x3D: SendBrag(); break;
-        case 0x3E: SendCalls(); break;
-        case 0x3F: EnterCall(); break;
-        case 0x40: CallCq(); break;
+        case 0x3B:
+            HelpScreen();
+            break;
+        case 0x3C:
+            ModeMenu();
+            break;
+        case 0x3D:
+            SendBrag();
+            break;
+        case 0x3E:
+            SendCalls();
+            break;
+        case 0x3F:
+            EnterCall();
+            break;
+        case 0x40:
+            CallCq();
+            break;
         case 0x41:  // F7: invert mark and space
             if (!HasTones()) break;
             State.Inverted = !State.Inverted;
             Send("\x03I");
             ShowInvert();
             break;
-        case 0x42: ModeAction(8); break;
-        case 0x43: ModeAction(11); break;
-        case 0x44: ModeAction(10); break;
-        case 0x5E: RunEditor(); break;
+        case 0x42:
+            ModeAction(8);
+            break;
+        case 0x43:
+            ModeAction(11);
+            break;
+        case 0x44:
+            ModeAction(10);
+            break;
+        case 0x5E:
+            RunEditor();
+            break;
         case 0x5F:
             State.EditExisting = true;
             RunEditor();
             State.EditExisting = false;
             break;
-        case 0x60: SendTextFile(); break;
+        case 0x60:
+            SendTextFile();
+            break;
         case 0x61:  // Ctrl-F4: arm or disarm mail capture
             if (!IsPacket()) break;
             if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
@@ -149,29 +185,49 @@ void DispatchExtendedKey(uint8_t scanCode) {
             TransferAsciiFile();
             State.AsciiUpload = false;
             break;
-        case 0x64: RunScript(); break;
-        case 0x65: ClearReceiveScreen(); break;
-        case 0x67: RunShell(); break;
-        case 0x68: ToggleCapture(); break;
-        case 0x6B: MakeFirstCall(); break;
+        case 0x64:
+            RunScript();
+            break;
+        case 0x65:
+            ClearReceiveScreen();
+            break;
+        case 0x67:
+            RunShell();
+            break;
+        case 0x68:
+            ToggleCapture();
+            break;
+        case 0x6B:
+            MakeFirstCall();
+            break;
         case 0x1E:
             if (IsPacket()) ToggleAutoCapture();
             break;
         case 0x30:
             if (IsPacket()) ToggleBeacon();
             break;
-        case 0x2E: SwitchPort(); break;
+        case 0x2E:
+            SwitchPort();
+            break;
         case 0x20:  // Alt-D: the DX flag
             State.DxFlag = !State.DxFlag;
             WriteIndicator(23, State.DxFlag ? "[DX]" : "    ");
             break;
-        case 0x12: State.LocalEcho = !State.LocalEcho; break;
-        case 0x21: ForceCommandMode(); break;
-        case 0x22: LoadMessageFile(); break;
+        case 0x12:
+            State.LocalEcho = !State.LocalEcho;
+            break;
+        case 0x21:
+            ForceCommandMode();
+            break;
+        case 0x22:
+            LoadMessageFile();
+            break;
         case 0x23:
             if (IsPacket()) ShowHeardList();
             break;
-        case 0x17: ModeAction(6); break;
+        case 0x17:
+            ModeAction(6);
+            break;
         case 0x24:  // Alt-J: low tones; the flag flips first so that the command matches it
             if (!HasTones()) break;
             State.LowTone = !State.LowTone;
@@ -185,8 +241,12 @@ void DispatchExtendedKey(uint8_t scanCode) {
         case 0x26:
             if (IsCw()) Send("\x03L");
             break;
-        case 0x32: MakeMessageFile(); break;
-        case 0x31: ResetSerialNumber(); break;
+        case 0x32:
+            MakeMessageFile();
+            break;
+        case 0x31:
+            ResetSerialNumber();
+            break;
         case 0x18:  // Alt-O: RTTY unshift on space
             if (!IsRtty()) break;
             State.Usos = !State.Usos;
@@ -199,19 +259,33 @@ void DispatchExtendedKey(uint8_t scanCode) {
         case 0x13:
             if (IsPacket()) MonitorMenu();
             break;
-        case 0x1F: PortDialog(State.ActivePort); break;
+        case 0x1F:
+            PortDialog(State.ActivePort);
+            break;
         case 0x14:
             if (IsPacket()) ToggleTimeStamp();
             break;
         case 0x16:
             if (IsCw()) Send("\x03U");
             break;
-        case 0x2D: State.QuitRequested = true; break;
-        case 0x49: ScreenReview(); break;
-        case 0x4D: StepSpeed('R'); break;
-        case 0x4B: StepSpeed('L'); break;
-        case 0x48: StepSpeed('U'); break;
-        case 0x4F: SendOver(); break;
+        case 0x2D:
+            State.QuitRequested = true;
+            break;
+        case 0x49:
+            ScreenReview();
+            break;
+        case 0x4D:
+            StepSpeed('R');
+            break;
+        case 0x4B:
+            StepSpeed('L');
+            break;
+        case 0x48:
+            StepSpeed('U');
+            break;
+        case 0x4F:
+            SendOver();
+            break;
         default:
             if (scanCode >= 0x78 && scanCode <= 0x80)
                 SendMessage(scanCode - 0x77);

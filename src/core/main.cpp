@@ -83,7 +83,9 @@ SerialLine* OpenDevice(int port, const char* path) {
     return line;
 }
 
-void StopChildren() { StopSimulators(); }
+void StopChildren() {
+    StopSimulators();
+}
 
 bool TakeDrive(const char* mapping) {
     if (!mapping || std::strlen(mapping) < 3 || mapping[1] != '=') return false;

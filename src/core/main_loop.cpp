@@ -19,7 +19,9 @@ namespace {
 constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
 
-void AppendToHistory(char c) { State.ReviewBuffer[State.ReviewLine].push(c); }
+void AppendToHistory(char c) {
+    State.ReviewBuffer[State.ReviewLine].push(c);
+}
 
 void AdvanceHistoryLine() {
     if (State.ReviewLine < ReviewLines) {
@@ -70,7 +72,8 @@ void ReportCarrier() {
 }  // namespace
 
 void StartMainLoop(bool echo) {
-    for (int port = 1; port <= 2; ++port) State.LastCarrier[port] = !State.Ports[port].CarrierDetect;
+    for (int port = 1; port <= 2; ++port)
+        State.LastCarrier[port] = !State.Ports[port].CarrierDetect;
     for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line] = " ";
     State.ReviewLine = 1;
     State.LocalEcho = echo;

@@ -13,10 +13,16 @@ constexpr int White = 15, Black = 0, Yellow = 14;
 constexpr const char* Legend =
     " <F2>Mode <F3>Brag <F4>Call <F5>Get Call <F6>CQ <F8>Rcv <F9>Delay Rcv <F10>Xmit";
 
-void SaveCursor() { GetCursor(State.SavedCursorX, State.SavedCursorY); }
-void RestoreCursor() { SetCursor(State.SavedCursorX, State.SavedCursorY); }
+void SaveCursor() {
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+void RestoreCursor() {
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
 
-void Blank(int x1, int x2, int y) { ClearArea(x1, y, x2, y, State.WindowFore, State.WindowBack); }
+void Blank(int x1, int x2, int y) {
+    ClearArea(x1, y, x2, y, State.WindowFore, State.WindowBack);
+}
 
 // Writes through the console at a position, in the console's colours.
 void WriteConsoleAt(int x, int y, std::string_view text) {
@@ -24,7 +30,9 @@ void WriteConsoleAt(int x, int y, std::string_view text) {
     ConsoleWrite(text);
 }
 
-bool IsPacket() { return State.ModeName.contains("Packet"); }
+bool IsPacket() {
+    return State.ModeName.contains("Packet");
+}
 bool HasTones() {
     return State.ModeName == "RTTY" || State.ModeName == "ASCII" ||
            State.ModeName.view().substr(0, 5) == "AMTOR";
@@ -67,7 +75,8 @@ void ShowStatusLine() {
     WriteConsoleAt(2, 23, State.ModeName);
     if (!State.AutoCqActive && State.TheirCall.empty()) Blank(57, 71, 23);
     Text<8> txrx = State.TxRxState.view().substr(0, 8);
-    while (txrx.push(' ')) {}
+    while (txrx.push(' ')) {
+    }
     WriteConsoleAt(72, 23, txrx);
 
     Text<4> speed = "    ";
@@ -85,7 +94,8 @@ void ShowStatusLine() {
     } else {
         if (mode == "CW") {
             speed = State.CwSpeed.view().substr(0, 4);
-            while (speed.push(' ')) {}
+            while (speed.push(' ')) {
+            }
         } else if (mode == "VHF Packet") {
             speed = "1200";
         } else if (mode == "HF Packet") {

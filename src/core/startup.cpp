@@ -27,7 +27,9 @@ constexpr int NoticeSlots = 4;
 Text<80> startupNotices[NoticeSlots];
 int startupNoticeCount = 0;
 
-void Send(std::string_view text) { SendToTnc(State.ActivePort, text); }
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
 
 void WaitForKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
@@ -217,7 +219,9 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     return true;
 }
 
-void ShutDownProgram() { ShutDownSequence(); }
+void ShutDownProgram() {
+    ShutDownSequence();
+}
 
 int ProgramMain(int parameterCount, const char* const* parameters) {
     if (!StartProgram(parameterCount, parameters)) return 0;

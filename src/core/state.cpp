@@ -3,4 +3,6 @@
 
 TerminalState State;
 
-void ResetTerminalState() { State = TerminalState{}; }
+void ResetTerminalState() {
+    State = TerminalState{};
+}

@@ -8,7 +8,7 @@
 
 // Line settings of one serial port, as the port driver takes them.
 struct PortSetting {
-    uint8_t BaudCode = 4;  // 0 = 110 ... 4 = 1200 ... 9 = 38400
+    uint8_t BaudCode = 4;    // 0 = 110 ... 4 = 1200 ... 9 = 38400
     uint8_t ParityCode = 0;  // 0 none, 1 odd, 2 none (stick bit only), 3 even
     uint8_t StopBits = 1;
     uint8_t DataBits = 8;

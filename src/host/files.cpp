@@ -42,7 +42,9 @@ bool FindEntry(const char* dir, std::string_view part, char* found, std::size_t 
     return got;
 }
 
-bool HasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
+bool HasWildcard(std::string_view s) {
+    return s.find_first_of("*?") != std::string_view::npos;
+}
 
 // Splits a resolved path into its directory (may be empty: the current one) and last part.
 void SplitPath(const HostPath& path, HostPath& dir, const char*& last) {
@@ -61,17 +63,22 @@ void SplitPath(const HostPath& path, HostPath& dir, const char*& last) {
 
 int DosError(int systemError, bool writing) {
     switch (systemError) {
-        case ENOENT: return 2;
-        case ENOTDIR: return 3;
+        case ENOENT:
+            return 2;
+        case ENOTDIR:
+            return 3;
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
         case EEXIST:
-        case EBUSY: return 5;
+        case EBUSY:
+            return 5;
         case EMFILE:
-        case ENFILE: return 4;
-        default: return writing ? 101 : 100;
+        case ENFILE:
+            return 4;
+        default:
+            return writing ? 101 : 100;
     }
 }
 

@@ -14,7 +14,9 @@ void UseHost(const HostServices& s) {
     chain = nullptr;
     chainRan = false;
 }
-const HostServices& Host() { return services; }
+const HostServices& Host() {
+    return services;
+}
 
 uint32_t Ticks() {
     // The PC's timer ran at 1193182 / 65536 ticks a second.

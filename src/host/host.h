@@ -21,9 +21,21 @@ struct HostServices {
 void UseHost(const HostServices& services);
 const HostServices& Host();
 
-inline Clock& TheClock() { return *Host().clock; }
-inline Keyboard& TheKeyboard() { return *Host().keyboard; }
-inline Display& TheDisplay() { return *Host().display; }
-inline Speaker& TheSpeaker() { return *Host().speaker; }
-inline Process& TheProcess() { return *Host().process; }
-inline SerialLine* TheLine(int port) { return port == 1 || port == 2 ? Host().lines[port] : nullptr; }
+inline Clock& TheClock() {
+    return *Host().clock;
+}
+inline Keyboard& TheKeyboard() {
+    return *Host().keyboard;
+}
+inline Display& TheDisplay() {
+    return *Host().display;
+}
+inline Speaker& TheSpeaker() {
+    return *Host().speaker;
+}
+inline Process& TheProcess() {
+    return *Host().process;
+}
+inline SerialLine* TheLine(int port) {
+    return port == 1 || port == 2 ? Host().lines[port] : nullptr;
+}

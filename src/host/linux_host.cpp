@@ -20,7 +20,9 @@ namespace {
 
 volatile std::sig_atomic_t breakSignal = 0;
 
-void OnBreak(int signal) { breakSignal = signal; }
+void OnBreak(int signal) {
+    breakSignal = signal;
+}
 
 struct SystemClock : Clock {
     int64_t Micros() override {
@@ -93,10 +95,10 @@ struct SystemProcess : Process {
         std::printf("%.*s\n", static_cast<int>(banner.size()), banner.data());
         std::fflush(stdout);
         char program[1024];
-        std::snprintf(program, sizeof program, "%.*s", static_cast<int>(path.size()),
-                      path.data());
+        std::snprintf(program, sizeof program, "%.*s", static_cast<int>(path.size()), path.data());
         // Like system(3): while the interpreter runs, a Ctrl-C typed there is its own.
-        struct sigaction ignore {}, oldInt{}, oldQuit{};
+        struct sigaction ignore {
+        }, oldInt{}, oldQuit{};
         ignore.sa_handler = SIG_IGN;
         sigaction(SIGINT, &ignore, &oldInt);
         sigaction(SIGQUIT, &ignore, &oldQuit);
@@ -110,7 +112,8 @@ struct SystemProcess : Process {
         }
         if (child > 0) {
             int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
             started = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
         }
         sigaction(SIGINT, &oldInt, nullptr);
@@ -126,9 +129,15 @@ SystemProcess systemProcess;
 
 }  // namespace
 
-Clock& LinuxClock() { return systemClock; }
-Speaker& LinuxSpeaker() { return bellSpeaker; }
-Process& LinuxProcess() { return systemProcess; }
+Clock& LinuxClock() {
+    return systemClock;
+}
+Speaker& LinuxSpeaker() {
+    return bellSpeaker;
+}
+Process& LinuxProcess() {
+    return systemProcess;
+}
 
 void InstallBreakSignals() {
     struct sigaction action {};

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/exit_chain.h"
+#include "serial/hardware.h"
 
 namespace {
 
@@ -17,8 +18,12 @@ int DaysInMonth(int year, int month) {
     return month == 2 && leap ? 29 : days[month - 1];
 }
 
-int64_t PeerNext(void* peer) { return static_cast<SimPeer*>(peer)->NextEvent(); }
-int64_t KeysNext(void* keys) { return static_cast<SimKeyboard*>(keys)->NextEvent(); }
+int64_t PeerNext(void* peer) {
+    return static_cast<SimPeer*>(peer)->NextEvent();
+}
+int64_t KeysNext(void* keys) {
+    return static_cast<SimKeyboard*>(keys)->NextEvent();
+}
 
 }  // namespace
 
@@ -45,7 +50,8 @@ LocalTime SimClock::Now() {
 
 void SimClock::AdvanceTo(int64_t micros) {
     NowMicros = std::max(NowMicros, micros);
-    if (NowMicros > LimitMicros) throw std::runtime_error("virtual time ran out: a wait never ended");
+    if (NowMicros > LimitMicros)
+        throw std::runtime_error("virtual time ran out: a wait never ended");
 }
 
 int64_t SimClock::NextEvent() {
@@ -63,10 +69,9 @@ void SimClock::Idle(int64_t maxMicros) {
 
 void SimPeer::SendAt(int64_t micros, std::string_view bytes) {
     Scheduled s{micros, std::string(bytes), -1};
-    Plan.insert(std::upper_bound(Plan.begin(), Plan.end(), s,
-                                 [](const Scheduled& a, const Scheduled& b) {
-                                     return a.Micros < b.Micros;
-                                 }),
+    Plan.insert(std::upper_bound(
+                    Plan.begin(), Plan.end(), s,
+                    [](const Scheduled& a, const Scheduled& b) { return a.Micros < b.Micros; }),
                 s);
 }
 
@@ -137,8 +142,9 @@ bool SimPeer::Carrier() {
     return CarrierOn;
 }
 
+// Bytes that have arrived wait in the host's buffer until the emulated UART takes them, at the
+// wire's pace: only what is still to come counts as an event.
 int64_t SimPeer::NextEvent() const {
-    if (!Arrived.empty()) return Clock->NowMicros;
     return Plan.empty() ? INT64_MAX : Plan.front().Micros;
 }
 
@@ -192,4 +198,5 @@ SimHost::SimHost(int ports) {
         services.lines[port] = &Peers[port];
     }
     UseHost(services);
+    ResetHardware();  // the emulated UARTs take this host's lines
 }

@@ -13,7 +13,7 @@
 // peer, the next second of the wall clock).
 struct SimClock : Clock {
     int64_t NowMicros = 0;
-    int64_t LimitMicros = 3600LL * 1000000;  // a test that waits longer is stuck: it throws
+    int64_t LimitMicros = 3600LL * 1000000;    // a test that waits longer is stuck: it throws
     LocalTime Start{1995, 3, 15, 3, 9, 5, 7};  // Wednesday March 15, 1995, 9:05:07
     std::vector<int64_t (*)(void*)> Sources;   // next event times of the other sim services
     std::vector<void*> SourceArgs;
@@ -45,10 +45,10 @@ struct SimPeer : SerialLine {
     };
 
     SimClock* Clock = nullptr;
-    std::vector<Sent> Received;  // what the program sent, in order
+    std::vector<Sent> Received;   // what the program sent, in order
     std::vector<Scheduled> Plan;  // kept sorted by time
     std::vector<Reply> Replies;
-    std::string Arrived;  // bytes due and not yet read by the emulation
+    std::string Arrived;   // bytes due and not yet read by the emulation
     bool Draining = true;  // false: the transmitter never gets ready
     bool CarrierOn = false;
     int Baud = 0, DataBits = 0, StopBits = 0;
@@ -134,7 +134,7 @@ struct SimHost {
     SimDisplay Screen;
     SimSpeaker Speaker;
     SimProcess Process;
-    SimPeer Peers[3];  // index 1 and 2
+    SimPeer Peers[3];                 // index 1 and 2
     explicit SimHost(int ports = 1);  // how many COM ports have a device
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;

@@ -28,7 +28,9 @@ Rig::Rig(int ports, bool openPorts) : Host(ports) {
     SetCursor(State.RxCursorX, State.RxCursorY);
 }
 
-Rig::~Rig() { RunExitHandlers(); }
+Rig::~Rig() {
+    RunExitHandlers();
+}
 
 void Rig::Type(std::string_view text, int64_t atMs) {
     Host.Keys.TypeAt(Now() + Ms(atMs), text);
@@ -38,7 +40,9 @@ void Rig::Extended(uint8_t scanCode, int64_t atMs) {
     Host.Keys.ExtendedAt(Now() + Ms(atMs), scanCode);
 }
 
-void Rig::StartLoop(bool echo) { StartMainLoop(echo); }
+void Rig::StartLoop(bool echo) {
+    StartMainLoop(echo);
+}
 
 bool Rig::RunUntil(const std::function<bool()>& done, int64_t ms) {
     int64_t deadline = Now() + Ms(ms);
@@ -53,7 +57,21 @@ void Rig::RunFor(int64_t ms) {
     RunUntil([] { return false; }, ms);
 }
 
-std::string Rig::Row(int y) const { return Text(1, y, 80); }
+bool Rig::RunUntilQuiet(int64_t ms) {
+    return RunUntil(
+        [this] {
+            for (int port = 1; port <= 2; ++port)
+                if (!Host.Peers[port].Plan.empty() || !Host.Peers[port].Arrived.empty())
+                    return false;
+            const SerialPortState& active = State.Ports[State.ActivePort];
+            return MicrosToNextArrival() < 0 && active.RingHead == active.RingTail;
+        },
+        ms);
+}
+
+std::string Rig::Row(int y) const {
+    return Text(1, y, 80);
+}
 
 std::string Rig::Text(int x, int y, int length) const {
     std::string text;

@@ -10,7 +10,9 @@
 #include "host/sim_host.h"
 #include "screen/video.h"
 
-constexpr int64_t Ms(int64_t ms) { return ms * 1000; }
+constexpr int64_t Ms(int64_t ms) {
+    return ms * 1000;
+}
 
 // Sets the program's state to its start values on a simulated host with the given number of
 // COM ports, opens and installs them as start-up does (unless told not to), and runs the
@@ -35,6 +37,8 @@ struct Rig {
     // when the time ran out first.
     bool RunUntil(const std::function<bool()>& done, int64_t ms = 10000);
     void RunFor(int64_t ms);
+    // Runs until every peer has sent all it was given and the active port's ring is empty.
+    bool RunUntilQuiet(int64_t ms = 60000);
 
     // The screen.
     std::string Row(int y) const;  // all 80 columns

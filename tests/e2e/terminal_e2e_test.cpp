@@ -1,0 +1,106 @@
+// The program in a real terminal (tmux) against a pseudo-terminal held by the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "pty.h"
+#include "tmux.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Terminal : ::testing::Test {
+    std::string dir;
+    TestPty tnc;
+    void SetUp() override {
+        char pattern[] = "/tmp/tidemark-e2e-XXXXXX";
+        dir = mkdtemp(pattern);
+        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
+            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
+               "13\r\n27\r\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::string Command(const std::string& options) {
+        return std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path + " --com2 /nonexistent/com2 " +
+               options + "; echo $? > exit.code";
+    }
+    // Plays the TNC's part of the start-up: the prompt after Ctrl-C X and a carriage return.
+    void AnswerStartUp() {
+        ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+        tnc.Write("\r\ncmd:");
+        ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
+    }
+    std::string ExitCode(int timeoutMs = 10000) {
+        for (int waited = 0; waited < timeoutMs; waited += 50) {
+            std::string code = ReadFile(dir + "/exit.code");
+            if (!code.empty()) return code.substr(0, code.find('\n'));
+            SleepMs(50);
+        }
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(Terminal, ShowsTheFrameReceivedTextAndTheClockAndSendsWhatIsTyped) {
+    Tmux term(Command("N"), dir);
+    AnswerStartUp();
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    EXPECT_NE(term.Row(2).find(" RECEIVE "), std::string::npos);
+    EXPECT_NE(term.Row(17).find(" TRANSMIT "), std::string::npos);
+    EXPECT_NE(term.Row(25).find("<F10>Xmit"), std::string::npos);
+    EXPECT_TRUE(term.WaitFor("NO CARRIER (COM1)"));
+    EXPECT_TRUE(term.WaitFor("COM2: /nonexistent/com2 could not be opened")) << term.Screen();
+    EXPECT_TRUE(std::regex_search(term.Row(1).substr(9, 8), std::regex(R"(\d?\d:\d\d:\d\d)")))
+        << term.Row(1);
+
+    // Received text shows in the receive window; a control sequence in it stays harmless.
+    tnc.Write("Hello from the TNC \x1b[2J\x1b[31mred\r\n");
+    ASSERT_TRUE(term.WaitFor("Hello from the TNC")) << term.Screen();
+    EXPECT_TRUE(term.WaitFor("[2J")) << term.Screen();
+    EXPECT_NE(term.Screen().find("TIDEMARK by OWLS"), std::string::npos);
+
+    size_t before = tnc.Received.size();
+    term.Literal("abc");
+    term.Keys("Enter");
+    EXPECT_TRUE(tnc.ReadUntil("abc\r", 5000, before)) << tnc.Received;
+    EXPECT_TRUE(term.WaitFor("abc"));
+
+    term.Keys("M-x");
+    EXPECT_EQ(ExitCode(), "0");
+    std::string written = ReadFile(dir + "/TMARK.SYS");
+    EXPECT_EQ(written.substr(written.size() - 8), "\r\n13\r\n27\r\n");
+}
+
+TEST_F(Terminal, ASignalEndsWith255AndLeavesTheFileAlone) {
+    std::string before = ReadFile(dir + "/TMARK.SYS");
+    std::filesystem::last_write_time(
+        dir + "/TMARK.SYS", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    auto stamp = std::filesystem::last_write_time(dir + "/TMARK.SYS");
+    Tmux term(Command("N"), dir);
+    AnswerStartUp();
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS"));
+    Shell("pkill -TERM -f -- '^" + std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path + " '");
+    EXPECT_EQ(ExitCode(), "255");
+    EXPECT_EQ(ReadFile(dir + "/TMARK.SYS"), before);
+    EXPECT_EQ(std::filesystem::last_write_time(dir + "/TMARK.SYS"), stamp);
+}
+
+TEST_F(Terminal, WithoutThePromptItSaysWhatItWaitsForAndAKeyGoesOn) {
+    Tmux term(Command("N"), dir);
+    ASSERT_TRUE(tnc.ReadUntil("\x03X\r"));
+    ASSERT_TRUE(term.WaitFor("prompt", 8000)) << term.Screen();
+    term.Literal("q");
+    EXPECT_TRUE(tnc.ReadUntil("HE ON\r", 5000)) << tnc.Received;
+    term.Keys("M-x");
+    EXPECT_EQ(ExitCode(), "0");
+}

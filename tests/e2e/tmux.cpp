@@ -1,0 +1,103 @@
+// tests/e2e/tmux.cpp — a real terminal for end-to-end tests: tmux on its own server
+#include "tmux.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+std::string Shell(const std::string& command) {
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    pclose(pipe);
+    return out;
+}
+
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+namespace {
+std::string Quote(std::string_view s) {
+    std::string q = "'";
+    for (char c : s) {
+        if (c == '\'')
+            q += "'\\''";
+        else
+            q += c;
+    }
+    return q + "'";
+}
+}  // namespace
+
+Tmux::Tmux(const std::string& command, const std::string& directory) {
+    static int counter = 0;
+    Socket = "tidemark-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    Shell("tmux -L " + Socket + " -f /dev/null new-session -d -x 80 -y 25 -c " + Quote(directory) +
+          " " + Quote(command));
+    Shell("tmux -L " + Socket + " set-option -g remain-on-exit on");
+}
+
+Tmux::~Tmux() {
+    Shell("tmux -L " + Socket + " kill-server 2>/dev/null");
+}
+
+void Tmux::Keys(const std::string& keys) {
+    Shell("tmux -L " + Socket + " send-keys " + keys);
+}
+
+void Tmux::Literal(const std::string& text) {
+    Shell("tmux -L " + Socket + " send-keys -l " + Quote(text));
+}
+
+void Tmux::Hex(std::string_view bytes) {
+    std::string args;
+    char hex[8];
+    for (unsigned char c : bytes) {
+        std::snprintf(hex, sizeof hex, " %02x", c);
+        args += hex;
+    }
+    Shell("tmux -L " + Socket + " send-keys -H" + args);
+}
+
+std::string Tmux::Screen() {
+    return Shell("tmux -L " + Socket + " capture-pane -p -J -t 0");
+}
+
+std::string Tmux::Row(int y) {
+    std::string screen = Shell("tmux -L " + Socket + " capture-pane -p -t 0");
+    size_t start = 0;
+    for (int row = 1; row < y; ++row) {
+        start = screen.find('\n', start);
+        if (start == std::string::npos) return "";
+        ++start;
+    }
+    size_t end = screen.find('\n', start);
+    return screen.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+bool Tmux::WaitFor(std::string_view text, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (Screen().find(text) != std::string::npos) return true;
+        SleepMs(50);
+    }
+    return false;
+}
+
+bool Tmux::WaitForGone(std::string_view text, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (Screen().find(text) == std::string::npos) return true;
+        SleepMs(50);
+    }
+    return false;
+}
+
+bool Tmux::PaneDead() {
+    return Shell("tmux -L " + Socket + " display-message -p -t 0 '#{pane_dead}'").find('1') == 0;
+}

@@ -1,0 +1,26 @@
+// tests/e2e/tmux.h — a real terminal for end-to-end tests: tmux on its own server
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One tmux server of its own (so that tests never touch a user's sessions) with one window of
+// 80 x 25 running a shell command.
+struct Tmux {
+    std::string Socket;
+    explicit Tmux(const std::string& command, const std::string& directory);
+    ~Tmux();
+
+    void Keys(const std::string& keys);     // tmux key names, e.g. "F1", "M-c", "Enter"
+    void Literal(const std::string& text);  // typed as it stands
+    void Hex(std::string_view bytes);       // raw bytes, as a terminal would send them
+    std::string Screen();                   // the 25 rows, each ended by a line feed
+    std::string Row(int y);                 // 1-based
+    // Polls the screen until it shows the text; false after the timeout.
+    bool WaitFor(std::string_view text, int timeoutMs = 10000);
+    bool WaitForGone(std::string_view text, int timeoutMs = 10000);
+    bool PaneDead();
+};
+
+std::string Shell(const std::string& command);  // a shell command's standard output
+void SleepMs(int ms);
