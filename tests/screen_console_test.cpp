@@ -9,6 +9,7 @@
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/window_kit.h"
+#include "serial/hardware.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ protected:
     void SetUp() override {
         Video() = VideoMemory{};
         InitWindowKit();
+        ResetHardware();  // the idle wait serves this host's lines, not an earlier test's
     }
     void ExpectCursor(int x, int y) {
         EXPECT_EQ(Video().CursorX, x);
