@@ -67,8 +67,17 @@ std::array<InterruptHandler, 256> vectors{};
 bool interruptsEnabled = true;
 bool delivering = false;
 bool virtualTime = false;
+const Clock* attachedClock = nullptr;
 int64_t busyStartMicros = 0, lastBusyMicros = INT64_MIN / 2;
 int64_t busyReads = 0;
+
+// The chips follow the host: when other services have been put in place (a new host in a
+// test), they start afresh on its lines instead of talking to lines that are gone.
+void FollowHost() {
+    const HostServices& h = Host();
+    if (h.clock != attachedClock || h.lines[1] != uarts[1].Line || h.lines[2] != uarts[2].Line)
+        ResetHardware();
+}
 
 int IrqOf(int port) {
     return port == 1 ? 4 : 3;
@@ -317,6 +326,7 @@ int UartAt(uint16_t address) {
 }  // namespace
 
 uint8_t PortIn(uint16_t address) {
+    FollowHost();
     if (address == 0x20) return pic.ReadInService ? pic.InService : 0;
     if (address == 0x21) return pic.Mask;
     int port = UartAt(address);
@@ -326,6 +336,7 @@ uint8_t PortIn(uint16_t address) {
 }
 
 void PortOut(uint16_t address, uint8_t value) {
+    FollowHost();
     if (address == 0x20) {
         if (value == 0x20) {
             // Non-specific end of interrupt: the highest-priority one in service ends.
@@ -356,6 +367,7 @@ void DisableInterrupts() {
 }
 
 void EnableInterrupts() {
+    FollowHost();
     interruptsEnabled = true;
     if (delivering) return;
     int64_t now = NowMicros();
@@ -371,19 +383,23 @@ bool InterruptsEnabled() {
 }
 
 InterruptHandler GetInterruptVector(int number) {
+    FollowHost();
     return vectors[static_cast<size_t>(number & 0xFF)];
 }
 
 void SetInterruptVector(int number, InterruptHandler handler) {
+    FollowHost();
     vectors[static_cast<size_t>(number & 0xFF)] = handler;
 }
 
 uint16_t EquipmentWord() {
+    FollowHost();
     int ports = !Host().lines[1] ? 0 : !Host().lines[2] ? 1 : 2;
     return static_cast<uint16_t>(ports << 9);
 }
 
 void ServiceInterrupts() {
+    FollowHost();
     if (delivering) return;
     Pull(uarts[1]);
     Pull(uarts[2]);
@@ -391,11 +407,13 @@ void ServiceInterrupts() {
 }
 
 bool SerialWantsInput(int port) {
+    FollowHost();
     if (port != 1 && port != 2) return false;
     return uarts[port].Line && uarts[port].StagedCount < StagingSize;
 }
 
 int64_t MicrosToNextArrival() {
+    FollowHost();
     // What cannot be delivered now gives no reason to wake up.
     if (!interruptsEnabled) return -1;
     int64_t nowNanos = NowMicros() * 1000;
@@ -422,6 +440,7 @@ void ResetHardware() {
     vectors.fill(nullptr);
     interruptsEnabled = true;
     delivering = false;
+    attachedClock = Host().clock;
     virtualTime = dynamic_cast<SimClock*>(Host().clock) != nullptr;
     lastBusyMicros = INT64_MIN / 2;
 }
