@@ -12,9 +12,9 @@
 void ConsoleWrite(char c);
 void ConsoleWrite(std::string_view text);
 void ConsoleWriteNumber(int n);
-void ConsoleNewLine();  // carriage return and line feed
+void ConsoleNewLine();                         // carriage return and line feed
 void ConsoleWriteLine(std::string_view text);  // the text, then the end of the line
-void ClearScreen();     // in the current background; cursor to 1, 1
+void ClearScreen();                            // in the current background; cursor to 1, 1
 void TextColor(int fore);
 void TextBackground(int back);
 

@@ -15,7 +15,7 @@ struct Cell {
 
 struct VideoMemory {
     std::array<Cell, ScreenColumns * ScreenRows> Cells{};
-    int CursorX = 1, CursorY = 1;        // 1-based column and row
+    int CursorX = 1, CursorY = 1;         // 1-based column and row
     int CursorTop = 6, CursorBottom = 7;  // scan lines of the cursor shape
     uint8_t TextAttr = 0x07;              // the console's current colours
     uint32_t Generation = 0;              // bumped on every change, for the renderer

@@ -24,7 +24,7 @@ void OpenWindow(int x1, int y1, int x2, int y2, int fore, int back, int style);
 void CloseWindow();
 int OpenWindowCount();
 
-void SaveScreen(int slot);     // slots 1-10: the whole screen and the cursor
+void SaveScreen(int slot);  // slots 1-10: the whole screen and the cursor
 void RestoreScreen(int slot);
 void DisposeScreen(int slot);
 
