@@ -48,9 +48,6 @@ bool IsAscii() {
 bool IsCw() {
     return State.ModeName == "CW";
 }
-bool IsAmtor() {
-    return State.ModeName.contains("AMTOR");
-}
 bool HasTones() {
     return IsRtty() || IsAscii() || State.ModeName.view().substr(0, 5) == "AMTOR";
 }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "host/host.h"
@@ -225,4 +226,5 @@ void CloseText(TextFile& file) {
     std::snprintf(line, sizeof line, "TIDEMARK: error %d: %.*s: %s", dosError,
                   static_cast<int>(name.size()), name.data(), std::strerror(systemError));
     TheProcess().Exit(dosError, line);
+    std::abort();  // Exit does not return
 }

@@ -78,7 +78,7 @@ TEST_F(Terminal, ShowsTheFrameReceivedTextAndTheClockAndSendsWhatIsTyped) {
     term.Keys("M-x");
     EXPECT_EQ(ExitCode(), "0");
     std::string written = ReadFile(dir + "/TMARK.SYS");
-    EXPECT_EQ(written.substr(written.size() - 8), "\r\n13\r\n27\r\n");
+    EXPECT_EQ(written.substr(written.size() - 10), "\r\n13\r\n27\r\n");
 }
 
 TEST_F(Terminal, ASignalEndsWith255AndLeavesTheFileAlone) {
