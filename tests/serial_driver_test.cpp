@@ -62,21 +62,30 @@ void SendNumbered(SimPeer& peer, int64_t start, int first, int count) {
 }
 
 TEST(SerialDriver, FullRingDropsTheNextCharacterUntilOneIsTaken) {
-    SimHost host(1);
-    StartPorts(Baud38400);
-    SendNumbered(host.Peers[1], 1000, 0, 1025);
-    WaitUntil(host, 1000 + 1030 * Frame38400);
-    ASSERT_EQ(RingCount(1), 1024);
+    // The ring fills from its start, and from a point where it wraps while full.
+    for (int alreadyTaken : {0, 10}) {
+        SCOPED_TRACE(alreadyTaken);
+        SimHost host(1);
+        StartPorts(Baud38400);
+        host.Peers[1].SendAt(1000, std::string(static_cast<size_t>(alreadyTaken), '-'));
+        WaitUntil(host, 1000 + (alreadyTaken + 1) * Frame38400);
+        ASSERT_EQ(TakeAll(1).size(), static_cast<size_t>(alreadyTaken));
 
-    uint8_t c = 0;
-    ASSERT_TRUE(ComTakeChar(1, c));
-    EXPECT_EQ(c, 0);
-    host.Peers[1].SendAt(host.Clock.NowMicros + 10, "Z");
-    WaitUntil(host, host.Clock.NowMicros + 1000);
+        int64_t start = host.Clock.NowMicros + 1000;
+        SendNumbered(host.Peers[1], start, 0, 1025);
+        WaitUntil(host, start + 1030 * Frame38400);
+        ASSERT_EQ(RingCount(1), 1024);
 
-    std::string expected;
-    for (int i = 1; i < 1024; ++i) expected += static_cast<char>(i % 251);
-    EXPECT_EQ(TakeAll(1), expected + "Z");  // character 1024 was dropped, "Z" was kept
+        uint8_t c = 0;
+        ASSERT_TRUE(ComTakeChar(1, c));
+        EXPECT_EQ(c, 0);
+        host.Peers[1].SendAt(host.Clock.NowMicros + 10, "Z");
+        WaitUntil(host, host.Clock.NowMicros + 1000);
+
+        std::string expected;
+        for (int i = 1; i < 1024; ++i) expected += static_cast<char>(i % 251);
+        EXPECT_EQ(TakeAll(1), expected + "Z");  // character 1024 was dropped, "Z" was kept
+    }
 }
 
 TEST(SerialDriver, IndicesWrapFrom1024To0) {
