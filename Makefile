@@ -13,13 +13,13 @@ setup:
 
 build: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTIDEMARK_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --build $(BUILD) -j $(JOBS) --target tidemark tncsim
 
 # Runs the program in a copy of demo/ (so the configuration it writes back leaves the checkout
 # clean), on the simulated KAM.
 run: build
-	@rm -rf demo/run && mkdir -p demo/run && cp demo/TMARK.SYS demo/*.world demo/run/ 2>/dev/null || true
-	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:../tncsim.world N
+	@rm -rf demo/run && mkdir -p demo/run && cp demo/TMARK.SYS demo/tncsim.world demo/run/
+	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:tncsim.world $(ARGS)
 
 test: setup
 	@cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null

@@ -1,0 +1,129 @@
+// The program in a real terminal against the simulated KAM: start-up, keys, the end.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "sim_log.h"
+#include "tmux.h"
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+constexpr const char* World =
+    "set mycall N0CALL\n"
+    "set connect-delay 0.2\n"
+    "set fail-time 1\n"
+    "station N0CHT chat\n";
+
+struct Simulator : ::testing::Test {
+    std::string dir;
+    std::string config;
+    void SetUp() override {
+        char pattern[] = "/tmp/tidemark-sim-XXXXXX";
+        dir = mkdtemp(pattern);
+        config =
+            "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
+            "41\r\nBTEXT first init line\r\nFRACK 5\r\n";
+        std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << config;
+        std::ofstream(dir + "/test.world") << World;
+    }
+    void TearDown() override {
+        Shell("pkill -f -- '--log " + dir + "/' 2>/dev/null");
+        std::filesystem::remove_all(dir);
+    }
+    // Starts the simulator on its own, logging every byte, and the program on its link.
+    std::unique_ptr<Tmux> Start() {
+        Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
+              "/sim.log --link " + dir + "/kam >/dev/null 2>&1 &");
+        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
+        auto term = std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
+                                               "/kam --com2 /nonexistent N; echo $? > exit.code",
+                                           dir);
+        return term;
+    }
+    std::string FromTerminal() {
+        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
+                                tncsim::LogDirection::FromTerminal);
+    }
+    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 8000) {
+        for (int waited = 0; waited <= timeoutMs; waited += 50) {
+            if (FromTerminal().find(text, from) != std::string::npos) return true;
+            SleepMs(50);
+        }
+        return false;
+    }
+    std::string ExitCode() {
+        for (int waited = 0; waited < 10000; waited += 50) {
+            std::string code = ReadFile(dir + "/exit.code");
+            if (!code.empty()) return code.substr(0, code.find('\n'));
+            SleepMs(50);
+        }
+        return "";
+    }
+};
+
+}  // namespace
+
+TEST_F(Simulator, StartsUpTakesKeysAndEndsWithTheFileWrittenBack) {
+    auto term = Start();
+    ASSERT_TRUE(SimulatorGot("FRACK 5\r")) << FromTerminal();
+    std::string startUp = FromTerminal();
+    EXPECT_EQ(startUp.find("MONITOR OFF\r\x03X\rMYCALL N0CALL\rMYS NOCL\rDA "), 0u) << startUp;
+    EXPECT_NE(startUp.find("HE ON\rBTEXT first init line\rFRACK 5\r"), std::string::npos);
+    ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << term->Screen();
+    EXPECT_EQ(term->Row(18).substr(0, 21), "BTEXT first init line");
+    EXPECT_EQ(term->Row(19).substr(0, 7), "FRACK 5");
+    EXPECT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+
+    // Typed text reaches the TNC, and the TNC's echo comes back into the receive window.
+    size_t mark = FromTerminal().size();
+    term->Literal("MH");
+    term->Keys("Enter");
+    EXPECT_TRUE(SimulatorGot("MH\r", mark)) << FromTerminal();
+
+    // Extended keys from real terminal sequences reach their rows of the key table.
+    term->Keys("M-d");  // Alt-D: the DX flag
+    EXPECT_TRUE(term->WaitFor("[DX]")) << term->Row(23);
+    term->Hex("\x1b");  // Escape, then P, typed by a person: Alt-P, the printer flag
+    SleepMs(150);
+    term->Literal("p");
+    EXPECT_TRUE(term->WaitFor("[PRT]")) << term->Row(23);
+    term->Keys("M-c");  // Alt-C with one port
+    EXPECT_TRUE(term->WaitFor("COM2 not available")) << term->Screen();
+    mark = FromTerminal().size();
+    term->Keys("M-f");  // Alt-F in packet: a lone Ctrl-C
+    EXPECT_TRUE(SimulatorGot("\x03", mark)) << FromTerminal();
+    mark = FromTerminal().size();
+    term->Keys("Home");  // unbound: its scan code goes to the TNC as "G"
+    EXPECT_TRUE(SimulatorGot("G", mark));
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)"));
+    term->Hex("\x1b[19;5~");  // Ctrl-F8 as xterm sends it: the receive window is blanked
+    EXPECT_TRUE(term->WaitForGone("NO CARRIER (COM1)")) << term->Screen();
+
+    term->Keys("M-x");
+    EXPECT_EQ(ExitCode(), "0");
+    std::string written = ReadFile(dir + "/TMARK.SYS");
+    std::string expected = config;
+    EXPECT_EQ(written, expected) << "line 15 holds the next serial number, 41";
+}
+
+TEST_F(Simulator, TheBundledSimulatorStartsAsAChild) {
+    Tmux term(std::string(TIDEMARK_BINARY) + " --com1 sim:" + dir +
+                  "/test.world --com2 /nonexistent N; echo $? > exit.code",
+              dir);
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    EXPECT_TRUE(term.WaitFor("cmd:")) << term.Screen();
+    term.Keys("Escape x");  // Alt-X typed as Escape and X
+    EXPECT_EQ(ExitCode(), "0");
+    SleepMs(200);
+    EXPECT_EQ(Shell("pgrep -f -- '[t]ncsim --world " + dir + "/test.world'"), "");
+}
