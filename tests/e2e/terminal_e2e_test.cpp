@@ -3,7 +3,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "pty.h"
@@ -16,6 +15,16 @@ std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// H:MM:SS or HH:MM:SS, as the clock shows it.
+bool LooksLikeTime(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    if (text.size() == 7) text = "0" + text;
+    if (text.size() != 8 || text[2] != ':' || text[5] != ':') return false;
+    for (int i : {0, 1, 3, 4, 6, 7})
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
 }
 
 struct Terminal : ::testing::Test {
@@ -60,8 +69,7 @@ TEST_F(Terminal, ShowsTheFrameReceivedTextAndTheClockAndSendsWhatIsTyped) {
     EXPECT_NE(term.Row(25).find("<F10>Xmit"), std::string::npos);
     EXPECT_TRUE(term.WaitFor("NO CARRIER (COM1)"));
     EXPECT_TRUE(term.WaitFor("COM2: /nonexistent/com2 could not be opened")) << term.Screen();
-    EXPECT_TRUE(std::regex_search(term.Row(1).substr(9, 8), std::regex(R"(\d?\d:\d\d:\d\d)")))
-        << term.Row(1);
+    EXPECT_TRUE(LooksLikeTime(term.Row(1).substr(9, 8))) << term.Row(1);
 
     // Received text shows in the receive window; a control sequence in it stays harmless.
     tnc.Write("Hello from the TNC \x1b[2J\x1b[31mred\r\n");
