@@ -55,6 +55,17 @@ void ShowReceived(char c) {
     EchoReceived(c);
 }
 
+// Records the cursor as a window's position; a cursor that has left the window below scrolls
+// it up one row and goes to the start of its last row.
+void KeepInRows(int& x, int& y, int top, int bottom) {
+    GetCursor(x, y);
+    if (y <= bottom) return;
+    ScrollArea(0, 1, top, 80, bottom);
+    SetCursor(1, bottom);
+    x = 1;
+    y = bottom;
+}
+
 void ReportCarrier() {
     int port = State.ActivePort;
     bool carrier = State.Ports[port].CarrierDetect;
@@ -109,21 +120,8 @@ void MainLoop(bool echo) {
 }
 
 void KeepInWindow(char which) {
-    if (which == 'T') {
-        GetCursor(State.TxCursorX, State.TxCursorY);
-        if (State.TxCursorY > 21) {
-            ScrollArea(0, 1, 18, 80, 21);
-            SetCursor(1, 21);
-            State.TxCursorX = 1;
-            State.TxCursorY = 21;
-        }
-    } else if (which == 'R') {
-        GetCursor(State.RxCursorX, State.RxCursorY);
-        if (State.RxCursorY > 16) {
-            ScrollArea(0, 1, 3, 80, 16);
-            SetCursor(1, 16);
-            State.RxCursorX = 1;
-            State.RxCursorY = 16;
-        }
-    }
+    if (which == 'T')
+        KeepInRows(State.TxCursorX, State.TxCursorY, 18, 21);
+    else if (which == 'R')
+        KeepInRows(State.RxCursorX, State.RxCursorY, 3, 16);
 }

@@ -1,6 +1,7 @@
 // src/host/simulator_child.cpp — the bundled simulated KAM, started as a child process
 #include "host/simulator_child.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -48,7 +49,12 @@ bool StartSimulator(const char* worldFile, char* ptyPath, std::size_t ptyPathSiz
     if (child == 0) {
         prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (getppid() != parent) _exit(1);
+        // The simulator must never write on, or read from, the user's terminal.
+        int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
         dup2(out[1], STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        close(quiet);
         close(out[0]);
         close(out[1]);
         if (worldFile && *worldFile)

@@ -11,13 +11,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 constexpr const char* World =
     "set mycall N0CALL\n"
     "set connect-delay 0.2\n"
@@ -61,14 +54,6 @@ struct Simulator : ::testing::Test {
         }
         return false;
     }
-    std::string ExitCode() {
-        for (int waited = 0; waited < 10000; waited += 50) {
-            std::string code = ReadFile(dir + "/exit.code");
-            if (!code.empty()) return code.substr(0, code.find('\n'));
-            SleepMs(50);
-        }
-        return "";
-    }
 };
 
 }  // namespace
@@ -110,7 +95,7 @@ TEST_F(Simulator, StartsUpTakesKeysAndEndsWithTheFileWrittenBack) {
     EXPECT_TRUE(term->WaitForGone("NO CARRIER (COM1)")) << term->Screen();
 
     term->Keys("M-x");
-    EXPECT_EQ(ExitCode(), "0");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
     std::string written = ReadFile(dir + "/TMARK.SYS");
     std::string expected = config;
     EXPECT_EQ(written, expected) << "line 15 holds the next serial number, 41";
@@ -123,7 +108,7 @@ TEST_F(Simulator, TheBundledSimulatorStartsAsAChild) {
     ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
     EXPECT_TRUE(term.WaitFor("cmd:")) << term.Screen();
     term.Keys("Escape x");  // Alt-X typed as Escape and X
-    EXPECT_EQ(ExitCode(), "0");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
     SleepMs(200);
     EXPECT_EQ(Shell("pgrep -f -- '[t]ncsim --world " + dir + "/test.world'"), "");
 }

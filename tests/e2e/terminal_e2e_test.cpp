@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // H:MM:SS or HH:MM:SS, as the clock shows it.
 bool LooksLikeTime(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -48,14 +41,6 @@ struct Terminal : ::testing::Test {
         tnc.Write("\r\ncmd:");
         ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
     }
-    std::string ExitCode(int timeoutMs = 10000) {
-        for (int waited = 0; waited < timeoutMs; waited += 50) {
-            std::string code = ReadFile(dir + "/exit.code");
-            if (!code.empty()) return code.substr(0, code.find('\n'));
-            SleepMs(50);
-        }
-        return "";
-    }
 };
 
 }  // namespace
@@ -84,7 +69,7 @@ TEST_F(Terminal, ShowsTheFrameReceivedTextAndTheClockAndSendsWhatIsTyped) {
     EXPECT_TRUE(term.WaitFor("abc"));
 
     term.Keys("M-x");
-    EXPECT_EQ(ExitCode(), "0");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
     std::string written = ReadFile(dir + "/TMARK.SYS");
     EXPECT_EQ(written.substr(written.size() - 10), "\r\n13\r\n27\r\n");
 }
@@ -98,7 +83,7 @@ TEST_F(Terminal, ASignalEndsWith255AndLeavesTheFileAlone) {
     AnswerStartUp();
     ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS"));
     Shell("pkill -TERM -f -- '^" + std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path + " '");
-    EXPECT_EQ(ExitCode(), "255");
+    EXPECT_EQ(WaitForExitCode(dir), "255");
     EXPECT_EQ(ReadFile(dir + "/TMARK.SYS"), before);
     EXPECT_EQ(std::filesystem::last_write_time(dir + "/TMARK.SYS"), stamp);
 }
@@ -110,5 +95,5 @@ TEST_F(Terminal, WithoutThePromptItSaysWhatItWaitsForAndAKeyGoesOn) {
     term.Literal("q");
     EXPECT_TRUE(tnc.ReadUntil("HE ON\r", 5000)) << tnc.Received;
     term.Keys("M-x");
-    EXPECT_EQ(ExitCode(), "0");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
 }

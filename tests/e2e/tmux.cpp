@@ -6,6 +6,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 std::string Shell(const std::string& command) {
@@ -21,6 +23,22 @@ std::string Shell(const std::string& command) {
 
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string WaitForExitCode(const std::string& directory, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        std::string code = ReadFile(directory + "/exit.code");
+        if (!code.empty()) return code.substr(0, code.find('\n'));
+        SleepMs(50);
+    }
+    return "";
 }
 
 namespace {

@@ -24,3 +24,6 @@ struct Tmux {
 
 std::string Shell(const std::string& command);  // a shell command's standard output
 void SleepMs(int ms);
+std::string ReadFile(const std::string& path);
+// The exit code a test's command wrote into DIR/exit.code; empty when it did not in time.
+std::string WaitForExitCode(const std::string& directory, int timeoutMs = 10000);
