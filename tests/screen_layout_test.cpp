@@ -68,9 +68,12 @@ TEST_F(Layout, StatusLineByMode) {
 }
 
 TEST_F(Layout, LowToneClearedOutsideToneModesShowsBlanksBackInRtty) {
-    State.ModeName = "CW";
+    State.ModeName = "RTTY";
     State.LowTone = true;
     ShowStatusLine();
+    State.ModeName = "CW";
+    ShowStatusLine();
+    EXPECT_EQ(rig.Text(38, 23, 6), "13    ");  // nothing of "[L]" stays behind
     State.ModeName = "RTTY";
     ShowStatusLine();
     EXPECT_EQ(rig.Text(41, 23, 3), "   ");

@@ -106,7 +106,12 @@ void ShowStatusLine() {
     WriteConsoleAt(38, 23, speed);
     WriteConsoleAt(44, 23, "Shift:");
     ConsoleWrite(shift);
-    if (HasTones()) WriteConsoleAt(41, 23, State.LowTone ? "[L]" : "   ");
+    // Columns 42 and 43 belong to the "[L]" field: blanked where it does not exist, so that
+    // no half of it stays behind after a tone mode.
+    if (HasTones())
+        WriteConsoleAt(41, 23, State.LowTone ? "[L]" : "   ");
+    else
+        WriteConsoleAt(42, 23, "  ");
     RestoreCursor();
     ShowInvert();
 }
