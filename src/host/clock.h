@@ -11,12 +11,16 @@ struct LocalTime {
 
 struct Clock {
     virtual ~Clock() = default;
-    virtual int64_t Micros() = 0;     // monotonic, from an arbitrary start
-    virtual LocalTime Now() = 0;      // the wall clock
+    virtual int64_t Micros() = 0;  // monotonic, from an arbitrary start
+    virtual LocalTime Now() = 0;   // the wall clock
     // Blocks until something may have happened (a key, a received byte, a carrier change), or
     // at most maxMicros, or the next second of the wall clock, whichever comes first. Called
     // by every polling loop when a poll found nothing, so that waiting costs no CPU.
     virtual void Idle(int64_t maxMicros) = 0;
+    // How long the idle wait may gather received bytes before the main loop takes them: on a
+    // real line waking for every character would cost more than the characters; in virtual
+    // time every byte is taken at its exact time.
+    virtual int64_t ArrivalBatchMicros() { return 0; }
 };
 
 // About 18.2 a second, monotonic: the listen timer never jumps at midnight.

@@ -29,7 +29,7 @@ enum class FileMode { Read, Rewrite, Append };
 
 struct TextFile {
     std::FILE* Handle = nullptr;
-    Text<80> Name;  // as the program spelled it, for the error report
+    Text<80> Name;     // as the program spelled it, for the error report
     int Pending = -1;  // a byte read ahead after a lone CR
 };
 

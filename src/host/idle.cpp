@@ -7,10 +7,15 @@
 #include "serial/hardware.h"
 
 void WaitForEvents(int64_t maxMicros) {
-    TheDisplay().PresentNow();
+    Display& display = TheDisplay();
+    display.Present();
+    int64_t frame = display.MicrosToNextFrame();
+    if (frame >= 0) maxMicros = std::min(maxMicros, std::max<int64_t>(frame, 1));
+    Clock& clock = TheClock();
     int64_t arrival = MicrosToNextArrival();
-    if (arrival >= 0) maxMicros = std::min(maxMicros, arrival);
-    if (maxMicros > 0) TheClock().Idle(maxMicros);
+    if (arrival >= 0)
+        maxMicros = std::min(maxMicros, std::max(arrival, clock.ArrivalBatchMicros()));
+    if (maxMicros > 0) clock.Idle(maxMicros);
     ServiceInterrupts();
 }
 

@@ -31,13 +31,24 @@ struct SystemClock : Clock {
         return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
     }
 
+    // The clock is drawn on every pass of the main loop: the local time is worked out once a
+    // second, not once a pass.
     LocalTime Now() override {
         std::time_t now = std::time(nullptr);
-        std::tm tm;
-        localtime_r(&now, &tm);
-        return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
-                tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+        if (now != cachedSecond) {
+            std::tm tm;
+            localtime_r(&now, &tm);
+            cached = {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+                      tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+            cachedSecond = now;
+        }
+        return cached;
     }
+    std::time_t cachedSecond = -1;
+    LocalTime cached;
+
+    // A received byte shows within 2 ms; the main loop then takes the gathered ones in a row.
+    int64_t ArrivalBatchMicros() override { return 2000; }
 
     // Blocks in poll(2) on the keyboard and on the serial lines that have room for input,
     // never past the next second of the wall clock (the clock on row 1 must tick).

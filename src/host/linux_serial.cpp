@@ -17,6 +17,7 @@ namespace {
 struct LinuxSerial : SerialLine {
     int Fd = -1;
     bool HungUp = false;
+    bool NoModemStatus = false;  // the device cannot report its lines (a pseudo-terminal)
 
     void Configure(int baud, int dataBits, Parity parity, int stopBits) override;
     void SetModemLines(bool dtr, bool rts) override;
@@ -69,6 +70,7 @@ void LinuxSerial::Close() {
     if (Fd >= 0) close(Fd);
     Fd = -1;
     HungUp = false;
+    NoModemStatus = false;
 }
 
 void LinuxSerial::Configure(int baud, int dataBits, Parity parity, int stopBits) {
@@ -114,8 +116,13 @@ int LinuxSerial::Read(uint8_t* bytes, int max) {
 }
 
 bool LinuxSerial::Carrier() {
+    if (NoModemStatus) return false;
     int status = 0;
-    if (ioctl(Fd, TIOCMGET, &status) != 0) return false;
+    if (ioctl(Fd, TIOCMGET, &status) != 0) {
+        // A device that cannot report its lines never will: ask it no more.
+        NoModemStatus = errno == ENOTTY || errno == EINVAL;
+        return false;
+    }
     return (status & TIOCM_CD) != 0;
 }
 

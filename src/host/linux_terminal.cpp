@@ -51,6 +51,9 @@ int shownX = -1, shownY = -1;
 CursorMode shownCursor = CursorMode::Unknown;
 int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
 int64_t lastPaint = 0;
+uint32_t paintedGeneration = 0;
+constexpr int64_t InputCheckMicros = 1000;
+int64_t lastInputCheck = INT64_MIN / 2;
 bool everPainted = false;
 
 // PC colour numbers (blue before red) to curses colour numbers (red before blue).
@@ -196,6 +199,7 @@ void Paint() {
     if (resized) TakeNewSize();
     lastPaint = TheClock().Micros();
     everPainted = true;
+    paintedGeneration = Video().Generation;
     if (COLS < ScreenColumns || LINES < ScreenRows) {
         ShowNotice();
         return;
@@ -238,6 +242,12 @@ struct LinuxDisplayImpl : Display {
         Paint();
     }
     void PresentNow() override { Paint(); }
+    int64_t MicrosToNextFrame() override {
+        if (!terminalOpen || suspended) return -1;
+        if (everPainted && !resized && Video().Generation == paintedGeneration) return -1;
+        int64_t due = lastPaint + FrameMicros - TheClock().Micros();
+        return due > 0 ? due : 0;
+    }
     void Suspend() override {
         if (!terminalOpen || suspended) return;
         ResetCursorStyle();
@@ -259,8 +269,17 @@ struct LinuxDisplayImpl : Display {
 };
 
 struct LinuxKeyboardImpl : Keyboard {
+    // The idle wait reads the terminal whenever it has input; a busy main loop asks it at most
+    // once a millisecond, so that a burst of received text costs no system call a character.
     bool KeyPressed() override {
-        TerminalInputReady();
+        int64_t now = TheClock().Micros();
+        if (decoder.HasKey()) return true;
+        if (now - lastInputCheck >= InputCheckMicros) {
+            lastInputCheck = now;
+            TerminalInputReady();
+        } else {
+            decoder.Expire(now);
+        }
         return decoder.HasKey();
     }
     uint8_t ReadKey() override {

@@ -99,6 +99,7 @@ struct SimDisplay : Display {
     bool Suspended = false;
     void Present() override { ++Presents; }
     void PresentNow() override { ++Presents; }
+    int64_t MicrosToNextFrame() override { return -1; }
     void Suspend() override { Suspended = true; }
     void Resume() override { Suspended = false; }
     void Bell() override { ++Bells; }

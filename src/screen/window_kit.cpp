@@ -80,6 +80,7 @@ void InitWindowKit() {
 void SetCursor(int x, int y) {
     VideoMemory& v = Video();
     // A position off the screen is kept: it hides the cursor, as it did on the PC.
+    if (v.CursorX == x && v.CursorY == y) return;
     v.CursorX = x;
     v.CursorY = y;
     ++v.Generation;
@@ -215,9 +216,19 @@ void WriteAt(int x, int y, int fore, int back, std::string_view text) {
     WriteAttrAt(x, y, ComposeAttr(fore, back), text);
 }
 
+// The clock is written on every pass of the main loop: a write that changes no cell leaves the
+// picture as painted, so the renderer has nothing to do.
 void WriteAttrAt(int x, int y, uint8_t attr, std::string_view text) {
+    VideoMemory& v = Video();
     size_t n = std::min<size_t>(text.size(), ScreenColumns);
-    for (size_t i = 0; i < n; ++i)
-        Put(x + static_cast<int>(i), y, static_cast<uint8_t>(text[i]), attr);
-    ++Video().Generation;
+    bool changed = false;
+    for (size_t i = 0; i < n; ++i) {
+        int column = x + static_cast<int>(i);
+        if (!OnScreen(column, y)) continue;
+        Cell cell{static_cast<uint8_t>(text[i]), attr};
+        if (v.At(column, y) == cell) continue;
+        v.At(column, y) = cell;
+        changed = true;
+    }
+    if (changed) ++v.Generation;
 }
