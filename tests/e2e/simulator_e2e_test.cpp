@@ -90,6 +90,12 @@ TEST_F(Simulator, StartsUpTakesKeysAndEndsWithTheFileWrittenBack) {
     mark = FromTerminal().size();
     term->Keys("Home");  // unbound: its scan code goes to the TNC as "G"
     EXPECT_TRUE(SimulatorGot("G", mark));
+    mark = FromTerminal().size();
+    term->Keys("F11");  // unbound F-keys too: scan code 85h ...
+    EXPECT_TRUE(SimulatorGot("\x85", mark)) << FromTerminal().substr(mark);
+    mark = FromTerminal().size();
+    term->Keys("C-F9");  // ... and Ctrl-F9, 66h
+    EXPECT_TRUE(SimulatorGot("f", mark)) << FromTerminal().substr(mark);
     ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)"));
     term->Hex("\x1b[19;5~");  // Ctrl-F8 as xterm sends it: the receive window is blanked
     EXPECT_TRUE(term->WaitForGone("NO CARRIER (COM1)")) << term->Screen();
