@@ -103,6 +103,13 @@ void PlainKey(char c) {
         ConsoleWrite(c);
 }
 
+// The flags that tell an action how it was called are on only while it runs.
+void WhileOn(bool& flag, void (*action)()) {
+    flag = true;
+    action();
+    flag = false;
+}
+
 void SendScanCode(uint8_t scanCode) {
     char c = static_cast<char>(scanCode);
     Send(std::string_view(&c, 1));
@@ -158,9 +165,7 @@ void DispatchExtendedKey(uint8_t scanCode) {
             RunEditor();
             break;
         case 0x5F:
-            State.EditExisting = true;
-            RunEditor();
-            State.EditExisting = false;
+            WhileOn(State.EditExisting, RunEditor);
             break;
         case 0x60:
             SendTextFile();
@@ -172,15 +177,11 @@ void DispatchExtendedKey(uint8_t scanCode) {
             break;
         case 0x62:
             if (!IsPacket()) break;
-            State.AsciiDownload = true;
-            TransferAsciiFile();
-            State.AsciiDownload = false;
+            WhileOn(State.AsciiDownload, TransferAsciiFile);
             break;
         case 0x63:
             if (!IsPacket()) break;
-            State.AsciiUpload = true;
-            TransferAsciiFile();
-            State.AsciiUpload = false;
+            WhileOn(State.AsciiUpload, TransferAsciiFile);
             break;
         case 0x64:
             RunScript();
@@ -231,9 +232,7 @@ void DispatchExtendedKey(uint8_t scanCode) {
             SendModeSetting(State.LowTone, "LO ON\r", "LO OFF\r");
             break;
         case 0x25:
-            State.EditingMsgFile = true;
-            EditMessageFile();
-            State.EditingMsgFile = false;
+            WhileOn(State.EditingMsgFile, EditMessageFile);
             break;
         case 0x26:
             if (IsCw()) Send("\x03L");
