@@ -3,3 +3,4 @@
 
 // Filled in as the feature lands; until then the key or check does nothing.
 void EnterCall() {}
+void DeriveSelcal() {}

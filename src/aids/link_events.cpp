@@ -3,3 +3,8 @@
 
 // Filled in as the feature lands; until then the key or check does nothing.
 void MakeFirstCall() {}
+void WaitForText(std::string_view) {}
+char WaitCharOrKey() {
+    return 0;
+}
+void Listen() {}

@@ -98,6 +98,8 @@ struct TerminalState {
     bool AsciiDownload = false;
     bool AsciiUpload = false;
     bool FileMissing = false;
+    bool TextFound = false;  // the last WaitForText saw its target
+    bool CharReady = false;  // the last WaitCharOrKey took a character
     bool ShuttingDown = false;
 
     // Receive history: lines 1 (oldest) to 90; ReviewLine is the one being filled.

@@ -1,8 +1,10 @@
 // src/files/capture.h — disk capture and printer echo
 #pragma once
 
+void StartCapture();
 void ToggleCapture();
 void ToggleAutoCapture();
 void StopCapture();
+void BeginAutoCapture();
 void EndAutoCapture();
 void EchoReceived(char c);

@@ -4,3 +4,4 @@
 // Filled in as the feature lands; until then the key or check does nothing.
 void CheckMailNotice() {}
 void CloseMailFile() {}
+void WriteMailFile(char) {}
