@@ -83,10 +83,19 @@ TEST(CommandMode, CtrlCXGivesThePromptInEveryMode) {
         SimRun run;
         run.Type("ECHO OFF\r");
         run.Type(entry);
-        // The CR the terminal sends behind the directive makes no second prompt.
-        EXPECT_EQ(run.Type("\x03X\r"), "\r\ncmd:");
+        EXPECT_EQ(run.Type("\x03X"), "\r\ncmd:");
+        // The CR the terminal sends behind the directive is an empty command line.
+        EXPECT_EQ(run.Type("\r"), "\r\ncmd:");
         EXPECT_EQ(run.Type("MONITOR\r"), "\r\nMONITOR ON\r\ncmd:");
     }
+}
+
+TEST(CommandMode, EmptyLinesAfterADirectiveEachGiveAPrompt) {
+    SimRun run;
+    run.Type("ECHO OFF\r");
+    EXPECT_EQ(run.Type("\x03X\r\r"), "\r\ncmd:\r\ncmd:\r\ncmd:");
+    // Any other letter after Ctrl-C is typed as usual, and its line ends at the CR.
+    EXPECT_EQ(run.Type("\x03MYCALL\r"), "\r\nMYCALL N0CALL\r\ncmd:");
 }
 
 TEST(CommandMode, ModeCommandsPrintTheirBanner) {

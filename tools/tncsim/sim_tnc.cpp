@@ -49,28 +49,17 @@ void CommandByte(SimTnc& sim, char c, bool afterCr) {
 }
 
 // The byte after a Ctrl-C. In command mode only X means something (it is how the terminal
-// makes sure of the prompt); any other byte is typed as usual.
+// makes sure of the prompt); any other byte is typed as usual. A directive is the one letter:
+// whatever follows it, a carriage return too, is ordinary input again.
 void ImmediateCommand(SimTnc& sim, char c, bool afterCr) {
-    if (IsHfMode(sim.mode)) {
-        HfImmediate(sim, c);
-        sim.swallowLineEnd = true;
-        return;
-    }
-    if (c == 'X' || c == 'x') {
-        EmitPrompt(sim);
-        sim.swallowLineEnd = true;
-        return;
-    }
+    if (IsHfMode(sim.mode)) return HfImmediate(sim, c);
+    if (c == 'X' || c == 'x') return EmitPrompt(sim);
     CommandByte(sim, c, afterCr);
 }
 
 void ReceiveByte(SimTnc& sim, char c) {
     bool afterCr = sim.lastByteWasCr;
     sim.lastByteWasCr = c == '\r';
-    if (sim.swallowLineEnd) {
-        sim.swallowLineEnd = false;
-        if (c == '\r' || c == '\n') return;
-    }
     if (sim.afterCtrlC) {
         sim.afterCtrlC = false;
         ImmediateCommand(sim, c, afterCr);
@@ -108,6 +97,10 @@ void FireNext(SimTnc& sim, SimTime when) {
         PutNextCharOnAir(sim);
         return;
     }
+    if (sim.nextCharHeard == when) {
+        PutNextHeardChar(sim);
+        return;
+    }
     for (size_t i = 0; i < sim.trafficDue.size(); ++i) {
         if (sim.trafficDue[i] == when) {
             sim.trafficDue[i] += sim.world.traffic[i].every;
@@ -137,7 +130,13 @@ void FireNext(SimTnc& sim, SimTime when) {
 
 void Emit(SimTnc& sim, std::string_view bytes) {
     if (bytes.empty()) return;
-    if (sim.output.size() + bytes.size() > kMaxOutput) return;
+    if (sim.output.size() + bytes.size() > kMaxOutput) {
+        if (!sim.outputOverflowed) {
+            sim.notices.push_back("output full: the terminal reads nothing, output is lost");
+        }
+        sim.outputOverflowed = true;
+        return;
+    }
     sim.output += bytes;
     sim.outputAtLineStart = bytes.back() == '\n';
 }
@@ -153,7 +152,17 @@ void EmitPrompt(SimTnc& sim) {
 }
 
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station) {
-    if (sim.events.size() >= kMaxPendingEvents) return;
+    if (sim.events.size() >= kMaxPendingEvents) {
+        if (sim.eventsLost++ == 0) {
+            sim.notices.push_back("event queue full (" + std::to_string(kMaxPendingEvents) +
+                                  " pending): events are lost");
+        }
+        return;
+    }
+    if (sim.eventsLost > 0) {
+        sim.notices.push_back(std::to_string(sim.eventsLost) + " events were lost");
+        sim.eventsLost = 0;
+    }
     SimEvent event;
     event.due = sim.now + std::max<SimTime>(delay, 0);
     event.order = sim.eventCount++;
@@ -187,7 +196,7 @@ void SimReceive(SimTnc& sim, std::string_view bytes, SimTime now) {
 }
 
 SimTime SimNextWake(const SimTnc& sim) {
-    SimTime next = sim.nextCharOnAir;
+    SimTime next = std::min(sim.nextCharOnAir, sim.nextCharHeard);
     for (SimTime due : sim.trafficDue) next = std::min(next, due);
     for (SimTime due : sim.broadcastDue) next = std::min(next, due);
     auto earliest = EarliestEvent(sim);
@@ -207,7 +216,14 @@ void SimAdvance(SimTnc& sim, SimTime now) {
 std::string SimTakeOutput(SimTnc& sim) {
     std::string bytes;
     bytes.swap(sim.output);
+    sim.outputOverflowed = false;
     return bytes;
+}
+
+std::vector<std::string> SimTakeNotices(SimTnc& sim) {
+    std::vector<std::string> notices;
+    notices.swap(sim.notices);
+    return notices;
 }
 
 }  // namespace tncsim
