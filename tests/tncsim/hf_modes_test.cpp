@@ -204,5 +204,15 @@ TEST(HfModes, DirectivesThatChangeSettingsAreTakenSilently) {
     EXPECT_EQ(run.Type("SHIFT\r"), "\r\nSHIFT 850\r\ncmd:");
 }
 
+TEST(HfModes, TheSlowestPaceAWorldCanAskForStillRuns) {
+    SimRun run("set tx-scale 1e-300\n");
+    run.Type("ECHO OFF\rXMITECHO ON\rCW 1\r\x03TA");
+    // One character of CW at 1 word a minute, a day's pace slower: long, but a time.
+    SimTime wake = SimNextWake(run.sim);
+    EXPECT_GT(wake, 86400LL * 1000);
+    EXPECT_LT(wake, 86400LL * 1000 * 1000);
+    EXPECT_EQ(run.Run(wake), "A");
+}
+
 }  // namespace
 }  // namespace tncsim

@@ -95,6 +95,13 @@ LineSettings FromTermios(const termios& t) {
     return line;
 }
 
+LineSettings FromPtyTermios(const termios& t, const LineSettings& device) {
+    LineSettings line = FromTermios(t);
+    line.dataBits = device.dataBits;
+    line.parity = device.parity;
+    return line;
+}
+
 void ToTermios(const LineSettings& line, termios& t) {
     cfmakeraw(&t);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | CSTOPB | PARENB | PARODD);

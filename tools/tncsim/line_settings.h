@@ -36,6 +36,10 @@ bool ParseFrame(std::string_view text, LineSettings& line);
 
 // The settings a termios holds; speed 0 (hang up) reads as the slowest speed.
 LineSettings FromTermios(const termios& t);
+// The settings of the terminal program's side of a pseudo-terminal, seen from the master. Linux
+// keeps a pseudo-terminal at 8 data bits without parity whatever is asked: those two are
+// unknown, and taken to be the device's own, so that only the speed and the stop bits count.
+LineSettings FromPtyTermios(const termios& t, const LineSettings& device);
 // Puts the settings into a raw termios.
 void ToTermios(const LineSettings& line, termios& t);
 

@@ -12,7 +12,8 @@
 // otherwise), and the terminal side starts out set alike. The simulator reads the settings the
 // terminal program gives its side (the pseudo-terminal's master sees them) whenever bytes pass
 // and a few times a second; while they differ from the device's, bytes both ways are garbled as
-// on a real line (wire.h). The log notes every change of the settings.
+// on a real line (wire.h). A pseudo-terminal carries the speed and the stop bits but no data
+// bits or parity (line_settings.h). The log notes every change of the settings.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -156,12 +157,12 @@ struct LineWatch {
     void Check(int master, Log& log, int64_t ms) {
         struct termios t {};
         if (tcgetattr(master, &t) != 0) return;
-        tncsim::LineSettings now = tncsim::FromTermios(t);
+        tncsim::LineSettings now = tncsim::FromPtyTermios(t, own);
         if (noted && now == peer) return;
         peer = now;
         noted = true;
         log.Note(ms, "line " + tncsim::LineText(peer) + ", the KAM at " + tncsim::LineText(own) +
-                         (peer == own ? "" : ": garbled"));
+                         (tncsim::Garbles(peer, own) ? ": garbled" : ""));
     }
 };
 

@@ -82,14 +82,6 @@ void ReceiveByte(SimTnc& sim, char c) {
     }
 }
 
-// The earliest pending event, or events.end().
-std::vector<SimEvent>::const_iterator EarliestEvent(const SimTnc& sim) {
-    return std::min_element(sim.events.begin(), sim.events.end(),
-                            [](const SimEvent& a, const SimEvent& b) {
-                                return a.due != b.due ? a.due < b.due : a.order < b.order;
-                            });
-}
-
 // Makes the one thing that is due next happen.
 void FireNext(SimTnc& sim, SimTime when) {
     sim.now = std::max(sim.now, when);
@@ -115,9 +107,9 @@ void FireNext(SimTnc& sim, SimTime when) {
             return;
         }
     }
-    auto earliest = EarliestEvent(sim);
-    if (earliest == sim.events.end() || earliest->due != when) return;
-    SimEvent event = *earliest;
+    auto earliest = sim.events.begin();
+    if (earliest == sim.events.end() || earliest->second.due != when) return;
+    SimEvent event = std::move(earliest->second);
     sim.events.erase(earliest);
     if (event.kind == EventKind::HfAnswer) {
         FireHfAnswer(sim, event);
@@ -170,7 +162,8 @@ void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int 
     event.link = sim.link.id;
     event.station = station;
     event.text = std::move(text);
-    sim.events.push_back(std::move(event));
+    SimEventKey key{event.due, event.order};
+    sim.events.emplace(key, std::move(event));
 }
 
 std::string Expand(const SimTnc& sim, std::string_view text) {
@@ -199,8 +192,7 @@ SimTime SimNextWake(const SimTnc& sim) {
     SimTime next = std::min(sim.nextCharOnAir, sim.nextCharHeard);
     for (SimTime due : sim.trafficDue) next = std::min(next, due);
     for (SimTime due : sim.broadcastDue) next = std::min(next, due);
-    auto earliest = EarliestEvent(sim);
-    if (earliest != sim.events.end()) next = std::min(next, earliest->due);
+    if (!sim.events.empty()) next = std::min(next, sim.events.begin()->second.due);
     return next;
 }
 

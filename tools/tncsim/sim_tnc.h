@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "world.h"
@@ -37,6 +39,9 @@ struct SimEvent {
     int station = -1;
     std::string text;
 };
+
+// Pending events in the order they happen: by due time, then in the order they were made.
+using SimEventKey = std::pair<SimTime, uint64_t>;
 
 // A mailbox message being entered by the terminal's operator.
 enum class ComposeStep { None, Subject, Text };
@@ -90,7 +95,7 @@ struct SimTnc {
     PacketLink link;
     uint32_t linkCount = 0;
 
-    std::vector<SimEvent> events;
+    std::map<SimEventKey, SimEvent> events;  // earliest first
     uint64_t eventCount = 0;
     uint64_t eventsLost = 0;            // since the queue was last full
     std::vector<SimTime> trafficDue;    // by world traffic entry

@@ -42,9 +42,13 @@ std::vector<bool> SenderBits(std::string_view burst, const LineSettings& line) {
 
 }  // namespace
 
+bool Garbles(const LineSettings& from, const LineSettings& to) {
+    return from.baud != to.baud || from.dataBits != to.dataBits || from.parity != to.parity;
+}
+
 std::string AcrossTheWire(std::string_view burst, const LineSettings& from,
                           const LineSettings& to) {
-    if (from == to) return std::string(burst);
+    if (!Garbles(from, to)) return std::string(burst);
     std::vector<bool> bits = SenderBits(burst, from);
     // Time in units chosen so that both bit lengths are whole numbers: a sender bit lasts
     // 2 x (receiver's speed) units, a receiver bit 2 x (sender's speed), half of it one speed.

@@ -8,7 +8,8 @@
 // (else it was a glitch), then samples the middle of each of its own data bits, its parity bit
 // and its first stop bit. A stop bit found at space is a framing error: the receiver delivers
 // the byte 00h for it, as a Linux serial port does when the program asked for nothing else.
-// Parity is not checked. Both sides set alike give the bytes back unchanged.
+// Parity is not checked. Both sides set alike, or differing in stop bits only, give the bytes
+// back unchanged.
 #pragma once
 
 #include <string>
@@ -17,6 +18,10 @@
 #include "line_settings.h"
 
 namespace tncsim {
+
+// Whether bytes sent at one setting arrive changed at the other. Stop bits alone never make a
+// difference: the receiver checks only the first.
+bool Garbles(const LineSettings& from, const LineSettings& to);
 
 // The bytes a receiver set to `to` takes from one burst sent at `from`.
 std::string AcrossTheWire(std::string_view burst, const LineSettings& from, const LineSettings& to);
