@@ -126,3 +126,26 @@ TEST_F(Simulator, TheBundledSimulatorStartsAsAChild) {
     SleepMs(200);
     EXPECT_EQ(Shell("pgrep -f -- '[t]ncsim --world " + dir + "/test.world'"), "");
 }
+
+TEST_F(Simulator, AWrongBaudCodeIsNotUnderstood) {
+    // Line 8 says 9600 baud (code 7); the simulated KAM runs at 38,400.
+    std::string wrong = config;
+    wrong.replace(wrong.find("\r\n1\r\n9\r\n"), 8, "\r\n1\r\n7\r\n");
+    std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << wrong;
+    auto term = Start();
+    // The start-up waits for a prompt that the garble does not give (unless it happens to hold
+    // a colon); a key lets it go on.
+    if (term->WaitFor("prompt", 6000)) term->Literal("q");
+    ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << term->Screen();
+    SleepMs(500);
+    std::string received = FromTerminal();
+    EXPECT_FALSE(received.empty());
+    for (const char* sent : {"MONITOR OFF", "MYCALL N0CALL", "FRACK 5"}) {
+        EXPECT_EQ(received.find(sent), std::string::npos) << sent << " understood: " << received;
+    }
+    std::string log = ReadFile(dir + "/sim.log");
+    EXPECT_NE(log.find("# line 9600 8N1, the KAM at 38400 8N1: garbled\n"), std::string::npos)
+        << log;
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
