@@ -125,5 +125,18 @@ TEST(CommandMode, StartUpExchangeOfTheTerminal) {
     EXPECT_EQ(run.Type("E OFF\rMY\r"), "E OFF\r\ncmd:\r\nMYCALL N0USR\r\ncmd:");
 }
 
+TEST(CommandMode, AbaudShowsTheSpeedOfTheSerialPort) {
+    struct Case {
+        const char* world;
+        const char* shown;
+    };
+    for (Case c : {Case{"", "ABAUD 1200"}, {"set speed 38400\n", "ABAUD 38400"}}) {
+        SCOPED_TRACE(c.world);
+        SimRun run(c.world);
+        run.Type("ECHO OFF\r");
+        EXPECT_EQ(run.Type("ABAUD\r"), "\r\n" + std::string(c.shown) + "\r\ncmd:");
+    }
+}
+
 }  // namespace
 }  // namespace tncsim

@@ -186,6 +186,8 @@ void InitSettings(SimTnc& sim) {
     for (const CommandInfo& c : kCommands) sim.settings.emplace_back(c.initial);
     ChangeSetting(sim, "MYCALL", sim.world.mycall);
     ChangeSetting(sim, "NEWMODE", sim.world.newMode ? "ON" : "OFF");
+    // The speed of the device's serial port; setting it takes effect only at a restart.
+    ChangeSetting(sim, "ABAUD", std::to_string(sim.world.line.baud));
 }
 
 const std::string& Setting(const SimTnc& sim, std::string_view name) {
