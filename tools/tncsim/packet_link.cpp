@@ -13,11 +13,10 @@ void LinkEnded(SimTnc& sim) {
     sim.link.compose = ComposeStep::None;
     sim.link.onward = -1;
     Emit(sim, "*** DISCONNECTED\r\n");
-    // The device drops back to command mode when the link ends.
-    if (sim.mode == TncMode::Command || sim.mode == TncMode::Converse) {
-        sim.mode = TncMode::Command;
-        Emit(sim, "cmd:");
-    }
+    // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
+    // stays in converse mode, and only a device already in command mode gives its prompt.
+    if (sim.mode == TncMode::Converse && SettingOn(sim, "NEWMODE")) sim.mode = TncMode::Command;
+    if (sim.mode == TncMode::Command) Emit(sim, "cmd:");
 }
 
 void ConnectAnswered(SimTnc& sim, const SimEvent& event) {

@@ -46,6 +46,13 @@ void HfImmediate(SimTnc& sim, char c);
 void PutNextCharOnAir(SimTnc& sim);
 void FireHfAnswer(SimTnc& sim, const SimEvent& event);
 void FireBroadcast(SimTnc& sim, size_t index);
+// The time one character takes on the air in the current mode; 0 with tx-scale 0.
+SimTime CharacterTime(const SimTnc& sim);
+
+// What the HF receiver hears (hf_receive.cpp).
+// A line on the air: it reaches the terminal at the mode's pace, followed by the line end.
+void HearLine(SimTnc& sim, std::string_view text);
+void PutNextHeardChar(SimTnc& sim);
 
 // Monitor, heard list and clock (monitor.cpp).
 void FireTraffic(SimTnc& sim, size_t index);

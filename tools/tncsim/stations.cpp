@@ -53,8 +53,8 @@ void ReadMessage(Reply& reply, MailMessage& m) {
     AddLine(reply, "MSG#" + std::to_string(m.number) + " " + m.date + " " + m.time + " FROM " +
                        m.from + " TO " + m.to);
     AddLine(reply, "SUBJECT: " + m.subject);
+    // A mailbox ends a message with its text; the prompt that follows says it is over.
     for (const std::string& line : m.lines) AddLine(reply, line);
-    AddLine(reply, "/EX");
     m.read = true;
 }
 

@@ -1,6 +1,7 @@
 // tools/tncsim/world.cpp — reading world files.
 #include "world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -24,12 +25,16 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
+// Longer times are taken as a day: nothing in a test or a demo waits longer.
+constexpr double kLongestSeconds = 86400;
+constexpr double kFastestScale = 1000;
+
 bool ParseSeconds(std::string_view word, SimTime& out) {
     std::string text(word);
     char* end = nullptr;
     double seconds = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(seconds >= 0) || seconds > 1e9) return false;
-    out = static_cast<SimTime>(std::llround(seconds * 1000));
+    if (text.empty() || *end != '\0' || !(seconds >= 0)) return false;
+    out = static_cast<SimTime>(std::llround(std::min(seconds, kLongestSeconds) * 1000));
     return true;
 }
 
@@ -78,8 +83,26 @@ struct WorldReader {
             char* end = nullptr;
             double scale = std::strtod(w[2].c_str(), &end);
             if (*end != '\0' || !(scale >= 0)) return "tx-scale needs a number";
-            world.txScale = scale;
+            // A scale so small that a character would take longer than a day is a day's pace.
+            world.txScale = scale == 0 ? 0 : std::clamp(scale, 1 / kLongestSeconds, kFastestScale);
             return "";
+        }
+        if (name == "NEWMODE") {
+            std::string value = Upper(w[2]);
+            if (value != "ON" && value != "OFF") return "newmode is on or off";
+            world.newMode = value == "ON";
+            return "";
+        }
+        if (name == "SPEED") {
+            char* end = nullptr;
+            double baud = std::strtod(w[2].c_str(), &end);
+            if (*end != '\0' || !(baud >= 0)) return "speed needs a number of baud";
+            world.line.baud = StandardBaud(
+                static_cast<int>(std::clamp<double>(baud, kSlowestBaud, kFastestBaud)));
+            return "";
+        }
+        if (name == "FRAME") {
+            return ParseFrame(w[2], world.line) ? "" : "frame is like 8N1";
         }
         struct Timing {
             const char* name;
@@ -152,8 +175,9 @@ struct WorldReader {
         } else if (key == "MESSAGE") {
             if (w.size() < 7) return "message needs NUM TO FROM DATE TIME SUBJECT";
             MailMessage m;
-            m.number = std::atoi(w[1].c_str());
-            if (m.number <= 0) return "a message number is above 0";
+            long number = std::strtol(w[1].c_str(), nullptr, 10);
+            if (number <= 0) return "a message number is above 0";
+            m.number = static_cast<int>(std::min(number, 99999L));
             m.to = Upper(w[2]);
             m.from = Upper(w[3]);
             m.date = w[4];

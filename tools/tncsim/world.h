@@ -12,8 +12,17 @@
 //   set reply-delay S          a station answers a line after S (0.5)
 //   set answer-delay S         an HF station answers a CQ after S (3)
 //   set disconnect-delay S     a disconnect asked for by the terminal completes after S (0.2)
-//   set tx-scale F             transmission runs F times the real speed of the mode (1);
-//                              0 puts the whole transmit buffer on the air at once
+//   set tx-scale F             text on the air, sent and heard, runs F times the real speed
+//                              of the mode (1); 0 puts it on the air at once
+//   set newmode on|off         the device's NEWMODE: after "*** DISCONNECTED" back to command
+//                              mode with its prompt (on), or staying in converse mode (off)
+//   set speed BAUD             the speed the device's serial port runs at (1200)
+//   set frame 8N1              its frame: data bits 5-8, parity N, O, E, M or S, stop bits
+//                              1 or 2 (8N1). While the terminal program's side of the line is
+//                              set otherwise, bytes both ways arrive garbled, as on a real line
+//
+// Values out of range are clamped: times to at most a day, tx-scale to 1000, speeds to
+// 50-4000000 baud (and down to a standard speed).
 //
 //   station CALL KIND          a station; KIND is mailbox, node, chat, files, busy or hf.
 //                              The statements below until the next station belong to it:
@@ -47,6 +56,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "line_settings.h"
 
 namespace tncsim {
 
@@ -109,6 +120,8 @@ struct World {
     SimTime answerDelay = 3000;
     SimTime disconnectDelay = 200;
     double txScale = 1.0;
+    bool newMode = true;
+    LineSettings line;
     std::vector<Station> stations;
     std::vector<Traffic> traffic;
     std::vector<Broadcast> broadcasts;
