@@ -214,6 +214,10 @@ void WriteTextLine(TextFile& file, std::string_view text) {
     WriteText(file, "\r\n");
 }
 
+void FlushText(TextFile& file) {
+    if (file.Handle && std::fflush(file.Handle) != 0) FileError(101, file.Name, errno);
+}
+
 void CloseText(TextFile& file) {
     if (!file.Handle) return;
     int failed = std::fclose(file.Handle);
