@@ -47,6 +47,15 @@ bool RunStep(std::string_view line) {
     return State.TextFound;
 }
 
+// The TNC's frame timing goes back to normal. After a script whose connects all stood, the TNC
+// is in converse mode, where the command would go out over the link as text: it is given in
+// command mode, and the TNC then goes back to the connection.
+void RestoreFrack(bool linkUp) {
+    if (linkUp) ForceCommandMode();
+    Send("FRACK 4/4\r");
+    if (linkUp) Send("K\r");
+}
+
 }  // namespace
 
 void RunScript() {
@@ -55,6 +64,7 @@ void RunScript() {
     OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
     AskInWindow(17, 12, "Script Name:                         ", typed, 30, 12);
+    bool linkUp = false;
     if (typed.empty()) {
         CloseWindow();
         SetCursor(State.SavedCursorX, State.SavedCursorY);
@@ -74,10 +84,13 @@ void RunScript() {
         Send("FRACK 4/8\r");
         Text<80> line;
         bool confirmed = true;
-        while (confirmed && ReadDosLine(file, line)) confirmed = RunStep(line);
+        while (confirmed && ReadDosLine(file, line)) {
+            confirmed = RunStep(line);
+            linkUp = confirmed;
+        }
         CloseText(file);
         if (!confirmed) ModeAction(8);
     }
     State.ScriptActive = false;
-    Send("FRACK 4/4\r");
+    RestoreFrack(linkUp);
 }
