@@ -5,6 +5,7 @@
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -215,7 +216,12 @@ void WriteTextLine(TextFile& file, std::string_view text) {
 }
 
 void FlushText(TextFile& file) {
-    if (file.Handle && std::fflush(file.Handle) != 0) FileError(101, file.Name, errno);
+    if (!file.Handle) return;
+    if (std::fflush(file.Handle) != 0) FileError(101, file.Name, errno);
+    // Past the system's own buffers too, so that a power cut does not take it back; a file
+    // that cannot be synced (a pipe, say) is written all the same.
+    if (fsync(fileno(file.Handle)) != 0 && errno != EINVAL && errno != EROFS)
+        FileError(101, file.Name, errno);
 }
 
 void CloseText(TextFile& file) {
