@@ -170,10 +170,8 @@ void DispatchExtendedKey(uint8_t scanCode) {
         case 0x60:
             SendTextFile();
             break;
-        case 0x61:  // Ctrl-F4: arm or disarm mail capture
-            if (!IsPacket()) break;
-            if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
-            ShowMsgField();
+        case 0x61:
+            ToggleMailCapture();
             break;
         case 0x62:
             if (!IsPacket()) break;
@@ -248,9 +246,8 @@ void DispatchExtendedKey(uint8_t scanCode) {
             State.Usos = !State.Usos;
             SendModeSetting(State.Usos, "USO ON\r", "USO OFF\r");
             break;
-        case 0x19:  // Alt-P: printer echo
-            State.PrinterEcho = !State.PrinterEcho;
-            WriteIndicator(27, State.PrinterEcho ? "[PRT]" : "     ");
+        case 0x19:
+            TogglePrinterEcho();
             break;
         case 0x13:
             if (IsPacket()) MonitorMenu();

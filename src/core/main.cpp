@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/linux_host.h"
+#include "host/linux_printer.h"
 #include "host/linux_serial.h"
 #include "host/linux_terminal.h"
 #include "host/simulator_child.h"
@@ -33,6 +34,9 @@ constexpr const char* Usage =
     "  --com2 PATH       the device of COM2 (default /dev/ttyUSB1, else /dev/ttyS1;\n"
     "                    also TIDEMARK_COM2)\n"
     "  --drive X=DIR     the directory that stands for drive X: (default: this one)\n"
+    "  --printer DEST    where Alt-P prints: a device or file, or |COMMAND (also\n"
+    "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
+    "                    writable, else the file PRINTER.TXT here)\n"
     "  --help            this text\n"
     "  --version         the version\n";
 
@@ -97,6 +101,7 @@ bool TakeDrive(const char* mapping) {
 
 int main(int argc, char** argv) {
     const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
+    const char* printer = std::getenv("TIDEMARK_PRINTER");
     const char* parameters[64];
     int parameterCount = 0;
     for (int i = 1; i < argc; ++i) {
@@ -111,6 +116,8 @@ int main(int argc, char** argv) {
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
+        } else if (arg == "--printer" && i + 1 < argc) {
+            printer = argv[++i];
         } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
             ++i;
         } else if (arg.substr(0, 2) == "--") {
@@ -127,6 +134,7 @@ int main(int argc, char** argv) {
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
     services.process = &LinuxProcess();
+    services.printer = &LinuxPrinter(printer);
     UseHost(services);
     for (int port = 1; port <= 2; ++port) {
         const char* path = paths[port] && *paths[port] ? paths[port] : DefaultDevice(port);

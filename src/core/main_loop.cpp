@@ -19,20 +19,6 @@ namespace {
 constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
 
-void AppendToHistory(char c) {
-    State.ReviewBuffer[State.ReviewLine].push(c);
-}
-
-void AdvanceHistoryLine() {
-    if (State.ReviewLine < ReviewLines) {
-        ++State.ReviewLine;
-        return;
-    }
-    for (int line = 1; line < ReviewLines; ++line)
-        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
-    State.ReviewBuffer[ReviewLines] = " ";
-}
-
 void CheckDisconnect() {
     if (!State.AutoCaptureActive) return;
     if (!State.ReviewBuffer[State.ReviewLine].contains("*** DISCONNECTED")) return;
@@ -82,6 +68,20 @@ void ReportCarrier() {
 
 }  // namespace
 
+void AppendToHistory(char c) {
+    State.ReviewBuffer[State.ReviewLine].push(c);
+}
+
+void AdvanceHistoryLine() {
+    if (State.ReviewLine < ReviewLines) {
+        ++State.ReviewLine;
+        return;
+    }
+    for (int line = 1; line < ReviewLines; ++line)
+        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
+    State.ReviewBuffer[ReviewLines] = " ";
+}
+
 void StartMainLoop(bool echo) {
     for (int port = 1; port <= 2; ++port)
         State.LastCarrier[port] = !State.Ports[port].CarrierDetect;
@@ -100,6 +100,7 @@ bool MainLoopPass() {
         ShowReceived(static_cast<char>(c));
         busy = true;
     }
+    KeepCaptureOnDisk();
     ReportCarrier();
     if (TheKeyboard().KeyPressed()) {
         GetCursor(State.RxCursorX, State.RxCursorY);

@@ -11,3 +11,10 @@ bool MainLoopPass();
 // which 'T' (transmit window) or 'R' (receive window): records the cursor as that window's
 // position and scrolls the window one row when the cursor has left it below.
 void KeepInWindow(char which);
+
+// The receive history as the main loop keeps it: a character joins the line being filled (what
+// passes 80 characters is dropped); after a carriage return the next line is filled, and past
+// line 90 the oldest line goes. The operations that read the receive stream themselves use them
+// too.
+void AppendToHistory(char c);
+void AdvanceHistoryLine();

@@ -65,6 +65,7 @@ void ShowInReceiveWindow(std::string_view line) {
 
 void ShowNotices() {
     for (int i = 0; i < startupNoticeCount; ++i) ShowInReceiveWindow(startupNotices[i]);
+    startupNoticeCount = 0;  // each is shown once
     for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
@@ -183,6 +184,7 @@ void TitleScreen() {
 
 bool StartProgram(int parameterCount, const char* const* parameters) {
     InitWindowKit();
+    OpenPrinterChannel();
     ClearScreen();
     ResetTerminalState();
     DateTimeTexts();

@@ -86,6 +86,7 @@ struct TerminalState {
     bool BeaconFilter = false;
     bool MailStationSeen = false;
     bool MailForMe = false;
+    Text<255> MailPrompt;  // the mailbox's prompt, up to its first ">"
     bool AutoCqListen = false;
     bool AutoCqActive = false;
     int16_t AutoCqCount = 0;

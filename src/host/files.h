@@ -51,6 +51,8 @@ bool ReadTextLine(TextFile& file, Text<N>& line) {
 bool AtEndOfFile(TextFile& file);
 void WriteText(TextFile& file, std::string_view text);
 void WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR LF
+// Puts what is buffered on the disk itself now; the file stays open.
+void FlushText(TextFile& file);
 void CloseText(TextFile& file);
 
 // The program-wide rule for file errors: the exit handlers run, the terminal is restored, one

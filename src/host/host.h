@@ -4,6 +4,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/keyboard.h"
+#include "host/printer.h"
 #include "host/process.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
@@ -14,6 +15,7 @@ struct HostServices {
     Display* display = nullptr;
     Speaker* speaker = nullptr;
     Process* process = nullptr;
+    Printer* printer = nullptr;                          // null: the host has no printer
     SerialLine* lines[3] = {nullptr, nullptr, nullptr};  // COM1 and COM2; null: not opened
     const char* lineNames[3] = {"", "", ""};             // the devices, for messages
 };
@@ -35,6 +37,9 @@ inline Speaker& TheSpeaker() {
 }
 inline Process& TheProcess() {
     return *Host().process;
+}
+inline Printer* ThePrinter() {
+    return Host().printer;
 }
 inline SerialLine* TheLine(int port) {
     return port == 1 || port == 2 ? Host().lines[port] : nullptr;

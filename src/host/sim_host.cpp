@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/exit_chain.h"
@@ -174,6 +175,21 @@ void SimProcess::Exit(int code, std::string_view message) {
     throw ProgramExit{code};
 }
 
+bool SimPrinter::Open(char* reason, int size) {
+    if (!Opens) {
+        std::snprintf(reason, static_cast<size_t>(size), "%s", Refusal.c_str());
+        return false;
+    }
+    Opened = true;
+    return true;
+}
+
+bool SimPrinter::Write(uint8_t byte) {
+    if (!Prints) return false;
+    Printed += static_cast<char>(byte);
+    return true;
+}
+
 bool SimProcess::RunShell(std::string_view path, std::string_view) {
     Shells.emplace_back(path);
     return ShellStarts;
@@ -190,6 +206,7 @@ SimHost::SimHost(int ports) {
     services.display = &Screen;
     services.speaker = &Speaker;
     services.process = &Process;
+    services.printer = &Printer;
     for (int port = 1; port <= 2; ++port) {
         Peers[port].Clock = &Clock;
         if (port > ports) continue;

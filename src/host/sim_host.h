@@ -116,6 +116,18 @@ struct SimSpeaker : Speaker {
     void NoSound() override { Tones.push_back({Clock->NowMicros, 0}); }
 };
 
+// A printer that keeps what it was given; it can be told to refuse opening or printing.
+struct SimPrinter : Printer {
+    std::string Printed;
+    bool Opens = true, Prints = true, Opened = false;
+    std::string Destination = "/dev/usb/lp0";
+    std::string Refusal = "No such device";
+    bool Open(char* reason, int size) override;
+    bool IsOpen() override { return Opened; }
+    bool Write(uint8_t byte) override;
+    const char* Name() override { return Destination.c_str(); }
+};
+
 // Exit throws, so that a test sees the exit code and the program's state after it.
 struct ProgramExit {
     int Code;
@@ -135,6 +147,7 @@ struct SimHost {
     SimDisplay Screen;
     SimSpeaker Speaker;
     SimProcess Process;
+    SimPrinter Printer;
     SimPeer Peers[3];                 // index 1 and 2
     explicit SimHost(int ports = 1);  // how many COM ports have a device
     SimHost(const SimHost&) = delete;

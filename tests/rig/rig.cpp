@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/main_loop.h"
+#include "files/capture.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -20,6 +21,7 @@ Rig::Rig(int ports, bool openPorts) : Host(ports) {
     ResetHardware();
     State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
     if (!openPorts) return;
+    OpenPrinterChannel();
     InstallComExitHandler();
     for (int port = 1; port <= State.PortCount; ++port) {
         ComOpen(port, 4, 0, 1, 8);

@@ -26,7 +26,7 @@ void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
         return LinkEnded(sim);
     }
     const Station& station = sim.world.stations[event.station];
-    if (station.kind == StationKind::Busy) {
+    if (station.kind == StationKind::Busy || station.fault == StationFault::Busy) {
         Emit(sim, "*** " + station.call + " busy\r\n");
         return LinkEnded(sim);
     }
@@ -53,6 +53,8 @@ void StartConnect(SimTnc& sim, std::string_view call) {
     sim.link.state = LinkState::Connecting;
     int station = FindStation(sim.world, call);
     if (station >= 0 && sim.world.stations[station].kind == StationKind::Hf) station = -1;
+    // A station that is off the air is never heard: the device retries as for an unknown call.
+    if (station >= 0 && sim.world.stations[station].fault == StationFault::Absent) station = -1;
     if (station >= 0) {
         Schedule(sim, StationDelay(sim, station, sim.world.connectDelay), EventKind::ConnectResult,
                  "", station);

@@ -54,6 +54,8 @@ struct PacketLink {
     std::string line;  // the converse line being typed
     ComposeStep compose = ComposeStep::None;
     MailMessage draft;
+    bool uploading = false;  // a file station takes the lines of a file
+    StationFile upload;
 };
 
 struct HeardStation {

@@ -172,6 +172,16 @@ struct WorldReader {
                 return "end is ex or ctrlz";
             }
             s->endWithCtrlZ = Lower(w[1]) == "ctrlz";
+        } else if (key == "FAULT") {
+            std::string fault = w.size() == 2 ? Lower(w[1]) : "";
+            if (fault == "busy")
+                s->fault = StationFault::Busy;
+            else if (fault == "absent")
+                s->fault = StationFault::Absent;
+            else if (fault == "hangup")
+                s->fault = StationFault::HangUp;
+            else
+                return "fault is busy, absent or hangup";
         } else if (key == "MESSAGE") {
             if (w.size() < 7) return "message needs NUM TO FROM DATE TIME SUBJECT";
             MailMessage m;

@@ -38,7 +38,11 @@
 //                              world, failure otherwise)
 //     alias NAME               node: the name in front of its answers, as in NAME:CALL}
 //     file NAME                files: a file, its lines follow as text statements
-//     end ex|ctrlz             files: a download ends with a line "/EX" or with Ctrl-Z (ex)
+//     end ex|ctrlz             files: a download ends with a line "/EX" or with Ctrl-Z (ex);
+//                              "U NAME" (UPLOAD, PUT) takes a file up to "/EX" or Ctrl-Z
+//     fault busy|absent|hangup mailbox: answers every connect with busy, never answers (the
+//                              connect fails after the retries), or hangs up in the middle
+//                              of reading a message
 //     reply TEXT               chat: the answer to each line, "{LINE}" is the line (echo);
 //                              hf: the answer to a CQ or a call ("{MYCALL} DE {CALL} {CALL} K")
 //     modes MODE...            hf: the modes it works in: RTTY ASCII CW AMTOR (RTTY CW)
@@ -64,6 +68,7 @@ namespace tncsim {
 using SimTime = int64_t;  // milliseconds since the simulator started
 
 enum class StationKind { Mailbox, Node, Chat, Files, Busy, Hf };
+enum class StationFault { None, Busy, Absent, HangUp };
 
 struct MailMessage {
     int number = 0;
@@ -93,6 +98,7 @@ struct Station {
     std::string alias = "NODE";
     std::vector<StationFile> files;
     bool endWithCtrlZ = false;
+    StationFault fault = StationFault::None;
     std::string reply;
     std::vector<std::string> modes;
 };
