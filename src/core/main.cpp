@@ -33,6 +33,7 @@ constexpr const char* Usage =
     "  --com2 PATH       the device of COM2 (default /dev/ttyUSB1, else /dev/ttyS1;\n"
     "                    also TIDEMARK_COM2)\n"
     "  --drive X=DIR     the directory that stands for drive X: (default: this one)\n"
+    "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
     "  --help            this text\n"
     "  --version         the version\n";
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
     const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
     const char* parameters[64];
     int parameterCount = 0;
+    bool mouse = true;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help") {
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
+        } else if (arg == "--no-mouse") {
+            mouse = false;
         } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
             ++i;
         } else if (arg.substr(0, 2) == "--") {
@@ -124,6 +128,7 @@ int main(int argc, char** argv) {
     HostServices services;
     services.clock = &LinuxClock();
     services.keyboard = &keyboard;
+    services.mouse = mouse ? &LinuxMouse() : nullptr;
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
     services.process = &LinuxProcess();

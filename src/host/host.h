@@ -4,6 +4,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/keyboard.h"
+#include "host/mouse.h"
 #include "host/process.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
@@ -11,6 +12,7 @@
 struct HostServices {
     Clock* clock = nullptr;
     Keyboard* keyboard = nullptr;
+    Mouse* mouse = nullptr;  // null: no mouse
     Display* display = nullptr;
     Speaker* speaker = nullptr;
     Process* process = nullptr;
@@ -26,6 +28,9 @@ inline Clock& TheClock() {
 }
 inline Keyboard& TheKeyboard() {
     return *Host().keyboard;
+}
+inline Mouse* TheMouse() {
+    return Host().mouse;
 }
 inline Display& TheDisplay() {
     return *Host().display;
