@@ -24,15 +24,27 @@ void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
 
-// The lines as stored: their control characters, such as the final carriage return, act as
-// they do on the console.
+constexpr int PageBottom = 19;  // the last row above the key line
+
+// A line as stored: its control characters, such as the final carriage return, act as they do
+// on the console. Received text decides how far its line feeds go, so a line ends where it
+// would leave the page: it never scrolls the screen.
+void WriteStoredLine(std::string_view line) {
+    for (char c : line) {
+        int x, y;
+        GetCursor(x, y);
+        if (y > PageBottom) return;
+        ConsoleWrite(c);
+    }
+}
+
 void DrawPage(int offset) {
-    ClearArea(2, 2, 79, 19, State.WindowFore, State.WindowBack);
+    ClearArea(2, 2, 79, PageBottom, State.WindowFore, State.WindowBack);
     for (int k = 0; k < PageRows; ++k) {
         int line = State.ReviewLine - offset + k;
         if (line < 1 || line > ReviewLines) continue;  // before the history began: blank
         SetCursor(2, 2 + k);
-        ConsoleWrite(State.ReviewBuffer[static_cast<size_t>(line)]);
+        WriteStoredLine(State.ReviewBuffer[static_cast<size_t>(line)]);
     }
 }
 

@@ -105,6 +105,7 @@ void SimPeer::Configure(int baud, int dataBits, Parity parity, int stopBits) {
 void SimPeer::SetModemLines(bool dtr, bool rts) {
     Dtr = dtr;
     Rts = rts;
+    ++ModemLineChanges;
 }
 
 void SimPeer::Write(uint8_t byte) {

@@ -55,6 +55,7 @@ struct SimPeer : SerialLine {
     int Baud = 0, DataBits = 0, StopBits = 0;
     Parity LineParity = Parity::None;
     bool Dtr = false, Rts = false;
+    int ModemLineChanges = 0;  // each reprogramming of the line drops them and raises them
 
     void SendAt(int64_t micros, std::string_view bytes);
     void CarrierAt(int64_t micros, bool on);

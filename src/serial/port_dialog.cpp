@@ -3,6 +3,7 @@
 
 #include "core/state.h"
 #include "host/host.h"
+#include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
@@ -21,6 +22,7 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
     ConsoleWrite("]: ");
     Keyboard& keys = TheKeyboard();
     for (;;) {
+        while (!keys.KeyPressed()) WaitForEvents();
         uint8_t c = keys.ReadKey();
         if (c == 0) {
             keys.ReadKey();  // an extended key's scan code is no answer

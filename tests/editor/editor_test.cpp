@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/startup.h"
 #include "core/state.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
@@ -268,4 +269,15 @@ TEST_F(TextEditor, TheHelpWindowWaitsForEnter) {
     EXPECT_EQ(title, "TIDEMARK  EDITOR  HELP  SCREEN");
     EXPECT_EQ(lastLine, "<BackSP> - Del Left of Cursor");
     EXPECT_EQ(Video().TextAttr, 0x1F);  // the editor's colours are back
+}
+
+TEST_F(TextEditor, TitleScreenEOpensTheEditorInTheCurrentDirectory) {
+    State.DataDrive = "C:";
+    dir.Write("OLD.TXT", "was\r\n");
+    TypeKeys(rig, Typed("eold.txt\r") + std::vector{X(Scan::End), K('!'), K('\x13')});
+    TitleScreen();
+    EXPECT_EQ(dir.Read("OLD.TXT"), "was!\r\n");
+    EXPECT_FALSE(State.EditExisting);
+    EXPECT_FALSE(State.EditorFromTitle);
+    EXPECT_TRUE(State.DataDrive.empty());
 }
