@@ -295,8 +295,9 @@ LinuxKeyboardImpl keyboard;
 // rest of the time the user's terminal keeps its own text selection; reports still on the way
 // when they were switched off are dropped.
 std::atomic<bool> mouseReporting{false};
-constexpr char MouseOn[] = "\033[?1003h\033[?1006h";  // every movement, SGR coordinates
-constexpr char MouseOff[] = "\033[?1006l\033[?1003l";
+// Every movement where the terminal has it, else buttons and drags; SGR coordinates.
+constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 
 // Written with write(2), so that the exit path of a signal can switch them off too.
 void SendControl(const char* control, size_t length) {
@@ -332,7 +333,11 @@ struct LinuxMouseImpl : Mouse {
             StopMouseReports();
             return;
         }
-        if (mouseReporting.exchange(true)) return;
+        if (mouseReporting) return;
+        // What came while the terminal was not asked to report counts for nothing.
+        keyboard.KeyPressed();
+        while (decoder.HasMouse()) decoder.TakeMouse();
+        mouseReporting = true;
         SendControl(MouseOn, sizeof MouseOn - 1);
     }
     bool Take(MouseReport& r) override {

@@ -65,6 +65,10 @@ struct EditorTerminal : ::testing::Test {
         }
         return false;
     }
+    // Whether the program has asked the terminal for every mouse movement.
+    static std::string MouseReports(Tmux& term) {
+        return Shell("tmux -L " + term.Socket + " display -p '#{mouse_any_flag}'");
+    }
     void Quit(Tmux& term) {
         term.Keys("M-x");
         EXPECT_EQ(WaitForExitCode(dir), "0");
@@ -110,6 +114,7 @@ TEST_F(EditorTerminal, MouseButtonsInTheFieldCommitOrDropTheLine) {
     term->Literal("click.txt");
     term->Keys("Enter");
     ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    EXPECT_EQ(MouseReports(*term), "1\n") << "reported while the field waits";
     term->Literal(" kept");
     ASSERT_TRUE(term->WaitFor("start kept"));
     term->Hex("\x1b[<0;12;2M\x1b[<0;12;2m");  // left button in the field: as Enter
@@ -122,6 +127,24 @@ TEST_F(EditorTerminal, MouseButtonsInTheFieldCommitOrDropTheLine) {
     term->Keys("C-s");
     ASSERT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
     EXPECT_TRUE(FileHolds("CLICK.TXT", "start kept\r\n")) << ReadFile(dir + "/CLICK.TXT");
+    EXPECT_EQ(MouseReports(*term), "0\n") << "the terminal's own selection is back";
+    Quit(*term);
+}
+
+TEST_F(EditorTerminal, NoMouseLeavesTheMouseToTheTerminal) {
+    auto term = Start("--no-mouse N");
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    term->Keys("C-F1");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("quiet.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    term->Literal("typed");
+    ASSERT_TRUE(term->WaitFor("typed"));
+    EXPECT_EQ(MouseReports(*term), "0\n");
+    term->Hex("\x1b[<0;12;2M\x1b[<0;12;2m");  // no report was asked for: nothing happens
+    term->Keys("C-s");
+    EXPECT_TRUE(FileHolds("QUIET.TXT", "typed\r\n"));
     Quit(*term);
 }
 
