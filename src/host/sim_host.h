@@ -108,7 +108,7 @@ struct SimMouse : Mouse {
         bool On;
     };
     SimClock* Clock = nullptr;
-    bool Available = true;
+    bool Available = false;  // a terminal that reports the mouse
     bool Reporting = false;
     std::vector<Timed> Queue;
     size_t Next = 0;

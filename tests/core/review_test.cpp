@@ -18,8 +18,6 @@ struct Review : ::testing::Test {
     std::vector<std::string> pages;  // rows 2, 3 and 17 of each page shown, in order
 
     void SetUp() override {
-        rig.Host.Pointer.Available = false;
-        InitKeyReader();
         TextColor(State.WindowFore);
         TextBackground(State.WindowBack);
         ClearScreen();

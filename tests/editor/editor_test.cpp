@@ -24,12 +24,7 @@ std::string Lines(int from, int to) {
 struct TextEditor : ::testing::Test {
     Rig rig{1};
     TempDir dir;
-    void SetUp() override {
-        rig.Host.Pointer.Available = false;
-        InitKeyReader();
-        InitLineField();
-        SetCursor(7, 19);
-    }
+    void SetUp() override { SetCursor(7, 19); }
     // Runs the editor on the keys: the name and Enter first.
     void Edit(bool existing, std::string_view name, const std::vector<Press>& keys,
               int64_t spaceMs = 100) {

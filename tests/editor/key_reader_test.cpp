@@ -9,10 +9,6 @@ namespace {
 struct KeyReader : ::testing::Test {
     Rig rig{1};
     SimMouse& mouse() { return rig.Host.Pointer; }
-    void SetUp() override {
-        mouse().Available = false;
-        InitKeyReader();
-    }
     void WithMouse() {
         mouse().Available = true;
         InitKeyReader();

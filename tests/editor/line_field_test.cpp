@@ -19,9 +19,6 @@ constexpr uint8_t F1 = Scan::F1, F2 = Scan::F2, LeftKey = Scan::Left, RightKey =
 struct LineEntry : ::testing::Test {
     Rig rig{1};
     void SetUp() override {
-        rig.Host.Pointer.Available = false;
-        InitKeyReader();
-        InitLineField();
         SetCursor(5, 20);
         SetCursorShape(6, 7);
     }
