@@ -149,16 +149,15 @@ void EditLine(int x, int y, int width, Text<80>& text) {
     if (y < 1 || y > 25) y = 2;
     if (x + width > 80) x = 80 - width;  // the last screen column stays free
 
-    Field f{x,     y,
-            width, std::string_view(text).substr(0, static_cast<size_t>(width)),
-            0,     LineField.EditInsertDefault};
+    Field f{x, y, width, {}, 0, LineField.EditInsertDefault};
+    f.Work = std::string_view(text).substr(0, static_cast<size_t>(width));
     f.Pos = f.Length() < width ? f.Length() + 1 : width;
     int savedX, savedY, savedTop, savedBottom;
     GetCursor(savedX, savedY, savedTop, savedBottom);
     ShowInsertMode(f.Insert);
     Redraw(f);
 
-    uint8_t key;
+    uint8_t key = 0;
     for (;;) {
         key = GetKey();
         Outcome outcome = LineField.EditExitKeys[key]

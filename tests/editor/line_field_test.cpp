@@ -118,7 +118,7 @@ TEST_F(LineEntry, AnExitKeyCommitsWhatWasTyped) {
     EXPECT_EQ(static_cast<int8_t>(LineField.EditExitKey), -69);
 }
 
-TEST_F(LineEntry, TheFieldIsDrawnPaddedAndTheCursorStandsAfterTheText) {
+TEST_F(LineEntry, TheFieldIsDrawnPaddedInItsPlaceAndTheCursorComesBack) {
     Keys({K('z'), K('\r')});
     Text<80> text = "abc";
     EditLine(0, 30, 78, text);  // column and row off the screen: column 2, row 2
