@@ -89,7 +89,9 @@ void ClearPresses(Mouse& mouse) {
 int WaitForKeyOrMouse() {
     Keyboard& keys = TheKeyboard();
     Mouse* mouse = MousePresent ? TheMouse() : nullptr;
-    if (!mouse) {
+    // No report can be waiting while the terminal was not asked for them, so a key that is
+    // there already (typed ahead, pasted) is taken without asking.
+    if (!mouse || keys.KeyPressed()) {
         while (!keys.KeyPressed()) WaitForEvents();
         return 0;
     }

@@ -158,6 +158,13 @@ TEST_F(KeyReader, TheTerminalReportsTheMouseOnlyWhileTheReaderWaits) {
     EXPECT_EQ(mouse().Switches[3].Micros, Ms(300));
 }
 
+TEST_F(KeyReader, KeysTypedAheadAreTakenWithoutAskingForTheMouse) {
+    WithMouse();
+    rig.Type("abc");
+    for (char c : std::string_view("abc")) EXPECT_EQ(GetKey(), c);
+    EXPECT_TRUE(mouse().Switches.empty());
+}
+
 TEST_F(KeyReader, WithoutAMouseNoMouseCodeComes) {
     mouse().At(rig.Now() + Ms(1), MouseReport::Press, 30, 5, MouseReport::Left);
     mouse().At(rig.Now() + Ms(2), MouseReport::WheelUp, 30, 5);
