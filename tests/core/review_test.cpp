@@ -77,7 +77,6 @@ TEST_F(Review, EarlyInARunThePageEndsWithTheFirstLines) {
     ScreenReview();
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(pages[0], "||line 5");
-    std::vector<std::string> rows;
     EXPECT_EQ(Trimmed(12), "");  // the review is closed: the screen came back
     EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_EQ(rig.CursorX(), 4);
