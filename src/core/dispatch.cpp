@@ -162,10 +162,10 @@ void DispatchExtendedKey(uint8_t scanCode) {
             ModeAction(10);
             break;
         case 0x5E:
-            RunEditor();
+            EditTextFile();
             break;
         case 0x5F:
-            WhileOn(State.EditExisting, RunEditor);
+            WhileOn(State.EditExisting, EditTextFile);
             break;
         case 0x60:
             SendTextFile();

@@ -37,6 +37,7 @@ constexpr const char* Usage =
     "  --printer DEST    where Alt-P prints: a device or file, or |COMMAND (also\n"
     "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
     "                    writable, else the file PRINTER.TXT here)\n"
+    "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
     "  --help            this text\n"
     "  --version         the version\n";
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     const char* printer = std::getenv("TIDEMARK_PRINTER");
     const char* parameters[64];
     int parameterCount = 0;
+    bool mouse = true;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help") {
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
         } else if (arg == "--printer" && i + 1 < argc) {
             printer = argv[++i];
+        } else if (arg == "--no-mouse") {
+            mouse = false;
         } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
             ++i;
         } else if (arg.substr(0, 2) == "--") {
@@ -131,6 +135,7 @@ int main(int argc, char** argv) {
     HostServices services;
     services.clock = &LinuxClock();
     services.keyboard = &keyboard;
+    services.mouse = mouse ? &LinuxMouse() : nullptr;
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
     services.process = &LinuxProcess();

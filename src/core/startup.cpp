@@ -9,6 +9,8 @@
 #include "core/screen_layout.h"
 #include "core/state.h"
 #include "editor/editor.h"
+#include "editor/key_reader.h"
+#include "editor/line_field.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/files.h"
@@ -176,7 +178,7 @@ void TitleScreen() {
     if (key == 'E' || key == 'e') {
         State.EditExisting = true;
         State.EditorFromTitle = true;
-        RunEditor();
+        EditTextFile();
         State.EditExisting = false;
         State.EditorFromTitle = false;
     }
@@ -184,6 +186,8 @@ void TitleScreen() {
 
 bool StartProgram(int parameterCount, const char* const* parameters) {
     InitWindowKit();
+    InitKeyReader();
+    InitLineField();
     OpenPrinterChannel();
     ClearScreen();
     ResetTerminalState();

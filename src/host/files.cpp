@@ -231,6 +231,35 @@ void CloseText(TextFile& file) {
     if (failed != 0) FileError(101, file.Name, errno);
 }
 
+namespace {
+
+bool ReplacementName(std::string_view dosName, HostPath& path, HostPath& fresh) {
+    if (!ResolveDosName(dosName, path)) return false;
+    int n = std::snprintf(fresh.Chars, sizeof fresh.Chars, "%s.new", path.Chars);
+    return n > 0 && n < static_cast<int>(sizeof fresh.Chars);
+}
+
+}  // namespace
+
+void OpenReplacement(TextFile& file, std::string_view dosName) {
+    file.Name = dosName;
+    file.Pending = -1;
+    HostPath path, fresh;
+    if (!ReplacementName(dosName, path, fresh)) FileError(3, dosName, ENAMETOOLONG);
+    file.Handle = std::fopen(fresh.Chars, "wb");
+    if (!file.Handle) {
+        int error = errno;
+        FileError(DosError(error, true), dosName, error);
+    }
+}
+
+void CommitReplacement(TextFile& file) {
+    CloseText(file);
+    HostPath path, fresh;
+    if (!ReplacementName(file.Name, path, fresh)) FileError(3, file.Name, ENAMETOOLONG);
+    if (std::rename(fresh.Chars, path.Chars) != 0) FileError(5, file.Name, errno);
+}
+
 [[noreturn]] void FileError(int dosError, std::string_view name, int systemError) {
     char line[400];
     std::snprintf(line, sizeof line, "TIDEMARK: error %d: %.*s: %s", dosError,

@@ -55,6 +55,12 @@ void WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR
 void FlushText(TextFile& file);
 void CloseText(TextFile& file);
 
+// A file rewritten whole: the text goes into a new file beside it, which takes the old one's
+// place only once it is complete, so that a full disk or a crash never leaves half a file.
+// A failure ends the program by the file error rule.
+void OpenReplacement(TextFile& file, std::string_view dosName);
+void CommitReplacement(TextFile& file);  // closes it and puts it in the old one's place
+
 // The program-wide rule for file errors: the exit handlers run, the terminal is restored, one
 // line on standard error names the DOS error number, the file and the system's reason, and the
 // program ends with that number as its exit code.

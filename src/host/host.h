@@ -4,6 +4,7 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/keyboard.h"
+#include "host/mouse.h"
 #include "host/printer.h"
 #include "host/process.h"
 #include "host/serial_line.h"
@@ -12,6 +13,7 @@
 struct HostServices {
     Clock* clock = nullptr;
     Keyboard* keyboard = nullptr;
+    Mouse* mouse = nullptr;  // null: no mouse
     Display* display = nullptr;
     Speaker* speaker = nullptr;
     Process* process = nullptr;
@@ -28,6 +30,9 @@ inline Clock& TheClock() {
 }
 inline Keyboard& TheKeyboard() {
     return *Host().keyboard;
+}
+inline Mouse* TheMouse() {
+    return Host().mouse;
 }
 inline Display& TheDisplay() {
     return *Host().display;

@@ -25,6 +25,9 @@ int64_t PeerNext(void* peer) {
 int64_t KeysNext(void* keys) {
     return static_cast<SimKeyboard*>(keys)->NextEvent();
 }
+int64_t MouseNext(void* mouse) {
+    return static_cast<SimMouse*>(mouse)->NextEvent();
+}
 
 }  // namespace
 
@@ -103,6 +106,7 @@ void SimPeer::Configure(int baud, int dataBits, Parity parity, int stopBits) {
 void SimPeer::SetModemLines(bool dtr, bool rts) {
     Dtr = dtr;
     Rts = rts;
+    ++ModemLineChanges;
 }
 
 void SimPeer::Write(uint8_t byte) {
@@ -169,6 +173,42 @@ int64_t SimKeyboard::NextEvent() const {
     return Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
 }
 
+void SimMouse::At(int64_t micros, MouseReport::Kind what, int column, int row,
+                  MouseReport::Button which) {
+    MouseReport r;
+    r.What = what;
+    r.Which = which;
+    r.Column = static_cast<int16_t>(column);
+    r.Row = static_cast<int16_t>(row);
+    Queue.push_back({micros, r});
+}
+
+void SimMouse::ClickAt(int64_t micros, MouseReport::Button which, int column, int row) {
+    At(micros, MouseReport::Press, column, row, which);
+    At(micros + 80000, MouseReport::Release, column, row, which);
+}
+
+void SimMouse::Report(bool on) {
+    if (on == Reporting) return;
+    Reporting = on;
+    // What the pointer did while the terminal was not reporting never comes.
+    while (on && Next < Queue.size() && Queue[Next].Micros < Clock->NowMicros) ++Next;
+    Switches.push_back({Clock->NowMicros, on});
+}
+
+bool SimMouse::Take(MouseReport& r) {
+    while (Next < Queue.size() && Queue[Next].Micros <= Clock->NowMicros) {
+        r = Queue[Next++].Report;
+        if (Reporting) return true;
+    }
+    return false;
+}
+
+// Only reports the terminal would send wake a wait.
+int64_t SimMouse::NextEvent() const {
+    return Reporting && Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
+}
+
 void SimProcess::Exit(int code, std::string_view message) {
     RunExitHandlers();
     ExitMessage = message;
@@ -200,9 +240,13 @@ SimHost::SimHost(int ports) {
     Speaker.Clock = &Clock;
     Clock.Sources.push_back(KeysNext);
     Clock.SourceArgs.push_back(&Keys);
+    Pointer.Clock = &Clock;
+    Clock.Sources.push_back(MouseNext);
+    Clock.SourceArgs.push_back(&Pointer);
     HostServices services;
     services.clock = &Clock;
     services.keyboard = &Keys;
+    services.mouse = &Pointer;
     services.display = &Screen;
     services.speaker = &Speaker;
     services.process = &Process;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,7 @@ struct SimPeer : SerialLine {
     int Baud = 0, DataBits = 0, StopBits = 0;
     Parity LineParity = Parity::None;
     bool Dtr = false, Rts = false;
+    int ModemLineChanges = 0;  // each reprogramming of the line drops them and raises them
 
     void SendAt(int64_t micros, std::string_view bytes);
     void CarrierAt(int64_t micros, bool on);
@@ -94,10 +96,43 @@ struct SimKeyboard : Keyboard {
     int64_t NextEvent() const;
 };
 
+// Mouse reports at given virtual times. A report that comes while reports are switched off is
+// lost, as the terminal would not have sent it; every switch is recorded with its time.
+struct SimMouse : Mouse {
+    struct Timed {
+        int64_t Micros;
+        MouseReport Report;
+    };
+    struct Switch {
+        int64_t Micros;
+        bool On;
+    };
+    SimClock* Clock = nullptr;
+    bool Available = false;  // a terminal that reports the mouse
+    bool Reporting = false;
+    std::vector<Timed> Queue;
+    size_t Next = 0;
+    std::vector<Switch> Switches;
+
+    void At(int64_t micros, MouseReport::Kind what, int column, int row,
+            MouseReport::Button which = MouseReport::NoButton);
+    void ClickAt(int64_t micros, MouseReport::Button which, int column, int row);
+    bool Present() override { return Available; }
+    void Report(bool on) override;
+    bool Take(MouseReport& r) override;
+    int64_t NextEvent() const;
+};
+
 struct SimDisplay : Display {
     int Presents = 0, Bells = 0;
     bool Suspended = false;
-    void Present() override { ++Presents; }
+    // Called whenever the program shows the screen before a wait: a test looks there at what
+    // the user sees while the program waits.
+    std::function<void()> Watch;
+    void Present() override {
+        ++Presents;
+        if (Watch) Watch();
+    }
     void PresentNow() override { ++Presents; }
     int64_t MicrosToNextFrame() override { return -1; }
     void Suspend() override { Suspended = true; }
@@ -144,6 +179,7 @@ struct SimProcess : Process {
 struct SimHost {
     SimClock Clock;
     SimKeyboard Keys;
+    SimMouse Pointer;
     SimDisplay Screen;
     SimSpeaker Speaker;
     SimProcess Process;

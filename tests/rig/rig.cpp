@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "core/main_loop.h"
+#include "editor/key_reader.h"
+#include "editor/line_field.h"
 #include "files/capture.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
@@ -15,6 +17,8 @@
 Rig::Rig(int ports, bool openPorts) : Host(ports) {
     ResetTerminalState();
     InitWindowKit();
+    InitKeyReader();  // no mouse, unless a test gives the host one and calls it again
+    InitLineField();
     Video() = VideoMemory{};
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);
