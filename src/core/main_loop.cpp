@@ -19,20 +19,6 @@ namespace {
 constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
 
-void AppendToHistory(char c) {
-    State.ReviewBuffer[State.ReviewLine].push(c);
-}
-
-void AdvanceHistoryLine() {
-    if (State.ReviewLine < ReviewLines) {
-        ++State.ReviewLine;
-        return;
-    }
-    for (int line = 1; line < ReviewLines; ++line)
-        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
-    State.ReviewBuffer[ReviewLines] = " ";
-}
-
 void CheckDisconnect() {
     if (!State.AutoCaptureActive) return;
     if (!State.ReviewBuffer[State.ReviewLine].contains("*** DISCONNECTED")) return;
@@ -117,6 +103,20 @@ void MainLoop(bool echo) {
     StartMainLoop(echo);
     while (!State.QuitRequested)
         if (!MainLoopPass()) WaitForEvents();
+}
+
+void AppendToHistory(char c) {
+    State.ReviewBuffer[State.ReviewLine].push(c);
+}
+
+void AdvanceHistoryLine() {
+    if (State.ReviewLine < ReviewLines) {
+        ++State.ReviewLine;
+        return;
+    }
+    for (int line = 1; line < ReviewLines; ++line)
+        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
+    State.ReviewBuffer[ReviewLines] = " ";
 }
 
 void KeepInWindow(char which) {

@@ -11,3 +11,8 @@ bool MainLoopPass();
 // which 'T' (transmit window) or 'R' (receive window): records the cursor as that window's
 // position and scrolls the window one row when the cursor has left it below.
 void KeepInWindow(char which);
+
+// The receive history: a character for the line being filled (what passes 80 characters is not
+// stored), and the move to the next line, the oldest line giving way once all 90 are in use.
+void AppendToHistory(char c);
+void AdvanceHistoryLine();
