@@ -59,8 +59,10 @@ int FirstDigitPosition(std::string_view call) {
 }  // namespace
 
 void ShowCallField(std::string_view text) {
+    // Blanks to the end of the field, so that no digit of a countdown or count stays beside a
+    // short call.
     Text<CallFieldWidth> field = text;
-    field.append("         ");
+    field.append("               ");
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     WriteAt(CallFieldX, CallFieldY, field);
     SetCursor(State.SavedCursorX, State.SavedCursorY);

@@ -12,5 +12,5 @@ void EnterCall();
 void DeriveSelcal();
 // The text behind the call's key in CALL_LST.SYS, or empty when there is none.
 Text<80> LookupCallList(std::string_view call);
-// The call field of the status box: the text followed by nine blanks, cut to 15 columns.
+// The call field of the status box, columns 57 to 71 of row 23: the text, blanks after it.
 void ShowCallField(std::string_view text);

@@ -58,8 +58,8 @@ void DiscardKey() {
 }
 
 bool IsCallCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '/';
 }
 
 // The caller's call behind the first " DE ", once it is complete: a blank or a line end has
@@ -112,7 +112,11 @@ void WaitForText(std::string_view target) {
     Text<255> upperTarget = UpperCase(target);
     for (;;) {
         char c = WaitCharOrKey();
-        if (!State.CharReady) return;
+        if (!State.CharReady) {
+            // A key ends a script's wait however it comes; it stays for the main loop.
+            State.ScriptActive = false;
+            return;
+        }
         AppendToHistory(c);
         ConsoleWrite(c);
         KeepInWindow('R');

@@ -4,5 +4,5 @@
 // Alt-1 to Alt-9: message n with its macros: "&&" their call, "#" a new serial number, "!" the
 // current one again.
 void SendMessage(int n);
-void SendBrag();          // F3: every line of BRAG.MSG, each followed by a carriage return
+void SendBrag();           // F3: every line of BRAG.MSG, each followed by a carriage return
 void ResetSerialNumber();  // Alt-N

@@ -40,13 +40,15 @@ struct AidsTest : ::testing::Test {
         auto* test = static_cast<AidsTest*>(self);
         std::string screen;
         for (int y = 1; y <= 25; ++y) screen += test->rig.Row(y);
-        if (test->screens.empty() || test->screens.back() != screen) test->screens.push_back(screen);
+        if (test->screens.empty() || test->screens.back() != screen)
+            test->screens.push_back(screen);
         return INT64_MAX;
     }
     // Some recorded screen showed the text at column x of row y.
     bool Showed(int x, int y, std::string_view text) const {
         for (const std::string& screen : screens)
-            if (screen.compare(static_cast<std::size_t>((y - 1) * 80 + x - 1), text.size(), text) == 0)
+            if (screen.compare(static_cast<std::size_t>((y - 1) * 80 + x - 1), text.size(), text) ==
+                0)
                 return true;
         return false;
     }
@@ -60,6 +62,13 @@ struct AidsTest : ::testing::Test {
         rig.Extended(scanCode);
         rig.Type(typed);
         rig.RunFor(runMs);
+    }
+    // The TNC sends the text one character every perCharMs, the first startMs from now, as
+    // received HF text arrives at the mode's rate.
+    void ArrivesAtRate(std::string_view text, int64_t startMs, int64_t perCharMs) {
+        for (std::size_t i = 0; i < text.size(); ++i)
+            rig.Peer().SendAt(rig.Now() + Ms(startMs + static_cast<int64_t>(i) * perCharMs),
+                              text.substr(i, 1));
     }
     std::string CallField() const { return rig.Text(57, 23, 15); }
     int Beeps() const {

@@ -25,12 +25,24 @@ TEST(DeriveSelcal, TakesLettersAroundTheFirstDigit) {
         const char* selcal;
     };
     for (Case c : {
-             Case{"Q1XY", "QQXY"}, {"QA1X", "QQAX"}, {"Q1XYZ", "QXYZ"},  // the six examples
-             {"QA1XY", "QAXY"}, {"QA1XYZ", "QXYZ"}, {"QABC", "QQ"},  // no digit: the first twice
-             {"", ""}, {"Q", ""}, {"Q1", ""}, {"Q1X", ""},             // three or fewer: none
-             {"1QXY", "11"}, {"QAB1", "QQ"},                           // digit first or last
-             {"Q1XYZW", "QXYZ"}, {"QA1XYZW", "QXYZ"}, {"QAB1XYZ", "Q"},  // six and more
-             {"Q1XYZWVUTSRQPONMLKJI", "QXYZ"}, {"QAB1X", "Q"}, {"ABCDE", "A"},
+             Case{"Q1XY", "QQXY"},
+             {"QA1X", "QQAX"},
+             {"Q1XYZ", "QXYZ"},  // the six examples
+             {"QA1XY", "QAXY"},
+             {"QA1XYZ", "QXYZ"},
+             {"QABC", "QQ"},  // no digit: the first twice
+             {"", ""},
+             {"Q", ""},
+             {"Q1", ""},
+             {"Q1X", ""},  // three or fewer: none
+             {"1QXY", "11"},
+             {"QAB1", "QQ"},  // digit first or last
+             {"Q1XYZW", "QXYZ"},
+             {"QA1XYZW", "QXYZ"},
+             {"QAB1XYZ", "Q"},  // six and more
+             {"Q1XYZWVUTSRQPONMLKJI", "QXYZ"},
+             {"QAB1X", "Q"},
+             {"ABCDE", "A"},
          }) {
         SCOPED_TRACE(c.call);
         State.TheirCall = c.call;
@@ -84,7 +96,7 @@ TEST_F(Calls, F5InPacketTakesTheConnectPathFromTheCallList) {
              Case{"N0ABC N0ABC VIA N0DIG\r\nQ1XY N0BBS VIA N0NOD-7\r\n", "q1xy", "Q1XY",
                   "N0BBS VIA N0NOD-7"},
              {"q1xy N0BBS VIA N0NOD-7\r\n", "q1xy", "Q1XY", "Q1XY"},  // a lower-case key
-             {nullptr, "q1xy", "Q1XY", "Q1XY"},                        // no list
+             {nullptr, "q1xy", "Q1XY", "Q1XY"},                       // no list
              {"Q1XY FIRST\r\nQ1XY SECOND\r\n", "Q1XY", "Q1XY", "FIRST"},
              {"Q1XY FIRST\r\nLONELY\r\nSECOND\r\n", "", "", "LONELY"},  // no blank
              {"Q1XY\r\n", "Q1XY", "Q1XY", "Q1XY"},  // a line with no blank has no key
