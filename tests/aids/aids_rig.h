@@ -32,12 +32,16 @@ struct AidsTest : ::testing::Test {
     // Every screen the program showed while it waited (for a key inside a dialog, say), so
     // that a test can look at a window after it has closed again.
     std::vector<std::string> screens;
+    uint32_t lastGeneration = ~0u;
     void RecordScreens() {
         rig.Host.Clock.Sources.push_back(&Snapshot);
         rig.Host.Clock.SourceArgs.push_back(this);
     }
     static int64_t Snapshot(void* self) {
         auto* test = static_cast<AidsTest*>(self);
+        // A delay with a key waiting idles a microsecond at a time: look only at changes.
+        if (Video().Generation == test->lastGeneration) return INT64_MAX;
+        test->lastGeneration = Video().Generation;
         std::string screen;
         for (int y = 1; y <= 25; ++y) screen += test->rig.Row(y);
         if (test->screens.empty() || test->screens.back() != screen)

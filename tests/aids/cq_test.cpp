@@ -1,6 +1,6 @@
 // CQ, the automatic call-listen-call cycle, the calls and the "over".
-#include "aids/calls.h"
 #include "aids/cq.h"
+#include "aids/calls.h"
 #include "aids_rig.h"
 
 namespace {
