@@ -20,7 +20,6 @@
 namespace {
 
 constexpr char CarriageReturn = 0x0D;
-constexpr char LineFeed = 0x0A;
 constexpr std::size_t ListenTextKeep = 200;  // past this the oldest 99 characters give way
 constexpr std::size_t ListenTextDrop = 99;
 constexpr std::size_t CallWindow = 16;       // characters behind " DE " that can hold the call
