@@ -1,6 +1,9 @@
 // src/aids/cq.cpp — CQ, auto-CQ and call sending
 #include "aids/cq.h"
 
+#include <cstdio>
+
+#include "aids/calls.h"
 #include "aids/link_events.h"
 #include "aids/on_air.h"
 #include "core/common.h"
@@ -55,12 +58,11 @@ void SendCwCq(std::string_view cqw) {
     SendJoined({cqw, cqw, cqw, " DE ", my, " ", my, " ", my, " K "});
 }
 
+// The whole field is written, so that a count that started again leaves no digit of the last one.
 void ShowCqCount() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(57, 23);
-    ConsoleWrite("AUTO CQ: #");
-    ConsoleWriteNumber(State.AutoCqCount);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    char count[24];
+    std::snprintf(count, sizeof count, "AUTO CQ: #%d", State.AutoCqCount);
+    ShowCallField(count);
 }
 
 bool CurrentLineEndsOwnCq() {

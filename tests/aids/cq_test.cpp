@@ -179,6 +179,18 @@ TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
     EXPECT_EQ(Visible(rig.Sent()), "a");
 }
 
+TEST_F(Cq, ACountThatStartsAgainLeavesNoDigitOfTheLastOne) {
+    State.ModeName = "ASCII";
+    State.CqRepeat = 1;
+    State.AutoCqActive = true;
+    State.AutoCqCount = 11;
+    Press(0x40);
+    EXPECT_EQ(CallField(), "AUTO CQ: #12   ");
+    State.AutoCqCount = 0;  // as the receive action leaves it
+    Press(0x40);
+    EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
+}
+
 TEST_F(Cq, SendCallsAndSendOverByMode) {
     struct Case {
         const char* mode;
