@@ -37,7 +37,9 @@ struct Simulator : ::testing::Test {
     int simulatorPid = 0;
     void TearDown() override {
         if (simulatorPid > 0) kill(simulatorPid, SIGTERM);
-        std::filesystem::remove_all(dir);
+        // The simulator may still be removing its link as it ends.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     // Starts the simulator on its own, logging every byte, and the program on its link.
     std::unique_ptr<Tmux> Start() {

@@ -146,7 +146,7 @@ void RunAction(SimTnc& sim, std::string_view name, std::string_view args, size_t
         }
         if (sim.link.state != LinkState::Idle) return Answer(sim, {"Already connected"});
         Answer(sim, {});
-        StartConnect(sim, w[0]);
+        StartConnect(sim, args);
         return;
     }
     if (name == "MHEARD") {
@@ -175,6 +175,7 @@ void RunAction(SimTnc& sim, std::string_view name, std::string_view args, size_t
         sim.rttySpeed = sim.rttyDefault;
         sim.asciiSpeed = sim.asciiDefault;
         EnterHfMode(sim, hf.mode);
+        if (hf.mode == TncMode::AmtorArq && !args.empty()) CallArq(sim, args);
         return;
     }
 }

@@ -29,6 +29,7 @@ enum class EventKind {
     ConnectResult,  // the answer to a connect: connected, busy or retries exceeded
     LinkDown,       // the link has been taken down
     HfAnswer,       // an HF station answers the own transmission
+    ArqLinked,      // the station called by its SELCAL in AMTOR ARQ has answered
 };
 
 struct SimEvent {
@@ -51,6 +52,7 @@ struct PacketLink {
     uint32_t id = 0;   // a new number for every connect attempt
     int station = -1;  // the station connected to
     int onward = -1;   // the station a node has connected onward to
+    std::string via;   // the digipeaters of the connect path, "N0NOD-7,N0NOD-8"
     std::string line;  // the converse line being typed
     ComposeStep compose = ComposeStep::None;
     MailMessage draft;

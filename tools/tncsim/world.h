@@ -3,8 +3,8 @@
 //
 // A world file is plain text, one statement a line. Blank lines and lines starting with '#' are
 // ignored; words are separated by blanks; keywords are case-insensitive. Times are seconds,
-// decimals allowed. In texts, "\n" stands for a line end and "{MYCALL}" for the own call as the
-// terminal last set it with MYCALL.
+// decimals allowed. In texts, "\n" stands for a line end, "\xHH" for the byte HH and "{MYCALL}"
+// for the own call as the terminal last set it with MYCALL.
 //
 //   set mycall CALL            own call until the terminal sets one (N0CALL)
 //   set fail-time S            a connect to a call that is not in the world fails after S (30)
