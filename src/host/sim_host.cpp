@@ -104,8 +104,16 @@ void SimPeer::SetModemLines(bool dtr, bool rts) {
     Rts = rts;
 }
 
+int64_t SimPeer::CharMicros() const {
+    if (Baud <= 0) return 0;
+    int bits = 1 + DataBits + (LineParity == Parity::None ? 0 : 1) + StopBits;
+    return bits * MicrosPerSecond / Baud;
+}
+
+// The transmitter hands over a byte as its start bit goes out; the peer has it when its last
+// stop bit has come in.
 void SimPeer::Write(uint8_t byte) {
-    int64_t now = Clock->NowMicros;
+    int64_t now = Clock->NowMicros + CharMicros();
     Received.push_back({now, byte});
     std::string text = ReceivedText();
     for (size_t i = 0; i < Replies.size(); ++i) {

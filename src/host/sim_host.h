@@ -25,8 +25,9 @@ struct SimClock : Clock {
     int64_t NextEvent();  // earliest time a source has something, or INT64_MAX
 };
 
-// A scripted peer on one COM port: it records every byte the program sends with its virtual
-// time, sends bytes and carrier changes at given times, and can answer what it receives.
+// A scripted peer on one COM port: it records every byte the program sends with the virtual
+// time it has fully arrived (one character at the line's speed after the transmitter took
+// it), sends bytes and carrier changes at given times, and can answer what it receives.
 struct SimPeer : SerialLine {
     struct Sent {
         int64_t Micros;
@@ -69,6 +70,7 @@ struct SimPeer : SerialLine {
     int Read(uint8_t* bytes, int max) override;
     bool Carrier() override;
     int64_t NextEvent() const;
+    int64_t CharMicros() const;  // one character at the configured speed and frame
 
 private:
     void Collect();  // moves what is due from Plan into Arrived

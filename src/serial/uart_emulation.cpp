@@ -47,7 +47,10 @@ struct Uart {
     uint16_t ConfiguredDivisor = 0;
     uint8_t ConfiguredFrame = 0;
     int64_t CharNanos = 10 * 1000000000LL / 115200;  // one frame at the configured speed
-    bool LineCarrier = false;                        // the carrier as last read from the host line
+    // When the character in the transmitter has left: its last stop bit is on the wire until
+    // then, and the holding register takes no other byte.
+    int64_t SentNanos = INT64_MIN / 2;
+    bool LineCarrier = false;  // the carrier as last read from the host line
     // The staging queue: what has been read from the host line and not yet reached the chip.
     std::array<Arrival, StagingSize> Staged{};
     int StagedHead = 0, StagedCount = 0;
@@ -224,10 +227,23 @@ void DeliverAll() {
 }
 
 // A status read that finds the transmitter busy takes as long as it did on the bus, so that
-// the sender's count of reads lasts about a second.
-void TransmitterBusyPause() {
+// the sender's count of reads lasts about a second while the line takes nothing. While a
+// character is still leaving (sentNanos), the reads last until it has left: the sender writes
+// the next byte when its time comes.
+void TransmitterBusyPause(int64_t sentNanos) {
     Clock& clock = TheClock();
     int64_t now = clock.Micros();
+    if (sentNanos >= 0) {
+        int64_t end = (sentNanos + 999) / 1000;
+        if (virtualTime) {
+            for (; now < end; now = clock.Micros()) clock.Idle(end - now);
+        } else if (end > now) {
+            timespec pause{static_cast<time_t>((end - now) / 1000000),
+                           static_cast<long>((end - now) % 1000000 * 1000)};
+            nanosleep(&pause, nullptr);
+        }
+        return;
+    }
     if (virtualTime) {
         for (int64_t end = now + TransmitterBusyMicros; now < end; now = clock.Micros())
             clock.Idle(end - now);
@@ -245,6 +261,19 @@ void TransmitterBusyPause() {
         nanosleep(&pause, nullptr);
     }
     lastBusyMicros = clock.Micros();
+}
+
+// A byte written to the holding register goes to the line as its start bit goes out, and
+// keeps the transmitter busy for one character: start bit, data bits, parity bit and stop
+// bits at the programmed divisor. A sender that comes back within a character of the last
+// one's end keeps the wire's schedule, as the chip's shift register would, so that a real
+// sleep's lateness does not add up over a text.
+void Transmit(Uart& u, uint8_t byte) {
+    int64_t now = NowMicros() * 1000;
+    int64_t start = u.SentNanos;
+    if (now - start >= u.CharNanos) start = now;
+    u.SentNanos = start + u.CharNanos;
+    u.Line->Write(byte);
 }
 
 uint8_t UartIn(int port, uint16_t offset) {
@@ -266,8 +295,10 @@ uint8_t UartIn(int port, uint16_t offset) {
         case ModemCtl:
             return u.Mcr;
         case LineStat: {
-            bool empty = !u.Line || u.Line->CanWrite();
-            if (!empty) TransmitterBusyPause();
+            bool refused = !u.Line->CanWrite();
+            bool leaving = NowMicros() * 1000 < u.SentNanos;
+            bool empty = !refused && !leaving;
+            if (!empty) TransmitterBusyPause(refused ? -1 : u.SentNanos);
             return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
         }
         case ModemStat: {
@@ -289,8 +320,8 @@ void UartOut(int port, uint16_t offset, uint8_t value) {
         case Data:
             if (dlab)
                 u.Dll = value;
-            else if (u.Line)
-                u.Line->Write(value);
+            else
+                Transmit(u, value);
             break;
         case IntEnable:
             if (dlab)
