@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/idle.h"
 #include "host/sim_host.h"
 #include "screen/console.h"
 #include "screen/video.h"
+#include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/command_channel.h"
 #include "serial/hardware.h"
@@ -202,6 +204,35 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
         EXPECT_EQ(fresh.Clock.NowMicros, c.returnsAt);
         EXPECT_EQ(Row(2), c.row2);
         EXPECT_EQ(fresh.Keys.Queue.size() - fresh.Keys.Next, c.keysLeft);
+    }
+}
+
+// The driver's errors and the prompt wait's offer, written on the transmit window's last row,
+// scroll the window instead of writing over the status box's frame on row 22.
+TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
+    struct Case {
+        const char* name;
+        void (*write)();
+        const char* lastLine;  // the message's last row of text, which the scrolling keeps
+    };
+    const Case cases[] = {
+        {"driver error", [] { InstallComIsr(1); }, "Error!  COM1 interrupt already installed"},
+        {"prompt wait", [] { WaitForPrompt(); },
+         "Waiting for the TNC's prompt on COM1 - a key stops waiting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawScreenFrame();
+        std::string frame = Row(22);
+        host.Keys.TypeAt(Now() + 3000 * Ms, "q");
+        SetCursor(7, 21);
+        c.write();
+        EXPECT_EQ(Row(22), frame);
+        bool shown = false;
+        for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Video().CursorY, 21);
+        EXPECT_EQ(State.TxCursorY, 21);
     }
 }
 

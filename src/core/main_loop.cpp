@@ -66,6 +66,17 @@ void KeepInRows(int& x, int& y, int top, int bottom) {
     y = bottom;
 }
 
+// The window whose text the cursor is writing: each window reaches down to the row below it,
+// where a line end on its last row leaves the cursor.
+char WindowAtCursor() {
+    if (OpenWindowCount() > 0) return 0;
+    int x, y;
+    GetCursor(x, y);
+    if (y >= 3 && y <= 17) return 'R';
+    if (y >= 18 && y <= 22) return 'T';
+    return 0;
+}
+
 void ReportCarrier() {
     int port = State.ActivePort;
     bool carrier = State.Ports[port].CarrierDetect;
@@ -124,4 +135,12 @@ void KeepInWindow(char which) {
         KeepInRows(State.TxCursorX, State.TxCursorY, 18, 21);
     else if (which == 'R')
         KeepInRows(State.RxCursorX, State.RxCursorY, 3, 16);
+}
+
+void WriteInWindow(std::string_view text) {
+    for (char c : text) {
+        KeepInWindow(WindowAtCursor());
+        ConsoleWrite(c);
+    }
+    KeepInWindow(WindowAtCursor());
 }
