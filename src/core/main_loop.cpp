@@ -13,6 +13,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/line_watch.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ bool MainLoopPass() {
         busy = true;
     }
     ReportCarrier();
+    ReportLineChanges();
     if (TheKeyboard().KeyPressed()) {
         GetCursor(State.RxCursorX, State.RxCursorY);
         SetCursor(State.TxCursorX, State.TxCursorY);

@@ -36,7 +36,8 @@ struct SimPeer : SerialLine {
     struct Scheduled {
         int64_t Micros;
         std::string Bytes;
-        int Carrier;  // -1: no change; 0 or 1: the carrier goes off or on
+        int Carrier;        // -1: no change; 0 or 1: the carrier goes off or on
+        int Presence = -1;  // -1: no change; 0: the device goes away; 1: a device is back
     };
     struct Reply {
         std::string Trigger;  // when the bytes received end with this text ...
@@ -55,9 +56,15 @@ struct SimPeer : SerialLine {
     int Baud = 0, DataBits = 0, StopBits = 0;
     Parity LineParity = Parity::None;
     bool Dtr = false, Rts = false;
+    // Gone: the device has gone away (unplugged, the simulator ended). It reads nothing, takes
+    // nothing, has no carrier, and what it would have sent is lost. The device that comes back
+    // is a new one: it knows no line settings until the program gives them.
+    bool Gone = false;
 
     void SendAt(int64_t micros, std::string_view bytes);
     void CarrierAt(int64_t micros, bool on);
+    void HangUpAt(int64_t micros);
+    void ComeBackAt(int64_t micros, bool carrier = false);
     void AnswerWith(std::string_view trigger, std::string_view answer, int64_t delayMicros,
                     bool repeat = true);
     std::string ReceivedText() const;  // every byte the program sent
@@ -65,15 +72,17 @@ struct SimPeer : SerialLine {
 
     void Configure(int baud, int dataBits, Parity parity, int stopBits) override;
     void SetModemLines(bool dtr, bool rts) override;
-    bool CanWrite() override { return Draining; }
+    bool CanWrite() override;
     void Write(uint8_t byte) override;
     int Read(uint8_t* bytes, int max) override;
     bool Carrier() override;
+    bool Present() override;
     int64_t NextEvent() const;
     int64_t CharMicros() const;  // one character at the configured speed and frame
 
 private:
     void Collect();  // moves what is due from Plan into Arrived
+    void Schedule(const Scheduled& s);
 };
 
 // Keys typed at given virtual times. A key is one byte, or 0 and a scan code.

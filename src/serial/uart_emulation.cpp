@@ -51,6 +51,7 @@ struct Uart {
     // then, and the holding register takes no other byte.
     int64_t SentNanos = INT64_MIN / 2;
     bool LineCarrier = false;  // the carrier as last read from the host line
+    bool LinePresent = true;   // the host line's device is there
     // The staging queue: what has been read from the host line and not yet reached the chip.
     std::array<Arrival, StagingSize> Staged{};
     int StagedHead = 0, StagedCount = 0;
@@ -130,6 +131,18 @@ void ApplyLineSettings(Uart& u) {
                           stopBits);
 }
 
+// A device that is back in the place of one that went away knows nothing of the port: it gets
+// the line settings and the modem lines the program has programmed.
+void FollowPresence(Uart& u) {
+    bool present = u.Line->Present();
+    if (present == u.LinePresent) return;
+    u.LinePresent = present;
+    if (!present) return;
+    u.Configured = false;
+    ApplyLineSettings(u);
+    u.Line->SetModemLines(u.Mcr & 1, u.Mcr & 2);
+}
+
 void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier) {
     u.Staged[static_cast<size_t>((u.StagedHead + u.StagedCount) % StagingSize)] = {dueNanos, byte,
                                                                                    carrier};
@@ -159,6 +172,7 @@ void ApplyDueCarrier(Uart& u) {
 // change stays behind the bytes that came before it.
 void Pull(Uart& u) {
     if (!u.Line) return;
+    FollowPresence(u);
     int64_t now = NowMicros();
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
@@ -443,6 +457,12 @@ bool SerialWantsInput(int port) {
     return uarts[port].Line && uarts[port].StagedCount < StagingSize;
 }
 
+bool LinePresent(int port) {
+    FollowHost();
+    if ((port != 1 && port != 2) || !uarts[port].Line) return true;
+    return uarts[port].LinePresent;
+}
+
 int64_t MicrosToNextArrival() {
     FollowHost();
     // What cannot be delivered now gives no reason to wake up.
@@ -466,6 +486,7 @@ void ResetHardware() {
         Uart& u = uarts[port];
         u.Line = Host().lines[port];
         if (u.Line) u.LineCarrier = u.Dcd = u.Line->Carrier();
+        if (u.Line) u.LinePresent = u.Line->Present();
     }
     pic = Pic{};
     vectors.fill(nullptr);
