@@ -148,13 +148,13 @@ TEST_F(SerialLinux, TheProgramsOwnTerminalIsRefused) {
     dup2(savedInput, STDIN_FILENO);
     close(savedInput);
     EXPECT_EQ(line, nullptr);
-    EXPECT_STREQ(reason, "it is the terminal tidemark runs in, not a TNC");
+    EXPECT_STREQ(reason, "it is the terminal tidemark runs in");
 
     int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
     if (tty >= 0) {  // only where the tests have a controlling terminal
         close(tty);
         EXPECT_EQ(OpenLinuxSerial(1, "/dev/tty", reason, sizeof reason), nullptr);
-        EXPECT_STREQ(reason, "it is the terminal tidemark runs in, not a TNC");
+        EXPECT_STREQ(reason, "it is the terminal tidemark runs in");
     }
     // The same device, not being the program's terminal, is a line like any other.
     EXPECT_NE(OpenLinuxSerial(1, path, reason, sizeof reason), nullptr) << reason;

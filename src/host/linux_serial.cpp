@@ -110,7 +110,7 @@ int OpenDevice(const char* path, char* reason, int reasonSize) {
         return -1;
     }
     if (IsOwnTerminal(fd)) {
-        SetReason(reason, reasonSize, "it is the terminal tidemark runs in, not a TNC");
+        SetReason(reason, reasonSize, "it is the terminal tidemark runs in");
         close(fd);
         return -1;
     }

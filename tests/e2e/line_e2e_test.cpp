@@ -136,3 +136,16 @@ TEST_F(Line, AnUnnamedSecondPortWithoutItsDeviceIsNoPort) {
     term.Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
+
+// The terminal the program runs in is refused as a TNC, with the reason, and stays the
+// program's screen and keyboard.
+TEST_F(Line, TheProgramsOwnTerminalIsNoTnc) {
+    Tmux term(Command("--com1 /dev/tty --com2 /nonexistent/com2 N"), dir);
+    ASSERT_TRUE(term.WaitFor("COM1: /dev/tty could not be opened: it is the terminal tidemark"))
+        << term.Screen();
+    ASSERT_TRUE(term.WaitFor("prompt", 8000)) << term.Screen();
+    term.Literal("q");  // no TNC: a key ends the prompt wait
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
