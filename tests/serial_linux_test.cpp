@@ -160,6 +160,28 @@ TEST_F(SerialLinux, TheProgramsOwnTerminalIsRefused) {
     EXPECT_NE(OpenLinuxSerial(1, path, reason, sizeof reason), nullptr) << reason;
 }
 
+// The other side closing is found by whatever asks the device first: a read, or a send.
+TEST(SerialLinuxGone, TheOtherSideClosingIsFoundByAReadOrASend) {
+    for (bool byRead : {true, false}) {
+        SCOPED_TRACE(byRead ? "read" : "send");
+        int master = -1, slave = -1;
+        char path[128], reason[100];
+        ASSERT_EQ(openpty(&master, &slave, path, nullptr, nullptr), 0);
+        SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+        ASSERT_NE(line, nullptr) << reason;
+        close(master);
+        close(slave);
+        uint8_t got[8];
+        if (byRead)
+            EXPECT_EQ(line->Read(got, sizeof got), 0);
+        else
+            EXPECT_FALSE(line->CanWrite());
+        EXPECT_FALSE(line->Present());
+        EXPECT_EQ(line->PollFd(), -1);
+        CloseLinuxSerial(1);
+    }
+}
+
 // When the other side of the pseudo-terminal closes, the device has gone away: it is closed
 // (the idle wait no longer watches it) and reads and takes nothing. A new device at the same
 // path (a symbolic link made again) is opened about a second later.

@@ -183,11 +183,17 @@ void LinuxSerial::SetModemLines(bool dtr, bool rts) {
     if (off) ioctl(Fd, TIOCMBIC, &off);
 }
 
-// A device that has gone away takes nothing: the sender's time-out tells the operator.
+// A device that has gone away takes nothing: the sender's time-out tells the operator. A
+// hang-up seen here is the device going away, as it is when a read finds it.
 bool LinuxSerial::CanWrite() {
     if (Fd < 0) return false;
     pollfd p{Fd, POLLOUT, 0};
-    return poll(&p, 1, 0) == 1 && (p.revents & POLLOUT) && !(p.revents & (POLLHUP | POLLERR));
+    if (poll(&p, 1, 0) != 1) return false;
+    if (p.revents & POLLHUP) {
+        GoAway();
+        return false;
+    }
+    return (p.revents & POLLOUT) && !(p.revents & POLLERR);
 }
 
 void LinuxSerial::Write(uint8_t byte) {
