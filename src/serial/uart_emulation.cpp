@@ -138,8 +138,10 @@ void FollowPresence(Uart& u) {
     if (present == u.LinePresent) return;
     u.LinePresent = present;
     if (!present) return;
-    u.Configured = false;
-    ApplyLineSettings(u);
+    if (u.Configured) {  // a port never programmed has nothing to give
+        u.Configured = false;
+        ApplyLineSettings(u);
+    }
     u.Line->SetModemLines(u.Mcr & 1, u.Mcr & 2);
 }
 
