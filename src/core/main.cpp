@@ -58,17 +58,24 @@ BreakingKeyboard keyboard;
 char devicePaths[3][1024];
 char ptyPaths[3][256];
 
+// The first USB serial adapter, else the first serial port. A second port whose default
+// device is not there is one the machine does not have: "" (COM1 keeps its name, so that
+// its error says what was looked for).
 const char* DefaultDevice(int port) {
     const char* usb = port == 1 ? "/dev/ttyUSB0" : "/dev/ttyUSB1";
-    return access(usb, F_OK) == 0 ? usb : port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+    const char* serial = port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+    if (access(usb, F_OK) == 0) return usb;
+    return port == 2 && access(serial, F_OK) != 0 ? "" : serial;
 }
 
 // Opens one COM port's device, or starts the simulator for it; a failure becomes a notice
 // for the receive window.
 SerialLine* OpenDevice(int port, const char* path) {
+    if (!*path) return nullptr;  // no such port: nothing to say
     char reason[256] = "";
     const char* device = path;
-    if (std::strncmp(path, "sim:", 4) == 0) {
+    bool simulator = std::strncmp(path, "sim:", 4) == 0;
+    if (simulator) {
         if (!StartSimulator(path + 4, ptyPaths[port], sizeof ptyPaths[port], reason,
                             sizeof reason)) {
             char notice[400];
@@ -78,7 +85,9 @@ SerialLine* OpenDevice(int port, const char* path) {
         }
         device = ptyPaths[port];
     }
-    SerialLine* line = OpenLinuxSerial(port, device, reason, sizeof reason);
+    // A simulator that has ended is not started again, nor is its pseudo-terminal's name
+    // looked for: another program's could take it.
+    SerialLine* line = OpenLinuxSerial(port, device, reason, sizeof reason, !simulator);
     if (!line) {
         char notice[400];
         std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", port, path,

@@ -13,6 +13,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/line_watch.h"
 
 namespace {
 
@@ -50,6 +51,17 @@ void KeepInRows(int& x, int& y, int top, int bottom) {
     SetCursor(1, bottom);
     x = 1;
     y = bottom;
+}
+
+// The window whose text the cursor is writing: each window reaches down to the row below it,
+// where a line end on its last row leaves the cursor.
+char WindowAtCursor() {
+    if (OpenWindowCount() > 0) return 0;
+    int x, y;
+    GetCursor(x, y);
+    if (y >= 3 && y <= 17) return 'R';
+    if (y >= 18 && y <= 22) return 'T';
+    return 0;
 }
 
 void ReportCarrier() {
@@ -102,6 +114,7 @@ bool MainLoopPass() {
     }
     KeepCaptureOnDisk();
     ReportCarrier();
+    ReportLineChanges();
     if (TheKeyboard().KeyPressed()) {
         GetCursor(State.RxCursorX, State.RxCursorY);
         SetCursor(State.TxCursorX, State.TxCursorY);
@@ -125,4 +138,12 @@ void KeepInWindow(char which) {
         KeepInRows(State.TxCursorX, State.TxCursorY, 18, 21);
     else if (which == 'R')
         KeepInRows(State.RxCursorX, State.RxCursorY, 3, 16);
+}
+
+void WriteInWindow(std::string_view text) {
+    for (char c : text) {
+        KeepInWindow(WindowAtCursor());
+        ConsoleWrite(c);
+    }
+    KeepInWindow(WindowAtCursor());
 }

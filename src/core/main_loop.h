@@ -1,6 +1,8 @@
 // src/core/main_loop.h — the terminal itself: received text to the screen, keys to the TNC
 #pragma once
 
+#include <string_view>
+
 // Runs until Alt-X sets QuitRequested.
 void MainLoop(bool echo);
 // The start of MainLoop, and one pass of it; a pass returns whether it found a character or a
@@ -18,3 +20,9 @@ void KeepInWindow(char which);
 // too.
 void AppendToHistory(char c);
 void AdvanceHistoryLine();
+// Writes a message at the console cursor so that it keeps to the window the cursor stands in
+// (the receive window, or the transmit window): KeepInWindow runs before each character and
+// after the last, so a line end on a window's last row scrolls the window instead of writing
+// over the frame below it. Outside the windows, and while a kit window is open, it is plain
+// console output.
+void WriteInWindow(std::string_view text);

@@ -23,6 +23,7 @@ struct SerialPortState {
     uint16_t RingTail = 0;
     bool CarrierDetect = false;
     bool IsrInstalled = false;
+    bool LineGone = false;  // the device behind the port has gone away, as last reported
 };
 
 constexpr int ReviewLines = 90;

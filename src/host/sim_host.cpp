@@ -71,18 +71,27 @@ void SimClock::Idle(int64_t maxMicros) {
     AdvanceTo(target);
 }
 
-void SimPeer::SendAt(int64_t micros, std::string_view bytes) {
-    Scheduled s{micros, std::string(bytes), -1};
+void SimPeer::Schedule(const Scheduled& s) {
     Plan.insert(std::upper_bound(
                     Plan.begin(), Plan.end(), s,
                     [](const Scheduled& a, const Scheduled& b) { return a.Micros < b.Micros; }),
                 s);
 }
 
+void SimPeer::SendAt(int64_t micros, std::string_view bytes) {
+    Schedule({micros, std::string(bytes), -1});
+}
+
 void SimPeer::CarrierAt(int64_t micros, bool on) {
-    SendAt(micros, "");
-    for (auto& s : Plan)
-        if (s.Micros == micros && s.Bytes.empty() && s.Carrier < 0) s.Carrier = on ? 1 : 0;
+    Schedule({micros, "", on ? 1 : 0});
+}
+
+void SimPeer::HangUpAt(int64_t micros) {
+    Schedule({micros, "", 0, 0});
+}
+
+void SimPeer::ComeBackAt(int64_t micros, bool carrier) {
+    Schedule({micros, "", carrier ? 1 : 0, 1});
 }
 
 void SimPeer::AnswerWith(std::string_view trigger, std::string_view answer, int64_t delayMicros,
@@ -109,8 +118,16 @@ void SimPeer::SetModemLines(bool dtr, bool rts) {
     ++ModemLineChanges;
 }
 
+int64_t SimPeer::CharMicros() const {
+    if (Baud <= 0) return 0;
+    int bits = 1 + DataBits + (LineParity == Parity::None ? 0 : 1) + StopBits;
+    return bits * MicrosPerSecond / Baud;
+}
+
+// The transmitter hands over a byte as its start bit goes out; the peer has it when its last
+// stop bit has come in.
 void SimPeer::Write(uint8_t byte) {
-    int64_t now = Clock->NowMicros;
+    int64_t now = Clock->NowMicros + CharMicros();
     Received.push_back({now, byte});
     std::string text = ReceivedText();
     for (size_t i = 0; i < Replies.size(); ++i) {
@@ -128,10 +145,30 @@ void SimPeer::Write(uint8_t byte) {
 
 void SimPeer::Collect() {
     while (!Plan.empty() && Plan.front().Micros <= Clock->NowMicros) {
-        Arrived += Plan.front().Bytes;
-        if (Plan.front().Carrier >= 0) CarrierOn = Plan.front().Carrier == 1;
+        const Scheduled& s = Plan.front();
+        if (s.Presence == 0) {
+            Gone = true;
+            Arrived.clear();
+        } else if (s.Presence == 1) {
+            Gone = false;
+            Baud = DataBits = StopBits = 0;
+            LineParity = Parity::None;
+            Dtr = Rts = false;
+        }
+        if (!Gone) Arrived += s.Bytes;
+        if (s.Carrier >= 0) CarrierOn = s.Carrier == 1;
         Plan.erase(Plan.begin());
     }
+}
+
+bool SimPeer::CanWrite() {
+    Collect();
+    return Draining && !Gone;
+}
+
+bool SimPeer::Present() {
+    Collect();
+    return !Gone;
 }
 
 int SimPeer::Read(uint8_t* bytes, int max) {
@@ -144,7 +181,7 @@ int SimPeer::Read(uint8_t* bytes, int max) {
 
 bool SimPeer::Carrier() {
     Collect();
-    return CarrierOn;
+    return CarrierOn && !Gone;
 }
 
 // Bytes that have arrived wait in the host's buffer until the emulated UART takes them, at the

@@ -26,8 +26,9 @@ struct SimClock : Clock {
     int64_t NextEvent();  // earliest time a source has something, or INT64_MAX
 };
 
-// A scripted peer on one COM port: it records every byte the program sends with its virtual
-// time, sends bytes and carrier changes at given times, and can answer what it receives.
+// A scripted peer on one COM port: it records every byte the program sends with the virtual
+// time it has fully arrived (one character at the line's speed after the transmitter took
+// it), sends bytes and carrier changes at given times, and can answer what it receives.
 struct SimPeer : SerialLine {
     struct Sent {
         int64_t Micros;
@@ -36,7 +37,8 @@ struct SimPeer : SerialLine {
     struct Scheduled {
         int64_t Micros;
         std::string Bytes;
-        int Carrier;  // -1: no change; 0 or 1: the carrier goes off or on
+        int Carrier;        // -1: no change; 0 or 1: the carrier goes off or on
+        int Presence = -1;  // -1: no change; 0: the device goes away; 1: a device is back
     };
     struct Reply {
         std::string Trigger;  // when the bytes received end with this text ...
@@ -56,9 +58,15 @@ struct SimPeer : SerialLine {
     Parity LineParity = Parity::None;
     bool Dtr = false, Rts = false;
     int ModemLineChanges = 0;  // each reprogramming of the line drops them and raises them
+    // Gone: the device has gone away (unplugged, the simulator ended). It reads nothing, takes
+    // nothing, has no carrier, and what it would have sent is lost. The device that comes back
+    // is a new one: it knows no line settings until the program gives them.
+    bool Gone = false;
 
     void SendAt(int64_t micros, std::string_view bytes);
     void CarrierAt(int64_t micros, bool on);
+    void HangUpAt(int64_t micros);
+    void ComeBackAt(int64_t micros, bool carrier = false);
     void AnswerWith(std::string_view trigger, std::string_view answer, int64_t delayMicros,
                     bool repeat = true);
     std::string ReceivedText() const;  // every byte the program sent
@@ -66,14 +74,17 @@ struct SimPeer : SerialLine {
 
     void Configure(int baud, int dataBits, Parity parity, int stopBits) override;
     void SetModemLines(bool dtr, bool rts) override;
-    bool CanWrite() override { return Draining; }
+    bool CanWrite() override;
     void Write(uint8_t byte) override;
     int Read(uint8_t* bytes, int max) override;
     bool Carrier() override;
+    bool Present() override;
     int64_t NextEvent() const;
+    int64_t CharMicros() const;  // one character at the configured speed and frame
 
 private:
     void Collect();  // moves what is due from Plan into Arrived
+    void Schedule(const Scheduled& s);
 };
 
 // Keys typed at given virtual times. A key is one byte, or 0 and a scan code.
