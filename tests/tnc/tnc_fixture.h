@@ -5,17 +5,36 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/screen_layout.h"
 #include "rig/rig.h"
 #include "screen/console.h"
+#include "screen/video.h"
 #include "screen/window_kit.h"
+
+// The simulated keyboard, remembering the screen as it stood whenever a key byte was taken: what
+// a menu showed while it waited.
+struct WatchingKeyboard : Keyboard {
+    Keyboard* Keys = nullptr;
+    std::vector<VideoMemory> Seen;
+    bool KeyPressed() override { return Keys->KeyPressed(); }
+    uint8_t ReadKey() override {
+        Seen.push_back(Video());
+        return Keys->ReadKey();
+    }
+};
 
 // The drawn screen, the main loop started and the start-up's bytes forgotten, the cursor in
 // the transmit window.
 struct TncFixture : ::testing::Test {
     Rig rig{1};
+    WatchingKeyboard watch;
     void SetUp() override {
+        watch.Keys = &rig.Keys();
+        HostServices services = Host();
+        services.keyboard = &watch;
+        UseHost(services);
         ClearScreen();
         DrawScreenFrame();
         ShowStatusLine();
@@ -26,10 +45,6 @@ struct TncFixture : ::testing::Test {
     }
     void Press(uint8_t scanCode, int64_t ms = 5000) {
         rig.Extended(scanCode);
-        rig.RunFor(ms);
-    }
-    void Keys(std::string_view keys, int64_t ms = 5000) {
-        rig.Type(keys);
         rig.RunFor(ms);
     }
     // What the TNC received, readable, with every quiet gap of 50 ms or more between two bytes
@@ -56,6 +71,45 @@ struct TncFixture : ::testing::Test {
             last = s.Micros;
         }
         return text;
+    }
+    // The screen and the cursor, to be found again as they were after a window has closed.
+    std::vector<Cell> before;
+    int cursorX = 0, cursorY = 0;
+    void Remember() {
+        before.assign(Video().Cells.begin(), Video().Cells.end());
+        cursorX = rig.CursorX();
+        cursorY = rig.CursorY();
+    }
+    // Every cell but the clock's, which goes on meanwhile.
+    void ExpectScreenAsBefore() {
+        for (int i = 0; i < ScreenColumns * ScreenRows; ++i)
+            if (i < 9 || i > 16)
+                ASSERT_EQ(Video().Cells[i], before[i])
+                    << "column " << i % 80 + 1 << " row " << i / 80 + 1;
+        EXPECT_EQ(rig.CursorX(), cursorX);
+        EXPECT_EQ(rig.CursorY(), cursorY);
+    }
+    // Types keys, each a moment after the one before (Ext gives an extended key), and lets the
+    // main loop run on for a while.
+    void Keys(std::initializer_list<std::string> keys) {
+        int64_t at = 0;
+        for (const std::string& k : keys) {
+            at += 100;
+            if (k.size() == 2 && k[0] == 0)
+                rig.Extended(static_cast<uint8_t>(k[1]), at);
+            else
+                rig.Type(k, at);
+        }
+        rig.RunFor(at + 5000);
+    }
+    static std::string Ext(uint8_t scanCode) {
+        return std::string{'\0', static_cast<char>(scanCode)};
+    }
+    // A row of a screen the keyboard saw, all 80 columns.
+    static std::string SeenRow(const VideoMemory& v, int y) {
+        std::string row;
+        for (int x = 1; x <= ScreenColumns; ++x) row += static_cast<char>(v.At(x, y).Char);
+        return row;
     }
     // The transmit window's rows, their trailing blanks dropped, "|" between them.
     std::string TransmitRows() const {
