@@ -87,6 +87,8 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
         uint8_t c = 0;
         if (ComTakeChar(port, c)) {
             if (take(c, context)) return true;
+            // A TNC that is still sending is not stuck: the patience starts again.
+            if (!shown) start = TheClock().Micros();
             continue;
         }
         if (shown && TheKeyboard().KeyPressed()) {

@@ -13,12 +13,17 @@
 #include "screen/video.h"
 #include "screen/window_kit.h"
 
-// The simulated keyboard, remembering the screen as it stood whenever a key byte was taken: what
-// a menu showed while it waited.
+// The simulated keyboard, remembering the screen as it stood whenever a key byte was taken or
+// found waiting: what a menu or list showed while it waited.
 struct WatchingKeyboard : Keyboard {
     Keyboard* Keys = nullptr;
     std::vector<VideoMemory> Seen;
-    bool KeyPressed() override { return Keys->KeyPressed(); }
+    std::vector<VideoMemory> Waiting;  // the screen whenever a look found a key waiting
+    bool KeyPressed() override {
+        bool pressed = Keys->KeyPressed();
+        if (pressed) Waiting.push_back(Video());
+        return pressed;
+    }
     uint8_t ReadKey() override {
         Seen.push_back(Video());
         return Keys->ReadKey();
