@@ -26,7 +26,7 @@ void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
 
-int commandCount = 0;
+int commandCount = 0;  // the lines of CommandList the action has filled
 
 void AddCommand(std::string_view text, std::string_view tail = {}) {
     Text<80>& line = State.CommandList[commandCount++];
@@ -159,7 +159,8 @@ bool Prepare(int code) {
         State.TxRxState = "Receive";
         State.StatusTag = NoTag;
     } else if (code == 10) {
-        // A packet connection is in converse already: only the TNC is told to go there.
+        // Packet has no transmitter to switch: in converse the TNC sends what is typed, and
+        // the status line stays as it is.
         if (IsPacketMode()) {
             Send("CONV\r");
             return false;

@@ -87,10 +87,11 @@ struct TncFixture : ::testing::Test {
     }
     // Every cell but the clock's, which goes on meanwhile.
     void ExpectScreenAsBefore() {
-        for (int i = 0; i < ScreenColumns * ScreenRows; ++i)
-            if (i < 9 || i > 16)
-                ASSERT_EQ(Video().Cells[i], before[i])
-                    << "column " << i % 80 + 1 << " row " << i / 80 + 1;
+        for (int i = 0; i < ScreenColumns * ScreenRows; ++i) {
+            if (i >= 9 && i <= 16) continue;
+            ASSERT_EQ(Video().Cells[i], before[i])
+                << "column " << i % 80 + 1 << " row " << i / 80 + 1;
+        }
         EXPECT_EQ(rig.CursorX(), cursorX);
         EXPECT_EQ(rig.CursorY(), cursorY);
     }
