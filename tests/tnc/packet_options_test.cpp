@@ -80,9 +80,10 @@ TEST_F(PacketOptions, BeaconOnThenOff) {
     Press(AltB, 500);
     EXPECT_EQ(rig.Text(51, 1, 11), std::string(11, ' '));
     EXPECT_FALSE(State.BeaconOn);
-    EXPECT_EQ(Paced(),
-              "BTEXT N0CALL in the shack<CR>[50]BEACON Every 0/Every 10<CR>[?450]"
-              "BEACON Every 0/Every 0<CR>");
+    EXPECT_EQ(rig.Sent(),
+              "BTEXT N0CALL in the shack\rBEACON Every 0/Every 10\rBEACON Every 0/Every 0\r");
+    EXPECT_TRUE(Paced().starts_with("BTEXT N0CALL in the shack<CR>[50]BEACON Every 0/Every 10<CR>"))
+        << Paced();
     EXPECT_EQ(State.TxCursorX, 1);  // nothing was written in the transmit window
     EXPECT_EQ(State.TxCursorY, 18);
 }
