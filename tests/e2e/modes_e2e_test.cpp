@@ -25,11 +25,12 @@ constexpr const char* RttyLines[] = {"ECHO OFF\r",  "FLOW OFF\r", "INVERT OFF\r"
 struct ModesOnTheSimulator : ::testing::Test {
     std::string dir;
     pid_t simulator = 0;
+    // COM1 at 1200 baud (code 4), the simulated KAM's own speed.
     void SetUp() override {
         char pattern[] = "/tmp/tidemark-modes-XXXXXX";
         dir = mkdtemp(pattern);
         std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r"
+            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n4\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r"
                "\n"
                "1\r\n";
         std::ofstream(dir + "/test.world") << World;
