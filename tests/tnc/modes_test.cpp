@@ -250,3 +250,15 @@ TEST_F(Modes, AltIAndTheToneTogglesRunTheRealSetUp) {
     EXPECT_EQ(State.ModeName.str(), "VHF Packet");
     EXPECT_EQ(Paced().substr(0, 26), "<03>X<CR>MONITOR OFF<CR>[2");
 }
+
+TEST_F(Modes, WhatTheTncSaidBeforeIsDroppedWhatItSaysMeanwhileIsShownAfter) {
+    // The answers to the start-up's commands are waiting when the set-up begins.
+    rig.Peer().SendAt(rig.Now(), "MYCALL N0CALL\r\ncmd:HE ON\r\ncmd:");
+    rig.Peer().AnswerWith("MCON OFF\r", "\r\nANSWER TO MCON\r\n", Ms(10), false);
+    rig.Host.Clock.AdvanceTo(rig.Now() + Ms(100));
+    ModeAction(6);
+    EXPECT_FALSE(rig.ScreenShows("ANSWER TO MCON"));  // nothing is shown while it runs
+    rig.RunFor(1000);
+    EXPECT_FALSE(rig.ScreenShows("HE ON"));
+    EXPECT_TRUE(rig.ScreenShows("ANSWER TO MCON"));
+}
