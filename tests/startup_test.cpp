@@ -7,6 +7,13 @@
 
 namespace {
 
+// The VHF Packet set-up after the station lines, from a TNC not yet in a packet mode, with the
+// monitor filter "[Every]"; at the end the same set-up leaves the monitor off.
+const std::string PacketSetUp =
+    "MONITOR OFF\rFLOW OFF\rECHO OFF\rMB ON\rPACLEN 40/128\r|A\rXMITECHO OFF\rMALL ON\r"
+    "MBEACON ON\rMRESP ON\rMCON OFF\r";
+const std::string EveryFilter = "MALL ON\rMBEACON ON\rMRESP ON\rMCON OFF\rMCOM ON\r";
+
 constexpr const char* Config =
     "N0CALL\r\nNOCL\r\nC\r\n30\r\nunused\r\nbeacon\r\n1\r\n4\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
     "27\r\n";
@@ -41,7 +48,9 @@ TEST_F(StartUp, BringsTheTncToCommandModeAndSendsTheStation) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(Visible(rig.Sent()),
               Visible("MONITOR OFF\r\x03X\rMYCALL N0CALL\rMYS NOCL\rDA 950315090507\rHE ON\r"
-                      "MONITOR ON\r"));
+                      "\x03X\r" +
+                      PacketSetUp + "MONITOR ON\r" + EveryFilter + "MONITOR ON\r" + "\x03" +
+                      PacketSetUp + "MONITOR OFF\r" + EveryFilter));
     EXPECT_EQ(SentAt("\x03") - SentAt("\r\x03"), Ms(500));
     EXPECT_EQ(SentAt("\rMYCALL") - SentAt("X\r"), Ms(200));
     // MYCALL waits for the prompt: the answer came 100 ms later, paced at 1200 baud.
@@ -90,18 +99,19 @@ TEST_F(StartUp, InitialisationLinesAreSentAndShownInTheTransmitWindow) {
     rig.Extended(0x2D, 5000);
     Run();
     EXPECT_NE(rig.Sent().find("HE ON\rBTEXT line 1\rBTEXT line 2\r"), std::string::npos);
-    EXPECT_NE(rig.Sent().find("BTEXT line 6\rMONITOR ON\r"), std::string::npos);
+    EXPECT_NE(rig.Sent().find("BTEXT line 6\r\x03X\rMONITOR OFF\r"), std::string::npos);
 }
 
-TEST_F(StartUp, InitialisationLinesScrollTheTransmitWindowPastRow21) {
+TEST_F(StartUp, InitialisationAndSetUpLinesScrollTheTransmitWindowPastRow21) {
     std::string file = Config;
     for (int n = 1; n <= 6; ++n) file += "BTEXT line " + std::to_string(n) + "\r\n";
     dir.Write("TMARK.SYS", file);
     const char* parameters[] = {"N"};
     ASSERT_TRUE(StartProgram(1, parameters));
-    EXPECT_EQ(rig.Row(18).substr(0, 13), "BTEXT line 4 ");
-    EXPECT_EQ(rig.Row(19).substr(0, 13), "BTEXT line 5 ");
-    EXPECT_EQ(rig.Row(20).substr(0, 13), "BTEXT line 6 ");
+    // The packet set-up and its monitor filter follow the initialisation lines.
+    EXPECT_EQ(rig.Row(18).substr(0, 13), "MRESP ON     ");
+    EXPECT_EQ(rig.Row(19).substr(0, 13), "MCON OFF     ");
+    EXPECT_EQ(rig.Row(20).substr(0, 13), "MCOM ON      ");
     EXPECT_EQ(rig.Row(21), std::string(80, ' '));
     EXPECT_EQ(State.TxCursorY, 21);
     EXPECT_TRUE(rig.ScreenShows("TIDEMARK by OWLS"));

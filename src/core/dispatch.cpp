@@ -56,10 +56,7 @@ bool HasTones() {
 
 // A status indicator outside the windows: the cursor is saved and put back around the write.
 void WriteIndicator(int x, std::string_view text) {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(x, 23);
-    ConsoleWrite(text);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    WriteStatusAt(x, 23, text);
 }
 
 void BlankReceiveWindow() {

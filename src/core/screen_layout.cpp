@@ -135,3 +135,9 @@ void ShowMsgField() {
     }
     RestoreCursor();
 }
+
+void WriteStatusAt(int x, int y, std::string_view text) {
+    SaveCursor();
+    WriteConsoleAt(x, y, text);
+    RestoreCursor();
+}

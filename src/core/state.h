@@ -28,6 +28,7 @@ struct SerialPortState {
 
 constexpr int ReviewLines = 90;
 constexpr int MessageSlotCount = 9;
+constexpr int CommandListLines = 13;
 
 struct TerminalState {
     // Station and configuration, from TMARK.SYS.
@@ -74,6 +75,8 @@ struct TerminalState {
     bool TimeStamp = false;
     bool BeaconOn = false;
     bool DxFlag = false;
+    // The command lines of the mode set-up being sent.
+    std::array<Text<80>, CommandListLines> CommandList{};
 
     // Operator switches and file state.
     bool LocalEcho = true;

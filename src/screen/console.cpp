@@ -51,12 +51,6 @@ void EraseBack() {
     ++v.Generation;
 }
 
-// Waits without spinning until a key byte is there, then takes it.
-uint8_t NextKeyByte() {
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
-    return TheKeyboard().ReadKey();
-}
-
 }  // namespace
 
 void ConsoleWrite(char c) {
@@ -136,9 +130,9 @@ int ReadLine(char* chars, int max) {
     std::array<char, LineBufferSize> line{};
     int length = 0;
     for (;;) {
-        uint8_t key = NextKeyByte();
+        uint8_t key = ConsoleReadKey();
         if (key == 0) {
-            NextKeyByte();  // the scan code of a key with no character
+            ConsoleReadKey();  // the scan code of a key with no character
         } else if (key == CarriageReturn) {
             ConsoleNewLine();
             break;
@@ -155,4 +149,13 @@ int ReadLine(char* chars, int max) {
     int kept = std::clamp(length, 0, std::max(max, 0));
     std::copy_n(line.begin(), kept, chars);
     return kept;
+}
+
+void ConsoleWaitKey() {
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
+
+uint8_t ConsoleReadKey() {
+    ConsoleWaitKey();
+    return TheKeyboard().ReadKey();
 }

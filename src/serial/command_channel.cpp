@@ -76,20 +76,26 @@ void FlushReceive() {
     } while (RingHoldsCharacter(p));
 }
 
-void WaitForPrompt() {
+bool WaitForPrompt() {
+    return WaitForPromptThrough([](uint8_t c, void*) { return c == ':'; }, nullptr);
+}
+
+bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
     int port = State.ActivePort;
     int64_t start = TheClock().Micros();
     bool shown = false;
     for (;;) {
         uint8_t c = 0;
         if (ComTakeChar(port, c)) {
-            if (c == ':') return;
+            if (take(c, context)) return true;
+            // A TNC that is still sending is not stuck: the patience starts again.
+            if (!shown) start = TheClock().Micros();
             continue;
         }
         if (shown && TheKeyboard().KeyPressed()) {
             // The key only ends the wait: an extended key goes with its scan code.
             if (TheKeyboard().ReadKey() == 0) TheKeyboard().ReadKey();
-            return;
+            return false;
         }
         int64_t waited = TheClock().Micros() - start;
         if (!shown && waited >= PromptPatienceMicros) {

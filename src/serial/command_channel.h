@@ -1,9 +1,14 @@
 // src/serial/command_channel.h — commands and text to the TNC, and the prompt exchange
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 void SendToTnc(int port, std::string_view text);
-void FlushReceive();      // discards until the line has been quiet for 75 ms
-void WaitForPrompt();     // discards until a ":" has been read
+void FlushReceive();  // discards until the line has been quiet for 75 ms
+// Discards until a ":" has been read. After 2 s in which nothing came a line says what is
+// awaited, and from then on a key (taken) ends the wait: false.
+bool WaitForPrompt();
+// The same wait, handing each character read to take until take says the prompt is complete.
+bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context);
 void ForceCommandMode();  // by the rule for the current mode

@@ -1,6 +1,11 @@
 // src/tnc/menus.h — the mode, monitor and help menus
 #pragma once
 
-void HelpScreen();
-void ModeMenu();
-void MonitorMenu();
+#include <string_view>
+
+void HelpScreen();   // F1: every key, with the state of every option
+void ModeMenu();     // F2: one of the eight modes
+void MonitorMenu();  // Alt-R: the packet monitor filter
+// Reads keys until one of the given characters arrives, and gives it; every other key, an
+// extended one with its scan code, is ignored without a sound.
+char ReadMenuKey(std::string_view accepted);

@@ -1,8 +1,78 @@
-// src/tnc/packet_options.cpp — packet station options
+// src/tnc/packet_options.cpp — packet station options: the monitor filter, beacon, time stamp
 #include "tnc/packet_options.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void ToggleBeacon() {}
-void ToggleTimeStamp() {}
-void ShowHeardList() {}
-void SetMonitorFilter(char) {}
+#include <array>
+#include <string_view>
+
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "host/idle.h"
+#include "serial/command_channel.h"
+#include "tnc/command_lines.h"
+#include "tnc/modes.h"
+
+namespace {
+
+constexpr int FilterPauseMillis = 100;
+constexpr int BeaconTextMillis = 50;
+
+struct MonitorFilter {
+    char Choice;
+    const char* Label;
+    std::array<std::string_view, 5> Commands;
+    bool BeaconFilter;  // mail capture may run: the mailbox beacons are all that is shown
+};
+
+constexpr std::array<MonitorFilter, 4> Filters = {{
+    {'1', "[Every]", {"MALL ON", "MBEACON ON", "MRESP ON", "MCON OFF", "MCOM ON"}, false},
+    {'2', "[CQ/BE]", {"MALL OFF", "MBEACON ON", "MRESP OFF", "MCON OFF", "MCOM OFF"}, true},
+    {'3', "[TRAFC]", {"MALL ON", "MBEACON ON", "MRESP OFF", "MCON OFF", "MCOM OFF"}, false},
+    {'4', "[MYSLF]", {"MALL OFF", "MBEACON OFF", "MRESP OFF", "MCON ON", "MCOM OFF"}, false},
+}};
+
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
+
+}  // namespace
+
+void SetMonitorFilter(char choice) {
+    if (!IsPacketMode()) return;
+    const MonitorFilter* filter = nullptr;
+    for (const MonitorFilter& f : Filters)
+        if (f.Choice == choice) filter = &f;
+    if (!filter) return;
+    State.BeaconFilter = false;
+    State.StatusTag = filter->Label;
+    WriteStatusAt(23, 1, State.StatusTag);
+    State.BeaconFilter = filter->BeaconFilter;
+    State.MonitorLabel = State.StatusTag;
+    // The TNC is at its prompt after a set-up or a menu: no pause, no flush before the first.
+    SendCommandLines(filter->Commands.data(), static_cast<int>(filter->Commands.size()),
+                     FilterPauseMillis);
+    if (!State.BeaconFilter) State.MailCapture = false;
+    ShowMsgField();
+}
+
+void ToggleBeacon() {
+    if (!IsPacketMode()) return;
+    State.BeaconOn = !State.BeaconOn;
+    if (State.BeaconOn) {
+        Text<90> line = "BTEXT ";
+        line.append(State.BeaconText);
+        line.push('\r');
+        Send(line);
+        Delay(BeaconTextMillis);
+        Send("BEACON Every 0/Every 10\r");
+        WriteStatusAt(51, 1, "[Beacon ON]");
+    } else {
+        Send("BEACON Every 0/Every 0\r");
+        WriteStatusAt(51, 1, "           ");
+    }
+}
+
+void ToggleTimeStamp() {
+    if (!IsPacketMode()) return;
+    State.TimeStamp = !State.TimeStamp;
+    Send(State.TimeStamp ? "MS ON\r" : "MS OFF\r");
+}

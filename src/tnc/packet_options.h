@@ -4,4 +4,5 @@
 void ToggleBeacon();
 void ToggleTimeStamp();
 void ShowHeardList();
+// choice '1' everything, '2' CQs and beacons only, '3' traffic, '4' the own station only.
 void SetMonitorFilter(char choice);

@@ -1,5 +1,101 @@
 // src/tnc/speed.cpp — stepping speed and shift
 #include "tnc/speed.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void StepSpeed(char) {}
+#include <array>
+#include <cstdio>
+
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "serial/command_channel.h"
+
+namespace {
+
+// The KAM steps through the same tables with its Ctrl-C directives: the program's index stays
+// in step with the TNC as long as every change goes through these keys or a mode set-up.
+constexpr std::array<const char*, 10> Speeds = {"",     "45  ", "50  ", "57  ", "75  ",
+                                                "100 ", "110 ", "150 ", "200 ", "300 "};
+constexpr std::array<const char*, 5> Shifts = {"", "170  ", "425  ", "850  ", "MODEM"};
+constexpr int SpeedSteps = 9, ShiftSteps = 4;
+constexpr int SlowestCw = 5, FastestCw = 50;
+
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
+
+// Steps by one; a step up past the last comes round to the first, a step down below the first
+// to the last.
+int16_t Stepped(int16_t index, int by, int first, int last) {
+    int next = index + by;
+    if (by > 0 && next > last) next = first;
+    if (by < 0 && next < first) next = last;
+    return static_cast<int16_t>(next);
+}
+
+void StepShift() {
+    const auto& mode = State.ModeName;
+    int16_t* step = nullptr;
+    Text<5>* shift = nullptr;
+    if (mode == "RTTY") {
+        step = &State.RttyShiftStep;
+        shift = &State.RttyShift;
+    } else if (mode == "ASCII") {
+        step = &State.AsciiShiftStep;
+        shift = &State.AsciiShift;
+    } else if (mode.view().substr(0, 5) == "AMTOR") {
+        step = &State.AmtorShiftStep;  // one index for FEC and ARQ
+        shift = &State.AmtorShift;
+    } else {
+        return;
+    }
+    *step = Stepped(*step, 1, 1, ShiftSteps);
+    FlushReceive();
+    Send("\x03S");
+    *shift = Shifts[*step];
+    Text<11> field = "Shift:";
+    field.append(*shift);
+    WriteStatusAt(44, 23, field);
+}
+
+void StepBaud(int by) {
+    bool rtty = State.ModeName == "RTTY";
+    int16_t& step = rtty ? State.RttySpeedStep : State.AsciiSpeedStep;
+    step = Stepped(step, by, 1, SpeedSteps);
+    FlushReceive();
+    char directive[] = {'\x03', static_cast<char>('0' + step)};
+    Send(std::string_view(directive, 2));
+    Text<4>& speed = rtty ? State.RttySpeed : State.AsciiSpeed;
+    speed = Speeds[step];
+    WriteStatusAt(38, 23, speed);
+}
+
+// The KAM takes a CW speed only as a command: out of the mode, "CW n" at the prompt.
+void StepCw(int by) {
+    State.CwWpm = Stepped(State.CwWpm, by, SlowestCw, FastestCw);
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%d", State.CwWpm);
+    State.CwSpeed = digits;
+    Send("\x03X");
+    WaitForPrompt();
+    Text<8> line = "CW ";
+    line.append(State.CwSpeed);
+    line.push('\r');
+    Send(line);
+    Text<8> shown = State.CwSpeed.size() == 1 ? " " : "";
+    shown.append(State.CwSpeed);
+    shown.append("  ");
+    State.CwSpeed = shown;
+    WriteStatusAt(38, 23, State.CwSpeed);
+}
+
+}  // namespace
+
+void StepSpeed(char direction) {
+    if (State.TxRxState == "Transmit") return;
+    if (direction == 'U') return StepShift();
+    if (direction != 'L' && direction != 'R') return;
+    int by = direction == 'R' ? 1 : -1;
+    if (State.ModeName == "RTTY" || State.ModeName == "ASCII")
+        StepBaud(by);
+    else if (State.ModeName == "CW")
+        StepCw(by);
+}

@@ -111,7 +111,8 @@ TEST_F(Review, InRttyTheMonitorComesOnBeforeTheModeIsSetUpAgain) {
     Keys("Q");
     ScreenReview();
     // MONITOR ON while the TNC still takes commands; the RTTY set-up follows it.
-    EXPECT_EQ(Visible(rig.Sent()).substr(0, 38), Visible("\x03XMONITOR OFF\rMONITOR ON\r"));
+    EXPECT_TRUE(rig.Sent().starts_with("\x03XMONITOR OFF\rMONITOR ON\r\x03X\r"))
+        << Visible(rig.Sent());
     EXPECT_EQ(State.TncMode.str(), "RTTY");
 }
 

@@ -56,7 +56,8 @@ struct Line : ::testing::Test {
     static void AnswerStartUp(TestPty& tnc) {
         ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
         tnc.Write("\r\ncmd:");
-        ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
+        // The start ends with the VHF Packet set-up and its monitor filter lines.
+        ASSERT_TRUE(tnc.ReadUntil("MCOM ON\r")) << tnc.Received;
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(Line, AGoneDeviceCostsNoProcessorTimeAndADeviceBackAtItsPathIsTakenUp) {
 TEST_F(Line, TheBundledSimulatorEndingIsALineGoneAway) {
     std::ofstream(dir + "/line.world") << "set speed 9600\n";  // the port's baud code 7
     Tmux term(Command("--com1 sim:line.world --com2 /nonexistent/com2 N"), dir);
-    ASSERT_TRUE(term.WaitFor("cmd:")) << term.Screen();
+    ASSERT_TRUE(term.WaitFor("MCOM ON", 15000)) << term.Screen();  // the start-up's last line
     pid_t pid = ProgramPid();
     ASSERT_GT(pid, 0);
     std::string children = Children(pid);
@@ -119,7 +120,8 @@ TEST_F(Line, TheBundledSimulatorEndingIsALineGoneAway) {
     std::string after = Children(pid);
     EXPECT_TRUE(after.empty() || std::stol(after) == simulator) << after;
     term.Keys("M-x");
-    EXPECT_EQ(WaitForExitCode(dir), "0");
+    // The shutdown's set-up lines each end in a time-out on the gone line.
+    EXPECT_EQ(WaitForExitCode(dir, 40000), "0");
 }
 
 // A second port that nobody named and whose default device is not there is a port the

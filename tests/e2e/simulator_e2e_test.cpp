@@ -75,8 +75,11 @@ TEST_F(Simulator, StartsUpTakesKeysAndEndsWithTheFileWrittenBack) {
     EXPECT_EQ(startUp.find("MONITOR OFF\r\x03X\rMYCALL N0CALL\rMYS NOCL\rDA "), 0u) << startUp;
     EXPECT_NE(startUp.find("HE ON\rBTEXT first init line\rFRACK 5\r"), std::string::npos);
     ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << term->Screen();
-    EXPECT_EQ(term->Row(18).substr(0, 21), "BTEXT first init line");
-    EXPECT_EQ(term->Row(19).substr(0, 7), "FRACK 5");
+    // The initialisation lines are followed by the packet set-up and its monitor filter.
+    ASSERT_TRUE(SimulatorGot("MCOM ON\rMONITOR ON\r")) << FromTerminal();
+    EXPECT_TRUE(term->WaitFor("MCOM ON")) << term->Screen();
+    EXPECT_EQ(term->Row(18).substr(0, 8), "MRESP ON");
+    EXPECT_EQ(term->Row(19).substr(0, 8), "MCON OFF");
     EXPECT_TRUE(term->WaitFor("cmd:")) << term->Screen();
 
     // Typed text reaches the TNC, and the TNC's echo comes back into the receive window.
@@ -106,9 +109,9 @@ TEST_F(Simulator, StartsUpTakesKeysAndEndsWithTheFileWrittenBack) {
     mark = FromTerminal().size();
     term->Keys("C-F9");  // ... and Ctrl-F9, 66h
     EXPECT_TRUE(SimulatorGot("f", mark)) << FromTerminal().substr(mark);
-    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)"));
+    ASSERT_TRUE(term->WaitFor("N0CHT")) << term->Screen();  // the heard list typed above
     term->Hex("\x1b[19;5~");  // Ctrl-F8 as xterm sends it: the receive window is blanked
-    EXPECT_TRUE(term->WaitForGone("NO CARRIER (COM1)")) << term->Screen();
+    EXPECT_TRUE(term->WaitForGone("N0CHT")) << term->Screen();
 
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");

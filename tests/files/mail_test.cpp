@@ -193,14 +193,20 @@ TEST_F(Mail, DisarmedOrWithoutTheBeaconFilterNothingIsExamined) {
 TEST_F(Mail, NoticeStartsThePickUpAtTheLastLetterOfTheOwnCall) {
     Arm();
     ConnectFails("N0BOX-1");
+    // The connect line is echoed without the blank; the set-up lines that follow the failure
+    // scroll it away, so it is looked for while the pick-up waits.
+    bool echoed = false;
+    rig.Host.Screen.Watch = [&] {
+        for (int y = 18; y <= 21; ++y) echoed |= rig.Row(y).starts_with("CN0BOX-1 ");
+    };
     rig.Peer().SendAt(rig.Now(), " N0BOX-1>MAIL/V:Mail for: N0CALL");
     rig.Peer().SendAt(rig.Now() + Ms(5000), " N0XYZ\r\n");
     rig.RunUntil([&] { return rig.Sent().find("C N0BOX-1\r") != std::string::npos; }, 20000);
     ASSERT_FALSE(rig.Host.Peers[1].Received.empty());
     EXPECT_LT(rig.Host.Peers[1].Received.front().Micros, Ms(5000));
     EXPECT_NE(rig.Sent().find("\rC N0BOX-1\r"), std::string::npos) << Visible(rig.Sent());
-    // The connect line is echoed without the blank.
-    EXPECT_EQ(rig.Row(18).substr(0, 9), "CN0BOX-1 ");
+    EXPECT_TRUE(echoed);
+    rig.Host.Screen.Watch = nullptr;
 }
 
 TEST_F(Mail, FailedConnectLeavesItsFileAndArmsAgain) {

@@ -79,7 +79,9 @@ TEST_F(Files, MailBeaconForTheOwnCallIsPickedUpUnattended) {
     std::string mail = ReadFile(dir + "/MESSAGE.001");
     EXPECT_EQ(mail.find("\rMESSAGE CAPTURE OPEN: "), 0u) << mail;
     EXPECT_NE(mail.find("\r\n\rN0BOX-1:"), std::string::npos) << mail;
-    EXPECT_NE(mail.find("SUBJECT: Are we ready?\r\nThe rig is on.\r\n/EX\r\n"), std::string::npos)
+    // The message ends with its text; the mailbox's prompt follows it.
+    EXPECT_NE(mail.find("SUBJECT: Are we ready?\r\nThe rig is on.\r\nENTER COMMAND: "),
+              std::string::npos)
         << mail;
     EXPECT_NE(mail.find("*** DISCONNECTED\rMESSAGE CAPTURE CLOSED "), std::string::npos) << mail;
     EXPECT_EQ(ReadFile(dir + "/MESSAGE.SYS"), "1");

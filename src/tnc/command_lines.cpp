@@ -1,0 +1,25 @@
+// src/tnc/command_lines.cpp — runs of command lines to the TNC, each echoed in the transmit window
+#include "tnc/command_lines.h"
+
+#include "core/main_loop.h"
+#include "core/state.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/command_channel.h"
+
+void SendCommandLines(const std::string_view* lines, int count, int pauseMillis) {
+    int x, y;
+    GetCursor(x, y);
+    SetCursor(State.TxCursorX, State.TxCursorY);
+    for (int i = 0; i < count; ++i) {
+        Text<81> line = lines[i];
+        line.push('\r');
+        SendToTnc(State.ActivePort, line);
+        Delay(pauseMillis);
+        ConsoleWriteLine(lines[i]);
+        KeepInWindow('T');
+    }
+    GetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(x, y);
+}

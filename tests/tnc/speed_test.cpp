@@ -1,0 +1,155 @@
+// Speed and shift stepping: the directives sent, the stored texts and the status fields.
+#include "tnc/speed.h"
+
+#include "tnc/modes.h"
+
+#include "tnc_fixture.h"
+
+namespace {
+
+constexpr uint8_t Right = 0x4D, Left = 0x4B, Up = 0x48;
+
+struct Speed : TncFixture {
+    void SetUp() override {
+        TncFixture::SetUp();
+        // A TNC that answers Ctrl-C X with its prompt, as it does for the CW speed.
+        rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30));
+    }
+    void InMode(const char* mode) {
+        State.ModeName = State.TncMode = mode;
+        ShowStatusLine();
+        rig.Peer().ClearReceived();
+    }
+};
+
+}  // namespace
+
+TEST_F(Speed, RttyAndAsciiStepThroughTheSpeedTableAndWrap) {
+    struct Case {
+        const char* mode;
+        int16_t step;  // the index before
+        uint8_t key;
+        const char* sent;
+        const char* shown;  // columns 38-41
+        int16_t after;
+    };
+    for (Case c : {Case{"RTTY", 9, Right, "<03>1", "45  ", 1},
+                   {"RTTY", 1, Left, "<03>9", "300 ", 9},
+                   {"RTTY", 1, Right, "<03>2", "50  ", 2},
+                   {"ASCII", 6, Right, "<03>7", "150 ", 7},  // the first step after start
+                   {"ASCII", 6, Left, "<03>5", "100 ", 5},
+                   {"ASCII", 9, Right, "<03>1", "45  ", 1}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " at " << c.step);
+        InMode(c.mode);
+        (std::string_view(c.mode) == "RTTY" ? State.RttySpeedStep : State.AsciiSpeedStep) = c.step;
+        Press(c.key, 500);
+        EXPECT_EQ(Paced(), c.sent);
+        EXPECT_EQ(rig.Text(38, 23, 4), c.shown);
+        EXPECT_EQ(
+            std::string_view(c.mode) == "RTTY" ? State.RttySpeed.str() : State.AsciiSpeed.str(),
+            c.shown);
+        EXPECT_EQ(std::string_view(c.mode) == "RTTY" ? State.RttySpeedStep : State.AsciiSpeedStep,
+                  c.after);
+    }
+}
+
+TEST_F(Speed, TheStepIsWhatTheNextSetUpSends) {
+    InMode("RTTY");
+    Press(Right, 500);
+    Press(Up, 500);
+    rig.Peer().ClearReceived();
+    ModeAction(1);
+    EXPECT_TRUE(Paced().ends_with("SH 425  <CR>[200]USOS ON<CR>[200]RTTY 50  <CR>")) << Paced();
+}
+
+TEST_F(Speed, UpArrowStepsTheShiftRoundToItsStart) {
+    InMode("RTTY");
+    const char* shifts[] = {"425  ", "850  ", "MODEM", "170  "};
+    for (const char* shift : shifts) {
+        SCOPED_TRACE(shift);
+        Press(Up, 500);
+        EXPECT_EQ(rig.Text(44, 23, 11), std::string("Shift:") + shift);
+        EXPECT_EQ(State.RttyShift.str(), shift);
+    }
+    EXPECT_EQ(rig.Sent(), "\x03S\x03S\x03S\x03S");
+    EXPECT_EQ(State.RttyShiftStep, 1);
+    EXPECT_EQ(State.AsciiShift.str(), "170  ");  // ASCII keeps its own
+}
+
+TEST_F(Speed, BothAmtorModesStepOneShift) {
+    InMode("AMTOR FEC");
+    Press(Up, 500);
+    EXPECT_EQ(rig.Text(44, 23, 11), "Shift:425  ");
+    InMode("AMTOR ARQ");
+    Press(Up, 500);
+    EXPECT_EQ(rig.Text(44, 23, 11), "Shift:850  ");
+    EXPECT_EQ(State.AmtorShift.str(), "850  ");
+    EXPECT_EQ(State.RttyShift.str(), "170  ");
+}
+
+TEST_F(Speed, CwSpeedGoesAsACommandAfterThePrompt) {
+    struct Case {
+        int16_t wpm;
+        uint8_t key;
+        const char* command;
+        const char* shown;  // columns 38-41, and CwSpeed
+    };
+    for (Case c : {Case{50, Right, "CW 5\r", " 5  "},
+                   {5, Left, "CW 50\r", "50  "},
+                   {9, Right, "CW 10\r", "10  "},
+                   {13, Left, "CW 12\r", "12  "}}) {
+        SCOPED_TRACE(c.wpm);
+        InMode("CW");
+        State.CwWpm = c.wpm;
+        Press(c.key, 500);
+        EXPECT_EQ(rig.Sent(), std::string("\x03X") + c.command);
+        // The command waits for the prompt, which the TNC sends 30 ms after Ctrl-C X.
+        int64_t escape = rig.Host.Peers[1].Received[1].Micros;
+        int64_t command = rig.Host.Peers[1].Received[2].Micros;
+        EXPECT_GE(command - escape, Ms(30));
+        EXPECT_EQ(rig.Text(38, 23, 4), c.shown);
+        EXPECT_EQ(State.CwSpeed.str(), c.shown);
+    }
+}
+
+TEST_F(Speed, NothingWhileTransmittingOrInOtherModes) {
+    struct Case {
+        const char* mode;
+        const char* txrx;
+        uint8_t key;
+    };
+    for (Case c : {Case{"RTTY", "Transmit", Right},
+                   {"ASCII", "Transmit", Up},
+                   {"CW", "Transmit", Left},
+                   {"CW", "Receive", Up},
+                   {"AMTOR ARQ", "Receive", Right},
+                   {"AMTOR FEC", "Receive", Left},
+                   {"VHF Packet", "Receive", Up},
+                   {"HF Packet", "Receive", Right},
+                   {"AM/NAVTEX", "Receive", Left},
+                   {"AM/NAVTEX", "Receive", Up}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.txrx << " " << int(c.key));
+        InMode(c.mode);
+        State.TxRxState = c.txrx;
+        std::string row = rig.Row(23);
+        TerminalState before = State;
+        Press(c.key, 500);
+        EXPECT_EQ(rig.Sent(), "");
+        EXPECT_EQ(rig.Row(23), row);
+        EXPECT_EQ(State.RttySpeedStep, before.RttySpeedStep);
+        EXPECT_EQ(State.AsciiSpeedStep, before.AsciiSpeedStep);
+        EXPECT_EQ(State.AmtorShiftStep, before.AmtorShiftStep);
+        EXPECT_EQ(State.CwWpm, before.CwWpm);
+    }
+}
+
+TEST_F(Speed, TheDirectiveWaitsForAQuietLineAndDropsWhatCame) {
+    InMode("RTTY");
+    int64_t start = rig.Now();
+    for (int i = 0; i < 10; ++i) rig.Peer().SendAt(start + Ms(20 * i), "x");
+    rig.Extended(Right);
+    rig.RunFor(600);
+    ASSERT_EQ(rig.Sent(), "\x03\x32");
+    EXPECT_GE(rig.Host.Peers[1].Received[0].Micros, start + Ms(180 + 75));
+    EXPECT_FALSE(rig.ScreenShows("xx"));
+}
