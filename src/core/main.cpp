@@ -33,7 +33,7 @@ constexpr const char* Usage =
     "  --com2 PATH       the device of COM2 (default /dev/ttyUSB1, else /dev/ttyS1;\n"
     "                    also TIDEMARK_COM2)\n"
     "  --drive X=DIR     the directory that stands for drive X: (default: this one)\n"
-    "  --help            this text\n"
+    "  -h, --help        this text\n"
     "  --version         the version\n";
 
 // The key test also notices a break signal, so that a program busy with received text still
@@ -50,6 +50,7 @@ struct BreakingKeyboard : Keyboard {
 };
 
 BreakingKeyboard keyboard;
+const char* paths[3] = {nullptr, nullptr, nullptr};  // as given: option, environment or none
 char devicePaths[3][1024];
 char ptyPaths[3][256];
 
@@ -87,21 +88,38 @@ void StopChildren() {
     StopSimulators();
 }
 
+// The start-up's moment to open the devices: the terminal has been checked and TMARK.SYS found.
+void OpenDevices() {
+    for (int port = 1; port <= 2; ++port) {
+        const char* path = paths[port] && *paths[port] ? paths[port] : DefaultDevice(port);
+        std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", path);
+        SetHostLine(port, OpenDevice(port, path), devicePaths[port]);
+    }
+    ResetHardware();
+}
+
 bool TakeDrive(const char* mapping) {
     if (!mapping || std::strlen(mapping) < 3 || mapping[1] != '=') return false;
     MapDrive(mapping[0], mapping + 2);
     return true;
 }
 
+// A command line the program cannot take: the reason, the usage, exit code 2.
+int BadOption(const char* option, const char* reason) {
+    std::fprintf(stderr, "tidemark: %s %s\n%s", option, reason, Usage);
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
+    paths[1] = std::getenv("TIDEMARK_COM1");
+    paths[2] = std::getenv("TIDEMARK_COM2");
     const char* parameters[64];
     int parameterCount = 0;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::fputs(Usage, stdout);
             return 0;
         }
@@ -109,13 +127,14 @@ int main(int argc, char** argv) {
             std::printf("tidemark %s\n", TIDEMARK_VERSION);
             return 0;
         }
-        if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
+        bool takesValue = arg == "--com1" || arg == "--com2" || arg == "--drive";
+        if (takesValue && i + 1 >= argc) return BadOption(argv[i], "needs a value");
+        if (arg == "--com1" || arg == "--com2") {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
-        } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
-            ++i;
+        } else if (arg == "--drive") {
+            if (!TakeDrive(argv[++i])) return BadOption(argv[i], "is not X=DIR for --drive");
         } else if (arg.substr(0, 2) == "--") {
-            std::fprintf(stderr, "tidemark: unknown option %s\n%s", argv[i], Usage);
-            return 2;
+            return BadOption(argv[i], "is not an option");
         } else if (parameterCount < 64) {
             parameters[parameterCount++] = argv[i];
         }
@@ -127,21 +146,18 @@ int main(int argc, char** argv) {
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
     services.process = &LinuxProcess();
-    UseHost(services);
-    for (int port = 1; port <= 2; ++port) {
-        const char* path = paths[port] && *paths[port] ? paths[port] : DefaultDevice(port);
-        std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", path);
-        services.lines[port] = OpenDevice(port, path);
-        services.lineNames[port] = devicePaths[port];
-    }
+    services.openLines = OpenDevices;
     UseHost(services);
     InstallExitHandler(StopChildren);
 
+    RecordTerminalModes();
     if (!OpenLinuxTerminal()) {
         RunExitHandlers();
         std::fputs("tidemark: standard input is not a terminal\n", stderr);
         return 1;
     }
+    RecordTerminalReset();
+    InstallFatalSignals();
     InstallBreakSignals();
     ResetHardware();
     int code = ProgramMain(parameterCount, parameters);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/common.h"
 #include "core/state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -134,4 +135,8 @@ void ShowMsgField() {
         WriteConsoleAt(68, 1, State.MsgFileName);
     }
     RestoreCursor();
+}
+
+void DrawClock() {
+    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
 }

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -392,4 +393,55 @@ void TerminalInputReady() {
 
 int64_t TerminalInputDeadline() {
     return terminalOpen ? decoder.Deadline() : -1;
+}
+
+namespace {
+
+termios signalModes{};
+bool signalModesKept = false;
+int signalFd = -1;
+char signalReset[256] = "";
+std::size_t signalResetLength = 0;
+
+void AppendSignalReset(const char* text) {
+    if (!text || text == reinterpret_cast<char*>(-1)) return;
+    std::size_t n = std::strlen(text);
+    if (signalResetLength + n >= sizeof signalReset) return;
+    std::memcpy(signalReset + signalResetLength, text, n);
+    signalResetLength += n;
+    signalReset[signalResetLength] = '\0';
+}
+
+}  // namespace
+
+void RecordTerminalModes() {
+    signalModesKept = tcgetattr(STDIN_FILENO, &signalModes) == 0;
+}
+
+void RecordTerminalReset() {
+    if (!terminalOpen || !output) return;
+    signalFd = fileno(output);
+    signalResetLength = 0;
+    static char sgr0[] = "sgr0", cnorm[] = "cnorm", rmkx[] = "rmkx", rmcup[] = "rmcup";
+    AppendSignalReset(tigetstr(sgr0));
+    AppendSignalReset(cursorStyleReset);
+    AppendSignalReset(tigetstr(cnorm));
+    AppendSignalReset(tigetstr(rmkx));
+    AppendSignalReset(tigetstr(rmcup));
+}
+
+void RestoreTerminalAfterSignal() {
+    if (!terminalOpen.exchange(false)) return;
+    if (signalFd >= 0 && !suspended) {
+        const char* p = signalReset;
+        std::size_t left = signalResetLength;
+        while (left > 0) {
+            ssize_t n = write(signalFd, p, left);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            p += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);
 }

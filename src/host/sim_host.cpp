@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/exit_chain.h"
+#include "screen/video.h"
 #include "serial/hardware.h"
 
 namespace {
@@ -23,6 +24,9 @@ int64_t PeerNext(void* peer) {
 }
 int64_t KeysNext(void* keys) {
     return static_cast<SimKeyboard*>(keys)->NextEvent();
+}
+int64_t BreakNext(void* process) {
+    return static_cast<SimProcess*>(process)->NextEvent();
 }
 
 }  // namespace
@@ -61,6 +65,7 @@ int64_t SimClock::NextEvent() {
 }
 
 void SimClock::Idle(int64_t maxMicros) {
+    WhileWaiting();
     int64_t target = NowMicros + std::max<int64_t>(maxMicros, 1);
     int64_t nextSecond = (NowMicros / MicrosPerSecond + 1) * MicrosPerSecond;
     target = std::min({target, nextSecond, std::max(NextEvent(), NowMicros + 1)});
@@ -174,6 +179,22 @@ void SimProcess::Exit(int code, std::string_view message) {
     throw ProgramExit{code};
 }
 
+void SimDisplay::Present() {
+    ++Presents;
+    PresentedGeneration = Video().Generation;
+}
+
+void SimProcess::CheckBreak() {
+    if (BreakAtMicros < 0 || Clock->NowMicros < BreakAtMicros) return;
+    BreakAtMicros = -1;
+    BrokenAtMicros = Clock->NowMicros;
+    Exit(255, "");
+}
+
+int64_t SimProcess::NextEvent() const {
+    return BreakAtMicros < 0 ? INT64_MAX : BreakAtMicros;
+}
+
 bool SimProcess::RunShell(std::string_view path, std::string_view) {
     Shells.emplace_back(path);
     return ShellStarts;
@@ -182,8 +203,11 @@ bool SimProcess::RunShell(std::string_view path, std::string_view) {
 SimHost::SimHost(int ports) {
     Keys.Clock = &Clock;
     Speaker.Clock = &Clock;
+    Process.Clock = &Clock;
     Clock.Sources.push_back(KeysNext);
     Clock.SourceArgs.push_back(&Keys);
+    Clock.Sources.push_back(BreakNext);
+    Clock.SourceArgs.push_back(&Process);
     HostServices services;
     services.clock = &Clock;
     services.keyboard = &Keys;

@@ -97,8 +97,9 @@ struct SimKeyboard : Keyboard {
 struct SimDisplay : Display {
     int Presents = 0, Bells = 0;
     bool Suspended = false;
-    void Present() override { ++Presents; }
-    void PresentNow() override { ++Presents; }
+    uint32_t PresentedGeneration = 0;  // the video memory's generation the terminal shows
+    void Present() override;
+    void PresentNow() override { Present(); }
     int64_t MicrosToNextFrame() override { return -1; }
     void Suspend() override { Suspended = true; }
     void Resume() override { Suspended = false; }
@@ -124,7 +125,12 @@ struct SimProcess : Process {
     std::vector<std::string> Shells;  // paths RunShell was asked to run
     bool ShellStarts = true;
     std::string ExitMessage;
+    SimClock* Clock = nullptr;
+    int64_t BreakAtMicros = -1;   // a break signal (SIGTERM, say) comes then; -1: none
+    int64_t BrokenAtMicros = -1;  // when a wait acted on it
     [[noreturn]] void Exit(int code, std::string_view message) override;
+    void CheckBreak() override;
+    int64_t NextEvent() const;
     bool RunShell(std::string_view path, std::string_view banner) override;
 };
 

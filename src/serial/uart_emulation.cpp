@@ -243,6 +243,7 @@ void TransmitterBusyPause() {
     if (owed >= 500) {
         timespec pause{0, static_cast<long>(owed * 1000)};
         nanosleep(&pause, nullptr);
+        WhileWaiting();  // a signal ends the program, the screen shows, while the TNC is stuck
     }
     lastBusyMicros = clock.Micros();
 }
