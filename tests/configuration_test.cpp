@@ -1,6 +1,8 @@
 // TMARK.SYS: reading every line into the state, and writing it back with the next serial number.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -293,15 +295,25 @@ TEST(ConfigurationWriteBack, ReplacesTheFileTheNamePointsToAndNothingElse) {
              EXPECT_EQ(d.Read("real/station.sys"), after);
              EXPECT_EQ(Names(d.Path + "/real"), std::vector<std::string>{"station.sys"});
          }},
-        {"the permission bits stay",
+        {"the permission bits and the owner stay",
          [&](const TempDir& d) {
              d.Write("TMARK.SYS", before);
              fs::permissions(d.Path + "/TMARK.SYS", fs::perms(0640));
+             // Only the superuser can give the file to someone else to begin with.
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown((d.Path + "/TMARK.SYS").c_str(), 1234, 4321), 0);
+             }
          },
          -1,
          [&](const TempDir& d) {
              EXPECT_EQ(d.Read("TMARK.SYS"), after);
-             EXPECT_EQ(static_cast<int>(fs::status(d.Path + "/TMARK.SYS").permissions()), 0640);
+             struct stat st {};
+             ASSERT_EQ(stat((d.Path + "/TMARK.SYS").c_str(), &st), 0);
+             EXPECT_EQ(st.st_mode & 07777, 0640u);
+             if (geteuid() == 0) {
+                 EXPECT_EQ(st.st_uid, 1234u);
+                 EXPECT_EQ(st.st_gid, 4321u);
+             }
          }},
         {"a read-only file is access denied, for the superuser too",
          [&](const TempDir& d) {

@@ -288,6 +288,8 @@ void OpenReplacement(Replacement& r, std::string_view dosName) {
     if ((st.st_mode & 0222) == 0 || access(r.Target.Chars, W_OK) != 0)
         FileError(5, dosName, EACCES);
     r.Mode = st.st_mode & 07777;
+    r.Owner = st.st_uid;
+    r.Group = st.st_gid;
 
     HostPath dir;
     const char* last = nullptr;
@@ -309,6 +311,8 @@ void OpenReplacement(Replacement& r, std::string_view dosName) {
 
 void CommitReplacement(Replacement& r) {
     TextFile& file = r.File;
+    // Only the superuser may give a file away; anyone else keeps it as their own.
+    if (fchown(fileno(file.Handle), r.Owner, r.Group) != 0) errno = 0;
     if (std::fflush(file.Handle) != 0 || fchmod(fileno(file.Handle), r.Mode) != 0 ||
         fsync(fileno(file.Handle)) != 0)
         FileError(DosError(errno, true), file.Name, errno);
