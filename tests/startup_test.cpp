@@ -230,13 +230,21 @@ TEST(StartUpBreak, ASignalEndsTheProgramWithin100msInEveryWait) {
 TEST_F(StartUp, WhileTheTncTakesNoTextTheScreenIsShownAndTheClockRuns) {
     dir.Write("TMARK.SYS", Config);
     rig.Peer().Draining = false;
-    rig.Host.Process.BreakAtMicros = Ms(2500);
-    rig.Host.Clock.LimitMicros = Ms(5000);
+    // Each send gives up after about a second: MONITOR OFF, the pause, Ctrl-C, and the break
+    // comes while the X waits, after the second "Timeout on COM1" was written.
+    rig.Host.Process.BreakAtMicros = Ms(3200);
+    rig.Host.Clock.LimitMicros = Ms(6000);
+    uint32_t shown = 0;  // the video memory as the user last saw it
+    std::string clock;
+    rig.Host.Screen.Watch = [&] {
+        shown = Video().Generation;
+        clock = rig.Text(10, 1, 7);
+    };
     try {
         Run();
     } catch (const ProgramExit&) {
     }
+    EXPECT_EQ(shown, Video().Generation) << "everything written was shown while the program waited";
     EXPECT_TRUE(rig.ScreenShows("Timeout on COM1"));
-    EXPECT_EQ(rig.Text(10, 1, 7), "9:05:09");  // started at 9:05:07
-    EXPECT_EQ(rig.Host.Screen.PresentedGeneration, Video().Generation) << "all of it shown";
+    EXPECT_EQ(clock, "9:05:10");  // started at 9:05:07
 }

@@ -116,7 +116,7 @@ std::string_view ConfigNotice(int index) {
 void WriteBackConfiguration() {
     TextFile old;
     OpenText(old, ConfigFileName, FileMode::Read);
-    static Replacement fresh;
+    TextFile fresh;
     OpenReplacement(fresh, ConfigFileName);
 
     Text<80> line;
@@ -126,7 +126,7 @@ void WriteBackConfiguration() {
             char chars[16];
             line = NumberText(static_cast<int16_t>(State.SerialNumber + 1), chars, sizeof chars);
         }
-        WriteTextLine(fresh.File, line);
+        WriteTextLine(fresh, line);
     }
     CloseText(old);
     CommitReplacement(fresh);

@@ -50,7 +50,7 @@ struct BreakingKeyboard : Keyboard {
 };
 
 BreakingKeyboard keyboard;
-const char* paths[3] = {nullptr, nullptr, nullptr};  // as given: option, environment or none
+const char* givenPaths[3] = {nullptr, nullptr, nullptr};  // option, environment or none
 char devicePaths[3][1024];
 char ptyPaths[3][256];
 
@@ -91,7 +91,8 @@ void StopChildren() {
 // The start-up's moment to open the devices: the terminal has been checked and TMARK.SYS found.
 void OpenDevices() {
     for (int port = 1; port <= 2; ++port) {
-        const char* path = paths[port] && *paths[port] ? paths[port] : DefaultDevice(port);
+        const char* given = givenPaths[port];
+        const char* path = given && *given ? given : DefaultDevice(port);
         std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", path);
         SetHostLine(port, OpenDevice(port, path), devicePaths[port]);
     }
@@ -104,17 +105,15 @@ bool TakeDrive(const char* mapping) {
     return true;
 }
 
-// A command line the program cannot take: the reason, the usage, exit code 2.
-int BadOption(const char* option, const char* reason) {
-    std::fprintf(stderr, "tidemark: %s %s\n%s", option, reason, Usage);
-    return 2;
+// The options followed by a value; one given last has none.
+bool TakesValue(std::string_view option) {
+    return option == "--com1" || option == "--com2" || option == "--drive";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    paths[1] = std::getenv("TIDEMARK_COM1");
-    paths[2] = std::getenv("TIDEMARK_COM2");
+    const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
     const char* parameters[64];
     int parameterCount = 0;
     for (int i = 1; i < argc; ++i) {
@@ -127,26 +126,31 @@ int main(int argc, char** argv) {
             std::printf("tidemark %s\n", TIDEMARK_VERSION);
             return 0;
         }
-        bool takesValue = arg == "--com1" || arg == "--com2" || arg == "--drive";
-        if (takesValue && i + 1 >= argc) return BadOption(argv[i], "needs a value");
-        if (arg == "--com1" || arg == "--com2") {
+        if (TakesValue(arg) && i + 1 == argc) {
+            std::fprintf(stderr, "tidemark: %s needs a value\n%s", argv[i], Usage);
+            return 2;
+        }
+        if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
-        } else if (arg == "--drive") {
-            if (!TakeDrive(argv[++i])) return BadOption(argv[i], "is not X=DIR for --drive");
+        } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
+            ++i;
         } else if (arg.substr(0, 2) == "--") {
-            return BadOption(argv[i], "is not an option");
+            std::fprintf(stderr, "tidemark: unknown option %s\n%s", argv[i], Usage);
+            return 2;
         } else if (parameterCount < 64) {
             parameters[parameterCount++] = argv[i];
         }
     }
+    givenPaths[1] = paths[1];
+    givenPaths[2] = paths[2];
 
     HostServices services;
+    services.openLines = OpenDevices;
     services.clock = &LinuxClock();
     services.keyboard = &keyboard;
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
     services.process = &LinuxProcess();
-    services.openLines = OpenDevices;
     UseHost(services);
     InstallExitHandler(StopChildren);
 

@@ -62,6 +62,10 @@ void DrawScreenFrame() {
     WriteConsoleAt(38, 23, "1200");
 }
 
+void DrawClock() {
+    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
+}
+
 void ShowStatusLine() {
     SaveCursor();
     Blank(20, 30, 1);
@@ -135,8 +139,4 @@ void ShowMsgField() {
         WriteConsoleAt(68, 1, State.MsgFileName);
     }
     RestoreCursor();
-}
-
-void DrawClock() {
-    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
 }

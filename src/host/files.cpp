@@ -19,7 +19,15 @@ namespace {
 constexpr int CtrlZ = 0x1A;  // DOS's end-of-file mark in a text file
 
 HostPath driveDirs[26];
-// The temporary of a replacement while it is written: removed on every way out.
+// The replacement being written: the file it replaces (links followed), that file's
+// permission bits and owner, and the temporary, which is removed on every way out.
+struct Replacing {
+    HostPath Target;
+    unsigned Mode = 0;
+    unsigned Owner = 0, Group = 0;
+    bool KeepOwner = false;
+};
+Replacing replacing;
 char pendingTemporary[HostPathMax] = "";
 bool driveMapped[26] = {};
 
@@ -91,6 +99,12 @@ void SkipByteOrderMark(std::FILE* f) {
     if (std::fread(start, 1, 3, f) == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
         return;
     std::rewind(f);
+}
+
+// A link whose target is missing: writing through it would make a file somewhere else.
+bool IsDanglingLink(const char* path) {
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 void RemovePendingTemporary() {
@@ -273,34 +287,51 @@ void CloseText(TextFile& file) {
     if (failed != 0) FileError(101, file.Name, errno);
 }
 
-void OpenReplacement(Replacement& r, std::string_view dosName) {
-    TextFile& file = r.File;
+void OpenReplacement(TextFile& file, std::string_view dosName) {
+    Replacing& r = replacing;
     file.Name = dosName;
     file.Pending = -1;
     file.DosEnd = false;
     HostPath path;
     if (!ResolveDosName(dosName, path)) FileError(3, dosName, ENAMETOOLONG);
-    if (!realpath(path.Chars, r.Target.Chars)) FileError(DosError(errno, true), dosName, errno);
     struct stat st;
-    if (stat(r.Target.Chars, &st) != 0) FileError(DosError(errno, true), dosName, errno);
-    if (!S_ISREG(st.st_mode)) FileError(5, dosName, S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile);
-    // No write permission is the read-only attribute, for every user, the superuser too.
-    if ((st.st_mode & 0222) == 0 || access(r.Target.Chars, W_OK) != 0)
-        FileError(5, dosName, EACCES);
-    r.Mode = st.st_mode & 07777;
-    r.Owner = st.st_uid;
-    r.Group = st.st_gid;
+    if (realpath(path.Chars, r.Target.Chars) && stat(r.Target.Chars, &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            FileError(5, dosName, S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile);
+        // No write permission is the read-only attribute, for every user, the superuser too.
+        if ((st.st_mode & 0222) == 0 || access(r.Target.Chars, W_OK) != 0)
+            FileError(5, dosName, EACCES);
+        r.Mode = st.st_mode & 07777;
+        r.Owner = st.st_uid;
+        r.Group = st.st_gid;
+        r.KeepOwner = true;
+    } else if (errno == ENOENT && !IsDanglingLink(path.Chars)) {
+        // A new file: made as fopen(3) would make it.
+        std::memcpy(r.Target.Chars, path.Chars, sizeof path.Chars);
+        mode_t mask = umask(0);
+        umask(mask);
+        r.Mode = 0666 & ~mask;
+        r.KeepOwner = false;
+    } else {
+        FileError(DosError(errno, true), dosName, errno);
+    }
 
     HostPath dir;
     const char* last = nullptr;
     SplitPath(r.Target, dir, last);
-    int length = std::snprintf(r.Temporary.Chars, sizeof r.Temporary.Chars, "%s/.%s.XXXXXX",
-                               dir.Chars, last);
-    if (length < 0 || length >= HostPathMax) FileError(3, dosName, ENAMETOOLONG);
+    int length = std::snprintf(pendingTemporary, sizeof pendingTemporary, "%s/.%s.XXXXXX",
+                               dir.Chars[0] ? dir.Chars : ".", last);
+    if (length < 0 || length >= HostPathMax) {
+        pendingTemporary[0] = '\0';
+        FileError(3, dosName, ENAMETOOLONG);
+    }
     // mkstemp creates the name or fails: a link or a file left under it is never followed.
-    int fd = mkstemp(r.Temporary.Chars);
-    if (fd < 0) FileError(DosError(errno, true), dosName, errno);
-    std::memcpy(pendingTemporary, r.Temporary.Chars, static_cast<std::size_t>(length) + 1);
+    int fd = mkstemp(pendingTemporary);
+    if (fd < 0) {
+        int error = errno;
+        pendingTemporary[0] = '\0';
+        FileError(DosError(error, true), dosName, error);
+    }
     file.Handle = fdopen(fd, "wb");
     if (!file.Handle) {
         int error = errno;
@@ -309,15 +340,15 @@ void OpenReplacement(Replacement& r, std::string_view dosName) {
     }
 }
 
-void CommitReplacement(Replacement& r) {
-    TextFile& file = r.File;
+void CommitReplacement(TextFile& file) {
+    const Replacing& r = replacing;
     // Only the superuser may give a file away; anyone else keeps it as their own.
-    if (fchown(fileno(file.Handle), r.Owner, r.Group) != 0) errno = 0;
+    if (r.KeepOwner && fchown(fileno(file.Handle), r.Owner, r.Group) != 0) errno = 0;
     if (std::fflush(file.Handle) != 0 || fchmod(fileno(file.Handle), r.Mode) != 0 ||
         fsync(fileno(file.Handle)) != 0)
         FileError(DosError(errno, true), file.Name, errno);
     CloseText(file);
-    if (std::rename(r.Temporary.Chars, r.Target.Chars) != 0)
+    if (std::rename(pendingTemporary, r.Target.Chars) != 0)
         FileError(DosError(errno, true), file.Name, errno);
     pendingTemporary[0] = '\0';
 }

@@ -61,22 +61,15 @@ void WriteText(TextFile& file, std::string_view text);
 void WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR LF
 void CloseText(TextFile& file);
 
-// Rewriting a file so that a failure never leaves half of it: the new text goes to a temporary
-// file with an unguessable name, made beside the file that the name points to (through
-// symbolic links, which stay links) without following a link itself; Commit gives it the old
-// file's permission bits (and its owner and group, where the user may give them) and puts it
-// in the old one's place. A file without write permission
-// is read-only, as under DOS: access denied. Every failure removes the temporary and ends the
-// program by the file error rule.
-struct Replacement {
-    TextFile File;
-    HostPath Target;     // the file that is replaced, links followed
-    HostPath Temporary;  // the new text until Commit
-    unsigned Mode = 0;   // the old file's permission bits
-    unsigned Owner = 0, Group = 0;
-};
-void OpenReplacement(Replacement& replacement, std::string_view dosName);
-void CommitReplacement(Replacement& replacement);
+// A file rewritten whole, so that a failure never leaves half of it: the new text goes to a
+// temporary file with an unguessable name, made beside the file that the name points to
+// (through symbolic links, which stay links) without following a link itself; Commit gives it
+// the old file's permission bits (and its owner and group, where the user may give them) and
+// puts it in the old one's place. A file without write permission is read-only, as under DOS:
+// access denied. Every failure removes the temporary and ends the program by the file error
+// rule. One file is replaced at a time.
+void OpenReplacement(TextFile& file, std::string_view dosName);
+void CommitReplacement(TextFile& file);  // closes it and puts it in the old one's place
 // The temporary file being written, or empty: a fatal signal removes it with unlink(2).
 const char* PendingTemporary();
 

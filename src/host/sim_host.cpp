@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "host/exit_chain.h"
-#include "screen/video.h"
 #include "serial/hardware.h"
 
 namespace {
@@ -24,9 +23,6 @@ int64_t PeerNext(void* peer) {
 }
 int64_t KeysNext(void* keys) {
     return static_cast<SimKeyboard*>(keys)->NextEvent();
-}
-int64_t BreakNext(void* process) {
-    return static_cast<SimProcess*>(process)->NextEvent();
 }
 
 }  // namespace
@@ -179,35 +175,19 @@ void SimProcess::Exit(int code, std::string_view message) {
     throw ProgramExit{code};
 }
 
-void SimDisplay::Present() {
-    ++Presents;
-    PresentedGeneration = Video().Generation;
-}
-
-void SimProcess::CheckBreak() {
-    if (BreakAtMicros < 0 || Clock->NowMicros < BreakAtMicros) return;
-    BreakAtMicros = -1;
-    BrokenAtMicros = Clock->NowMicros;
-    Exit(255, "");
-}
-
-int64_t SimProcess::NextEvent() const {
-    return BreakAtMicros < 0 ? INT64_MAX : BreakAtMicros;
-}
-
 bool SimProcess::RunShell(std::string_view path, std::string_view) {
     Shells.emplace_back(path);
     return ShellStarts;
 }
 
 SimHost::SimHost(int ports) {
+    Process.Clock = &Clock;
+    Clock.Sources.push_back(SimProcess::NextBreak);
+    Clock.SourceArgs.push_back(&Process);
     Keys.Clock = &Clock;
     Speaker.Clock = &Clock;
-    Process.Clock = &Clock;
     Clock.Sources.push_back(KeysNext);
     Clock.SourceArgs.push_back(&Keys);
-    Clock.Sources.push_back(BreakNext);
-    Clock.SourceArgs.push_back(&Process);
     HostServices services;
     services.clock = &Clock;
     services.keyboard = &Keys;

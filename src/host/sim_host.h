@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,9 +98,14 @@ struct SimKeyboard : Keyboard {
 struct SimDisplay : Display {
     int Presents = 0, Bells = 0;
     bool Suspended = false;
-    uint32_t PresentedGeneration = 0;  // the video memory's generation the terminal shows
-    void Present() override;
-    void PresentNow() override { Present(); }
+    // Called whenever the program shows the screen before a wait: a test looks there at what
+    // the user sees while the program waits.
+    std::function<void()> Watch;
+    void Present() override {
+        ++Presents;
+        if (Watch) Watch();
+    }
+    void PresentNow() override { ++Presents; }
     int64_t MicrosToNextFrame() override { return -1; }
     void Suspend() override { Suspended = true; }
     void Resume() override { Suspended = false; }
@@ -130,7 +136,7 @@ struct SimProcess : Process {
     int64_t BrokenAtMicros = -1;  // when a wait acted on it
     [[noreturn]] void Exit(int code, std::string_view message) override;
     void CheckBreak() override;
-    int64_t NextEvent() const;
+    static int64_t NextBreak(void* process);  // for the clock: when the break comes
     bool RunShell(std::string_view path, std::string_view banner) override;
 };
 

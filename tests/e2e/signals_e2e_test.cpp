@@ -122,8 +122,7 @@ TEST_F(Signals, CommandLineMistakesAreNamed) {
     for (Case c : {Case{"--com1", "tidemark: --com1 needs a value", 2},
                    {"--com2", "tidemark: --com2 needs a value", 2},
                    {"--drive", "tidemark: --drive needs a value", 2},
-                   {"--drive C", "tidemark: C is not X=DIR for --drive", 2},
-                   {"--frobnicate", "tidemark: --frobnicate is not an option", 2},
+                   {"--frobnicate", "tidemark: unknown option --frobnicate", 2},
                    {"-h", "Usage: tidemark [options] [M] [N]", 0},
                    {"--help", "Usage: tidemark [options] [M] [N]", 0}}) {
         SCOPED_TRACE(c.arguments);

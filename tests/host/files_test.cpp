@@ -85,3 +85,35 @@ TEST(TextFileReading, OnlyARegularFileIsOpenedForReading) {
         }
     }
 }
+
+TEST(FileReplacement, ANewFileIsMadeAsAnyOtherButNeverThroughABrokenLink) {
+    {
+        Rig rig(0, false);
+        TempDir dir;
+        TextFile file;
+        OpenReplacement(file, "NEW.TXT");
+        WriteTextLine(file, "first");
+        CommitReplacement(file);
+        EXPECT_EQ(dir.Read("NEW.TXT"), "first\r\n");
+        mode_t mask = umask(0);
+        umask(mask);
+        struct stat st {};
+        ASSERT_EQ(stat((dir.Path + "/NEW.TXT").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+        EXPECT_EQ(std::filesystem::directory_entry(dir.Path + "/NEW.TXT").is_regular_file(), true);
+    }
+    {
+        Rig rig(0, false);
+        TempDir dir;
+        std::filesystem::create_symlink(dir.Path + "/elsewhere", dir.Path + "/NEW.TXT");
+        TextFile file;
+        try {
+            OpenReplacement(file, "NEW.TXT");
+            ADD_FAILURE() << "the program went on";
+        } catch (const ProgramExit& exit) {
+            EXPECT_EQ(exit.Code, 2);
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.Path + "/elsewhere"));
+        EXPECT_STREQ(PendingTemporary(), "");
+    }
+}
