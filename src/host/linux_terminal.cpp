@@ -422,7 +422,13 @@ void RecordTerminalReset() {
     if (!terminalOpen || !output) return;
     signalFd = fileno(output);
     signalResetLength = 0;
-    static char sgr0[] = "sgr0", cnorm[] = "cnorm", rmkx[] = "rmkx", rmcup[] = "rmcup";
+    static char sgr0[] = "sgr0", cnorm[] = "cnorm", rmkx[] = "rmkx", rmcup[] = "rmcup",
+                csr[] = "csr";
+    // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
+    const char* region = tigetstr(csr);
+    if (region && region != reinterpret_cast<char*>(-1))
+        AppendSignalReset(std::strncmp(region, "\033[", 2) == 0 ? "\033[r"
+                                                                : tiparm(region, 0, LINES - 1));
     AppendSignalReset(tigetstr(sgr0));
     AppendSignalReset(cursorStyleReset);
     AppendSignalReset(tigetstr(cnorm));

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "pty.h"
 #include "tmux.h"
@@ -18,7 +19,7 @@ constexpr const char* Station =
 
 struct Signals : ::testing::Test {
     std::string dir;
-    TestPty tnc;
+    std::unique_ptr<TestPty> tnc = std::make_unique<TestPty>();
     void SetUp() override {
         char pattern[] = "/tmp/tidemark-signals-XXXXXX";
         dir = mkdtemp(pattern);
@@ -31,7 +32,7 @@ struct Signals : ::testing::Test {
     // records the terminal's settings, then the exit status.
     std::unique_ptr<Tmux> Start() {
         std::string program =
-            std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path + " --com2 /nonexistent/com2 N";
+            std::string(TIDEMARK_BINARY) + " --com1 " + tnc->Path + " --com2 /nonexistent/com2 N";
         return std::make_unique<Tmux>("ulimit -c 0; sh -c 'echo $$ > tidemark.pid; exec " +
                                           program +
                                           "'; code=$?; stty -a > stty.txt; echo $code > exit.code",
@@ -46,9 +47,9 @@ struct Signals : ::testing::Test {
         return -1;
     }
     void AnswerStartUp() {
-        ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
-        tnc.Write("\r\ncmd:");
-        ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
+        ASSERT_TRUE(tnc->ReadUntil("\x03X\r")) << tnc->Received;
+        tnc->Write("\r\ncmd:");
+        ASSERT_TRUE(tnc->ReadUntil("HE ON\r")) << tnc->Received;
     }
     // What stty said after the program: the modes a shell needs, echo and canonical input.
     void ExpectSaneTerminal() {
@@ -76,6 +77,7 @@ TEST_F(Signals, AFatalSignalRestoresTheTerminalAndKillsByItsOwnAction) {
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
+        tnc = std::make_unique<TestPty>();  // a fresh line: nothing of the last run waits on it
         WriteConfiguration(Station);
         auto term = Start();
         AnswerStartUp();
