@@ -81,7 +81,7 @@ void SplitPath(const HostPath& path, HostPath& dir, const char*& last) {
 std::FILE* OpenRegularFile(const char* path) {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return nullptr;
-    struct stat st;
+    struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         int error = S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile;
         close(fd);
@@ -342,8 +342,9 @@ void OpenReplacement(TextFile& file, std::string_view dosName) {
 
 void CommitReplacement(TextFile& file) {
     const Replacing& r = replacing;
-    // Only the superuser may give a file away; anyone else keeps it as their own.
-    if (r.KeepOwner && fchown(fileno(file.Handle), r.Owner, r.Group) != 0) errno = 0;
+    if (r.KeepOwner && fchown(fileno(file.Handle), r.Owner, r.Group) != 0) {
+        // Only the superuser may give a file away; anyone else keeps it as their own.
+    }
     if (std::fflush(file.Handle) != 0 || fchmod(fileno(file.Handle), r.Mode) != 0 ||
         fsync(fileno(file.Handle)) != 0)
         FileError(DosError(errno, true), file.Name, errno);
