@@ -18,7 +18,7 @@ build: setup
 # Runs the program in a copy of demo/ (so the configuration it writes back leaves the checkout
 # clean), on the simulated KAM.
 run: build
-	@rm -rf demo/run && mkdir -p demo/run && cp demo/TMARK.SYS demo/tncsim.world demo/run/
+	@rm -rf demo/run && mkdir -p demo/run && find demo -maxdepth 1 -type f -exec cp {} demo/run/ \;
 	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:tncsim.world $(ARGS)
 
 test: setup

@@ -141,6 +141,35 @@ TEST_F(Keys, AltCWithOnePortSaysTheOtherIsNotAvailable) {
     EXPECT_EQ(lines, 2);
 }
 
+// A message that ends on the transmit window's last row scrolls the window: the status box's
+// frame on row 22 stays as it was drawn.
+TEST_F(Keys, MessagesInAFullTransmitWindowKeepTheFrameBelowIt) {
+    struct Case {
+        const char* name;
+        bool draining;
+        uint8_t scan;  // 0: the text is typed
+        const char* typed;
+        const char* message;
+    };
+    for (Case c : {Case{"Alt-C", true, 0x2E, "", "COM2 not available"},
+                   {"a send that times out", false, 0, "x", "Timeout on COM1"}}) {
+        SCOPED_TRACE(c.name);
+        rig.Peer().Draining = true;
+        rig.Type("1\r2\r3\r4\r5\r");
+        rig.RunFor(200);
+        ASSERT_EQ(State.TxCursorY, 21);
+        std::string frame = rig.Row(22);
+        rig.Peer().Draining = c.draining;
+        if (c.scan) rig.Extended(c.scan);
+        rig.Type(c.typed);
+        rig.RunFor(1500);
+        EXPECT_EQ(rig.Row(22), frame);
+        EXPECT_EQ(rig.Row(20).substr(0, std::string(c.message).size()), c.message);
+        EXPECT_EQ(State.TxCursorY, 21);
+        EXPECT_EQ(rig.Row(21).substr(0, 1), c.scan ? " " : c.typed);  // the echo follows
+    }
+}
+
 TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
     Rig rig{2};
     rig.StartLoop();

@@ -1,14 +1,17 @@
 // tests/serial_channel_test.cpp — text and commands to the TNC, and the prompt exchange
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/idle.h"
 #include "host/sim_host.h"
 #include "screen/console.h"
 #include "screen/video.h"
+#include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/command_channel.h"
 #include "serial/hardware.h"
@@ -50,12 +53,64 @@ TEST_F(SerialChannel, SendPutsTheTextOnTheLineInOrder) {
     WaitUntil(10 * Ms);
     SendToTnc(1, "MONITOR ON\r");
     SendToTnc(1, "");
-    WaitUntil(60 * Ms);
+    WaitUntil(200 * Ms);
     SendToTnc(1, "\x03X");
-    ASSERT_EQ(tnc.ReceivedText(), "MONITOR ON\r\x03X");
-    for (size_t i = 0; i < tnc.Received.size(); ++i)
-        EXPECT_EQ(tnc.Received[i].Micros, i < 11 ? 10 * Ms : 60 * Ms) << i;
+    EXPECT_EQ(tnc.ReceivedText(), "MONITOR ON\r\x03X");
     EXPECT_EQ(Row(1), "");  // nothing on the screen
+}
+
+// Each byte keeps the transmitter busy for its start bit, data bits, parity bit and stop bits;
+// the peer has a byte when its last stop bit has come in.
+TEST_F(SerialChannel, EachByteTakesOneCharacterTimeOnTheWire) {
+    struct Case {
+        const char* name;
+        int baudCode, parityCode, stopBits, dataBits;
+        int64_t charNanos;
+    };
+    const Case cases[] = {
+        {"1200 baud 8N1", 4, 0, 1, 8, 10 * 96 * 1000000000LL / 115200},
+        {"38400 baud 8N1", 9, 0, 1, 8, 10 * 3 * 1000000000LL / 115200},
+        {"300 baud 7E2", 2, 3, 2, 7, 11 * 384 * 1000000000LL / 115200},
+        {"110 baud 5N1, stick bit without parity", 0, 2, 1, 5, 7 * 1047 * 1000000000LL / 115200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
+        tnc.ClearReceived();
+        WaitUntil(Now() + 1000 * Ms);
+        int64_t start = Now();
+        SendToTnc(1, "MONITOR ON\r");
+        // The sender goes on as soon as the last byte is in the transmitter.
+        EXPECT_NEAR(static_cast<double>(Now() - start), 10 * c.charNanos / 1e3, 1.0);
+        // A text sent while that byte is still leaving waits for it.
+        SendToTnc(1, "X");
+        ASSERT_EQ(tnc.ReceivedText(), "MONITOR ON\rX");
+        // The peer counts 110 baud where the divisor gives 110.03: a character's own length
+        // differs by a few parts in ten thousand, the pace between characters does not.
+        EXPECT_NEAR(static_cast<double>(tnc.Received[0].Micros - start), c.charNanos / 1e3,
+                    std::max(1.0, c.charNanos / 1e6));
+        for (size_t i = 1; i < tnc.Received.size(); ++i)
+            EXPECT_NEAR(static_cast<double>(tnc.Received[i].Micros - tnc.Received[0].Micros),
+                        static_cast<double>(i) * c.charNanos / 1e3, 1.0)
+                << i;
+    }
+}
+
+// Text sent after the wire has been quiet for a moment starts afresh: its characters follow
+// one another a whole character apart, however soon after the last one it comes.
+TEST_F(SerialChannel, TextAfterAQuietMomentStartsItsOwnCharacters) {
+    for (int64_t quiet : {int64_t{1}, 4 * Ms, 8 * Ms, 20 * Ms}) {
+        SCOPED_TRACE(quiet);
+        tnc.ClearReceived();
+        SendToTnc(1, "A");
+        WaitUntil(Now() + tnc.CharMicros() + quiet);  // the A has gone out
+        int64_t start = Now();
+        SendToTnc(1, "BC");
+        ASSERT_EQ(tnc.ReceivedText(), "ABC");
+        EXPECT_EQ(tnc.Received[1].Micros, start + tnc.CharMicros());
+        EXPECT_NEAR(static_cast<double>(tnc.Received[2].Micros - tnc.Received[1].Micros),
+                    static_cast<double>(tnc.CharMicros()), 1.0);
+    }
 }
 
 TEST_F(SerialChannel, TransmitterThatNeverGetsReadyTimesOutAfterAboutASecond) {
@@ -169,14 +224,43 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
     }
 }
 
+// The driver's errors and the prompt wait's offer, written on the transmit window's last row,
+// scroll the window instead of writing over the status box's frame on row 22.
+TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
+    struct Case {
+        const char* name;
+        void (*write)();
+        const char* lastLine;  // the message's last row of text, which the scrolling keeps
+    };
+    const Case cases[] = {
+        {"driver error", [] { InstallComIsr(1); }, "Error!  COM1 interrupt already installed"},
+        {"prompt wait", [] { WaitForPrompt(); },
+         "Waiting for the TNC's prompt on COM1 - a key stops waiting"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawScreenFrame();
+        std::string frame = Row(22);
+        host.Keys.TypeAt(Now() + 3000 * Ms, "q");
+        SetCursor(7, 21);
+        c.write();
+        EXPECT_EQ(Row(22), frame);
+        bool shown = false;
+        for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Video().CursorY, 21);
+        EXPECT_EQ(State.TxCursorY, 21);
+    }
+}
+
 TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
     State.ModeName = "HF Packet";
     tnc.AnswerWith("\x03", "\r\ncmd:", 20 * Ms);
     WaitUntil(10 * Ms);
     ForceCommandMode();
     EXPECT_EQ(tnc.ReceivedText(), "\x03");
-    EXPECT_EQ(tnc.Received[0].Micros, 10 * Ms);
-    EXPECT_EQ(Now(), 210 * Ms);
+    EXPECT_EQ(tnc.Received[0].Micros, 10 * Ms + tnc.CharMicros());
+    EXPECT_EQ(Now(), 210 * Ms);        // the pause begins as the Ctrl-C goes out
     EXPECT_EQ(TakeAll(), "\r\ncmd:");  // no prompt is awaited: the answer stays in the ring
 }
 
@@ -188,10 +272,13 @@ TEST_F(SerialChannel, OtherModesFlushThenSendCtrlCXAndAwaitThePrompt) {
     ForceCommandMode();
     ASSERT_EQ(tnc.ReceivedText(), "\x03X");
     int64_t sentAt = tnc.Received[0].Micros;
-    EXPECT_EQ(tnc.Received[1].Micros, sentAt);  // one text, back to back
-    EXPECT_GE(sentAt, 270 * Ms + 75 * Ms);      // only once the line was quiet
-    EXPECT_GE(Now(), sentAt + 40 * Ms);
-    EXPECT_LT(Now(), sentAt + 100 * Ms);
+    // One text, back to back: the X follows one character after the Ctrl-C.
+    EXPECT_NEAR(static_cast<double>(tnc.Received[1].Micros - sentAt),
+                static_cast<double>(tnc.CharMicros()), 1.0);
+    EXPECT_GE(sentAt, 270 * Ms + 75 * Ms);  // only once the line was quiet
+    // The prompt came 40 ms after the X had arrived; its colon is the sixth character.
+    EXPECT_GE(Now(), tnc.Received[1].Micros + 40 * Ms + 5 * tnc.CharMicros());
+    EXPECT_LT(Now(), tnc.Received[1].Micros + 110 * Ms);
     EXPECT_EQ(TakeAll(), "");  // the flush and the prompt wait took everything
 }
 

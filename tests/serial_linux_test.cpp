@@ -139,4 +139,89 @@ TEST_F(SerialLinux, DeviceThatCannotBeHadGivesTheReason) {
     EXPECT_NE(OpenLinuxSerial(2, path, reason, sizeof reason), nullptr) << reason;
 }
 
+// The terminal the program runs in is never taken for a TNC: neither /dev/tty nor the
+// terminal on standard input.
+TEST_F(SerialLinux, TheProgramsOwnTerminalIsRefused) {
+    int savedInput = dup(STDIN_FILENO);
+    ASSERT_EQ(dup2(slave, STDIN_FILENO), STDIN_FILENO);
+    SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+    dup2(savedInput, STDIN_FILENO);
+    close(savedInput);
+    EXPECT_EQ(line, nullptr);
+    EXPECT_STREQ(reason, "it is the terminal tidemark runs in");
+
+    int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
+    if (tty >= 0) {  // only where the tests have a controlling terminal
+        close(tty);
+        EXPECT_EQ(OpenLinuxSerial(1, "/dev/tty", reason, sizeof reason), nullptr);
+        EXPECT_STREQ(reason, "it is the terminal tidemark runs in");
+    }
+    // The same device, not being the program's terminal, is a line like any other.
+    EXPECT_NE(OpenLinuxSerial(1, path, reason, sizeof reason), nullptr) << reason;
+}
+
+// The other side closing is found by whatever asks the device first: a read, or a send.
+TEST(SerialLinuxGone, TheOtherSideClosingIsFoundByAReadOrASend) {
+    for (bool byRead : {true, false}) {
+        SCOPED_TRACE(byRead ? "read" : "send");
+        int master = -1, slave = -1;
+        char path[128], reason[100];
+        ASSERT_EQ(openpty(&master, &slave, path, nullptr, nullptr), 0);
+        SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+        ASSERT_NE(line, nullptr) << reason;
+        close(master);
+        close(slave);
+        uint8_t got[8];
+        if (byRead)
+            EXPECT_EQ(line->Read(got, sizeof got), 0);
+        else
+            EXPECT_FALSE(line->CanWrite());
+        EXPECT_FALSE(line->Present());
+        EXPECT_EQ(line->PollFd(), -1);
+        CloseLinuxSerial(1);
+    }
+}
+
+// When the other side of the pseudo-terminal closes, the device has gone away: it is closed
+// (the idle wait no longer watches it) and reads and takes nothing. A new device at the same
+// path (a symbolic link made again) is opened about a second later.
+TEST_F(SerialLinux, ADeviceThatGoesAwayIsOpenedAgainWhenOneIsBackAtItsPath) {
+    char dir[] = "/tmp/tidemark-line-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    std::string link = std::string(dir) + "/tnc";
+    ASSERT_EQ(symlink(path, link.c_str()), 0);
+    SerialLine* line = OpenLinuxSerial(1, link.c_str(), reason, sizeof reason);
+    ASSERT_NE(line, nullptr) << reason;
+    EXPECT_TRUE(line->Present());
+
+    close(master);
+    close(slave);
+    master = slave = -1;
+    uint8_t got[16];
+    EXPECT_EQ(line->Read(got, sizeof got), 0);
+    EXPECT_FALSE(line->Present());
+    EXPECT_EQ(line->PollFd(), -1);
+    EXPECT_FALSE(line->CanWrite());
+    EXPECT_FALSE(line->Carrier());
+    unlink(link.c_str());
+
+    char second[128];
+    ASSERT_EQ(openpty(&master, &slave, second, nullptr, nullptr), 0);
+    ASSERT_EQ(symlink(second, link.c_str()), 0);
+    bool back = false;
+    for (int tries = 0; tries < 30 && !back; ++tries) {
+        usleep(100000);
+        back = line->Present();
+    }
+    ASSERT_TRUE(back);
+    EXPECT_GE(line->PollFd(), 0);
+    line->Write('k');
+    EXPECT_EQ(ReadMaster(), "k");
+    // Locked again: no second program has it.
+    EXPECT_EQ(OpenLinuxSerial(2, second, reason, sizeof reason), nullptr);
+    EXPECT_STREQ(reason, "in use by another program");
+    unlink(link.c_str());
+    rmdir(dir);
+}
+
 }  // namespace

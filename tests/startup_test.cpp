@@ -52,6 +52,39 @@ TEST_F(StartUp, BringsTheTncToCommandModeAndSendsTheStation) {
     EXPECT_EQ(written.substr(written.size() - 10), "\r\n13\r\n27\r\n");  // no serial number used
 }
 
+// Each character takes its time on the wire, so the pauses of the start-up begin when the
+// last character of the line before has gone out, at any speed.
+TEST_F(StartUp, PausesBeginWhenTheLastCharacterHasGoneOut) {
+    struct Case {
+        const char* baudCode;
+        int64_t divisor;
+    };
+    for (Case c : {Case{"4", 96}, {"9", 3}}) {
+        SCOPED_TRACE(c.baudCode);
+        Rig rig{1, false};
+        TempDir dir;
+        rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+        std::string config = Config;
+        config.replace(config.find("\r\n1\r\n4\r\n") + 5, 1, c.baudCode);
+        dir.Write("TMARK.SYS", config);
+        rig.Extended(0x2D, 5000);
+        const char* parameters[] = {"N"};
+        ProgramMain(1, parameters);
+        const auto& got = rig.Peer().Received;
+        ASSERT_GE(got.size(), 13u);
+        ASSERT_EQ(Visible(rig.Sent().substr(0, 13)), Visible("MONITOR OFF\r\x03"));
+        double charMicros = 10.0 * static_cast<double>(c.divisor) * 1e6 / 115200;
+        // "MONITOR OFF" and its carriage return are twelve characters back to back: at 1,200
+        // baud the line is on the wire for 100 ms.
+        EXPECT_NEAR(static_cast<double>(got[11].Micros - got[0].Micros), 11 * charMicros, 2.0);
+        // From the carriage return's arrival to the Ctrl-C's: the 500 ms pause, and less than
+        // one more character.
+        int64_t pause = got[12].Micros - got[11].Micros;
+        EXPECT_GE(pause, Ms(500));
+        EXPECT_LT(static_cast<double>(pause), Ms(500) + charMicros);
+    }
+}
+
 TEST_F(StartUp, InitialisationLinesAreSentAndShownInTheTransmitWindow) {
     std::string file = Config;
     for (int n = 1; n <= 6; ++n) file += "BTEXT line " + std::to_string(n) + "\r\n";

@@ -1,6 +1,122 @@
 // src/aids/calls.cpp — call entry, SELCAL and the call list
 #include "aids/calls.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void EnterCall() {}
-void DeriveSelcal() {}
+#include "core/common.h"
+#include "core/state.h"
+#include "host/files.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+constexpr const char* CallListName = "CALL_LST.SYS";
+constexpr int CallFieldX = 57, CallFieldY = 23, CallFieldWidth = 15;
+
+bool IsAmtor() {
+    return State.ModeName == "AMTOR ARQ" || State.ModeName == "AMTOR FEC";
+}
+
+void WriteAt(int x, int y, std::string_view text) {
+    SetCursor(x, y);
+    ConsoleWrite(text);
+}
+
+// The operator confirms the proposed SELCAL or types another one, as often as it takes.
+void ConfirmSelcal() {
+    DeriveSelcal();
+    for (;;) {
+        WriteAt(30, 6, "SELCAL: ");
+        ConsoleWrite(State.TheirSelcal);
+        WriteAt(30, 8, "Correct? (Y/N) ");
+        Text<80> answer;
+        ReadLine(answer);
+        if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return;
+        WriteAt(30, 6, "                 ");
+        WriteAt(30, 6, "SELCAL: ");
+        ReadLine(State.TheirSelcal);
+    }
+}
+
+// The positions of the call's characters behind the first letter, for calls of 4, 5, and 6 or
+// more characters, when the first digit stands second or third; any other place gives none.
+struct SelcalTail {
+    int DigitSecond[3];
+    int DigitThird[3];
+};
+constexpr SelcalTail SelcalTails[3] = {
+    {{3, 4, 0}, {2, 4, 0}},
+    {{3, 4, 5}, {2, 4, 5}},
+    {{3, 4, 5}, {4, 5, 6}},
+};
+
+// The position (from 1) of the first digit; the call's length when it has none.
+int FirstDigitPosition(std::string_view call) {
+    for (std::size_t i = 0; i < call.size(); ++i)
+        if (call[i] >= '0' && call[i] <= '9') return static_cast<int>(i) + 1;
+    return static_cast<int>(call.size());
+}
+
+}  // namespace
+
+void ShowCallField(std::string_view text) {
+    // Blanks to the end of the field, so that no digit of a countdown or count stays beside a
+    // short call.
+    Text<CallFieldWidth> field = text;
+    field.append("               ");
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    WriteAt(CallFieldX, CallFieldY, field);
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void EnterCall() {
+    State.TheirCall.clear();
+    Text<80> path;
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(15, 2, 65, 10, State.WindowFore, State.WindowBack, FrameDouble);
+    WriteAt(17, 4, "Call: ");
+    SetCursor(22, 4);
+    ReadLine(State.TheirCall);
+    State.TheirCall = UpperCase(State.TheirCall);
+    if (IsAmtor()) ConfirmSelcal();
+    CloseWindow();
+    if (State.ModeName.contains("Packet")) path = LookupCallList(State.TheirCall);
+    // The field shows the call as entered; a connect path from the list goes on the air.
+    ShowCallField(State.TheirCall);
+    if (!path.empty()) State.TheirCall = path;
+}
+
+void DeriveSelcal() {
+    std::string_view call = State.TheirCall;
+    const int length = static_cast<int>(call.size());
+    Text<40> selcal;
+    if (length >= 4) {
+        selcal.push(call[0]);
+        if (length == 4) selcal.push(call[0]);
+        int digit = FirstDigitPosition(call);
+        const SelcalTail& rule = SelcalTails[length == 4 ? 0 : length == 5 ? 1 : 2];
+        const int* tail = digit == 2 ? rule.DigitSecond : digit == 3 ? rule.DigitThird : nullptr;
+        for (int i = 0; tail && i < 3 && tail[i] > 0; ++i)
+            selcal.push(call[static_cast<std::size_t>(tail[i] - 1)]);
+    }
+    State.TheirSelcal = selcal;
+}
+
+Text<80> LookupCallList(std::string_view call) {
+    Text<80> found;
+    CheckFile(CallListName);
+    if (State.FileMissing) return found;
+    Text<255> key = UpperCase(call);
+    TextFile list;
+    OpenText(list, CallListName, FileMode::Read);
+    Text<80> line;
+    while (ReadTextLine(list, line)) {
+        std::string_view text = line;
+        std::size_t blank = text.find(' ');
+        std::string_view lineKey = blank == std::string_view::npos ? "" : text.substr(0, blank);
+        if (lineKey != key.view()) continue;
+        found = blank == std::string_view::npos ? text : text.substr(blank + 1);
+        break;
+    }
+    CloseText(list);
+    return found;
+}

@@ -1,8 +1,136 @@
 // src/aids/cq.cpp — CQ, auto-CQ and call sending
 #include "aids/cq.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void CallCq() {}
-void SendCalls() {}
-void SendOver() {}
-void CheckCqEnd() {}
+#include <cstdio>
+
+#include "aids/calls.h"
+#include "aids/link_events.h"
+#include "aids/on_air.h"
+#include "core/common.h"
+#include "core/main_loop.h"
+#include "core/state.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "tnc/modes.h"
+
+namespace {
+
+constexpr const char* RyLine = "RYRYRYRYRYRYRYRYRYRYRYRY\r";
+constexpr const char* SevenBlanks = "       \r\n";
+
+bool ModeIs(std::string_view name) {
+    return State.ModeName == name;
+}
+
+bool IsPacket() {
+    return State.ModeName.contains("Packet");
+}
+
+// The RTTY texts also serve ASCII, and AMTOR FEC without the RY line, which a FEC receiver
+// does not need to tune in.
+void SendRttyCq(std::string_view cqw, bool withRyLine) {
+    std::string_view my = State.MyCall;
+    if (withRyLine) {
+        SendJoined({" \r\n"});
+        SendJoined({RyLine});
+    } else {
+        SendJoined({SevenBlanks});
+    }
+    for (int i = 1; i < State.CqRepeat; ++i)
+        SendJoined({cqw, cqw, cqw, " DE ", my, " ", my, " ", my, "\r\n"});
+    SendJoined({cqw, cqw, cqw, " DE ", my, " ", my, " ", my, " K K K \r\n"});
+}
+
+void SendArqCq(std::string_view cqw) {
+    std::string_view my = State.MyCall, selcal = State.MySelcal;
+    SendJoined({SevenBlanks});
+    for (int i = 1; i < State.CqRepeat; ++i)
+        SendJoined({cqw, cqw, cqw, cqw, " DE ", my, " (", selcal, ") ", my, " (", selcal, ")\r\n"});
+    SendJoined({cqw, " DE ", my, " ARQ SELCAL : (", selcal, ")  +?\r\n"});
+}
+
+void SendCwCq(std::string_view cqw) {
+    std::string_view my = State.MyCall;
+    SendJoined({SevenBlanks});
+    for (int i = 1; i < State.CqRepeat; ++i)
+        SendJoined({cqw, cqw, cqw, " DE ", my, " ", my, " ", my, "\r\n"});
+    // No line end: the echo of " K " is what starts the listen.
+    SendJoined({cqw, cqw, cqw, " DE ", my, " ", my, " ", my, " K "});
+}
+
+// The whole field is written, so that a count that started again leaves no digit of the last one.
+void ShowCqCount() {
+    char count[24];
+    std::snprintf(count, sizeof count, "AUTO CQ: #%d", State.AutoCqCount);
+    ShowCallField(count);
+}
+
+bool CurrentLineEndsOwnCq() {
+    Text<20> end = State.MyCall;
+    end.append(" K ");
+    return State.ReviewBuffer[State.ReviewLine].contains(end);
+}
+
+}  // namespace
+
+void CallCq() {
+    if (IsPacket()) return;
+    // A receiver only: there is nothing to send and the TNC must not go to transmit.
+    if (ModeIs("AM/NAVTEX")) return Beep();
+    if (!ModeIs("AMTOR ARQ")) State.AutoCqActive = true;
+    SendCq();
+    if (ModeIs("AMTOR ARQ")) return;
+    if (ModeIs("RTTY") || ModeIs("CW")) State.AutoCqListen = true;
+    if (State.AutoCqCount > 1) {
+        // The line that ended the previous CQ must not start the listen again.
+        int moves = 0;
+        do AdvanceHistoryLine();
+        while (CurrentLineEndsOwnCq() && ++moves < ReviewLines);
+    }
+}
+
+void SendCq() {
+    if (State.AutoCqActive) ++State.AutoCqCount;
+    if (!ModeIs("AMTOR ARQ")) ShowCqCount();
+    Text<10> cqw = " CQ ";
+    if (State.DxFlag) cqw.append("DX");
+    ModeAction(10);
+    if (ModeIs("RTTY") || ModeIs("ASCII"))
+        SendRttyCq(cqw, true);
+    else if (ModeIs("AMTOR FEC"))
+        SendRttyCq(cqw, false);
+    else if (ModeIs("AMTOR ARQ"))
+        SendArqCq(cqw);
+    else if (ModeIs("CW"))
+        SendCwCq(cqw);
+    ModeAction(11);
+}
+
+void CheckCqEnd() {
+    if (!State.AutoCqListen || !CurrentLineEndsOwnCq()) return;
+    Listen();
+    if (State.AutoCqListen) CallCq();
+}
+
+void SendCalls() {
+    if (!ModeIs("ASCII") && !ModeIs("RTTY") && !ModeIs("CW") && !ModeIs("AMTOR ARQ")) return;
+    SendJoined({" ", State.TheirCall, " DE ", State.MyCall, " "});
+}
+
+void SendOver() {
+    if (ModeIs("AMTOR ARQ")) {
+        SendJoined({"+?"});
+    } else if (ModeIs("RTTY") || ModeIs("ASCII") || ModeIs("CW")) {
+        SendJoined({" ", State.TheirCall, " DE ", State.MyCall, " K\r"});
+        ModeAction(11);
+    } else if (IsPacket()) {
+        Text<20> over = " DE ";
+        over.append(State.MyCall);
+        over.append(">>");
+        SendJoined({over, "\r"});
+        SetCursor(State.TxCursorX, State.TxCursorY);
+        ConsoleWrite(over);
+        ConsoleNewLine();
+        KeepInWindow('T');
+    }
+}

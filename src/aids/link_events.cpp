@@ -1,10 +1,204 @@
-// src/aids/link_events.cpp — reactions to link events
+// src/aids/link_events.cpp — reactions to link events: the first call, the wait for a reply, the
+// listen for an answer to a CQ
 #include "aids/link_events.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void MakeFirstCall() {}
-void WaitForText(std::string_view) {}
-char WaitCharOrKey() {
-    return 0;
+#include "aids/calls.h"
+#include "aids/listen_timer.h"
+#include "aids/on_air.h"
+#include "core/common.h"
+#include "core/main_loop.h"
+#include "core/state.h"
+#include "files/capture.h"
+#include "files/mail.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/com_driver.h"
+#include "tnc/modes.h"
+
+namespace {
+
+constexpr char CarriageReturn = 0x0D;
+constexpr std::size_t ListenTextKeep = 200;  // past this the oldest 99 characters give way
+constexpr std::size_t ListenTextDrop = 99;
+constexpr std::size_t CallWindow = 16;       // characters behind " DE " that can hold the call
+constexpr int64_t ListenPollMicros = 55000;  // one tick: the countdown never lags behind
+
+void CallOnHf() {
+    std::string_view their = State.TheirCall, my = State.MyCall;
+    ModeAction(10);
+    if (State.ModeName == "RTTY")
+        SendJoined({" ", their, " ", their, "  ", their, " ", their, " DE ", my, " ", my, " ", my,
+                    " K K K "});
+    else
+        SendJoined({" ", their, "  ", their, " ", their, " DE ", my, " ", my, " ", my, " K "});
+    ModeAction(11);
 }
-void Listen() {}
+
+void ConnectOnPacket() {
+    State.AutoCaptureActive = false;
+    SetCursor(State.TxCursorX, State.TxCursorY);
+    ConsoleWrite("C ");
+    ConsoleWrite(State.TheirCall);
+    ConsoleNewLine();
+    KeepInWindow('T');
+    SetCursor(State.RxCursorX, State.RxCursorY);
+    SendJoined({"C ", State.TheirCall, "\r"});
+    WaitForText("*** CONNECTED");
+    SetCursor(State.TxCursorX, State.TxCursorY);
+    if (State.TextFound && State.AutoCapture) BeginAutoCapture();
+}
+
+// The key that ends a wait: an extended key goes with its scan code.
+void DiscardKey() {
+    Keyboard& keys = TheKeyboard();
+    if (keys.ReadKey() == 0 && keys.KeyPressed()) keys.ReadKey();
+}
+
+bool IsCallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '/';
+}
+
+// The caller's call behind the first " DE ", once it is complete: a blank or a line end has
+// followed it, or the characters that can hold it have all arrived. Only the characters a call
+// sign can hold are kept, so that nothing from the air reaches the TNC as a command when the
+// call is sent later.
+bool TakeCaller(std::string_view heard, Text<40>& call) {
+    std::size_t de = heard.find(" DE ");
+    if (de == std::string_view::npos) return false;
+    std::string_view after = heard.substr(de + 4);
+    std::string_view window = after.substr(0, CallWindow);
+    std::size_t start = window.find_first_not_of(' ');
+    bool complete = after.size() >= CallWindow ||
+                    (start != std::string_view::npos &&
+                     after.find_first_of(" \r\n", start) != std::string_view::npos);
+    if (!complete) return false;
+    call.clear();
+    if (start == std::string_view::npos) return true;
+    for (char c : window.substr(start)) {
+        if (!IsCallCharacter(c)) break;
+        call.push(c);
+    }
+    return true;
+}
+
+void ShowListening(std::string_view text) {
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SetCursor(57, 23);
+    ConsoleWrite(text);
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+}  // namespace
+
+void MakeFirstCall() {
+    std::string_view mode = State.ModeName;
+    if (mode == "RTTY" || mode == "CW") {
+        CallOnHf();
+    } else if (mode == "AMTOR ARQ") {
+        SendJoined({"\x03X", "AMTOR ", State.TheirSelcal, "\r"});
+    } else if (mode == "VHF Packet" || mode == "HF Packet") {
+        ConnectOnPacket();
+    }
+}
+
+void WaitForText(std::string_view target) {
+    State.TextFound = false;
+    AppendToHistory(CarriageReturn);
+    AdvanceHistoryLine();
+    Text<255> upperTarget = UpperCase(target);
+    for (;;) {
+        char c = WaitCharOrKey();
+        if (!State.CharReady) {
+            // A key ends a script's wait however it comes; it stays for the main loop.
+            State.ScriptActive = false;
+            return;
+        }
+        AppendToHistory(c);
+        ConsoleWrite(c);
+        KeepInWindow('R');
+        EchoReceived(c);
+        if (State.MailFileOpen) WriteMailFile(c);
+        const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
+        if ((State.MailForMe || State.ScriptActive) && line.contains("*** DISCONNECTED")) {
+            State.MailForMe = false;
+            State.ScriptActive = false;
+            State.TextFound = false;
+            return;
+        }
+        if (State.ScriptActive && (line.contains("Failure") || line.contains("Busy "))) {
+            State.TextFound = false;
+            State.ScriptActive = false;
+            return;
+        }
+        if (line.contains(target) || line.contains(upperTarget)) {
+            // The line that holds the target is complete only at its carriage return.
+            if (c != CarriageReturn) continue;
+            State.TextFound = true;
+            return;
+        }
+        if (c == CarriageReturn) AdvanceHistoryLine();
+        if (TheKeyboard().KeyPressed()) {
+            DiscardKey();
+            State.TextFound = false;
+            State.ScriptActive = false;
+            return;
+        }
+    }
+}
+
+char WaitCharOrKey() {
+    State.CharReady = false;
+    uint8_t c = 0;
+    for (;;) {
+        if (ComTakeChar(State.ActivePort, c)) {
+            State.CharReady = true;
+            return static_cast<char>(c);
+        }
+        if (TheKeyboard().KeyPressed()) return 0;
+        WaitForEvents();
+    }
+}
+
+void Listen() {
+    ShowListening(" LISTENING   ");
+    KeepInWindow('R');
+    Text<255> heard;
+    uint32_t timer = 0;
+    StartTimer(timer);
+    for (;;) {
+        ShowCountdown(timer);
+        uint8_t c = 0;
+        bool took = ComTakeChar(State.ActivePort, c);
+        if (took) {
+            ConsoleWrite(static_cast<char>(c));
+            KeepInWindow('R');
+            heard.push(static_cast<char>(c));
+            if (heard.size() > ListenTextKeep) heard = heard.view().substr(ListenTextDrop);
+            Text<40> caller;
+            if (heard.contains(State.MyCall) && TakeCaller(heard, caller)) {
+                State.AutoCqListen = false;
+                State.AutoCqCount = 0;
+                State.TheirCall = caller;
+                DeriveSelcal();
+                ShowCallField(State.TheirCall);
+                Beep();
+                return;
+            }
+        }
+        if (TimedOut(timer, State.ListenTime) || TheKeyboard().KeyPressed()) break;
+        if (!took) WaitForEvents(ListenPollMicros);
+    }
+    ShowListening("               ");
+    Beep();
+    if (TheKeyboard().KeyPressed()) {
+        // The key ends the whole cycle; the main loop handles it next.
+        State.AutoCqListen = false;
+        if (State.AutoCqActive) {
+            State.AutoCqCount = 0;
+            State.AutoCqActive = false;
+        }
+    }
+}

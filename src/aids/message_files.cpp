@@ -1,7 +1,166 @@
-// src/aids/message_files.cpp — message files
+// src/aids/message_files.cpp — message files: nine messages, one a line
+//
+// A message file is a text file of nine lines, line i holding message i (at most 80
+// characters). The program always writes all nine, an empty message as one blank, so that no
+// line is ever empty; a file with fewer lines leaves the remaining slots empty when it is read.
 #include "aids/message_files.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void LoadMessageFile() {}
-void EditMessageFile() {}
-void MakeMessageFile() {}
+#include "aids/dialogs.h"
+#include "core/common.h"
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "host/files.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+constexpr int GreenLabel = 2;
+constexpr int White = 15;
+
+struct MessageFileName {
+    Text<16> Typed;  // as the operator typed it
+    Text<16> Name;   // with the data drive in front and ".MSG" added
+};
+
+// The name window. Returns false, with the window closed and the cursor back, when the operator
+// typed nothing; otherwise the window stays open.
+bool AskFileName(bool load, MessageFileName& file) {
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(17, 12);
+    ConsoleWrite(load ? "File Name:                         "
+                      : "Msg File Name:                         ");
+    SetCursor(load ? 28 : 31, 12);
+    ReadLine(file.Typed);
+    if (file.Typed.empty()) {
+        CloseWindow();
+        SetCursor(State.SavedCursorX, State.SavedCursorY);
+        return false;
+    }
+    Text<40> name = State.DataDrive;
+    name.append(file.Typed);
+    if (!file.Typed.contains(".")) name.append(".MSG");
+    file.Name = name;
+    return true;
+}
+
+void Refuse(const MessageFileName& file, std::string_view reason) {
+    RefuseFileName(file.Name, reason);
+    CloseWindow();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void ClearSlots() {
+    for (int i = 1; i <= MessageSlotCount; ++i) State.MessageSlots[i] = " ";
+}
+
+// Writes all nine slots; an empty one becomes " " first, in memory as on disk.
+void WriteMessageFile(std::string_view name) {
+    TextFile file;
+    OpenText(file, name, FileMode::Rewrite);
+    for (int i = 1; i <= MessageSlotCount; ++i) {
+        if (State.MessageSlots[i].empty()) State.MessageSlots[i] = " ";
+        WriteTextLine(file, State.MessageSlots[i]);
+    }
+    CloseText(file);
+}
+
+void OpenMessageScreen() {
+    CloseWindow();
+    OpenWindow(1, 1, 80, 24, State.WindowFore, State.WindowBack, FrameDouble);
+}
+
+void WriteLabel(int i, int y) {
+    SetCursor(3, y);
+    if (!State.Monochrome) TextColor(GreenLabel);
+    ConsoleWrite("Message #");
+    ConsoleWriteNumber(i);
+    ConsoleNewLine();
+    TextColor(White);
+}
+
+// "Message # to change": asks until the reply is a number from 0 to 9.
+int AskSlotToChange() {
+    for (;;) {
+        SetCursor(15, 23);
+        ConsoleWrite("Message # to change (1-9 or 0 to quit): ");
+        ClearArea(55, 23, 79, 23, State.WindowFore, State.WindowBack);
+        SetCursor(55, 23);
+        int32_t n = 0;
+        if (ReadWholeNumber(0, MessageSlotCount, n) == NumberReply::Number) return n;
+    }
+}
+
+}  // namespace
+
+void MakeMessageFile() {
+    MessageFileName file;
+    if (!AskFileName(false, file)) return;
+    if (FileExists(file.Name)) return Refuse(file, " Already Exists");
+    OpenMessageScreen();
+    for (int i = 1; i <= MessageSlotCount; ++i) {
+        SetCursor(3, 2 * i);
+        ConsoleWrite("Message #");
+        ConsoleWriteNumber(i);
+        ConsoleNewLine();
+        SetCursor(3, 2 * i + 1);
+        ReadLine(State.MessageSlots[i]);
+        // The slots not asked for keep what they held, and go into the file with the rest.
+        if (State.MessageSlots[i].empty()) break;
+    }
+    WriteMessageFile(file.Name);
+    CloseWindow();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void EditMessageFile() {
+    MessageFileName file;
+    if (!AskFileName(false, file)) return;
+    if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
+    OpenMessageScreen();
+    ClearSlots();
+    TextFile messages;
+    OpenText(messages, file.Name, FileMode::Read);
+    SetCursor(10, 2);
+    ConsoleWrite("Message File: ");
+    ConsoleWrite(file.Name);
+    ConsoleNewLine();
+    for (int i = 1; i <= MessageSlotCount; ++i) {
+        if (!AtEndOfFile(messages)) ReadTextLine(messages, State.MessageSlots[i]);
+        WriteLabel(i, 2 * i + 2);
+        SetCursor(3, 2 * i + 3);
+        ConsoleWrite(State.MessageSlots[i]);
+        ConsoleNewLine();
+    }
+    CloseText(messages);
+    for (;;) {
+        int n = AskSlotToChange();
+        if (n == 0) break;
+        ClearArea(3, 2 * n + 3, 79, 2 * n + 3, State.WindowFore, State.WindowBack);
+        SetCursor(3, 2 * n + 3);
+        ReadLine(State.MessageSlots[n]);
+        // Every change is on disk before the next question.
+        WriteMessageFile(file.Name);
+    }
+    CloseWindow();
+    State.EditingMsgFile = false;
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void LoadMessageFile() {
+    MessageFileName file;
+    if (!AskFileName(true, file)) return;
+    if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
+    ClearSlots();
+    TextFile messages;
+    OpenText(messages, file.Name, FileMode::Read);
+    Text<80> line;
+    for (int i = 1; i <= MessageSlotCount && ReadTextLine(messages, line); ++i)
+        State.MessageSlots[i] = line;
+    CloseText(messages);
+    State.MsgFileName = UpperCase(RightText(file.Typed, 12));
+    CloseWindow();
+    ShowMsgField();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}

@@ -1,6 +1,6 @@
-// src/aids/message_files.h — message files
+// src/aids/message_files.h — message files: nine messages, one a line
 #pragma once
 
-void LoadMessageFile();
-void EditMessageFile();
-void MakeMessageFile();
+void MakeMessageFile();  // Alt-M: type the messages of a new file
+void EditMessageFile();  // Alt-K (with EditingMsgFile on): replace messages of a file
+void LoadMessageFile();  // Alt-G: the file's messages into the slots, its name after "Msg:"

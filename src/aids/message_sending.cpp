@@ -1,7 +1,148 @@
 // src/aids/message_sending.cpp — sending stored messages, the brag file and serial numbers
 #include "aids/message_sending.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void SendMessage(int) {}
-void SendBrag() {}
-void ResetSerialNumber() {}
+#include <cstdio>
+
+#include "aids/dialogs.h"
+#include "core/state.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/command_channel.h"
+
+namespace {
+
+constexpr int16_t HighestStart = 32767;
+
+bool IsPacket() {
+    return State.ModeName.contains("Packet");
+}
+
+Text<8> NumberText(int n) {
+    char chars[16];
+    int length = std::snprintf(chars, sizeof chars, "%d", n);
+    return std::string_view(chars, static_cast<std::size_t>(length));
+}
+
+// Only the first occurrence of a macro is replaced: a second one goes out as it stands.
+template <std::size_t N>
+void ReplaceFirst(Text<N>& text, std::string_view macro, std::string_view by) {
+    std::string_view all = text;
+    std::size_t at = all.find(macro);
+    if (at == std::string_view::npos) return;
+    Text<N> result = all.substr(0, at);
+    result.append(by);
+    result.append(all.substr(at + macro.size()));
+    text = result;
+}
+
+// "Nxt SN:" and the number the next "#" sends, at column 20 of row 1; the caller has saved the
+// cursor.
+void WriteNextSerial() {
+    SetCursor(20, 1);
+    ConsoleWrite("           ");
+    SetCursor(20, 1);
+    ConsoleWrite("Nxt SN:");
+    ConsoleWriteNumber(State.SerialNumber + 1);
+}
+
+char ReadPlainKey() {
+    Keyboard& keys = TheKeyboard();
+    for (;;) {
+        while (!keys.KeyPressed()) WaitForEvents();
+        uint8_t key = keys.ReadKey();
+        if (key != 0) return static_cast<char>(key);
+        if (keys.KeyPressed()) keys.ReadKey();  // the scan code of a key with no character
+    }
+}
+
+bool IsYes(char c) {
+    return c == 'Y' || c == 'y';
+}
+
+// "Starting S/N: " until a number from 0 up is confirmed; false when nothing is to change.
+bool AskStartingNumber(int32_t& start) {
+    for (;;) {
+        SetCursor(30, 14);
+        ConsoleWrite("Starting S/N: ");
+        ClearArea(44, 14, 69, 14, State.WindowFore, State.WindowBack);
+        SetCursor(44, 14);
+        NumberReply reply = ReadWholeNumber(0, HighestStart, start);
+        if (reply == NumberReply::Empty) return false;
+        if (reply == NumberReply::NotANumber) continue;
+        if (start == 0) return false;
+        ClearArea(28, 16, 69, 16, State.WindowFore, State.WindowBack);
+        SetCursor(28, 16);
+        ConsoleWriteNumber(start);
+        ConsoleWrite(", Is that Correct (Y/N)? ");
+        SetCursor(56, 16);
+        Text<80> answer;
+        ReadLine(answer);
+        if (!answer.empty() && IsYes(answer[0])) return true;
+    }
+}
+
+}  // namespace
+
+void SendMessage(int n) {
+    if (n < 1 || n > MessageSlotCount || State.MessageSlots[n] == " ") return;
+    Text<255> text = State.MessageSlots[n];
+    Text<41> call = State.TheirCall;
+    call.append(" ");
+    ReplaceFirst(text, "&&", call);
+    if (text.contains("#")) {
+        State.SerialNumber = static_cast<int16_t>(State.SerialNumber + 1);
+        ReplaceFirst(text, "#", NumberText(State.SerialNumber));
+    }
+    ReplaceFirst(text, "!", NumberText(State.SerialNumber));
+    SendToTnc(State.ActivePort, text);
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    if (!IsPacket() && State.SerialNumber > 0) WriteNextSerial();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void ResetSerialNumber() {
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(8, 4, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(10, 10);
+    ConsoleWrite("Present starting Serial Number is : ");
+    ConsoleWriteNumber(State.SerialNumber + 1);
+    SetCursor(10, 12);
+    ConsoleWrite("DO YOU WISH TO RESET THE SERIAL NUMBER COUNTER (Y/N)?: ");
+    char answer = 0;
+    do {
+        SetCursor(65, 12);
+        answer = ReadPlainKey();
+        ConsoleWrite(answer);
+    } while (!IsYes(answer) && answer != 'N' && answer != 'n');
+    int32_t start = 0;
+    if (IsYes(answer) && AskStartingNumber(start)) {
+        State.SerialNumber = static_cast<int16_t>(start - 1);
+        if (!IsPacket() && State.SerialNumber >= 0) WriteNextSerial();
+    }
+    CloseWindow();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void SendBrag() {
+    Text<16> name = State.DataDrive;
+    name.append("BRAG.MSG");
+    if (!FileExists(name)) {
+        GetCursor(State.SavedCursorX, State.SavedCursorY);
+        OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+        RefuseFileName(name, " Does Not Exist");
+        CloseWindow();
+        SetCursor(State.SavedCursorX, State.SavedCursorY);
+        return;
+    }
+    TextFile brag;
+    OpenText(brag, name, FileMode::Read);
+    Text<80> line;
+    while (ReadTextLine(brag, line)) {
+        SendToTnc(State.ActivePort, line);
+        SendToTnc(State.ActivePort, "\r");
+    }
+    CloseText(brag);
+}

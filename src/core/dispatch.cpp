@@ -1,6 +1,7 @@
 // src/core/dispatch.cpp — every key the operator presses: to the TNC, or to its action
 #include "core/dispatch.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "aids/calls.h"
@@ -8,6 +9,7 @@
 #include "aids/link_events.h"
 #include "aids/message_files.h"
 #include "aids/message_sending.h"
+#include "core/main_loop.h"
 #include "core/review.h"
 #include "core/screen_layout.h"
 #include "core/shell.h"
@@ -74,15 +76,11 @@ void ClearReceiveScreen() {
 
 void SwitchPort() {
     int other = State.ActivePort == 1 ? 2 : 1;
-    ConsoleNewLine();
-    ConsoleWrite("COM");
-    ConsoleWriteNumber(other);
-    if (other <= State.PortCount) {
-        State.ActivePort = static_cast<uint8_t>(other);
-        ConsoleNewLine();
-    } else {
-        ConsoleWriteLine(" not available");
-    }
+    bool available = other <= State.PortCount;
+    if (available) State.ActivePort = static_cast<uint8_t>(other);
+    char line[32];
+    std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", other, available ? "" : " not available");
+    WriteInWindow(line);
 }
 
 // Flips a TNC setting of the data modes: command mode, the command, back into the mode.
@@ -162,18 +160,16 @@ void DispatchExtendedKey(uint8_t scanCode) {
             ModeAction(10);
             break;
         case 0x5E:
-            RunEditor();
+            EditTextFile();
             break;
         case 0x5F:
-            WhileOn(State.EditExisting, RunEditor);
+            WhileOn(State.EditExisting, EditTextFile);
             break;
         case 0x60:
             SendTextFile();
             break;
-        case 0x61:  // Ctrl-F4: arm or disarm mail capture
-            if (!IsPacket()) break;
-            if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
-            ShowMsgField();
+        case 0x61:
+            ToggleMailCapture();
             break;
         case 0x62:
             if (!IsPacket()) break;
@@ -248,9 +244,8 @@ void DispatchExtendedKey(uint8_t scanCode) {
             State.Usos = !State.Usos;
             SendModeSetting(State.Usos, "USO ON\r", "USO OFF\r");
             break;
-        case 0x19:  // Alt-P: printer echo
-            State.PrinterEcho = !State.PrinterEcho;
-            WriteIndicator(27, State.PrinterEcho ? "[PRT]" : "     ");
+        case 0x19:
+            TogglePrinterEcho();
             break;
         case 0x13:
             if (IsPacket()) MonitorMenu();

@@ -11,6 +11,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/linux_host.h"
+#include "host/linux_printer.h"
 #include "host/linux_serial.h"
 #include "host/linux_terminal.h"
 #include "host/simulator_child.h"
@@ -33,6 +34,10 @@ constexpr const char* Usage =
     "  --com2 PATH       the device of COM2 (default /dev/ttyUSB1, else /dev/ttyS1;\n"
     "                    also TIDEMARK_COM2)\n"
     "  --drive X=DIR     the directory that stands for drive X: (default: this one)\n"
+    "  --printer DEST    where Alt-P prints: a device or file, or |COMMAND (also\n"
+    "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
+    "                    writable, else the file PRINTER.TXT here)\n"
+    "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
     "  -h, --help        this text\n"
     "  --version         the version\n";
 
@@ -54,17 +59,24 @@ const char* givenPaths[3] = {nullptr, nullptr, nullptr};  // option, environment
 char devicePaths[3][1024];
 char ptyPaths[3][256];
 
+// The first USB serial adapter, else the first serial port. A second port whose default
+// device is not there is one the machine does not have: "" (COM1 keeps its name, so that
+// its error says what was looked for).
 const char* DefaultDevice(int port) {
     const char* usb = port == 1 ? "/dev/ttyUSB0" : "/dev/ttyUSB1";
-    return access(usb, F_OK) == 0 ? usb : port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+    const char* serial = port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+    if (access(usb, F_OK) == 0) return usb;
+    return port == 2 && access(serial, F_OK) != 0 ? "" : serial;
 }
 
 // Opens one COM port's device, or starts the simulator for it; a failure becomes a notice
 // for the receive window.
 SerialLine* OpenDevice(int port, const char* path) {
+    if (!*path) return nullptr;  // no such port: nothing to say
     char reason[256] = "";
     const char* device = path;
-    if (std::strncmp(path, "sim:", 4) == 0) {
+    bool simulator = std::strncmp(path, "sim:", 4) == 0;
+    if (simulator) {
         if (!StartSimulator(path + 4, ptyPaths[port], sizeof ptyPaths[port], reason,
                             sizeof reason)) {
             char notice[400];
@@ -74,7 +86,9 @@ SerialLine* OpenDevice(int port, const char* path) {
         }
         device = ptyPaths[port];
     }
-    SerialLine* line = OpenLinuxSerial(port, device, reason, sizeof reason);
+    // A simulator that has ended is not started again, nor is its pseudo-terminal's name
+    // looked for: another program's could take it.
+    SerialLine* line = OpenLinuxSerial(port, device, reason, sizeof reason, !simulator);
     if (!line) {
         char notice[400];
         std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", port, path,
@@ -107,15 +121,17 @@ bool TakeDrive(const char* mapping) {
 
 // The options followed by a value; one given last has none.
 bool TakesValue(std::string_view option) {
-    return option == "--com1" || option == "--com2" || option == "--drive";
+    return option == "--com1" || option == "--com2" || option == "--drive" || option == "--printer";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
+    const char* printer = std::getenv("TIDEMARK_PRINTER");
     const char* parameters[64];
     int parameterCount = 0;
+    bool mouse = true;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -132,6 +148,10 @@ int main(int argc, char** argv) {
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
+        } else if (arg == "--printer" && i + 1 < argc) {
+            printer = argv[++i];
+        } else if (arg == "--no-mouse") {
+            mouse = false;
         } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
             ++i;
         } else if (arg.substr(0, 2) == "--") {
@@ -148,9 +168,11 @@ int main(int argc, char** argv) {
     services.openLines = OpenDevices;
     services.clock = &LinuxClock();
     services.keyboard = &keyboard;
+    services.mouse = mouse ? &LinuxMouse() : nullptr;
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
     services.process = &LinuxProcess();
+    services.printer = &LinuxPrinter(printer);
     UseHost(services);
     InstallExitHandler(StopChildren);
 

@@ -13,25 +13,12 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/line_watch.h"
 
 namespace {
 
 constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
-
-void AppendToHistory(char c) {
-    State.ReviewBuffer[State.ReviewLine].push(c);
-}
-
-void AdvanceHistoryLine() {
-    if (State.ReviewLine < ReviewLines) {
-        ++State.ReviewLine;
-        return;
-    }
-    for (int line = 1; line < ReviewLines; ++line)
-        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
-    State.ReviewBuffer[ReviewLines] = " ";
-}
 
 void CheckDisconnect() {
     if (!State.AutoCaptureActive) return;
@@ -66,6 +53,17 @@ void KeepInRows(int& x, int& y, int top, int bottom) {
     y = bottom;
 }
 
+// The window whose text the cursor is writing: each window reaches down to the row below it,
+// where a line end on its last row leaves the cursor.
+char WindowAtCursor() {
+    if (OpenWindowCount() > 0) return 0;
+    int x, y;
+    GetCursor(x, y);
+    if (y >= 3 && y <= 17) return 'R';
+    if (y >= 18 && y <= 22) return 'T';
+    return 0;
+}
+
 void ReportCarrier() {
     int port = State.ActivePort;
     bool carrier = State.Ports[port].CarrierDetect;
@@ -81,6 +79,20 @@ void ReportCarrier() {
 }
 
 }  // namespace
+
+void AppendToHistory(char c) {
+    State.ReviewBuffer[State.ReviewLine].push(c);
+}
+
+void AdvanceHistoryLine() {
+    if (State.ReviewLine < ReviewLines) {
+        ++State.ReviewLine;
+        return;
+    }
+    for (int line = 1; line < ReviewLines; ++line)
+        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
+    State.ReviewBuffer[ReviewLines] = " ";
+}
 
 void StartMainLoop(bool echo) {
     for (int port = 1; port <= 2; ++port)
@@ -100,7 +112,9 @@ bool MainLoopPass() {
         ShowReceived(static_cast<char>(c));
         busy = true;
     }
+    KeepCaptureOnDisk();
     ReportCarrier();
+    ReportLineChanges();
     if (TheKeyboard().KeyPressed()) {
         GetCursor(State.RxCursorX, State.RxCursorY);
         SetCursor(State.TxCursorX, State.TxCursorY);
@@ -124,4 +138,12 @@ void KeepInWindow(char which) {
         KeepInRows(State.TxCursorX, State.TxCursorY, 18, 21);
     else if (which == 'R')
         KeepInRows(State.RxCursorX, State.RxCursorY, 3, 16);
+}
+
+void WriteInWindow(std::string_view text) {
+    for (char c : text) {
+        KeepInWindow(WindowAtCursor());
+        ConsoleWrite(c);
+    }
+    KeepInWindow(WindowAtCursor());
 }

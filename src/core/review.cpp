@@ -1,5 +1,104 @@
 // src/core/review.cpp — paging through the receive history
 #include "core/review.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void ScreenReview() {}
+#include <string_view>
+
+#include "core/common.h"
+#include "core/state.h"
+#include "editor/key_reader.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/command_channel.h"
+#include "tnc/modes.h"
+
+namespace {
+
+// A page shows 16 lines and steps 15, so that neighbouring pages share a line. The newest
+// page ends with the line being filled.
+constexpr int PageRows = 16;
+constexpr int PageStep = 15;
+constexpr int NewestPage = 15, OldestPage = 90;
+
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
+
+constexpr int PageBottom = 19;  // the last row above the key line
+
+// A line as stored: its control characters, such as the final carriage return, act as they do
+// on the console. Received text decides how far its line feeds go, so a line ends where it
+// would leave the page: it never scrolls the screen.
+void WriteStoredLine(std::string_view line) {
+    for (char c : line) {
+        int x, y;
+        GetCursor(x, y);
+        if (y > PageBottom) return;
+        ConsoleWrite(c);
+    }
+}
+
+void DrawPage(int offset) {
+    ClearArea(2, 2, 79, PageBottom, State.WindowFore, State.WindowBack);
+    for (int k = 0; k < PageRows; ++k) {
+        int line = State.ReviewLine - offset + k;
+        if (line < 1 || line > ReviewLines) continue;  // before the history began: blank
+        SetCursor(2, 2 + k);
+        WriteStoredLine(State.ReviewBuffer[static_cast<size_t>(line)]);
+    }
+}
+
+// The next key that pages or quits, by its letter in either case.
+char ReviewKey() {
+    for (;;) {
+        uint8_t key = GetKey();
+        char c = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+        if (c == 'F' || c == 'B' || c == 'Q') return c;
+    }
+}
+
+}  // namespace
+
+void ScreenReview() {
+    if (State.MailFileOpen) return;
+    FlushReceive();
+    bool setUpAgain = false;
+    if (State.ModeName != "VHF Packet" && State.ModeName != "HF Packet") {
+        State.TncMode = State.ModeName;
+        setUpAgain = true;
+    }
+    // Little arrives while the TNC waits in command mode with its monitor off.
+    ForceCommandMode();
+    Send("MONITOR OFF\r");
+    Delay(500);
+
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(1, 1, 80, 22, State.WindowFore, State.WindowBack, FrameSingle);
+    DrawHLine(2, 79, 20, 15, 0, FrameDouble);
+    SetCursor(20, 21);
+    ConsoleWrite("<F> Forward     <B> Back     <Q> Quit");
+    int offset = NewestPage;
+    for (char key = 0; key != 'Q';) {
+        DrawPage(offset);
+        key = ReviewKey();
+        if (key == 'B') {
+            offset += PageStep;
+            if (offset > OldestPage) {
+                Beep();
+                offset = OldestPage;
+            }
+        } else if (key == 'F') {
+            offset -= PageStep;
+            if (offset < NewestPage) {
+                Beep();
+                offset = NewestPage;
+            }
+        }
+    }
+    CloseWindow();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    // The monitor goes on while the TNC still takes commands: after the set-up of an HF mode
+    // the KAM would take the line as text to transmit.
+    Send("MONITOR ON\r");
+    if (setUpAgain) ReenterMode();
+}

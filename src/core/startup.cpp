@@ -9,6 +9,8 @@
 #include "core/screen_layout.h"
 #include "core/state.h"
 #include "editor/editor.h"
+#include "editor/key_reader.h"
+#include "editor/line_field.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/files.h"
@@ -65,6 +67,7 @@ void ShowInReceiveWindow(std::string_view line) {
 
 void ShowNotices() {
     for (int i = 0; i < startupNoticeCount; ++i) ShowInReceiveWindow(startupNotices[i]);
+    startupNoticeCount = 0;  // each is shown once
     for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
@@ -184,7 +187,7 @@ void TitleScreen() {
     if (key == 'E' || key == 'e') {
         State.EditExisting = true;
         State.EditorFromTitle = true;
-        RunEditor();
+        EditTextFile();
         State.EditExisting = false;
         State.EditorFromTitle = false;
     }
@@ -192,6 +195,9 @@ void TitleScreen() {
 
 bool StartProgram(int parameterCount, const char* const* parameters) {
     InitWindowKit();
+    InitKeyReader();
+    InitLineField();
+    OpenPrinterChannel();
     ClearScreen();
     ResetTerminalState();
     DateTimeTexts();

@@ -23,6 +23,7 @@ struct SerialPortState {
     uint16_t RingTail = 0;
     bool CarrierDetect = false;
     bool IsrInstalled = false;
+    bool LineGone = false;  // the device behind the port has gone away, as last reported
 };
 
 constexpr int ReviewLines = 90;
@@ -86,6 +87,7 @@ struct TerminalState {
     bool BeaconFilter = false;
     bool MailStationSeen = false;
     bool MailForMe = false;
+    Text<255> MailPrompt;  // the mailbox's prompt, up to its first ">"
     bool AutoCqListen = false;
     bool AutoCqActive = false;
     int16_t AutoCqCount = 0;

@@ -1,5 +1,321 @@
-// src/editor/editor.cpp — the full-screen text editor
+// src/editor/editor.cpp — the full-screen text editor: the name dialog, the editing screen and
+// the keys that move between lines
 #include "editor/editor.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void RunEditor() {}
+#include <algorithm>
+
+#include "core/common.h"
+#include "core/state.h"
+#include "editor/key_reader.h"
+#include "editor/line_field.h"
+#include "editor/text_buffer.h"
+#include "host/files.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+constexpr int FirstRow = 2, LastRow = 22;  // the text area, columns 2-79
+constexpr int FieldColumn = 2, FieldWidth = 78;
+constexpr int PageLines = 20;
+
+struct SavedCursor {
+    int X = 1, Y = 1;
+};
+
+void ClearRows(int from, int to) {
+    ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, State.WindowFore,
+              State.WindowBack);
+}
+
+// A line other than the current one, as far as the field is wide.
+void WriteLineAt(int line, int row) {
+    if (line < 1 || line > EditableLines || row > LastRow) return;
+    SetCursor(FieldColumn, row);
+    std::string_view text = Editor.TextLines[static_cast<size_t>(line)];
+    ConsoleWrite(text.substr(0, FieldWidth));
+}
+
+void WriteLines(int from, int to, int row) {
+    for (int line = from; line <= to && row <= LastRow; ++line, ++row) WriteLineAt(line, row);
+}
+
+// "Press Any Key" waits look without reading: the key then reaches whoever reads next.
+void WaitForAnyKey() {
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
+
+void Refuse(std::string_view name, std::string_view why, const SavedCursor& saved) {
+    SetCursor(17, 13);
+    ConsoleWrite("File: ");
+    ConsoleWrite(name);
+    ConsoleWrite(why);
+    Beep();
+    SetCursor(25, 15);
+    ConsoleWrite("Press Any Key to CONTINUE");
+    WaitForAnyKey();
+    CloseWindow();
+    SetCursor(saved.X, saved.Y);
+}
+
+// The name dialog and the file; false when the editor does not open.
+bool OpenTextFile(const SavedCursor& saved) {
+    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(17, 12);
+    ConsoleWrite("   File Name:                         ");
+    SetCursor(31, 12);
+    Text<18> typed;
+    ReadLine(typed);
+    if (typed.empty()) {
+        CloseWindow();
+        SetCursor(saved.X, saved.Y);
+        return false;
+    }
+    Text<18> name = State.DataDrive;
+    name.append(UpperCase(typed));
+    Editor.FileName = name;
+    bool exists = FileExists(name);
+    if (!State.EditExisting && exists) {
+        Refuse(name, " Already Exists", saved);
+        return false;
+    }
+    if (State.EditExisting && !exists) {
+        if (!State.EditorFromTitle) {
+            Refuse(name, " Does Not Exist", saved);
+            return false;
+        }
+        State.EditExisting = false;  // from the title screen a missing file is made
+    }
+    CloseWindow();
+    State.EditorFromTitle = false;
+
+    EmptyTextLines();
+    Editor.LineCount = 1;
+    if (!State.EditExisting) {
+        TextFile file;
+        OpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
+        CloseText(file);
+    } else if (!ReadTextLines(name)) {
+        OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+        SetCursor(17, 12);
+        ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
+        Beep();
+        SetCursor(25, 15);
+        ConsoleWrite("Press Any Key to CONTINUE");
+        WaitForAnyKey();
+        CloseWindow();
+        SetCursor(saved.X, saved.Y);
+        return false;
+    }
+    return true;
+}
+
+void DrawEditingScreen() {
+    OpenWindow(1, 1, 80, 25, State.WindowFore, State.WindowBack, FrameSingle);
+    DrawHLine(2, 79, 23, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(11, 24);
+    ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
+    if (State.EditExisting) WriteLines(1, PageLines, FirstRow);
+}
+
+void SetLineEntry() {
+    LineField.EditFillChar = ' ';
+    LineField.EditInsertDefault = true;
+    LineField.EditFore = State.WindowFore;
+    LineField.EditBack = State.WindowBack;
+    SetEditExitKeys({KeyCode::Enter, KeyCode::CtrlS, KeyCode::Esc, KeyCode::AltI, KeyCode::AltD,
+                     KeyCode::F1, KeyCode::Up, KeyCode::PgUp, KeyCode::Down, KeyCode::PgDn,
+                     KeyCode::CtrlEnd, KeyCode::CtrlHome});
+}
+
+// The field is 78 wide and a line holds up to 80: the characters past the field stay behind
+// the edited text, so that moving over a long line never cuts it.
+void EditCurrentLine() {
+    Text<80>& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
+    std::string_view whole = line;
+    Text<80> head = whole.substr(0, FieldWidth);
+    Text<80> tail = whole.substr(std::min<size_t>(whole.size(), FieldWidth));
+    EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
+    line = head;  // unchanged when the edit was dropped
+    line.append(tail);
+    if (!tail.empty()) {
+        ClearRows(Editor.CurrentRow, Editor.CurrentRow);
+        WriteLineAt(Editor.CurrentLine, Editor.CurrentRow);
+    }
+    // Text typed past the count is part of the file.
+    if (!line.empty() && Editor.CurrentLine > Editor.LineCount)
+        Editor.LineCount = Editor.CurrentLine;
+}
+
+bool TextFrom(int line) {
+    for (int n = line; n <= BufferLines; ++n)
+        if (LineHoldsText(n)) return true;
+    return false;
+}
+
+void NextLine() {
+    if (Editor.CurrentLine >= EditableLines) {
+        Beep();
+        return;
+    }
+    ++Editor.CurrentLine;
+    ++Editor.CurrentRow;
+    // Moving on past the end of the text makes the text longer; moving back over lines
+    // already counted does not count them again.
+    if (!TextFrom(Editor.CurrentLine) && Editor.LineCount < Editor.CurrentLine) ++Editor.LineCount;
+    if (Editor.CurrentRow > LastRow) {
+        ScrollArea(0, FieldColumn, FirstRow, FieldColumn + FieldWidth - 1, LastRow);
+        ClearRows(LastRow, LastRow);
+        Editor.CurrentRow = LastRow;
+    }
+}
+
+void PreviousLine() {
+    if (Editor.CurrentLine <= 1) {
+        Beep();
+        return;
+    }
+    --Editor.CurrentLine;
+    --Editor.CurrentRow;
+    if (Editor.CurrentRow < FirstRow) {
+        ScrollArea(1, FieldColumn, FirstRow, FieldColumn + FieldWidth - 1, LastRow);
+        ClearRows(FirstRow, FirstRow);
+        Editor.CurrentRow = FirstRow;
+    }
+}
+
+void ToTop() {
+    ClearRows(FirstRow, LastRow);
+    WriteLines(1, PageLines, FirstRow);
+    Editor.CurrentLine = 1;
+    Editor.CurrentRow = FirstRow;
+}
+
+void ToEnd() {
+    Editor.TopLine = static_cast<int16_t>(std::max(Editor.LineCount - 19, 1));
+    ClearRows(FirstRow, LastRow);
+    WriteLines(Editor.TopLine, Editor.LineCount, FirstRow);
+    Editor.CurrentLine = Editor.LineCount;
+    Editor.CurrentRow = static_cast<int16_t>(FirstRow + Editor.LineCount - Editor.TopLine);
+}
+
+void PageForward() {
+    int offset = Editor.CurrentRow - FirstRow;
+    Editor.TopLine = static_cast<int16_t>(std::min(Editor.CurrentLine + PageLines - offset, 281));
+    int last = std::min(Editor.TopLine + PageLines, EditableLines);
+    ClearRows(FirstRow, LastRow);
+    WriteLines(Editor.TopLine, last, FirstRow);
+    Editor.CurrentRow = static_cast<int16_t>(offset + FirstRow);
+    Editor.CurrentLine = static_cast<int16_t>(Editor.TopLine + offset);
+    if (Editor.CurrentLine > EditableLines) {
+        Editor.CurrentRow = FirstRow;
+        Editor.CurrentLine = Editor.TopLine;
+    }
+    WriteLineAt(Editor.CurrentLine, Editor.CurrentRow);
+}
+
+void PageBack() {
+    int offset = Editor.CurrentRow - FirstRow;
+    if (offset == 0 && Editor.CurrentLine <= PageLines) {
+        ToTop();
+        return;
+    }
+    Editor.TopLine = static_cast<int16_t>(std::max(Editor.CurrentLine - PageLines - offset, 1));
+    ClearRows(FirstRow, LastRow);
+    WriteLines(Editor.TopLine, Editor.TopLine + PageLines, FirstRow);
+    Editor.CurrentRow = static_cast<int16_t>(offset + FirstRow);
+    Editor.CurrentLine = static_cast<int16_t>(Editor.TopLine + offset);
+    WriteLineAt(Editor.CurrentLine, Editor.CurrentRow);
+}
+
+void RedrawFromCurrentRow() {
+    ClearRows(Editor.CurrentRow, LastRow);
+    WriteLines(Editor.CurrentLine, BufferLines, Editor.CurrentRow);
+}
+
+// The count stays within 1-299: a full text takes no more lines.
+void InsertLine() {
+    if (Editor.LineCount >= EditableLines) {
+        Beep();
+        return;
+    }
+    for (int n = Editor.LineCount; n >= Editor.CurrentLine; --n)
+        Editor.TextLines[static_cast<size_t>(n + 1)] = Editor.TextLines[static_cast<size_t>(n)];
+    Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)].clear();
+    ++Editor.LineCount;
+    RedrawFromCurrentRow();
+}
+
+// The only line, and a line past the count, are not deleted: no line is lost that a save
+// would write.
+void DeleteLine() {
+    if (Editor.LineCount <= 1 || Editor.CurrentLine > Editor.LineCount) {
+        Beep();
+        return;
+    }
+    for (int n = Editor.CurrentLine; n <= Editor.LineCount; ++n)
+        Editor.TextLines[static_cast<size_t>(n)] = Editor.TextLines[static_cast<size_t>(n + 1)];
+    --Editor.LineCount;
+    RedrawFromCurrentRow();
+}
+
+void EditingLoop() {
+    for (;;) {
+        EditCurrentLine();
+        switch (LineField.EditExitKey) {
+            case KeyCode::F1:
+                ShowEditorHelp();
+                break;
+            case KeyCode::Enter:
+            case KeyCode::Down:
+                NextLine();
+                break;
+            case KeyCode::Up:
+                PreviousLine();
+                break;
+            case KeyCode::PgDn:
+                PageForward();
+                break;
+            case KeyCode::PgUp:
+                PageBack();
+                break;
+            case KeyCode::CtrlHome:
+                ToTop();
+                break;
+            case KeyCode::CtrlEnd:
+                ToEnd();
+                break;
+            case KeyCode::AltI:
+                InsertLine();
+                break;
+            case KeyCode::AltD:
+                DeleteLine();
+                break;
+            case KeyCode::CtrlS:
+                SaveTextFile();
+                return;
+            case KeyCode::Esc:
+                return;  // nothing is written
+            default:
+                break;  // the mouse buttons: the same line again
+        }
+    }
+}
+
+}  // namespace
+
+void EditTextFile() {
+    SavedCursor saved;
+    GetCursor(saved.X, saved.Y);
+    if (!OpenTextFile(saved)) return;
+    DrawEditingScreen();
+    SetLineEntry();
+    Editor.CurrentLine = 1;
+    Editor.CurrentRow = FirstRow;
+    Editor.TopLine = 1;
+    EditingLoop();
+    CloseWindow();
+    SetCursor(saved.X, saved.Y);
+}

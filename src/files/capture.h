@@ -4,7 +4,18 @@
 void StartCapture();
 void ToggleCapture();
 void ToggleAutoCapture();
+void TogglePrinterEcho();
 void StopCapture();
 void BeginAutoCapture();
 void EndAutoCapture();
 void EchoReceived(char c);
+
+// The printer channel, opened once at start for the whole run. A printer that cannot be opened
+// is named, with the reason, in the receive window; printer echo then stays off.
+void OpenPrinterChannel();
+// One received character to the printer alone (the ASCII download keeps it out of the capture
+// file).
+void PrintReceived(char c);
+// Puts captured text on disk once it has waited a second, so that a crash or a power cut loses
+// at most the last second of it. The receive loops call it for every pass.
+void KeepCaptureOnDisk();

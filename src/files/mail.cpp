@@ -1,7 +1,246 @@
 // src/files/mail.cpp — mail capture
 #include "files/mail.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void CheckMailNotice() {}
-void CloseMailFile() {}
-void WriteMailFile(char) {}
+#include <cstdio>
+#include <string_view>
+
+#include "aids/link_events.h"
+#include "core/common.h"
+#include "core/main_loop.h"
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "host/files.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/command_channel.h"
+#include "tnc/modes.h"
+#include "tnc/packet_options.h"
+
+namespace {
+
+constexpr const char* CounterFileName = "MESSAGE.SYS";
+constexpr char CarriageReturn = 0x0D;
+
+TextFile mailFile;
+
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
+
+void WriteMail(std::string_view text) {
+    WriteText(mailFile, text);
+}
+
+void WriteDateAndTime() {
+    WriteMail(DateText());
+    WriteMail(" ");
+    WriteMail(TimeText());
+}
+
+bool IsCallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+// The station of a monitored header: the text before its first ">", without what stands in
+// front of the call (blanks, a time stamp, control characters), and ending where the
+// call-sign characters end. Received text never becomes more than a call on the connect line.
+Text<40> HeaderCall(std::string_view line) {
+    std::string_view call = line.substr(0, line.find('>'));
+    while (!call.empty() && call.front() <= '@') call.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < call.size() && IsCallCharacter(call[end])) ++end;
+    return call.substr(0, end);
+}
+
+void ShowCallField() {
+    Text<15> field = State.TheirCall;
+    field.append("         ");
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SetCursor(57, 23);
+    ConsoleWrite(field);
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void TakeMailStation(Text<80>& line) {
+    if (line.contains("cmd:")) line = line.view().substr(line.view().find(':') + 1);
+    State.TheirCall = HeaderCall(line);
+    ShowCallField();
+    // A header that leaves no call names no station to pick mail up from.
+    State.MailStationSeen = !State.TheirCall.empty();
+}
+
+// The echo of the connect line in the transmit window; the cursor comes back where it was.
+void EchoConnect() {
+    int x, y;
+    GetCursor(x, y);
+    SetCursor(State.TxCursorX, State.TxCursorY);
+    ConsoleWrite("C");
+    ConsoleWrite(State.TheirCall);
+    ConsoleNewLine();
+    KeepInWindow('T');
+    SetCursor(x, y);
+}
+
+void WriteFailedPickUp() {
+    WriteMail("\r\r\n");
+    WriteMail("UNABLE TO CAPTURE MAIL FROM: ");
+    WriteMail(State.TheirCall);
+    WriteMail("\r\n");
+    WriteMail("\r\r\n");
+}
+
+void WriteMailHeader() {
+    WriteMail("\r");
+    WriteMail("MESSAGE CAPTURE OPEN: ");
+    WriteDateAndTime();
+    WriteMail("\r\n");
+    WriteMail("\r");
+    WriteMail(State.TheirCall);
+    WriteMail(":");
+    WriteDateAndTime();
+    WriteMail("\r");
+}
+
+// The prompt is the line's text up to and including its first ">".
+void TakeMailPrompt() {
+    std::string_view line = State.ReviewBuffer[State.ReviewLine];
+    std::size_t end = line.find('>');
+    State.MailPrompt = end == std::string_view::npos ? line : line.substr(0, end + 1);
+}
+
+void Rearm() {
+    State.MailCapture = true;
+    State.MailStationSeen = false;
+    State.TheirCall.clear();
+    SetMonitorFilter('2');
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    WriteAt(63, 1, State.WindowFore, State.WindowBack, "[");
+    WriteAt(64, 1, State.WindowBack, State.WindowFore, "MAIL");
+    WriteAt(68, 1, State.WindowFore, State.WindowBack, " CAPTURE ON]");
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+// The counter file's first line as a decimal number, blanks in front skipped; anything else
+// counts as 0.
+int ReadCounter() {
+    TextFile counter;
+    OpenText(counter, CounterFileName, FileMode::Read);
+    Text<80> line;
+    ReadTextLine(counter, line);
+    CloseText(counter);
+    std::string_view digits = line;
+    while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
+    int n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') break;
+        n = n * 10 + (c - '0');
+        if (n > 32766) return 0;  // past what the counter holds
+    }
+    return n;
+}
+
+void WriteCounter(int n) {
+    TextFile counter;
+    OpenText(counter, CounterFileName, FileMode::Rewrite);
+    char text[8];
+    std::snprintf(text, sizeof text, "%d", n);
+    WriteText(counter, text);
+    CloseText(counter);
+}
+
+// "MESSAGE." and the number with at least three digits: MESSAGE.001, MESSAGE.042, MESSAGE.1000.
+Text<16> MailFileName(int n) {
+    char name[16];
+    std::snprintf(name, sizeof name, "MESSAGE.%03d", n);
+    return name;
+}
+
+}  // namespace
+
+void ToggleMailCapture() {
+    if (!State.ModeName.contains("Packet")) return;
+    if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
+    ShowMsgField();
+}
+
+void CheckMailNotice() {
+    if (!State.MailCapture || !State.BeaconFilter) return;
+    Text<80>& line = State.ReviewBuffer[State.ReviewLine];
+    if (line.contains(">") && line.contains("/V")) TakeMailStation(line);
+    if (!State.MailStationSeen) return;
+    if (!line.contains("Mail") && !line.contains("MAIL")) return;
+    if (!State.MyCall.empty() && line.contains(State.MyCall)) {
+        State.MailForMe = true;
+        RunMailCapture();
+    } else {
+        State.MailForMe = false;
+    }
+}
+
+void RunMailCapture() {
+    ForceCommandMode();
+    Send("\r");
+    Text<80> connect = "C ";
+    connect.append(State.TheirCall);
+    connect.push(CarriageReturn);
+    Send(connect);
+    EchoConnect();
+
+    WaitForText("*** CONNECTED");
+    if (!State.TextFound) {
+        OpenMailFile();
+        WriteFailedPickUp();
+        CloseMailFile();
+        Rearm();
+        State.MailPrompt.clear();
+        return;
+    }
+    WaitForText(">");
+    TakeMailPrompt();
+    State.MailCapture = false;  // no new notice is acted on while this pick-up runs
+    OpenMailFile();
+    WriteMailHeader();
+    Delay(1500);
+    Text<80> read = State.MailReadCommand;
+    read.push(CarriageReturn);
+    Send(read);
+    WaitForText(State.MailPrompt);
+    EndMailCapture();
+}
+
+void EndMailCapture() {
+    State.MailStationSeen = false;
+    Send("B\r");
+    WaitForText("*** DISCONNECTED");
+    Delay(3000);
+    ModeAction(8);
+    CloseMailFile();
+    Rearm();
+}
+
+void OpenMailFile() {
+    if (State.MailFileOpen) return;
+    State.MailFileOpen = true;
+    int n = 1;
+    if (FileExists(CounterFileName)) n = ReadCounter() + 1;
+    // An existing mail file is never overwritten: the next free number is taken instead.
+    while (FileExists(MailFileName(n)) && n < 32767) ++n;
+    State.MailNumber = static_cast<int16_t>(n);
+    WriteCounter(n);
+    OpenText(mailFile, MailFileName(n), FileMode::Rewrite);
+}
+
+void CloseMailFile() {
+    if (!State.MailFileOpen) return;
+    State.MailFileOpen = false;
+    WriteMail("\r");
+    WriteMail("MESSAGE CAPTURE CLOSED ");
+    WriteDateAndTime();
+    WriteMail("\r");
+    CloseText(mailFile);
+}
+
+void WriteMailFile(char c) {
+    if (State.MailFileOpen) WriteMail(std::string_view(&c, 1));
+}

@@ -1,7 +1,15 @@
 // src/files/mail.h — mail capture
 #pragma once
 
+// Ctrl-F4: arms or disarms mail capture in a packet mode while the monitor shows only CQ calls
+// and beacons; the row-1 field is drawn again either way.
+void ToggleMailCapture();
+// After every received character: a monitored mailbox header gives the station, its notice
+// naming the own call starts the pick-up.
 void CheckMailNotice();
+void RunMailCapture();
+void EndMailCapture();
+void OpenMailFile();
 void CloseMailFile();
 // A character for the open mail file: the reply wait passes every received one while a
 // pick-up has its file open.

@@ -1,5 +1,96 @@
 // src/files/scripts.cpp — connect scripts
 #include "files/scripts.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void RunScript() {}
+#include <string_view>
+
+#include "aids/link_events.h"
+#include "core/main_loop.h"
+#include "core/state.h"
+#include "files/file_dialog.h"
+#include "host/files.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/command_channel.h"
+#include "tnc/modes.h"
+
+namespace {
+
+constexpr char CarriageReturn = 0x0D;
+
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
+
+// The typed name with ".SCR" when it has no extension, and the data drive in front when it
+// names no drive itself; at most 20 characters.
+Text<20> ScriptFileName(std::string_view typed) {
+    Text<24> name = typed;
+    if (!name.contains(".")) name.append(".SCR");
+    if (name.contains(":")) return name;
+    Text<26> onDrive = State.DataDrive;
+    onDrive.append(name);
+    return onDrive;
+}
+
+// One step: the line goes out and is echoed, then the wait for its connection. False when the
+// step was not confirmed.
+bool RunStep(std::string_view line) {
+    Text<81> sent = line;
+    sent.push(CarriageReturn);
+    Send(sent);
+    SetCursor(State.TxCursorX, State.TxCursorY);
+    ConsoleWriteLine(line);
+    KeepInWindow('T');
+    SetCursor(State.RxCursorX, State.RxCursorY);
+    WaitForText("Connected ");
+    SetCursor(State.TxCursorX, State.TxCursorY);
+    return State.TextFound;
+}
+
+// The TNC's frame timing goes back to normal. After a script whose connects all stood, the TNC
+// is in converse mode, where the command would go out over the link as text: it is given in
+// command mode, and the TNC then goes back to the connection.
+void RestoreFrack(bool linkUp) {
+    if (linkUp) ForceCommandMode();
+    Send("FRACK 4/4\r");
+    if (linkUp) Send("K\r");
+}
+
+}  // namespace
+
+void RunScript() {
+    if (!State.ModeName.contains("Packet")) return;
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    Text<20> typed;
+    AskInWindow(17, 12, "Script Name:                         ", typed, 30, 12);
+    bool linkUp = false;
+    if (typed.empty()) {
+        CloseWindow();
+        SetCursor(State.SavedCursorX, State.SavedCursorY);
+    } else {
+        Text<20> name = ScriptFileName(typed);
+        if (!FileExists(name)) {
+            RefuseMissingFile("Script: ", name);
+            CloseWindow();
+            SetCursor(State.SavedCursorX, State.SavedCursorY);
+            return;
+        }
+        TextFile file;
+        OpenText(file, name, FileMode::Read);
+        CloseWindow();
+        SetCursor(State.SavedCursorX, State.SavedCursorY);
+        State.ScriptActive = true;
+        Send("FRACK 4/8\r");
+        Text<80> line;
+        bool confirmed = true;
+        while (confirmed && ReadDosLine(file, line)) {
+            confirmed = RunStep(line);
+            linkUp = confirmed;
+        }
+        CloseText(file);
+        if (!confirmed) ModeAction(8);
+    }
+    State.ScriptActive = false;
+    RestoreFrack(linkUp);
+}

@@ -280,6 +280,15 @@ void WriteTextLine(TextFile& file, std::string_view text) {
     WriteText(file, "\r\n");
 }
 
+void FlushText(TextFile& file) {
+    if (!file.Handle) return;
+    if (std::fflush(file.Handle) != 0) FileError(101, file.Name, errno);
+    // Past the system's own buffers too, so that a power cut does not take it back; a file
+    // that cannot be synced (a pipe, say) is written all the same.
+    if (fsync(fileno(file.Handle)) != 0 && errno != EINVAL && errno != EROFS)
+        FileError(101, file.Name, errno);
+}
+
 void CloseText(TextFile& file) {
     if (!file.Handle) return;
     int failed = std::fclose(file.Handle);

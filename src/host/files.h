@@ -59,6 +59,8 @@ bool ReadTextLine(TextFile& file, Text<N>& line) {
 bool AtEndOfFile(TextFile& file);
 void WriteText(TextFile& file, std::string_view text);
 void WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR LF
+// Puts what is buffered on the disk itself now; the file stays open.
+void FlushText(TextFile& file);
 void CloseText(TextFile& file);
 
 // A file rewritten whole, so that a failure never leaves half of it: the new text goes to a

@@ -4,6 +4,8 @@
 #include "host/clock.h"
 #include "host/display.h"
 #include "host/keyboard.h"
+#include "host/mouse.h"
+#include "host/printer.h"
 #include "host/process.h"
 #include "host/serial_line.h"
 #include "host/speaker.h"
@@ -11,9 +13,11 @@
 struct HostServices {
     Clock* clock = nullptr;
     Keyboard* keyboard = nullptr;
+    Mouse* mouse = nullptr;  // null: no mouse
     Display* display = nullptr;
     Speaker* speaker = nullptr;
     Process* process = nullptr;
+    Printer* printer = nullptr;                          // null: the host has no printer
     SerialLine* lines[3] = {nullptr, nullptr, nullptr};  // COM1 and COM2; null: not opened
     const char* lineNames[3] = {"", "", ""};             // the devices, for messages
     // Opens the devices of COM1 and COM2 (with SetHostLine) when the start-up has checked the
@@ -39,6 +43,9 @@ inline Clock& TheClock() {
 inline Keyboard& TheKeyboard() {
     return *Host().keyboard;
 }
+inline Mouse* TheMouse() {
+    return Host().mouse;
+}
 inline Display& TheDisplay() {
     return *Host().display;
 }
@@ -47,6 +54,9 @@ inline Speaker& TheSpeaker() {
 }
 inline Process& TheProcess() {
     return *Host().process;
+}
+inline Printer* ThePrinter() {
+    return Host().printer;
 }
 inline SerialLine* TheLine(int port) {
     return port == 1 || port == 2 ? Host().lines[port] : nullptr;

@@ -179,6 +179,14 @@ void KeyDecoder::Reset() {
     seq_ = Seq::Ground;
     prefix_ = Prefix::None;
     head_ = count_ = 0;
+    mouseHead_ = mouseCount_ = 0;
+}
+
+MouseReport KeyDecoder::TakeMouse() {
+    MouseReport r = mouse_[static_cast<size_t>(mouseHead_)];
+    mouseHead_ = (mouseHead_ + 1) % static_cast<int>(mouse_.size());
+    --mouseCount_;
+    return r;
 }
 
 uint8_t KeyDecoder::Take() {
@@ -337,7 +345,11 @@ void KeyDecoder::SequenceTimeout() {
 void KeyDecoder::FinishCsi(uint8_t final, int64_t micros) {
     if (paramOverflow_) return;
     // Private forms (mouse reports, answers to queries) are no keys.
-    if (paramLength_ > 0 && (params_[0] == '<' || params_[0] == '>' || params_[0] == '?')) return;
+    if (paramLength_ > 0 && params_[0] == '<') {
+        FinishMouse(final);
+        return;
+    }
+    if (paramLength_ > 0 && (params_[0] == '>' || params_[0] == '?')) return;
     int p[3] = {-1, -1, -1};
     int n = 0;
     for (int i = 0; i < paramLength_; ++i) {
@@ -375,6 +387,50 @@ void KeyDecoder::FinishCsi(uint8_t final, int64_t micros) {
         if (final == '$' || final == '@') keyMods |= Shift;
         EmitKey(key, mods | keyMods, micros);
     }
+}
+
+// b: the button in bits 0-1 (3: none), Shift 4, Meta 8, Ctrl 16, motion 32, wheel 64 (64 up,
+// 65 down, 66 left, 67 right); x and y the cell; M a press or move, m a release.
+void KeyDecoder::FinishMouse(uint8_t final) {
+    if (final != 'M' && final != 'm') return;
+    int p[3] = {0, 0, 0};
+    int n = 0;
+    for (int i = 1; i < paramLength_; ++i) {
+        uint8_t c = params_[static_cast<size_t>(i)];
+        if (c == ';') {
+            if (++n >= 3) return;
+        } else if (c >= '0' && c <= '9') {
+            p[n] = p[n] * 10 + (c - '0');
+            if (p[n] > 9999) return;
+        } else {
+            return;
+        }
+    }
+    if (n != 2 || p[1] < 1 || p[2] < 1) return;
+    MouseReport r;
+    r.Column = static_cast<int16_t>(p[1]);
+    r.Row = static_cast<int16_t>(p[2]);
+    int b = p[0];
+    if (b & 64) {
+        static constexpr MouseReport::Kind Wheels[4] = {
+            MouseReport::WheelUp, MouseReport::WheelDown, MouseReport::WheelLeft,
+            MouseReport::WheelRight};
+        if (final == 'm') return;  // wheels have no release
+        r.What = Wheels[b & 3];
+    } else {
+        r.Which = static_cast<MouseReport::Button>(b & 3);
+        r.What = b & 32         ? MouseReport::Move
+                 : final == 'm' ? MouseReport::Release
+                                : MouseReport::Press;
+        if (r.What == MouseReport::Press && r.Which == MouseReport::NoButton)
+            r.What = MouseReport::Move;
+    }
+    int size = static_cast<int>(mouse_.size());
+    if (mouseCount_ == size) {
+        mouseHead_ = (mouseHead_ + 1) % size;
+        --mouseCount_;
+    }
+    mouse_[static_cast<size_t>((mouseHead_ + mouseCount_++) % size)] = r;
 }
 
 void KeyDecoder::FinishSs3(uint8_t final, int64_t micros) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "host/mouse.h"
+
 // Keys come out in the PC convention: a character byte, or 0 followed by a scan code. The
 // decoder knows what xterm, tmux and screen, the Linux console and rxvt send, and the times the
 // bytes arrived tell a terminal's escape sequence (one burst) from a person typing Escape.
@@ -32,6 +34,10 @@ public:
     uint8_t Peek() const { return queue_[head_]; }
     uint8_t Take();
     void Reset();
+
+    // Mouse reports (xterm's SGR form, CSI < b ; x ; y M or m) come apart from the keys.
+    bool HasMouse() const { return mouseCount_ > 0; }
+    MouseReport TakeMouse();
 
     enum class Key : uint8_t {
         F1,
@@ -83,6 +89,7 @@ private:
     void Output(const Token& t);
     void PushChar(uint8_t ch);
     void PushExtended(uint8_t scan);
+    void FinishMouse(uint8_t final);
 
     // The escape sequence being read.
     Seq seq_ = Seq::Ground;
@@ -101,4 +108,8 @@ private:
     // Room for 32 two-byte keys; a key that does not fit is dropped whole.
     std::array<uint8_t, 64> queue_{};
     int head_ = 0, count_ = 0;
+
+    // The newest reports; when more come than are taken the oldest give way.
+    std::array<MouseReport, 16> mouse_{};
+    int mouseHead_ = 0, mouseCount_ = 0;
 };

@@ -292,6 +292,67 @@ struct LinuxKeyboardImpl : Keyboard {
 LinuxDisplayImpl display;
 LinuxKeyboardImpl keyboard;
 
+// The mouse. Reports are switched on only while the key reader waits for a key, so that the
+// rest of the time the user's terminal keeps its own text selection; reports still on the way
+// when they were switched off are dropped.
+std::atomic<bool> mouseReporting{false};
+// Every movement where the terminal has it, else buttons and drags; SGR coordinates.
+constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+// Written with write(2), so that the exit path of a signal can switch them off too.
+void SendControl(const char* control, size_t length) {
+    if (!output) return;
+    std::fflush(output);
+    while (length > 0) {
+        ssize_t n = write(fileno(output), control, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        control += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+// Terminals known to speak xterm's SGR mouse form; tmux also under a TERM of screen.
+bool TerminalKnowsMouse() {
+    const char* term = std::getenv("TERM");
+    if (!term) return false;
+    for (const char* prefix : {"xterm", "tmux", "rxvt-unicode", "alacritty", "foot"})
+        if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
+    return std::strncmp(term, "screen", 6) == 0 && std::getenv("TMUX");
+}
+
+void StopMouseReports() {
+    if (mouseReporting.exchange(false)) SendControl(MouseOff, sizeof MouseOff - 1);
+}
+
+struct LinuxMouseImpl : Mouse {
+    bool Present() override { return terminalOpen && TerminalKnowsMouse(); }
+    void Report(bool on) override {
+        if (!terminalOpen || suspended) return;
+        if (!on) {
+            StopMouseReports();
+            return;
+        }
+        if (mouseReporting) return;
+        // What came while the terminal was not asked to report counts for nothing.
+        keyboard.KeyPressed();
+        while (decoder.HasMouse()) decoder.TakeMouse();
+        mouseReporting = true;
+        SendControl(MouseOn, sizeof MouseOn - 1);
+    }
+    bool Take(MouseReport& r) override {
+        keyboard.KeyPressed();  // reads what the terminal has sent
+        while (decoder.HasMouse()) {
+            r = decoder.TakeMouse();
+            if (mouseReporting) return true;
+        }
+        return false;
+    }
+};
+
+LinuxMouseImpl mouse;
+
 }  // namespace
 
 bool OpenLinuxTerminal() {
@@ -356,6 +417,7 @@ bool OpenLinuxTerminal() {
 
 void CloseLinuxTerminal() {
     if (!terminalOpen.exchange(false)) return;
+    StopMouseReports();
     if (suspended) return;  // already given back
     ResetCursorStyle();
     curs_set(1);
@@ -367,6 +429,9 @@ Display& LinuxDisplay() {
 }
 Keyboard& LinuxKeyboard() {
     return keyboard;
+}
+Mouse& LinuxMouse() {
+    return mouse;
 }
 
 int TerminalInputFd() {

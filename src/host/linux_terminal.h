@@ -6,6 +6,7 @@
 
 #include "host/display.h"
 #include "host/keyboard.h"
+#include "host/mouse.h"
 
 // Takes the terminal (raw input, no echo, colours); false when standard input is no terminal.
 bool OpenLinuxTerminal();
@@ -14,6 +15,8 @@ void CloseLinuxTerminal();
 
 Display& LinuxDisplay();
 Keyboard& LinuxKeyboard();
+// The terminal's mouse reports (xterm's any-movement tracking in the SGR form).
+Mouse& LinuxMouse();
 
 // For the idle wait: the descriptor to poll for key bytes (-1: none), the call to make when it
 // is readable (reads what is there without blocking), and when a waiting lone Escape or a

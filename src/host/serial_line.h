@@ -15,4 +15,8 @@ struct SerialLine {
     virtual int Read(uint8_t* bytes, int max) = 0;
     virtual bool Carrier() = 0;          // a line the device cannot report reads as off
     virtual int PollFd() { return -1; }  // for the idle wait; -1 when there is none
+    // False from when the device has gone away (unplugged, its other side closed) until one
+    // is back in its place; meanwhile it reads nothing, takes nothing and has no carrier.
+    // Asking may look for it again, cheaply.
+    virtual bool Present() { return true; }
 };

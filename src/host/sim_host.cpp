@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <stdexcept>
 
 #include "host/exit_chain.h"
@@ -23,6 +24,9 @@ int64_t PeerNext(void* peer) {
 }
 int64_t KeysNext(void* keys) {
     return static_cast<SimKeyboard*>(keys)->NextEvent();
+}
+int64_t MouseNext(void* mouse) {
+    return static_cast<SimMouse*>(mouse)->NextEvent();
 }
 
 }  // namespace
@@ -68,18 +72,27 @@ void SimClock::Idle(int64_t maxMicros) {
     AdvanceTo(target);
 }
 
-void SimPeer::SendAt(int64_t micros, std::string_view bytes) {
-    Scheduled s{micros, std::string(bytes), -1};
+void SimPeer::Schedule(const Scheduled& s) {
     Plan.insert(std::upper_bound(
                     Plan.begin(), Plan.end(), s,
                     [](const Scheduled& a, const Scheduled& b) { return a.Micros < b.Micros; }),
                 s);
 }
 
+void SimPeer::SendAt(int64_t micros, std::string_view bytes) {
+    Schedule({micros, std::string(bytes), -1});
+}
+
 void SimPeer::CarrierAt(int64_t micros, bool on) {
-    SendAt(micros, "");
-    for (auto& s : Plan)
-        if (s.Micros == micros && s.Bytes.empty() && s.Carrier < 0) s.Carrier = on ? 1 : 0;
+    Schedule({micros, "", on ? 1 : 0});
+}
+
+void SimPeer::HangUpAt(int64_t micros) {
+    Schedule({micros, "", 0, 0});
+}
+
+void SimPeer::ComeBackAt(int64_t micros, bool carrier) {
+    Schedule({micros, "", carrier ? 1 : 0, 1});
 }
 
 void SimPeer::AnswerWith(std::string_view trigger, std::string_view answer, int64_t delayMicros,
@@ -103,10 +116,19 @@ void SimPeer::Configure(int baud, int dataBits, Parity parity, int stopBits) {
 void SimPeer::SetModemLines(bool dtr, bool rts) {
     Dtr = dtr;
     Rts = rts;
+    ++ModemLineChanges;
 }
 
+int64_t SimPeer::CharMicros() const {
+    if (Baud <= 0) return 0;
+    int bits = 1 + DataBits + (LineParity == Parity::None ? 0 : 1) + StopBits;
+    return bits * MicrosPerSecond / Baud;
+}
+
+// The transmitter hands over a byte as its start bit goes out; the peer has it when its last
+// stop bit has come in.
 void SimPeer::Write(uint8_t byte) {
-    int64_t now = Clock->NowMicros;
+    int64_t now = Clock->NowMicros + CharMicros();
     Received.push_back({now, byte});
     std::string text = ReceivedText();
     for (size_t i = 0; i < Replies.size(); ++i) {
@@ -124,10 +146,30 @@ void SimPeer::Write(uint8_t byte) {
 
 void SimPeer::Collect() {
     while (!Plan.empty() && Plan.front().Micros <= Clock->NowMicros) {
-        Arrived += Plan.front().Bytes;
-        if (Plan.front().Carrier >= 0) CarrierOn = Plan.front().Carrier == 1;
+        const Scheduled& s = Plan.front();
+        if (s.Presence == 0) {
+            Gone = true;
+            Arrived.clear();
+        } else if (s.Presence == 1) {
+            Gone = false;
+            Baud = DataBits = StopBits = 0;
+            LineParity = Parity::None;
+            Dtr = Rts = false;
+        }
+        if (!Gone) Arrived += s.Bytes;
+        if (s.Carrier >= 0) CarrierOn = s.Carrier == 1;
         Plan.erase(Plan.begin());
     }
+}
+
+bool SimPeer::CanWrite() {
+    Collect();
+    return Draining && !Gone;
+}
+
+bool SimPeer::Present() {
+    Collect();
+    return !Gone;
 }
 
 int SimPeer::Read(uint8_t* bytes, int max) {
@@ -140,7 +182,7 @@ int SimPeer::Read(uint8_t* bytes, int max) {
 
 bool SimPeer::Carrier() {
     Collect();
-    return CarrierOn;
+    return CarrierOn && !Gone;
 }
 
 // Bytes that have arrived wait in the host's buffer until the emulated UART takes them, at the
@@ -169,10 +211,61 @@ int64_t SimKeyboard::NextEvent() const {
     return Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
 }
 
+void SimMouse::At(int64_t micros, MouseReport::Kind what, int column, int row,
+                  MouseReport::Button which) {
+    MouseReport r;
+    r.What = what;
+    r.Which = which;
+    r.Column = static_cast<int16_t>(column);
+    r.Row = static_cast<int16_t>(row);
+    Queue.push_back({micros, r});
+}
+
+void SimMouse::ClickAt(int64_t micros, MouseReport::Button which, int column, int row) {
+    At(micros, MouseReport::Press, column, row, which);
+    At(micros + 80000, MouseReport::Release, column, row, which);
+}
+
+void SimMouse::Report(bool on) {
+    if (on == Reporting) return;
+    Reporting = on;
+    // What the pointer did while the terminal was not reporting never comes.
+    while (on && Next < Queue.size() && Queue[Next].Micros < Clock->NowMicros) ++Next;
+    Switches.push_back({Clock->NowMicros, on});
+}
+
+bool SimMouse::Take(MouseReport& r) {
+    while (Next < Queue.size() && Queue[Next].Micros <= Clock->NowMicros) {
+        r = Queue[Next++].Report;
+        if (Reporting) return true;
+    }
+    return false;
+}
+
+// Only reports the terminal would send wake a wait.
+int64_t SimMouse::NextEvent() const {
+    return Reporting && Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
+}
+
 void SimProcess::Exit(int code, std::string_view message) {
     RunExitHandlers();
     ExitMessage = message;
     throw ProgramExit{code};
+}
+
+bool SimPrinter::Open(char* reason, int size) {
+    if (!Opens) {
+        std::snprintf(reason, static_cast<size_t>(size), "%s", Refusal.c_str());
+        return false;
+    }
+    Opened = true;
+    return true;
+}
+
+bool SimPrinter::Write(uint8_t byte) {
+    if (!Prints) return false;
+    Printed += static_cast<char>(byte);
+    return true;
 }
 
 bool SimProcess::RunShell(std::string_view path, std::string_view) {
@@ -188,12 +281,17 @@ SimHost::SimHost(int ports) {
     Speaker.Clock = &Clock;
     Clock.Sources.push_back(KeysNext);
     Clock.SourceArgs.push_back(&Keys);
+    Pointer.Clock = &Clock;
+    Clock.Sources.push_back(MouseNext);
+    Clock.SourceArgs.push_back(&Pointer);
     HostServices services;
     services.clock = &Clock;
     services.keyboard = &Keys;
+    services.mouse = &Pointer;
     services.display = &Screen;
     services.speaker = &Speaker;
     services.process = &Process;
+    services.printer = &Printer;
     for (int port = 1; port <= 2; ++port) {
         Peers[port].Clock = &Clock;
         if (port > ports) continue;

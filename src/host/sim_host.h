@@ -26,8 +26,9 @@ struct SimClock : Clock {
     int64_t NextEvent();  // earliest time a source has something, or INT64_MAX
 };
 
-// A scripted peer on one COM port: it records every byte the program sends with its virtual
-// time, sends bytes and carrier changes at given times, and can answer what it receives.
+// A scripted peer on one COM port: it records every byte the program sends with the virtual
+// time it has fully arrived (one character at the line's speed after the transmitter took
+// it), sends bytes and carrier changes at given times, and can answer what it receives.
 struct SimPeer : SerialLine {
     struct Sent {
         int64_t Micros;
@@ -36,7 +37,8 @@ struct SimPeer : SerialLine {
     struct Scheduled {
         int64_t Micros;
         std::string Bytes;
-        int Carrier;  // -1: no change; 0 or 1: the carrier goes off or on
+        int Carrier;        // -1: no change; 0 or 1: the carrier goes off or on
+        int Presence = -1;  // -1: no change; 0: the device goes away; 1: a device is back
     };
     struct Reply {
         std::string Trigger;  // when the bytes received end with this text ...
@@ -55,9 +57,16 @@ struct SimPeer : SerialLine {
     int Baud = 0, DataBits = 0, StopBits = 0;
     Parity LineParity = Parity::None;
     bool Dtr = false, Rts = false;
+    int ModemLineChanges = 0;  // each reprogramming of the line drops them and raises them
+    // Gone: the device has gone away (unplugged, the simulator ended). It reads nothing, takes
+    // nothing, has no carrier, and what it would have sent is lost. The device that comes back
+    // is a new one: it knows no line settings until the program gives them.
+    bool Gone = false;
 
     void SendAt(int64_t micros, std::string_view bytes);
     void CarrierAt(int64_t micros, bool on);
+    void HangUpAt(int64_t micros);
+    void ComeBackAt(int64_t micros, bool carrier = false);
     void AnswerWith(std::string_view trigger, std::string_view answer, int64_t delayMicros,
                     bool repeat = true);
     std::string ReceivedText() const;  // every byte the program sent
@@ -65,14 +74,17 @@ struct SimPeer : SerialLine {
 
     void Configure(int baud, int dataBits, Parity parity, int stopBits) override;
     void SetModemLines(bool dtr, bool rts) override;
-    bool CanWrite() override { return Draining; }
+    bool CanWrite() override;
     void Write(uint8_t byte) override;
     int Read(uint8_t* bytes, int max) override;
     bool Carrier() override;
+    bool Present() override;
     int64_t NextEvent() const;
+    int64_t CharMicros() const;  // one character at the configured speed and frame
 
 private:
     void Collect();  // moves what is due from Plan into Arrived
+    void Schedule(const Scheduled& s);
 };
 
 // Keys typed at given virtual times. A key is one byte, or 0 and a scan code.
@@ -92,6 +104,33 @@ struct SimKeyboard : Keyboard {
     }
     bool KeyPressed() override;
     uint8_t ReadKey() override;
+    int64_t NextEvent() const;
+};
+
+// Mouse reports at given virtual times. A report that comes while reports are switched off is
+// lost, as the terminal would not have sent it; every switch is recorded with its time.
+struct SimMouse : Mouse {
+    struct Timed {
+        int64_t Micros;
+        MouseReport Report;
+    };
+    struct Switch {
+        int64_t Micros;
+        bool On;
+    };
+    SimClock* Clock = nullptr;
+    bool Available = false;  // a terminal that reports the mouse
+    bool Reporting = false;
+    std::vector<Timed> Queue;
+    size_t Next = 0;
+    std::vector<Switch> Switches;
+
+    void At(int64_t micros, MouseReport::Kind what, int column, int row,
+            MouseReport::Button which = MouseReport::NoButton);
+    void ClickAt(int64_t micros, MouseReport::Button which, int column, int row);
+    bool Present() override { return Available; }
+    void Report(bool on) override;
+    bool Take(MouseReport& r) override;
     int64_t NextEvent() const;
 };
 
@@ -123,6 +162,18 @@ struct SimSpeaker : Speaker {
     void NoSound() override { Tones.push_back({Clock->NowMicros, 0}); }
 };
 
+// A printer that keeps what it was given; it can be told to refuse opening or printing.
+struct SimPrinter : Printer {
+    std::string Printed;
+    bool Opens = true, Prints = true, Opened = false;
+    std::string Destination = "/dev/usb/lp0";
+    std::string Refusal = "No such device";
+    bool Open(char* reason, int size) override;
+    bool IsOpen() override { return Opened; }
+    bool Write(uint8_t byte) override;
+    const char* Name() override { return Destination.c_str(); }
+};
+
 // Exit throws, so that a test sees the exit code and the program's state after it.
 struct ProgramExit {
     int Code;
@@ -144,9 +195,11 @@ struct SimProcess : Process {
 struct SimHost {
     SimClock Clock;
     SimKeyboard Keys;
+    SimMouse Pointer;
     SimDisplay Screen;
     SimSpeaker Speaker;
     SimProcess Process;
+    SimPrinter Printer;
     SimPeer Peers[3];                 // index 1 and 2
     explicit SimHost(int ports = 1);  // how many COM ports have a device
     SimHost(const SimHost&) = delete;

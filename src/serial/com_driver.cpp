@@ -1,10 +1,12 @@
 // src/serial/com_driver.cpp — the interrupt-driven driver for COM1 and COM2
 #include "serial/com_driver.h"
 
+#include <cstdio>
+
+#include "core/main_loop.h"
 #include "core/state.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
-#include "screen/console.h"
 #include "serial/hardware.h"
 
 namespace {
@@ -33,12 +35,9 @@ bool PortAvailable(int port) {
 }
 
 void PortError(int port, const char* what) {
-    ConsoleWrite("\r\nError!  COM");
-    ConsoleWriteNumber(port);
-    ConsoleWrite(' ');
-    ConsoleWrite(what);
-    ConsoleWrite('\n');
-    ConsoleNewLine();
+    char line[80];
+    std::snprintf(line, sizeof line, "\r\nError!  COM%d %s\n\r\n", port, what);
+    WriteInWindow(line);
 }
 
 void ClearDivisorLatch(const ComRegisters& r) {

@@ -2,11 +2,12 @@
 #include "serial/command_channel.h"
 
 #include <cstdint>
+#include <cstdio>
 
+#include "core/main_loop.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "host/idle.h"
-#include "screen/console.h"
 #include "serial/com_driver.h"
 #include "serial/hardware.h"
 
@@ -28,16 +29,16 @@ bool RingHoldsCharacter(const SerialPortState& p) {
 
 // Tells the operator that the TNC has not answered, and where it is expected.
 void ShowPromptWait(int port) {
-    ConsoleWrite("\r\nWaiting for the TNC's prompt on COM");
-    ConsoleWriteNumber(port);
+    char line[160];
     const char* device = Host().lineNames[port == 2 ? 2 : 1];
-    if (device && *device) {
-        ConsoleWrite(" (");
-        ConsoleWrite(device);
-        ConsoleWrite(")");
-    }
-    ConsoleWrite(" - a key stops waiting");
-    ConsoleNewLine();
+    if (device && *device)
+        std::snprintf(line, sizeof line,
+                      "\r\nWaiting for the TNC's prompt on COM%d (%.80s) - a key stops waiting\r\n",
+                      port, device);
+    else
+        std::snprintf(line, sizeof line,
+                      "\r\nWaiting for the TNC's prompt on COM%d - a key stops waiting\r\n", port);
+    WriteInWindow(line);
 }
 
 }  // namespace
@@ -49,9 +50,9 @@ void SendToTnc(int port, std::string_view text) {
         for (int32_t reads = 0; reads < TransmitterReads && !empty; ++reads)
             empty = (PortIn(r.LineStatus) & TransmitterEmpty) != 0;
         if (!empty) {
-            ConsoleWrite("\r\nTimeout on COM");
-            ConsoleWriteNumber(port);
-            ConsoleNewLine();
+            char line[32];
+            std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
+            WriteInWindow(line);
             return;
         }
         DisableInterrupts();

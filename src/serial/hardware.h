@@ -28,6 +28,10 @@ void ServiceInterrupts();
 // Whether the emulation would take more input from this port's line now (its staging queue
 // has room): the idle wait polls only those lines, so that it never spins on unread input.
 bool SerialWantsInput(int port);
+// Whether the device behind a port's line is there, as the emulation last saw it: false from
+// when it has gone away until one is back at its place (then set to the programmed line
+// settings). A port without a line counts as present: it was never there to go.
+bool LinePresent(int port);
 // Microseconds until the next byte already waiting on a line is due at the wire's pace; -1
 // when none is waiting.
 int64_t MicrosToNextArrival();

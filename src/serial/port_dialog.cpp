@@ -1,5 +1,74 @@
 // src/serial/port_dialog.cpp — the port parameters dialog
 #include "serial/port_dialog.h"
 
-// Filled in as the feature lands; until then the key or check does nothing.
-void PortDialog(int) {}
+#include "core/state.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/com_driver.h"
+
+namespace {
+
+constexpr uint8_t Enter = 13;
+
+// Shows the question's current value, then reads keys until Enter (the value stays) or a digit
+// from low to high (it becomes the value, echoed). Other keys, Escape too, are passed by:
+// every question must be answered. True when a digit came, even one equal to the value.
+bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high) {
+    SetCursor(x, y);
+    ConsoleWrite(question);
+    ConsoleWriteNumber(value);
+    ConsoleWrite("]: ");
+    Keyboard& keys = TheKeyboard();
+    for (;;) {
+        while (!keys.KeyPressed()) WaitForEvents();
+        uint8_t c = keys.ReadKey();
+        if (c == 0) {
+            keys.ReadKey();  // an extended key's scan code is no answer
+            continue;
+        }
+        if (c == Enter) return false;
+        if (c >= low && c <= high) {
+            ConsoleWrite(static_cast<char>(c));
+            value = static_cast<uint8_t>(c - '0');
+            return true;
+        }
+    }
+}
+
+}  // namespace
+
+void PortDialog(int port) {
+    if (port != 1 && port != 2) return;
+    PortSetting& settings = State.PortSettings[static_cast<size_t>(port)];
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(10, 10, 60, 21, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(15, 12);
+    ConsoleWrite("COM");
+    ConsoleWriteNumber(port);
+    ConsoleWrite(" Setup");
+    static constexpr const char* BaudMenu[] = {
+        "0)  110           5)  2400", "1)  150           6)  4800", "2)  300           7)  9600",
+        "3)  600           8) 19200", "4) 1200           9) 38400"};
+    for (int i = 0; i < 5; ++i) {
+        SetCursor(15, 14 + i);
+        ConsoleWrite(BaudMenu[i]);
+    }
+    bool changed = Ask(12, 19, "Select a baud rate [", settings.BaudCode, '0', '9');
+
+    ClearArea(11, 11, 59, 20, State.WindowFore, State.WindowBack);
+    SetCursor(15, 12);
+    ConsoleWrite("0) None           2) None");
+    SetCursor(15, 13);
+    ConsoleWrite("1) Odd            3) Even");
+    changed |= Ask(11, 14, "Select a parity type [", settings.ParityCode, '0', '3');
+    changed |= Ask(12, 16, "Select number of stop bits [", settings.StopBits, '1', '2');
+    changed |= Ask(12, 18, "Select number of data bits [", settings.DataBits, '5', '8');
+
+    // The driver reprograms the line; its receive handler stays as it is.
+    if (changed)
+        ComOpen(port, settings.BaudCode, settings.ParityCode, settings.StopBits, settings.DataBits);
+    CloseWindow();
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}

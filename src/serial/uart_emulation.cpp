@@ -1,6 +1,7 @@
 // src/serial/uart_emulation.cpp — two 8250 UARTs and the 8259 mask in front of the host lines
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -47,7 +48,12 @@ struct Uart {
     uint16_t ConfiguredDivisor = 0;
     uint8_t ConfiguredFrame = 0;
     int64_t CharNanos = 10 * 1000000000LL / 115200;  // one frame at the configured speed
-    bool LineCarrier = false;                        // the carrier as last read from the host line
+    // When the character in the transmitter has left: its last stop bit is on the wire until
+    // then, and the holding register takes no other byte.
+    int64_t SentNanos = INT64_MIN / 2;
+    bool SenderWaiting = false;  // a status read found the character still leaving
+    bool LineCarrier = false;    // the carrier as last read from the host line
+    bool LinePresent = true;     // the host line's device is there
     // The staging queue: what has been read from the host line and not yet reached the chip.
     std::array<Arrival, StagingSize> Staged{};
     int StagedHead = 0, StagedCount = 0;
@@ -127,6 +133,20 @@ void ApplyLineSettings(Uart& u) {
                           stopBits);
 }
 
+// A device that is back in the place of one that went away knows nothing of the port: it gets
+// the line settings and the modem lines the program has programmed.
+void FollowPresence(Uart& u) {
+    bool present = u.Line->Present();
+    if (present == u.LinePresent) return;
+    u.LinePresent = present;
+    if (!present) return;
+    if (u.Configured) {  // a port never programmed has nothing to give
+        u.Configured = false;
+        ApplyLineSettings(u);
+    }
+    u.Line->SetModemLines(u.Mcr & 1, u.Mcr & 2);
+}
+
 void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier) {
     u.Staged[static_cast<size_t>((u.StagedHead + u.StagedCount) % StagingSize)] = {dueNanos, byte,
                                                                                    carrier};
@@ -156,6 +176,7 @@ void ApplyDueCarrier(Uart& u) {
 // change stays behind the bytes that came before it.
 void Pull(Uart& u) {
     if (!u.Line) return;
+    FollowPresence(u);
     int64_t now = NowMicros();
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
@@ -224,10 +245,24 @@ void DeliverAll() {
 }
 
 // A status read that finds the transmitter busy takes as long as it did on the bus, so that
-// the sender's count of reads lasts about a second.
-void TransmitterBusyPause() {
+// the sender's count of reads lasts about a second while the line takes nothing. While a
+// character is still leaving (sentNanos), the reads last until it has left: the sender writes
+// the next byte when its time comes.
+void TransmitterBusyPause(int64_t sentNanos) {
     Clock& clock = TheClock();
     int64_t now = clock.Micros();
+    if (sentNanos >= 0) {
+        int64_t end = (sentNanos + 999) / 1000;
+        if (virtualTime) {
+            for (; now < end; now = clock.Micros()) clock.Idle(end - now);
+        } else if (end > now) {
+            timespec pause{static_cast<time_t>((end - now) / 1000000),
+                           static_cast<long>((end - now) % 1000000 * 1000)};
+            nanosleep(&pause, nullptr);
+            WhileWaiting();  // a long text: the screen goes on and a signal ends it
+        }
+        return;
+    }
     if (virtualTime) {
         for (int64_t end = now + TransmitterBusyMicros; now < end; now = clock.Micros())
             clock.Idle(end - now);
@@ -246,6 +281,20 @@ void TransmitterBusyPause() {
         WhileWaiting();  // a signal ends the program, the screen shows, while the TNC is stuck
     }
     lastBusyMicros = clock.Micros();
+}
+
+// A byte written to the holding register goes to the line as its start bit goes out, and
+// keeps the transmitter busy for one character: start bit, data bits, parity bit and stop
+// bits at the programmed divisor. A sender that was waiting for the last character to leave
+// has its byte taken the moment it has left, as the chip's shift register would take it, so
+// that a real sleep's lateness does not add up over a text.
+void Transmit(Uart& u, uint8_t byte) {
+    int64_t now = NowMicros() * 1000;
+    bool onTime = u.SenderWaiting && now - u.SentNanos < u.CharNanos;
+    int64_t start = onTime ? u.SentNanos : std::max(now, u.SentNanos);
+    u.SenderWaiting = false;
+    u.SentNanos = start + u.CharNanos;
+    u.Line->Write(byte);
 }
 
 uint8_t UartIn(int port, uint16_t offset) {
@@ -267,8 +316,11 @@ uint8_t UartIn(int port, uint16_t offset) {
         case ModemCtl:
             return u.Mcr;
         case LineStat: {
-            bool empty = !u.Line || u.Line->CanWrite();
-            if (!empty) TransmitterBusyPause();
+            bool refused = !u.Line->CanWrite();
+            bool leaving = NowMicros() * 1000 < u.SentNanos;
+            if (leaving) u.SenderWaiting = true;
+            bool empty = !refused && !leaving;
+            if (!empty) TransmitterBusyPause(refused ? -1 : u.SentNanos);
             return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
         }
         case ModemStat: {
@@ -290,8 +342,8 @@ void UartOut(int port, uint16_t offset, uint8_t value) {
         case Data:
             if (dlab)
                 u.Dll = value;
-            else if (u.Line)
-                u.Line->Write(value);
+            else
+                Transmit(u, value);
             break;
         case IntEnable:
             if (dlab)
@@ -413,6 +465,12 @@ bool SerialWantsInput(int port) {
     return uarts[port].Line && uarts[port].StagedCount < StagingSize;
 }
 
+bool LinePresent(int port) {
+    FollowHost();
+    if ((port != 1 && port != 2) || !uarts[port].Line) return true;
+    return uarts[port].LinePresent;
+}
+
 int64_t MicrosToNextArrival() {
     FollowHost();
     // What cannot be delivered now gives no reason to wake up.
@@ -436,6 +494,7 @@ void ResetHardware() {
         Uart& u = uarts[port];
         u.Line = Host().lines[port];
         if (u.Line) u.LineCarrier = u.Dcd = u.Line->Carrier();
+        if (u.Line) u.LinePresent = u.Line->Present();
     }
     pic = Pic{};
     vectors.fill(nullptr);

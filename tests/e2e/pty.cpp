@@ -10,11 +10,12 @@
 #include <cstdlib>
 
 TestPty::TestPty() {
-    Master = posix_openpt(O_RDWR | O_NOCTTY);
+    // Close-on-exec: the tmux server, started after, must not hold the line open.
+    Master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     grantpt(Master);
     unlockpt(Master);
     Path = ptsname(Master);
-    Slave = open(Path.c_str(), O_RDWR | O_NOCTTY);
+    Slave = open(Path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
     termios raw;
     tcgetattr(Slave, &raw);
     cfmakeraw(&raw);

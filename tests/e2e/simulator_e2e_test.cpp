@@ -1,7 +1,9 @@
 // The program in a real terminal against the simulated KAM: start-up, keys, the end.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,8 +13,11 @@
 
 namespace {
 
+// The configuration below sets COM1 to 38,400 baud (code 9); the simulated KAM runs at that
+// speed too.
 constexpr const char* World =
     "set mycall N0CALL\n"
+    "set speed 38400\n"
     "set connect-delay 0.2\n"
     "set fail-time 1\n"
     "station N0CHT chat\n";
@@ -29,14 +34,19 @@ struct Simulator : ::testing::Test {
         std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << config;
         std::ofstream(dir + "/test.world") << World;
     }
+    int simulatorPid = 0;
     void TearDown() override {
-        Shell("pkill -f -- '--log " + dir + "/' 2>/dev/null");
-        std::filesystem::remove_all(dir);
+        if (simulatorPid > 0) kill(simulatorPid, SIGTERM);
+        // The simulator may still be removing its link as it ends.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
     // Starts the simulator on its own, logging every byte, and the program on its link.
     std::unique_ptr<Tmux> Start() {
-        Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
-              "/sim.log --link " + dir + "/kam >/dev/null 2>&1 &");
+        simulatorPid =
+            std::atoi(Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " +
+                            dir + "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!")
+                          .c_str());
         for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
         auto term = std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
                                                "/kam --com2 /nonexistent N; echo $? > exit.code",
@@ -117,4 +127,27 @@ TEST_F(Simulator, TheBundledSimulatorStartsAsAChild) {
     EXPECT_EQ(WaitForExitCode(dir), "0");
     SleepMs(200);
     EXPECT_EQ(Shell("pgrep -f -- '[t]ncsim --world " + dir + "/test.world'"), "");
+}
+
+TEST_F(Simulator, AWrongBaudCodeIsNotUnderstood) {
+    // Line 8 says 9600 baud (code 7); the simulated KAM runs at 38,400.
+    std::string wrong = config;
+    wrong.replace(wrong.find("\r\n1\r\n9\r\n"), 8, "\r\n1\r\n7\r\n");
+    std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << wrong;
+    auto term = Start();
+    // The start-up waits for a prompt that the garble does not give (unless it happens to hold
+    // a colon); a key lets it go on.
+    if (term->WaitFor("prompt", 6000)) term->Literal("q");
+    ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << term->Screen();
+    SleepMs(500);
+    std::string received = FromTerminal();
+    EXPECT_FALSE(received.empty());
+    for (const char* sent : {"MONITOR OFF", "MYCALL N0CALL", "FRACK 5"}) {
+        EXPECT_EQ(received.find(sent), std::string::npos) << sent << " understood: " << received;
+    }
+    std::string log = ReadFile(dir + "/sim.log");
+    EXPECT_NE(log.find("# line 9600 8N1, the KAM at 38400 8N1: garbled\n"), std::string::npos)
+        << log;
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
 }

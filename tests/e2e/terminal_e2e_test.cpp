@@ -1,5 +1,6 @@
 // The program in a real terminal (tmux) against a pseudo-terminal held by the test.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -79,10 +80,16 @@ TEST_F(Terminal, ASignalEndsWith255AndLeavesTheFileAlone) {
     std::filesystem::last_write_time(
         dir + "/TMARK.SYS", std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     auto stamp = std::filesystem::last_write_time(dir + "/TMARK.SYS");
-    Tmux term(Command("N"), dir);
+    Tmux term(RecordingPid(std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path +
+                               " --com2 /nonexistent/com2 N",
+                           dir + "/tidemark.pid") +
+                  "; echo $? > exit.code",
+              dir);
     AnswerStartUp();
     ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS"));
-    Shell("pkill -TERM -f -- '^" + std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path + " '");
+    int pid = ReadPid(dir + "/tidemark.pid");
+    ASSERT_GT(pid, 0);
+    kill(pid, SIGTERM);
     EXPECT_EQ(WaitForExitCode(dir), "255");
     EXPECT_EQ(ReadFile(dir + "/TMARK.SYS"), before);
     EXPECT_EQ(std::filesystem::last_write_time(dir + "/TMARK.SYS"), stamp);

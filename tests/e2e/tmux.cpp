@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -39,6 +40,19 @@ std::string WaitForExitCode(const std::string& directory, int timeoutMs) {
         SleepMs(50);
     }
     return "";
+}
+
+std::string RecordingPid(const std::string& command, const std::string& pidFile) {
+    return "sh -c 'echo $$ > " + pidFile + "; exec " + command + "'";
+}
+
+int ReadPid(const std::string& pidFile, int timeoutMs) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+        std::string text = ReadFile(pidFile);
+        if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
+        SleepMs(20);
+    }
+    return 0;
 }
 
 namespace {

@@ -27,3 +27,8 @@ void SleepMs(int ms);
 std::string ReadFile(const std::string& path);
 // The exit code a test's command wrote into DIR/exit.code; empty when it did not in time.
 std::string WaitForExitCode(const std::string& directory, int timeoutMs = 10000);
+// The command (one program and its arguments, no quotes) run so that the process id of the
+// program is written into pidFile first: tests end what they started by its id.
+std::string RecordingPid(const std::string& command, const std::string& pidFile);
+// The id written into pidFile; 0 when none came in time.
+int ReadPid(const std::string& pidFile, int timeoutMs = 5000);

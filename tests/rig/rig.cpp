@@ -4,6 +4,9 @@
 #include <cstdio>
 
 #include "core/main_loop.h"
+#include "editor/key_reader.h"
+#include "editor/line_field.h"
+#include "files/capture.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -14,12 +17,15 @@
 Rig::Rig(int ports, bool openPorts) : Host(ports) {
     ResetTerminalState();
     InitWindowKit();
+    InitKeyReader();  // no mouse, unless a test gives the host one and calls it again
+    InitLineField();
     Video() = VideoMemory{};
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);
     ResetHardware();
     State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
     if (!openPorts) return;
+    OpenPrinterChannel();
     InstallComExitHandler();
     for (int port = 1; port <= State.PortCount; ++port) {
         ComOpen(port, 4, 0, 1, 8);

@@ -83,10 +83,19 @@ TEST(CommandMode, CtrlCXGivesThePromptInEveryMode) {
         SimRun run;
         run.Type("ECHO OFF\r");
         run.Type(entry);
-        // The CR the terminal sends behind the directive makes no second prompt.
-        EXPECT_EQ(run.Type("\x03X\r"), "\r\ncmd:");
+        EXPECT_EQ(run.Type("\x03X"), "\r\ncmd:");
+        // The CR the terminal sends behind the directive is an empty command line.
+        EXPECT_EQ(run.Type("\r"), "\r\ncmd:");
         EXPECT_EQ(run.Type("MONITOR\r"), "\r\nMONITOR ON\r\ncmd:");
     }
+}
+
+TEST(CommandMode, EmptyLinesAfterADirectiveEachGiveAPrompt) {
+    SimRun run;
+    run.Type("ECHO OFF\r");
+    EXPECT_EQ(run.Type("\x03X\r\r"), "\r\ncmd:\r\ncmd:\r\ncmd:");
+    // Any other letter after Ctrl-C is typed as usual, and its line ends at the CR.
+    EXPECT_EQ(run.Type("\x03MYCALL\r"), "\r\nMYCALL N0CALL\r\ncmd:");
 }
 
 TEST(CommandMode, ModeCommandsPrintTheirBanner) {
@@ -114,6 +123,19 @@ TEST(CommandMode, StartUpExchangeOfTheTerminal) {
     EXPECT_TRUE(answer.ends_with("cmd:")) << answer;
     EXPECT_TRUE(run.Type("MYCALL N0USR\rMYS NUSR\rDA 070121100000\rHE ON\r").ends_with("\r\ncmd:"));
     EXPECT_EQ(run.Type("E OFF\rMY\r"), "E OFF\r\ncmd:\r\nMYCALL N0USR\r\ncmd:");
+}
+
+TEST(CommandMode, AbaudShowsTheSpeedOfTheSerialPort) {
+    struct Case {
+        const char* world;
+        const char* shown;
+    };
+    for (Case c : {Case{"", "ABAUD 1200"}, {"set speed 38400\n", "ABAUD 38400"}}) {
+        SCOPED_TRACE(c.world);
+        SimRun run(c.world);
+        run.Type("ECHO OFF\r");
+        EXPECT_EQ(run.Type("ABAUD\r"), "\r\n" + std::string(c.shown) + "\r\ncmd:");
+    }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ std::string Joined(const std::vector<Timed>& pieces) {
     return all;
 }
 
-TEST(HfModes, CqIsEchoedAtTheSpeedOfRttyAndAnswered) {
+TEST(HfModes, CqIsEchoedAtTheSpeedOfRttyAndAnsweredAtItToo) {
     SimRun run;
     run.Type(kRttySetUp);
     const std::string cq = "cq cq de N0CALL N0CALL K K K \r\n";
@@ -23,15 +23,59 @@ TEST(HfModes, CqIsEchoedAtTheSpeedOfRttyAndAnswered) {
                        "\x03"
                        "E\r"),
               "");
-    std::vector<Timed> pieces = run.RunTimed(10000);
-    ASSERT_GT(pieces.size(), cq.size());
-    // 45 baud, 7.5 bits a character: one character every 166 ms.
-    for (size_t i = 0; i < cq.size(); ++i) {
-        EXPECT_EQ(pieces[i].at, static_cast<SimTime>(166 * (i + 1))) << i;
+    std::vector<Timed> pieces = run.RunTimed(20000);
+    // The carriage returns behind the directives are text on the air like the rest. 45 baud,
+    // 7.5 bits a character: one character every 166 ms, both ways.
+    const std::string sent = "\rCQ CQ DE N0CALL N0CALL K K K \r\n\r";
+    const std::string answer = "\r\nN0CALL DE N0ABC N0ABC K\r\n";
+    ASSERT_EQ(pieces.size(), sent.size() + answer.size());
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        SCOPED_TRACE(i);
         EXPECT_EQ(pieces[i].bytes.size(), 1u);
+        bool answering = i >= sent.size();
+        SimTime answerDelay = answering ? 500 : 0;
+        EXPECT_EQ(pieces[i].at, static_cast<SimTime>(166 * (i + 1) + answerDelay));
     }
-    EXPECT_EQ(Joined(pieces), "CQ CQ DE N0CALL N0CALL K K K \r\nN0CALL DE N0ABC N0ABC K\r\n");
-    EXPECT_EQ(pieces.back().at, static_cast<SimTime>(166 * cq.size() + 500));
+    EXPECT_EQ(Joined(pieces), sent + answer);
+}
+
+TEST(HfModes, HeardTextArrivesAtTheModesCharacterRate) {
+    struct Case {
+        const char* setUp;
+        const char* mode;
+        SimTime perCharacter;
+    };
+    for (Case c : {Case{"RTTY 45\r", "RTTY", 166},
+                   {"RTTY 45\r\x03"
+                    "9",
+                    "RTTY", 25},
+                   {"ASCII 110\r", "ASCII", 100},
+                   {"CW 20\r", "CW", 600},
+                   {"CW 20\r\x03X\rCW 12\r", "CW", 1000},
+                   {"AMTOR\r", "AMTOR", 150}}) {
+        SCOPED_TRACE(c.setUp);
+        SimRun run("broadcast 1 1000 " + std::string(c.mode) + " QST DE N0BUL\n");
+        run.Type("ECHO OFF\r");
+        run.Type(c.setUp);
+        std::vector<Timed> pieces = run.RunTimed(1000 + 20 * c.perCharacter);
+        EXPECT_EQ(Joined(pieces), "QST DE N0BUL\r\n");
+        ASSERT_EQ(pieces.size(), 14u) << "one character at a time";
+        EXPECT_EQ(pieces[0].at, 1000 + c.perCharacter);
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            EXPECT_EQ(pieces[i].at - pieces[i - 1].at, c.perCharacter) << i;
+        }
+    }
+}
+
+TEST(HfModes, TransmittingOrLeavingTheModeCutsOffWhatIsHeard) {
+    for (const char* cut : {"\x03T", "\x03X"}) {
+        SCOPED_TRACE(cut);
+        SimRun run("broadcast 1 1000 RTTY RYRYRYRYRYRYRYRY\n");
+        run.Type("ECHO OFF\rXMITECHO OFF\rRTTY 45\r");
+        EXPECT_EQ(run.Run(1000 + 3 * 166), "RYR");
+        run.Type(cut);
+        EXPECT_EQ(run.Run(5000), "");
+    }
 }
 
 TEST(HfModes, TextTypedInReceiveWaitsForTransmit) {
@@ -40,14 +84,38 @@ TEST(HfModes, TextTypedInReceiveWaitsForTransmit) {
     run.Type("RYRY ");
     EXPECT_EQ(run.Run(5000), "");
     run.Type("\x03T\r");
-    EXPECT_EQ(run.Run(5000), "RYRY ");
+    EXPECT_EQ(run.Run(5000), "RYRY \r");
+}
+
+TEST(HfModes, CarriageReturnAfterADirectiveIsText) {
+    struct Case {
+        const char* mode;
+        const char* directive;
+    };
+    for (Case c : {Case{"RTTY 45\r", "S"},
+                   {"RTTY 45\r", "I"},
+                   {"RTTY 45\r", "1"},
+                   {"RTTY 45\r", "9"},
+                   {"RTTY 45\r", "0"},
+                   {"ASCII 110\r", "S"},
+                   {"CW 20\r", "L"},
+                   {"CW 20\r", "U"},
+                   {"AMTOR\r", "I"}}) {
+        SCOPED_TRACE(std::string(c.mode) + c.directive);
+        SimRun run;
+        run.Type("ECHO OFF\rXMITECHO ON\rSH 170\r");
+        run.Type(c.mode);
+        EXPECT_EQ(run.Type("\x03" + std::string(c.directive) + "\rAB"), "");
+        run.Type("\x03T");
+        EXPECT_EQ(run.Run(10000), "\rAB") << "the CR went on the air first, echoed";
+    }
 }
 
 TEST(HfModes, CtrlXEmptiesTheTransmitBuffer) {
     SimRun run;
     run.Type(kRttySetUp);
     run.Type("\x03T\rTEST TEST TEST");
-    EXPECT_EQ(run.Run(400), "TE");
+    EXPECT_EQ(run.Run(400), "\rT");
     run.Type("\x18");
     EXPECT_EQ(run.Run(5000), "");
 }
@@ -76,8 +144,8 @@ TEST(HfModes, SpeedDirectivesChangeThePace) {
         run.Type(c.directive);
         run.Type("\x03T\rAB");
         std::vector<Timed> pieces = run.RunTimed(2000);
-        ASSERT_EQ(pieces.size(), 2u);
-        EXPECT_EQ(pieces[1].at - pieces[0].at, c.perCharacter);
+        ASSERT_EQ(pieces.size(), 3u);
+        EXPECT_EQ(pieces[2].at - pieces[1].at, c.perCharacter);
     }
 }
 
@@ -97,8 +165,8 @@ TEST(HfModes, CwCallWithoutLineEndGetsTheAnswerOnALineOfItsOwn) {
     run.Type(
         "\x03T\r CQ DE N0CALL K \x03"
         "E\r");
-    std::string heard = run.Run(20000);
-    EXPECT_EQ(heard, " CQ DE N0CALL K \r\nN0CALL DE N0ABC N0ABC K\r\n");
+    std::string heard = run.Run(40000);
+    EXPECT_EQ(heard, "\r CQ DE N0CALL K \r\r\nN0CALL DE N0ABC N0ABC K\r\n");
 }
 
 TEST(HfModes, NoAnswerWithoutACqOrInAModeTheStationDoesNotWork) {
@@ -122,7 +190,7 @@ TEST(HfModes, ReceiveAtOnceStopsTransmitting) {
     SimRun run;
     run.Type(kRttySetUp);
     run.Type("\x03T\rCQ CQ CQ");
-    EXPECT_EQ(run.Run(400), "CQ");
+    EXPECT_EQ(run.Run(400), "\rC");
     run.Type("\x03R\r");
     EXPECT_EQ(run.Run(400), "");
 }
@@ -134,6 +202,16 @@ TEST(HfModes, DirectivesThatChangeSettingsAreTakenSilently) {
     run.Type("\x03X\r");
     EXPECT_EQ(run.Type("INVERT\r"), "\r\nINVERT ON\r\ncmd:");
     EXPECT_EQ(run.Type("SHIFT\r"), "\r\nSHIFT 850\r\ncmd:");
+}
+
+TEST(HfModes, TheSlowestPaceAWorldCanAskForStillRuns) {
+    SimRun run("set tx-scale 1e-300\n");
+    run.Type("ECHO OFF\rXMITECHO ON\rCW 1\r\x03TA");
+    // One character of CW at 1 word a minute, a day's pace slower: long, but a time.
+    SimTime wake = SimNextWake(run.sim);
+    EXPECT_GT(wake, 86400LL * 1000);
+    EXPECT_LT(wake, 86400LL * 1000 * 1000);
+    EXPECT_EQ(run.Run(wake), "A");
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ TEST(Mailbox, ListReadAndGoodbye) {
         "MSG#36 01/21/07 10:01:43 FROM N0ABC TO N0CALL\r\n"
         "SUBJECT: Are we ready?\r\n"
         "The rig is on.\r\n"
-        "/EX\r\n"
         "ENTER COMMAND: B,J,K,L,R,S, or Help >\r\n";
     for (const char* read : {"R 36\r", "36\r", "read 36\r"}) {
         SCOPED_TRACE(read);
@@ -105,7 +104,9 @@ TEST(Mailbox, TakesAMessageEndedBySlashExOrCtrlZ) {
         std::string read = run.Exchange("R 38\r");
         EXPECT_TRUE(Contains(read, "FROM N0CALL TO N0ABC\r\nSUBJECT: Hello\r\nfirst line\r\n"))
             << read;
-        EXPECT_EQ(Contains(read, "last line\r\n/EX"), std::string_view(end).starts_with("last"));
+        EXPECT_EQ(Contains(read, "first line\r\nlast line\r\nENTER COMMAND"),
+                  std::string_view(end).starts_with("last"));
+        EXPECT_FALSE(Contains(read, "/EX")) << "a mailbox ends a message with its prompt";
     }
 }
 

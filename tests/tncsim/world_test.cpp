@@ -93,5 +93,63 @@ TEST(World, BuiltInAndDemoWorldsRead) {
     }
 }
 
+TEST(World, ReadsNewmodeAndTheDevicesLine) {
+    World world;
+    std::string error;
+    EXPECT_TRUE(world.newMode);
+    EXPECT_EQ(LineText(world.line), "1200 8N1");
+    ASSERT_TRUE(ParseWorld("set newmode OFF\nset speed 38400\nset frame 7e2\n", world, error))
+        << error;
+    EXPECT_FALSE(world.newMode);
+    EXPECT_EQ(LineText(world.line), "38400 7E2");
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    for (Case c : {Case{"set newmode maybe", "line 1: newmode is on or off"},
+                   {"set speed fast", "line 1: speed needs a number of baud"},
+                   {"set frame 9N1", "line 1: frame is like 8N1"}}) {
+        SCOPED_TRACE(c.text);
+        EXPECT_FALSE(ParseWorld(c.text, world, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(World, ExtremeValuesAreClamped) {
+    struct Case {
+        const char* text;
+        SimTime failTime;
+        double txScale;
+        int baud;
+    };
+    constexpr SimTime kDay = 86400 * 1000;
+    for (Case c : {Case{"set fail-time 1e300", kDay, 1, 1200},
+                   {"set fail-time inf", kDay, 1, 1200},
+                   {"set tx-scale 1e-300", 30000, 1.0 / 86400, 1200},
+                   {"set tx-scale 1e300", 30000, 1000, 1200},
+                   {"set tx-scale 0", 30000, 0, 1200},
+                   {"set speed 0", 30000, 1, 50},
+                   {"set speed 1e30", 30000, 1, 4000000},
+                   {"set speed 1000", 30000, 1, 600}}) {
+        SCOPED_TRACE(c.text);
+        World world;
+        std::string error;
+        ASSERT_TRUE(ParseWorld(c.text, world, error)) << error;
+        EXPECT_EQ(world.failTime, c.failTime);
+        EXPECT_DOUBLE_EQ(world.txScale, c.txScale);
+        EXPECT_EQ(world.line.baud, c.baud);
+    }
+    World world;
+    std::string error;
+    ASSERT_TRUE(
+        ParseWorld("traffic 1e99 1e99 A>B UI x\nstation N0BOX mailbox\n"
+                   "message 99999999999 N0CALL N0ABC 01/21/07 10:00:00 Big\n",
+                   world, error))
+        << error;
+    EXPECT_EQ(world.traffic[0].first, kDay);
+    EXPECT_EQ(world.traffic[0].every, kDay);
+    EXPECT_EQ(world.stations[0].messages[0].number, 99999);
+}
+
 }  // namespace
 }  // namespace tncsim

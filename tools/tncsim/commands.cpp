@@ -55,6 +55,7 @@ constexpr CommandInfo kCommands[] = {
     {"K", 1, CommandKind::Action, ""},
     {"NAVMSG", 4, CommandKind::Value, "ALL"},
     {"NAVTEX", 4, CommandKind::Action, ""},
+    {"NEWMODE", 2, CommandKind::OnOff, "ON"},
     {"RTTY", 1, CommandKind::Action, ""},
     {"ASCII", 2, CommandKind::Action, ""},
     {"AMTOR", 2, CommandKind::Action, ""},
@@ -145,7 +146,7 @@ void RunAction(SimTnc& sim, std::string_view name, std::string_view args, size_t
         }
         if (sim.link.state != LinkState::Idle) return Answer(sim, {"Already connected"});
         Answer(sim, {});
-        StartConnect(sim, w[0]);
+        StartConnect(sim, args);
         return;
     }
     if (name == "MHEARD") {
@@ -174,6 +175,7 @@ void RunAction(SimTnc& sim, std::string_view name, std::string_view args, size_t
         sim.rttySpeed = sim.rttyDefault;
         sim.asciiSpeed = sim.asciiDefault;
         EnterHfMode(sim, hf.mode);
+        if (hf.mode == TncMode::AmtorArq && !args.empty()) CallArq(sim, args);
         return;
     }
 }
@@ -184,6 +186,9 @@ void InitSettings(SimTnc& sim) {
     sim.settings.clear();
     for (const CommandInfo& c : kCommands) sim.settings.emplace_back(c.initial);
     ChangeSetting(sim, "MYCALL", sim.world.mycall);
+    ChangeSetting(sim, "NEWMODE", sim.world.newMode ? "ON" : "OFF");
+    // The speed of the device's serial port; setting it takes effect only at a restart.
+    ChangeSetting(sim, "ABAUD", std::to_string(sim.world.line.baud));
 }
 
 const std::string& Setting(const SimTnc& sim, std::string_view name) {

@@ -55,11 +55,6 @@ double CharactersPerSecond(const SimTnc& sim) {
     }
 }
 
-SimTime CharacterTime(const SimTnc& sim) {
-    if (sim.world.txScale <= 0) return 0;
-    return static_cast<SimTime>(1000.0 / (CharactersPerSecond(sim) * sim.world.txScale));
-}
-
 void StartSending(SimTnc& sim) {
     if (sim.transmitting && !sim.transmitBuffer.empty() && sim.nextCharOnAir == kNever) {
         sim.nextCharOnAir = sim.now + CharacterTime(sim);
@@ -106,6 +101,11 @@ void StepSpeed(SimTnc& sim, char digit) {
 }
 
 }  // namespace
+
+SimTime CharacterTime(const SimTnc& sim) {
+    if (sim.world.txScale <= 0) return 0;
+    return static_cast<SimTime>(1000.0 / (CharactersPerSecond(sim) * sim.world.txScale));
+}
 
 void EnterHfMode(SimTnc& sim, TncMode mode) {
     sim.mode = mode;
@@ -215,14 +215,14 @@ void FireHfAnswer(SimTnc& sim, const SimEvent& event) {
     if (sim.transmitting || !WorksIn(s, sim.mode)) return;  // not listening on that mode now
     std::string text = s.reply.empty() ? "{MYCALL} DE {CALL} {CALL} K" : s.reply;
     text = ReplaceAll(Expand(sim, text), "{CALL}", s.call);
-    EmitLine(sim, sim.mode == TncMode::Ascii ? text : Upper(text));
+    HearLine(sim, sim.mode == TncMode::Ascii ? text : Upper(text));
 }
 
 void FireBroadcast(SimTnc& sim, size_t index) {
     const Broadcast& b = sim.world.broadcasts[index];
     if (sim.transmitting || b.mode != WorldModeName(sim.mode)) return;
     if (sim.output.size() > kMonitorBacklog) return;
-    EmitLine(sim, Expand(sim, b.text));
+    HearLine(sim, Expand(sim, b.text));
 }
 
 }  // namespace tncsim

@@ -4,12 +4,21 @@
 //
 // Prints the path of the terminal side of its pseudo-terminal as the first line of its output,
 // then speaks KAM there until the terminal program, having opened it, closes it again, or until
-// SIGTERM or SIGINT. --link makes PATH a symbolic link to the terminal side; --log writes every
-// byte in both directions (format in sim_log.h).
+// SIGTERM or SIGINT. --link makes PATH a symbolic link to the terminal side (an earlier link of
+// that name is replaced, anything else there is left alone and the simulator does not start);
+// --log writes every byte in both directions (format in sim_log.h).
+//
+// The device's serial port runs at the world's speed and frame (1200 8N1 unless the world says
+// otherwise), and the terminal side starts out set alike. The simulator reads the settings the
+// terminal program gives its side (the pseudo-terminal's master sees them) whenever bytes pass
+// and a few times a second; while they differ from the device's, bytes both ways are garbled as
+// on a real line (wire.h). A pseudo-terminal carries the speed and the stop bits but no data
+// bits or parity (line_settings.h). The log notes every change of the settings.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -22,8 +31,10 @@
 #include <ctime>
 #include <string>
 
+#include "line_settings.h"
 #include "sim_log.h"
 #include "sim_tnc.h"
+#include "wire.h"
 #include "world.h"
 
 namespace {
@@ -68,7 +79,7 @@ struct Pty {
     std::string path;
 };
 
-bool OpenPty(Pty& pty) {
+bool OpenPty(Pty& pty, const tncsim::LineSettings& line) {
     pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return false;
     char name[128];
@@ -76,10 +87,11 @@ bool OpenPty(Pty& pty) {
     pty.path = name;
     pty.heldSlave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (pty.heldSlave < 0) return false;
-    // Raw: the line discipline must neither echo nor change line ends nor take Ctrl-C.
+    // Raw: the line discipline must neither echo nor change line ends nor take Ctrl-C. A peer
+    // that sets nothing finds the device's own speed and frame.
     struct termios raw {};
     if (tcgetattr(pty.heldSlave, &raw) != 0) return false;
-    cfmakeraw(&raw);
+    tncsim::ToTermios(line, raw);
     if (tcsetattr(pty.heldSlave, TCSANOW, &raw) != 0) return false;
     pty.openWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (pty.openWatch >= 0 && inotify_add_watch(pty.openWatch, name, IN_OPEN) < 0) {
@@ -103,7 +115,59 @@ struct Log {
         std::fputs(tncsim::FormatLogLine(ms, direction, bytes).c_str(), file);
         std::fputc('\n', file);
     }
+    void Note(int64_t ms, std::string_view text) {
+        if (!file) return;
+        std::fputs(tncsim::FormatLogNote(ms, text).c_str(), file);
+        std::fputc('\n', file);
+    }
 };
+
+// Only a symbolic link, left by an earlier run, is replaced: a file or a directory of that name
+// is somebody's data.
+bool MakeLink(const std::string& link, const std::string& target) {
+    struct stat status {};
+    if (lstat(link.c_str(), &status) == 0) {
+        if (!S_ISLNK(status.st_mode)) {
+            std::fprintf(stderr, "tncsim: %s exists and is not a symbolic link: left alone\n",
+                         link.c_str());
+            return false;
+        }
+        unlink(link.c_str());
+    }
+    if (symlink(target.c_str(), link.c_str()) != 0) {
+        std::fprintf(stderr, "tncsim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// The link is removed at the end only while it still points at this run's pseudo-terminal.
+void RemoveLink(const std::string& link, const std::string& target) {
+    char points[256];
+    ssize_t size = readlink(link.c_str(), points, sizeof points);
+    if (size > 0 && std::string_view(points, size) == target) unlink(link.c_str());
+}
+
+// The settings of the terminal program's side of the line, read through the master.
+struct LineWatch {
+    tncsim::LineSettings own;
+    tncsim::LineSettings peer;
+    bool noted = false;
+
+    void Check(int master, Log& log, int64_t ms) {
+        struct termios t {};
+        if (tcgetattr(master, &t) != 0) return;
+        tncsim::LineSettings now = tncsim::FromPtyTermios(t, own);
+        if (noted && now == peer) return;
+        peer = now;
+        noted = true;
+        log.Note(ms, "line " + tncsim::LineText(peer) + ", the KAM at " + tncsim::LineText(own) +
+                         (tncsim::Garbles(peer, own) ? ": garbled" : ""));
+    }
+};
+
+// How often the line settings are looked at while nothing passes.
+constexpr int64_t kLineCheckMs = 200;
 
 int Run(const Options& options) {
     tncsim::World world;
@@ -126,24 +190,9 @@ int Run(const Options& options) {
         }
         setvbuf(log.file, nullptr, _IOLBF, 0);
     }
-    Pty pty;
-    if (!OpenPty(pty)) {
-        std::fprintf(stderr, "tncsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
-    }
-    if (!options.link.empty()) {
-        unlink(options.link.c_str());
-        if (symlink(pty.path.c_str(), options.link.c_str()) != 0) {
-            std::fprintf(stderr, "tncsim: cannot link %s: %s\n", options.link.c_str(),
-                         std::strerror(errno));
-            return 1;
-        }
-    }
-    std::printf("%s\n", pty.path.c_str());
-    std::fflush(stdout);
-
     // The stop signals are let through only while waiting, so that none is lost between the
-    // test of the flag and the wait.
+    // test of the flag and the wait. They are in place before the path is printed: whoever
+    // reads the path may send one at once.
     sigset_t blocked, waiting;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGTERM);
@@ -157,6 +206,17 @@ int Run(const Options& options) {
     sigaction(SIGINT, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
+    LineWatch line;
+    line.own = world.line;
+    Pty pty;
+    if (!OpenPty(pty, line.own)) {
+        std::fprintf(stderr, "tncsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (!options.link.empty() && !MakeLink(options.link, pty.path)) return 1;
+    std::printf("%s\n", pty.path.c_str());
+    std::fflush(stdout);
+
     auto start = std::chrono::steady_clock::now();
     auto elapsed = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -165,34 +225,34 @@ int Run(const Options& options) {
     };
     tncsim::SimTnc sim;
     tncsim::SimStart(sim, std::move(world), CivilSecondsNow());
-    std::string unsent;
+    std::string unsent;  // bytes on their way to the terminal, as the line delivers them
     char buffer[4096];
+    line.Check(pty.master, log, 0);
 
     while (!stopRequested) {
         int64_t now = elapsed();
         tncsim::SimAdvance(sim, now);
-        if (unsent.empty()) unsent = tncsim::SimTakeOutput(sim);
+        line.Check(pty.master, log, now);
+        for (const std::string& notice : tncsim::SimTakeNotices(sim)) log.Note(now, notice);
+        if (unsent.empty()) {
+            std::string sent = tncsim::SimTakeOutput(sim);
+            log.Write(now, tncsim::LogDirection::ToTerminal, sent);
+            unsent = tncsim::AcrossTheWire(sent, line.own, line.peer);
+        }
         if (!unsent.empty()) {
             ssize_t written = write(pty.master, unsent.data(), unsent.size());
-            if (written > 0) {
-                log.Write(now, tncsim::LogDirection::ToTerminal, {unsent.data(), size_t(written)});
-                unsent.erase(0, written);
-            }
+            if (written > 0) unsent.erase(0, written);
         }
         struct pollfd fds[2] = {
             {pty.master, static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0},
             {pty.openWatch, POLLIN, 0}};
         nfds_t count = pty.openWatch >= 0 ? 2 : 1;
-        tncsim::SimTime wake = tncsim::SimNextWake(sim);
+        tncsim::SimTime wake = std::min(tncsim::SimNextWake(sim), elapsed() + kLineCheckMs);
+        int64_t wait = std::max<int64_t>(wake - elapsed(), 0);
         struct timespec timeout {};
-        struct timespec* timeoutPointer = nullptr;
-        if (wake != tncsim::kNever) {
-            int64_t wait = std::max<int64_t>(wake - elapsed(), 0);
-            timeout.tv_sec = wait / 1000;
-            timeout.tv_nsec = (wait % 1000) * 1000000;
-            timeoutPointer = &timeout;
-        }
-        int ready = ppoll(fds, count, timeoutPointer, &waiting);
+        timeout.tv_sec = wait / 1000;
+        timeout.tv_nsec = (wait % 1000) * 1000000;
+        int ready = ppoll(fds, count, &timeout, &waiting);
         if (ready < 0) {
             if (errno == EINTR) continue;
             break;
@@ -202,15 +262,18 @@ int Run(const Options& options) {
             ssize_t got = read(pty.master, buffer, sizeof buffer);
             if (got > 0) {
                 int64_t at = elapsed();
-                log.Write(at, tncsim::LogDirection::FromTerminal, {buffer, size_t(got)});
-                tncsim::SimReceive(sim, {buffer, size_t(got)}, at);
+                line.Check(pty.master, log, at);
+                std::string received =
+                    tncsim::AcrossTheWire({buffer, size_t(got)}, line.peer, line.own);
+                log.Write(at, tncsim::LogDirection::FromTerminal, received);
+                tncsim::SimReceive(sim, received, at);
                 if (pty.heldSlave >= 0) PeerArrived(pty);  // in case the watch could not be set
                 continue;
             }
         }
         if ((fds[0].revents & (POLLHUP | POLLERR)) && pty.heldSlave < 0) break;
     }
-    if (!options.link.empty()) unlink(options.link.c_str());
+    if (!options.link.empty()) RemoveLink(options.link, pty.path);
     if (log.file) std::fclose(log.file);
     return 0;
 }

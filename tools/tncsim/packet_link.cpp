@@ -13,11 +13,10 @@ void LinkEnded(SimTnc& sim) {
     sim.link.compose = ComposeStep::None;
     sim.link.onward = -1;
     Emit(sim, "*** DISCONNECTED\r\n");
-    // The device drops back to command mode when the link ends.
-    if (sim.mode == TncMode::Command || sim.mode == TncMode::Converse) {
-        sim.mode = TncMode::Command;
-        Emit(sim, "cmd:");
-    }
+    // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
+    // stays in converse mode, and only a device already in command mode gives its prompt.
+    if (sim.mode == TncMode::Converse && SettingOn(sim, "NEWMODE")) sim.mode = TncMode::Command;
+    if (sim.mode == TncMode::Command) Emit(sim, "cmd:");
 }
 
 void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
@@ -27,7 +26,7 @@ void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
         return LinkEnded(sim);
     }
     const Station& station = sim.world.stations[event.station];
-    if (station.kind == StationKind::Busy) {
+    if (station.kind == StationKind::Busy || station.fault == StationFault::Busy) {
         Emit(sim, "*** " + station.call + " busy\r\n");
         return LinkEnded(sim);
     }
@@ -36,7 +35,8 @@ void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
     sim.link.line.clear();
     sim.mode = TncMode::Converse;
     NoteHeard(sim, station.call, true);
-    Emit(sim, "*** CONNECTED to " + station.call + "\r\n");
+    std::string path = sim.link.via.empty() ? "" : " VIA " + sim.link.via;
+    Emit(sim, "*** CONNECTED to " + station.call + path + "\r\n");
     Schedule(sim, StationDelay(sim, event.station, sim.world.replyDelay), EventKind::StationText,
              StationGreeting(sim, event.station));
 }
@@ -52,11 +52,26 @@ void StartConnect(SimTnc& sim, std::string_view call) {
     sim.link = PacketLink{};
     sim.link.id = ++sim.linkCount;
     sim.link.state = LinkState::Connecting;
-    int station = FindStation(sim.world, call);
+    // "CALL VIA DIGI,DIGI" or "CALL V DIGI DIGI": every digipeater must be on the air.
+    std::vector<std::string> words = Words(ReplaceAll(std::string(call), ",", " "));
+    int station = words.empty() ? -1 : FindStation(sim.world, words[0]);
     if (station >= 0 && sim.world.stations[station].kind == StationKind::Hf) station = -1;
+    // A station that is off the air is never heard: the device retries as for an unknown call.
+    if (station >= 0 && sim.world.stations[station].fault == StationFault::Absent) station = -1;
+    size_t hops = 1;
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string digi = Upper(words[i]);
+        if (i == 1 && (digi == "VIA" || digi == "V")) continue;
+        int repeater = FindStation(sim.world, digi);
+        if (repeater < 0 || sim.world.stations[repeater].kind == StationKind::Hf) station = -1;
+        sim.link.via += (sim.link.via.empty() ? "" : ",") + digi;
+        ++hops;
+    }
     if (station >= 0) {
-        Schedule(sim, StationDelay(sim, station, sim.world.connectDelay), EventKind::ConnectResult,
-                 "", station);
+        // Each digipeater on the way adds a round trip.
+        Schedule(sim,
+                 StationDelay(sim, station, sim.world.connectDelay) * static_cast<SimTime>(hops),
+                 EventKind::ConnectResult, "", station);
     } else {
         // Nobody answers: the device retries until its retry count runs out.
         Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", -1);
@@ -89,6 +104,9 @@ void FireLinkEvent(SimTnc& sim, const SimEvent& event) {
             break;
         case EventKind::LinkDown:
             if (sim.link.state != LinkState::Idle) LinkEnded(sim);
+            break;
+        case EventKind::ArqLinked:
+            ArqLinked(sim, event);
             break;
         case EventKind::HfAnswer:
             break;

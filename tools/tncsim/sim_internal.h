@@ -26,7 +26,7 @@ bool SettingOn(const SimTnc& sim, std::string_view name);
 void ChangeSetting(SimTnc& sim, std::string_view name, std::string value);
 void RunCommandLine(SimTnc& sim, std::string_view line);
 
-// Packet link (packet_link.cpp).
+// Packet link (packet_link.cpp). The call may carry its path: "N0BBS VIA N0NOD-7,N0NOD-8".
 void StartConnect(SimTnc& sim, std::string_view call);
 void AskDisconnect(SimTnc& sim);
 void ConverseByte(SimTnc& sim, char c, bool afterCr);
@@ -46,6 +46,18 @@ void HfImmediate(SimTnc& sim, char c);
 void PutNextCharOnAir(SimTnc& sim);
 void FireHfAnswer(SimTnc& sim, const SimEvent& event);
 void FireBroadcast(SimTnc& sim, size_t index);
+// The time one character takes on the air in the current mode; 0 with tx-scale 0.
+SimTime CharacterTime(const SimTnc& sim);
+
+// What the HF receiver hears (hf_receive.cpp).
+// A line on the air: it reaches the terminal at the mode's pace, followed by the line end.
+void HearLine(SimTnc& sim, std::string_view text);
+void PutNextHeardChar(SimTnc& sim);
+
+// AMTOR ARQ links (amtor_link.cpp): a call by SELCAL, and its answer.
+void CallArq(SimTnc& sim, std::string_view selcal);
+void ArqLinked(SimTnc& sim, const SimEvent& event);
+std::string SelcalOf(std::string_view call);
 
 // Monitor, heard list and clock (monitor.cpp).
 void FireTraffic(SimTnc& sim, size_t index);

@@ -16,6 +16,15 @@
 //     0.250 > 0D 0A "cmd:"
 //
 // A record is one read from, or one write to, the terminal: its bytes arrived or left together.
+// The bytes are those of the device's own serial port: what it received, garbled when the
+// terminal's side of the line is set to another speed or frame, and what it sent, before the
+// line garbled it.
+//
+// Notes about the line and the device are lines of their own, with "#" for the direction:
+//
+//     0.012 # line 9600 8N1, the KAM at 1200 8N1: garbled
+//
+// ReadLog skips them.
 // The header depends on the standard library only, and is complete in itself (every function is
 // inline), so that tests of other programs can read a log without linking the simulator.
 #pragma once
@@ -65,6 +74,15 @@ inline std::string FormatLogLine(int64_t milliseconds, LogDirection direction,
     }
     if (inQuote) line += '"';
     return line;
+}
+
+// A note line, without its line end.
+inline std::string FormatLogNote(int64_t milliseconds, std::string_view text) {
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%lld.%03lld # ",
+                  static_cast<long long>(milliseconds / 1000),
+                  static_cast<long long>(milliseconds % 1000));
+    return stamp + std::string(text);
 }
 
 namespace log_detail {

@@ -49,28 +49,17 @@ void CommandByte(SimTnc& sim, char c, bool afterCr) {
 }
 
 // The byte after a Ctrl-C. In command mode only X means something (it is how the terminal
-// makes sure of the prompt); any other byte is typed as usual.
+// makes sure of the prompt); any other byte is typed as usual. A directive is the one letter:
+// whatever follows it, a carriage return too, is ordinary input again.
 void ImmediateCommand(SimTnc& sim, char c, bool afterCr) {
-    if (IsHfMode(sim.mode)) {
-        HfImmediate(sim, c);
-        sim.swallowLineEnd = true;
-        return;
-    }
-    if (c == 'X' || c == 'x') {
-        EmitPrompt(sim);
-        sim.swallowLineEnd = true;
-        return;
-    }
+    if (IsHfMode(sim.mode)) return HfImmediate(sim, c);
+    if (c == 'X' || c == 'x') return EmitPrompt(sim);
     CommandByte(sim, c, afterCr);
 }
 
 void ReceiveByte(SimTnc& sim, char c) {
     bool afterCr = sim.lastByteWasCr;
     sim.lastByteWasCr = c == '\r';
-    if (sim.swallowLineEnd) {
-        sim.swallowLineEnd = false;
-        if (c == '\r' || c == '\n') return;
-    }
     if (sim.afterCtrlC) {
         sim.afterCtrlC = false;
         ImmediateCommand(sim, c, afterCr);
@@ -93,19 +82,15 @@ void ReceiveByte(SimTnc& sim, char c) {
     }
 }
 
-// The earliest pending event, or events.end().
-std::vector<SimEvent>::const_iterator EarliestEvent(const SimTnc& sim) {
-    return std::min_element(sim.events.begin(), sim.events.end(),
-                            [](const SimEvent& a, const SimEvent& b) {
-                                return a.due != b.due ? a.due < b.due : a.order < b.order;
-                            });
-}
-
 // Makes the one thing that is due next happen.
 void FireNext(SimTnc& sim, SimTime when) {
     sim.now = std::max(sim.now, when);
     if (sim.nextCharOnAir == when) {
         PutNextCharOnAir(sim);
+        return;
+    }
+    if (sim.nextCharHeard == when) {
+        PutNextHeardChar(sim);
         return;
     }
     for (size_t i = 0; i < sim.trafficDue.size(); ++i) {
@@ -122,9 +107,9 @@ void FireNext(SimTnc& sim, SimTime when) {
             return;
         }
     }
-    auto earliest = EarliestEvent(sim);
-    if (earliest == sim.events.end() || earliest->due != when) return;
-    SimEvent event = *earliest;
+    auto earliest = sim.events.begin();
+    if (earliest == sim.events.end() || earliest->second.due != when) return;
+    SimEvent event = std::move(earliest->second);
     sim.events.erase(earliest);
     if (event.kind == EventKind::HfAnswer) {
         FireHfAnswer(sim, event);
@@ -137,7 +122,13 @@ void FireNext(SimTnc& sim, SimTime when) {
 
 void Emit(SimTnc& sim, std::string_view bytes) {
     if (bytes.empty()) return;
-    if (sim.output.size() + bytes.size() > kMaxOutput) return;
+    if (sim.output.size() + bytes.size() > kMaxOutput) {
+        if (!sim.outputOverflowed) {
+            sim.notices.push_back("output full: the terminal reads nothing, output is lost");
+        }
+        sim.outputOverflowed = true;
+        return;
+    }
     sim.output += bytes;
     sim.outputAtLineStart = bytes.back() == '\n';
 }
@@ -153,7 +144,17 @@ void EmitPrompt(SimTnc& sim) {
 }
 
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station) {
-    if (sim.events.size() >= kMaxPendingEvents) return;
+    if (sim.events.size() >= kMaxPendingEvents) {
+        if (sim.eventsLost++ == 0) {
+            sim.notices.push_back("event queue full (" + std::to_string(kMaxPendingEvents) +
+                                  " pending): events are lost");
+        }
+        return;
+    }
+    if (sim.eventsLost > 0) {
+        sim.notices.push_back(std::to_string(sim.eventsLost) + " events were lost");
+        sim.eventsLost = 0;
+    }
     SimEvent event;
     event.due = sim.now + std::max<SimTime>(delay, 0);
     event.order = sim.eventCount++;
@@ -161,7 +162,8 @@ void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int 
     event.link = sim.link.id;
     event.station = station;
     event.text = std::move(text);
-    sim.events.push_back(std::move(event));
+    SimEventKey key{event.due, event.order};
+    sim.events.emplace(key, std::move(event));
 }
 
 std::string Expand(const SimTnc& sim, std::string_view text) {
@@ -187,11 +189,10 @@ void SimReceive(SimTnc& sim, std::string_view bytes, SimTime now) {
 }
 
 SimTime SimNextWake(const SimTnc& sim) {
-    SimTime next = sim.nextCharOnAir;
+    SimTime next = std::min(sim.nextCharOnAir, sim.nextCharHeard);
     for (SimTime due : sim.trafficDue) next = std::min(next, due);
     for (SimTime due : sim.broadcastDue) next = std::min(next, due);
-    auto earliest = EarliestEvent(sim);
-    if (earliest != sim.events.end()) next = std::min(next, earliest->due);
+    if (!sim.events.empty()) next = std::min(next, sim.events.begin()->second.due);
     return next;
 }
 
@@ -207,7 +208,14 @@ void SimAdvance(SimTnc& sim, SimTime now) {
 std::string SimTakeOutput(SimTnc& sim) {
     std::string bytes;
     bytes.swap(sim.output);
+    sim.outputOverflowed = false;
     return bytes;
+}
+
+std::vector<std::string> SimTakeNotices(SimTnc& sim) {
+    std::vector<std::string> notices;
+    notices.swap(sim.notices);
+    return notices;
 }
 
 }  // namespace tncsim

@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "world.h"
@@ -27,6 +29,7 @@ enum class EventKind {
     ConnectResult,  // the answer to a connect: connected, busy or retries exceeded
     LinkDown,       // the link has been taken down
     HfAnswer,       // an HF station answers the own transmission
+    ArqLinked,      // the station called by its SELCAL in AMTOR ARQ has answered
 };
 
 struct SimEvent {
@@ -38,6 +41,9 @@ struct SimEvent {
     std::string text;
 };
 
+// Pending events in the order they happen: by due time, then in the order they were made.
+using SimEventKey = std::pair<SimTime, uint64_t>;
+
 // A mailbox message being entered by the terminal's operator.
 enum class ComposeStep { None, Subject, Text };
 
@@ -46,15 +52,25 @@ struct PacketLink {
     uint32_t id = 0;   // a new number for every connect attempt
     int station = -1;  // the station connected to
     int onward = -1;   // the station a node has connected onward to
+    std::string via;   // the digipeaters of the connect path, "N0NOD-7,N0NOD-8"
     std::string line;  // the converse line being typed
     ComposeStep compose = ComposeStep::None;
     MailMessage draft;
+    bool uploading = false;  // a file station takes the lines of a file
+    StationFile upload;
 };
 
 struct HeardStation {
     std::string call;
     bool direct = false;
     int64_t clock = 0;  // civil seconds when last heard
+};
+
+// Text on the air for the HF receiver, heard a character at a time.
+struct HfReception {
+    std::string text;                 // still to be heard
+    TncMode mode = TncMode::Command;  // the mode it is heard in
+    bool lineStart = true;            // the next character begins a line
 };
 
 struct SimTnc {
@@ -65,9 +81,8 @@ struct SimTnc {
     std::vector<std::string> settings;  // by command table entry
     TncMode mode = TncMode::Command;
     std::string commandLine;
-    bool afterCtrlC = false;      // the next byte is an immediate command
-    bool swallowLineEnd = false;  // a CR or LF right behind an immediate command is dropped
-    bool lastByteWasCr = false;   // a LF right after a CR ends no second line
+    bool afterCtrlC = false;     // the next byte is an immediate command
+    bool lastByteWasCr = false;  // a LF right after a CR ends no second line
 
     int rttySpeed = 45, rttyDefault = 45;
     int asciiSpeed = 110, asciiDefault = 110;
@@ -78,24 +93,32 @@ struct SimTnc {
     std::string transmitBuffer;
     SimTime nextCharOnAir = kNever;
     std::string sentThisOver;  // what went on the air since the last switch to transmit
+    HfReception hearing;
+    SimTime nextCharHeard = kNever;
 
     PacketLink link;
     uint32_t linkCount = 0;
 
-    std::vector<SimEvent> events;
+    std::map<SimEventKey, SimEvent> events;  // earliest first
     uint64_t eventCount = 0;
+    uint64_t eventsLost = 0;            // since the queue was last full
     std::vector<SimTime> trafficDue;    // by world traffic entry
     std::vector<SimTime> broadcastDue;  // by world broadcast entry
     std::vector<HeardStation> heard;
 
     std::string output;  // bytes for the terminal, not yet taken
     bool outputAtLineStart = true;
+    bool outputOverflowed = false;  // bytes were lost since the output was last taken
+
+    std::vector<std::string> notices;  // what the log should tell about the device itself
 };
 
 // Bounds that keep a long run from growing.
 constexpr size_t kMaxCommandLine = 256;
 constexpr size_t kMaxTransmitBuffer = 4096;
-constexpr size_t kMaxPendingEvents = 256;
+// The pending events grow with what the terminal asks for; only a flood that no terminal
+// sends at a serial line's speed reaches this, and what is then lost is told in the log.
+constexpr size_t kMaxPendingEvents = 65536;
 constexpr size_t kMaxHeard = 50;
 constexpr size_t kMonitorBacklog = 16384;  // monitored frames wait while this much is unread
 constexpr size_t kMaxOutput = 262144;
@@ -116,5 +139,8 @@ SimTime SimNextWake(const SimTnc& sim);
 
 // Takes the bytes the device has sent so far.
 std::string SimTakeOutput(SimTnc& sim);
+
+// Takes the notices for the log (lost events, lost output), oldest first.
+std::vector<std::string> SimTakeNotices(SimTnc& sim);
 
 }  // namespace tncsim

@@ -49,12 +49,19 @@ std::string ListingRow(const MailMessage& m) {
     return row;
 }
 
-void ReadMessage(Reply& reply, MailMessage& m) {
+// A mailbox that hangs up in the middle of a read sends the start of the message, then the
+// link goes down; the message stays unread.
+void ReadMessage(const Station& box, Reply& reply, MailMessage& m) {
     AddLine(reply, "MSG#" + std::to_string(m.number) + " " + m.date + " " + m.time + " FROM " +
                        m.from + " TO " + m.to);
     AddLine(reply, "SUBJECT: " + m.subject);
+    if (box.fault == StationFault::HangUp) {
+        if (!m.lines.empty()) AddLine(reply, m.lines.front());
+        reply.hangUp = true;
+        return;
+    }
+    // A mailbox ends a message with its text; the prompt that follows says it is over.
     for (const std::string& line : m.lines) AddLine(reply, line);
-    AddLine(reply, "/EX");
     m.read = true;
 }
 
@@ -78,15 +85,17 @@ void MailboxCommand(SimTnc& sim, Station& box, const std::vector<std::string>& w
         bool any = false;
         for (MailMessage& m : box.messages) {
             if (m.to == mycall && !m.read) {
-                ReadMessage(reply, m);
+                ReadMessage(box, reply, m);
                 any = true;
+                if (reply.hangUp) return;
             }
         }
         if (!any) AddLine(reply, "NO MESSAGES FOR " + mycall);
     } else if (command == "R" || command == "READ" || IsNumber(command)) {
         MailMessage* m = find(IsNumber(command) ? command : arg);
         if (m) {
-            ReadMessage(reply, *m);
+            ReadMessage(box, reply, *m);
+            if (reply.hangUp) return;
         } else {
             AddLine(reply, "NO SUCH MESSAGE");
         }
@@ -189,9 +198,34 @@ void NodeCommand(SimTnc& sim, const Station& node, const std::vector<std::string
     if (!node.prompt.empty()) AddLine(reply, Expand(sim, node.prompt));
 }
 
+// A file being uploaded: its lines until "/EX" or Ctrl-Z; then it replaces a file of that name.
+void UploadLine(SimTnc& sim, Station& server, std::string_view line, Reply& reply) {
+    StationFile& upload = sim.link.upload;
+    size_t ctrlZ = line.find(kCtrlZ);
+    std::string_view text = line.substr(0, ctrlZ);
+    bool endMark = Upper(Trim(line)) == "/EX";
+    bool ends = endMark || ctrlZ != std::string_view::npos;
+    if (!endMark && !(ends && text.empty()) && upload.lines.size() < kMaxDraftLines) {
+        upload.lines.emplace_back(text);
+    }
+    if (!ends) return;
+    sim.link.uploading = false;
+    std::erase_if(server.files,
+                  [&](const StationFile& f) { return Upper(f.name) == Upper(upload.name); });
+    server.files.push_back(upload);
+    AddLine(reply, upload.name + " SAVED, " + std::to_string(upload.lines.size()) + " LINES");
+    if (!server.prompt.empty()) AddLine(reply, Expand(sim, server.prompt));
+}
+
 void FilesCommand(SimTnc& sim, const Station& server, const std::vector<std::string>& w,
                   Reply& reply) {
     std::string command = Upper(w[0]);
+    if ((command == "U" || command == "UPLOAD" || command == "PUT") && w.size() > 1) {
+        sim.link.uploading = true;
+        sim.link.upload = StationFile{w[1], {}};
+        AddLine(reply, "SEND " + w[1] + ", END WITH /EX OR CTRL-Z");
+        return;
+    }
     if (command == "DIR" || command == "L" || command == "LIST" || command == "W") {
         for (const StationFile& f : server.files) {
             size_t size = 0;
@@ -246,6 +280,8 @@ void StationHearsLine(SimTnc& sim, std::string_view line) {
     std::vector<std::string> w = Words(line);
     if (station.kind == StationKind::Mailbox && sim.link.compose != ComposeStep::None) {
         ComposeLine(sim, station, line, reply);
+    } else if (station.kind == StationKind::Files && sim.link.uploading) {
+        UploadLine(sim, station, line, reply);
     } else if (w.empty()) {
         if (!station.prompt.empty()) AddLine(reply, Expand(sim, station.prompt));
     } else if (IsGoodbye(Upper(w[0]))) {

@@ -1,6 +1,7 @@
 // tools/tncsim/world.cpp — reading world files.
 #include "world.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -10,13 +11,25 @@
 namespace tncsim {
 namespace {
 
-// "\n" in a world text is a line end on the wire.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "\n" in a world text is a line end on the wire, "\xHH" the byte HH (a control character
+// that a station puts on the air, say).
 std::string Unescape(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
             out += "\r\n";
             ++i;
+        } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' &&
+                   HexDigit(text[i + 2]) >= 0 && HexDigit(text[i + 3]) >= 0) {
+            out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+            i += 3;
         } else {
             out += text[i];
         }
@@ -24,12 +37,16 @@ std::string Unescape(std::string_view text) {
     return out;
 }
 
+// Longer times are taken as a day: nothing in a test or a demo waits longer.
+constexpr double kLongestSeconds = 86400;
+constexpr double kFastestScale = 1000;
+
 bool ParseSeconds(std::string_view word, SimTime& out) {
     std::string text(word);
     char* end = nullptr;
     double seconds = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(seconds >= 0) || seconds > 1e9) return false;
-    out = static_cast<SimTime>(std::llround(seconds * 1000));
+    if (text.empty() || *end != '\0' || !(seconds >= 0)) return false;
+    out = static_cast<SimTime>(std::llround(std::min(seconds, kLongestSeconds) * 1000));
     return true;
 }
 
@@ -78,8 +95,26 @@ struct WorldReader {
             char* end = nullptr;
             double scale = std::strtod(w[2].c_str(), &end);
             if (*end != '\0' || !(scale >= 0)) return "tx-scale needs a number";
-            world.txScale = scale;
+            // A scale so small that a character would take longer than a day is a day's pace.
+            world.txScale = scale == 0 ? 0 : std::clamp(scale, 1 / kLongestSeconds, kFastestScale);
             return "";
+        }
+        if (name == "NEWMODE") {
+            std::string value = Upper(w[2]);
+            if (value != "ON" && value != "OFF") return "newmode is on or off";
+            world.newMode = value == "ON";
+            return "";
+        }
+        if (name == "SPEED") {
+            char* end = nullptr;
+            double baud = std::strtod(w[2].c_str(), &end);
+            if (*end != '\0' || !(baud >= 0)) return "speed needs a number of baud";
+            world.line.baud = StandardBaud(
+                static_cast<int>(std::clamp<double>(baud, kSlowestBaud, kFastestBaud)));
+            return "";
+        }
+        if (name == "FRAME") {
+            return ParseFrame(w[2], world.line) ? "" : "frame is like 8N1";
         }
         struct Timing {
             const char* name;
@@ -149,11 +184,22 @@ struct WorldReader {
                 return "end is ex or ctrlz";
             }
             s->endWithCtrlZ = Lower(w[1]) == "ctrlz";
+        } else if (key == "FAULT") {
+            std::string fault = w.size() == 2 ? Lower(w[1]) : "";
+            if (fault == "busy")
+                s->fault = StationFault::Busy;
+            else if (fault == "absent")
+                s->fault = StationFault::Absent;
+            else if (fault == "hangup")
+                s->fault = StationFault::HangUp;
+            else
+                return "fault is busy, absent or hangup";
         } else if (key == "MESSAGE") {
             if (w.size() < 7) return "message needs NUM TO FROM DATE TIME SUBJECT";
             MailMessage m;
-            m.number = std::atoi(w[1].c_str());
-            if (m.number <= 0) return "a message number is above 0";
+            long number = std::strtol(w[1].c_str(), nullptr, 10);
+            if (number <= 0) return "a message number is above 0";
+            m.number = static_cast<int>(std::min(number, 99999L));
             m.to = Upper(w[2]);
             m.from = Upper(w[3]);
             m.date = w[4];

@@ -3,8 +3,8 @@
 //
 // A world file is plain text, one statement a line. Blank lines and lines starting with '#' are
 // ignored; words are separated by blanks; keywords are case-insensitive. Times are seconds,
-// decimals allowed. In texts, "\n" stands for a line end and "{MYCALL}" for the own call as the
-// terminal last set it with MYCALL.
+// decimals allowed. In texts, "\n" stands for a line end, "\xHH" for the byte HH and "{MYCALL}"
+// for the own call as the terminal last set it with MYCALL.
 //
 //   set mycall CALL            own call until the terminal sets one (N0CALL)
 //   set fail-time S            a connect to a call that is not in the world fails after S (30)
@@ -12,8 +12,17 @@
 //   set reply-delay S          a station answers a line after S (0.5)
 //   set answer-delay S         an HF station answers a CQ after S (3)
 //   set disconnect-delay S     a disconnect asked for by the terminal completes after S (0.2)
-//   set tx-scale F             transmission runs F times the real speed of the mode (1);
-//                              0 puts the whole transmit buffer on the air at once
+//   set tx-scale F             text on the air, sent and heard, runs F times the real speed
+//                              of the mode (1); 0 puts it on the air at once
+//   set newmode on|off         the device's NEWMODE: after "*** DISCONNECTED" back to command
+//                              mode with its prompt (on), or staying in converse mode (off)
+//   set speed BAUD             the speed the device's serial port runs at (1200)
+//   set frame 8N1              its frame: data bits 5-8, parity N, O, E, M or S, stop bits
+//                              1 or 2 (8N1). While the terminal program's side of the line is
+//                              set otherwise, bytes both ways arrive garbled, as on a real line
+//
+// Values out of range are clamped: times to at most a day, tx-scale to 1000, speeds to
+// 50-4000000 baud (and down to a standard speed).
 //
 //   station CALL KIND          a station; KIND is mailbox, node, chat, files, busy or hf.
 //                              The statements below until the next station belong to it:
@@ -29,7 +38,11 @@
 //                              world, failure otherwise)
 //     alias NAME               node: the name in front of its answers, as in NAME:CALL}
 //     file NAME                files: a file, its lines follow as text statements
-//     end ex|ctrlz             files: a download ends with a line "/EX" or with Ctrl-Z (ex)
+//     end ex|ctrlz             files: a download ends with a line "/EX" or with Ctrl-Z (ex);
+//                              "U NAME" (UPLOAD, PUT) takes a file up to "/EX" or Ctrl-Z
+//     fault busy|absent|hangup mailbox: answers every connect with busy, never answers (the
+//                              connect fails after the retries), or hangs up in the middle
+//                              of reading a message
 //     reply TEXT               chat: the answer to each line, "{LINE}" is the line (echo);
 //                              hf: the answer to a CQ or a call ("{MYCALL} DE {CALL} {CALL} K")
 //     modes MODE...            hf: the modes it works in: RTTY ASCII CW AMTOR (RTTY CW)
@@ -48,11 +61,14 @@
 #include <string_view>
 #include <vector>
 
+#include "line_settings.h"
+
 namespace tncsim {
 
 using SimTime = int64_t;  // milliseconds since the simulator started
 
 enum class StationKind { Mailbox, Node, Chat, Files, Busy, Hf };
+enum class StationFault { None, Busy, Absent, HangUp };
 
 struct MailMessage {
     int number = 0;
@@ -82,6 +98,7 @@ struct Station {
     std::string alias = "NODE";
     std::vector<StationFile> files;
     bool endWithCtrlZ = false;
+    StationFault fault = StationFault::None;
     std::string reply;
     std::vector<std::string> modes;
 };
@@ -109,6 +126,8 @@ struct World {
     SimTime answerDelay = 3000;
     SimTime disconnectDelay = 200;
     double txScale = 1.0;
+    bool newMode = true;
+    LineSettings line;
     std::vector<Station> stations;
     std::vector<Traffic> traffic;
     std::vector<Broadcast> broadcasts;

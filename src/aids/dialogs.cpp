@@ -1,0 +1,42 @@
+// src/aids/dialogs.cpp — what the dialogs of the operating aids share: the refusal of a file
+// name and the reading of a number
+#include "aids/dialogs.h"
+
+#include "core/common.h"
+#include "core/text.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+void RefuseFileName(std::string_view name, std::string_view reason) {
+    SetCursor(17, 13);
+    ConsoleWrite("File: ");
+    ConsoleWrite(name);
+    ConsoleWrite(reason);
+    Beep();
+    SetCursor(25, 15);
+    ConsoleWrite("Press Any Key to CONTINUE");
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
+
+NumberReply ReadWholeNumber(int32_t low, int32_t high, int32_t& n) {
+    Text<80> line;
+    ReadLine(line);
+    std::string_view text = line;
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return NumberReply::Empty;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    bool negative = text[0] == '-';
+    if (negative || text[0] == '+') text.remove_prefix(1);
+    if (text.empty() || text.size() > 9) return NumberReply::NotANumber;
+    int32_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return NumberReply::NotANumber;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
+    if (value < low || value > high) return NumberReply::NotANumber;
+    n = value;
+    return NumberReply::Number;
+}

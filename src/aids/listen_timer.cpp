@@ -1,0 +1,32 @@
+// src/aids/listen_timer.cpp — the countdown of a listen for an answer, on the PC's timer ticks
+#include "aids/listen_timer.h"
+
+#include "core/state.h"
+#include "host/clock.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+void StartTimer(uint32_t& t) {
+    t = Ticks();
+}
+
+int32_t ElapsedSeconds(uint32_t start, uint32_t now) {
+    int64_t ticks = (static_cast<int64_t>(now) - static_cast<int64_t>(start)) % TicksPerDay;
+    if (ticks < 0) ticks += TicksPerDay;
+    return static_cast<int32_t>(ticks * 10 / 182);
+}
+
+void ShowCountdown(uint32_t t) {
+    int32_t remaining = State.ListenTime - ElapsedSeconds(t, Ticks());
+    if (remaining < 0) remaining = 0;
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SetCursor(68, 23);
+    // The blank behind the number wipes the last digit of a longer one shown before.
+    ConsoleWriteNumber(remaining);
+    ConsoleWrite(' ');
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+bool TimedOut(uint32_t t, int16_t limit) {
+    return ElapsedSeconds(t, Ticks()) > limit;
+}

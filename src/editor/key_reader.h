@@ -1,0 +1,26 @@
+// src/editor/key_reader.h — keys and mouse events as one-byte key codes
+#pragma once
+
+#include <cstdint>
+
+// Codes of the keys the editor, the line field and the review compare against.
+namespace KeyCode {
+constexpr uint8_t BackSpace = 8, Enter = 13, CtrlS = 19, Esc = 27;
+constexpr uint8_t MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
+constexpr uint8_t RightButton = 132, LeftButton = 133;
+constexpr uint8_t ShiftTab = 143, AltI = 151, AltD = 160, F1 = 187, F2 = 188;
+constexpr uint8_t Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207;
+constexpr uint8_t Down = 208, PgDn = 209, Ins = 210, Del = 211, CtrlEnd = 245, CtrlHome = 247;
+}  // namespace KeyCode
+
+// Decided once by InitKeyReader: the terminal can report the mouse (and the program was not
+// told to leave it alone).
+extern bool MousePresent;
+// How many columns the pointer may stray sideways before it counts as Left or Right.
+extern int16_t MouseSlack;
+
+void InitKeyReader();
+// Waits for one key or mouse event and gives its code.
+uint8_t GetKey();
+// The code of an extended key's scan code; -1 for the scan codes that give none.
+int ExtendedKeyCode(uint8_t scan);

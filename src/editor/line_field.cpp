@@ -1,0 +1,177 @@
+// src/editor/line_field.cpp — editing one line of text in a field on the screen
+#include "editor/line_field.h"
+
+#include <string_view>
+
+#include "editor/key_reader.h"
+#include "host/host.h"
+#include "host/idle.h"
+#include "screen/window_kit.h"
+
+LineFieldSettings LineField;
+
+namespace {
+
+// The cursor fills the lower half of the cell while typing inserts, and is the normal
+// underline while it overwrites.
+constexpr int InsertTop = 4, OverwriteTop = 6, CursorBottom = 7;
+// x + width stays below 81, so that the last screen column stays free.
+constexpr int WidestField = 79;
+
+struct Field {
+    int X, Y, Width;
+    Text<80> Work;
+    int Pos;  // 1 = the field's first column
+    bool Insert;
+
+    int Length() const { return static_cast<int>(Work.size()); }
+};
+
+void Draw(const Field& f, std::string_view text) {
+    char cells[80];
+    for (int i = 0; i < f.Width; ++i)
+        cells[i] = i < static_cast<int>(text.size()) ? text[static_cast<size_t>(i)]
+                                                     : LineField.EditFillChar;
+    WriteAttrAt(f.X, f.Y, ComposeAttr(LineField.EditFore, LineField.EditBack),
+                std::string_view(cells, static_cast<size_t>(f.Width)));
+}
+
+void Redraw(const Field& f) {
+    Draw(f, f.Work);
+    SetCursor(f.X + f.Pos - 1, f.Y);
+}
+
+void ShowInsertMode(bool insert) {
+    SetCursorShape(insert ? InsertTop : OverwriteTop, CursorBottom);
+}
+
+// A key the field has no use for.
+void Refuse() {
+    Speaker& speaker = TheSpeaker();
+    speaker.Sound(500);
+    Delay(50);
+    speaker.NoSound();
+}
+
+void Erase(Field& f, int pos) {
+    std::string_view w = f.Work;
+    Text<80> rest = w.substr(static_cast<size_t>(pos));
+    f.Work = w.substr(0, static_cast<size_t>(pos - 1));
+    f.Work.append(rest);
+}
+
+void Type(Field& f, char c) {
+    if (f.Insert) {
+        if (f.Length() >= f.Width) return;  // a full field takes no more
+        std::string_view w = f.Work;
+        Text<80> rest = w.substr(static_cast<size_t>(f.Pos - 1));
+        f.Work = w.substr(0, static_cast<size_t>(f.Pos - 1));
+        f.Work.push(c);
+        f.Work.append(rest);
+    } else if (f.Pos <= f.Length()) {
+        Text<80> w = f.Work;
+        f.Work = std::string_view(w).substr(0, static_cast<size_t>(f.Pos - 1));
+        f.Work.push(c);
+        f.Work.append(std::string_view(w).substr(static_cast<size_t>(f.Pos)));
+    } else {
+        f.Work.push(c);
+    }
+    if (f.Pos < f.Width) ++f.Pos;
+}
+
+enum class Outcome { Going, Commit, Drop };
+
+Outcome Act(Field& f, uint8_t key) {
+    switch (key) {
+        case KeyCode::Right:
+        case KeyCode::MouseRight:
+            if (f.Pos < f.Width && f.Pos <= f.Length()) ++f.Pos;
+            break;
+        case KeyCode::Left:
+        case KeyCode::MouseLeft:
+            if (f.Pos > 1) --f.Pos;
+            break;
+        case KeyCode::Home:
+            f.Pos = 1;
+            break;
+        case KeyCode::End:
+            if (f.Pos < f.Width) f.Pos = f.Length() < f.Width ? f.Length() + 1 : f.Width;
+            break;
+        case KeyCode::Ins:
+            f.Insert = !f.Insert;
+            ShowInsertMode(f.Insert);
+            break;
+        case KeyCode::Del:
+            if (f.Pos <= f.Length()) Erase(f, f.Pos);
+            break;
+        case KeyCode::BackSpace:
+            if (f.Pos > 1) Erase(f, --f.Pos);
+            break;
+        case KeyCode::Enter:
+        case KeyCode::LeftButton:
+            return Outcome::Commit;
+        case KeyCode::Esc:
+        case KeyCode::RightButton:
+            return Outcome::Drop;
+        case KeyCode::AltD:
+            f.Work.clear();
+            f.Pos = 1;
+            break;
+        case KeyCode::MouseUp:
+        case KeyCode::MouseDown:
+            break;
+        default:
+            if (key >= 32 && key <= 126)
+                Type(f, static_cast<char>(key));
+            else
+                Refuse();
+            break;
+    }
+    return Outcome::Going;
+}
+
+}  // namespace
+
+void InitLineField() {
+    LineField = LineFieldSettings{};
+    SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton});
+}
+
+void SetEditExitKeys(std::initializer_list<uint8_t> keys) {
+    LineField.EditExitKeys.fill(false);
+    for (uint8_t k : keys) LineField.EditExitKeys[k] = true;
+}
+
+void EditLine(int x, int y, int width, Text<80>& text) {
+    if (width < 1) width = 1;
+    if (width > WidestField) width = WidestField;
+    if (x < 1) x = 2;
+    if (y < 1 || y > 25) y = 2;
+    if (x + width > 80) x = 80 - width;  // the last screen column stays free
+
+    Field f{x, y, width, {}, 0, LineField.EditInsertDefault};
+    f.Work = std::string_view(text).substr(0, static_cast<size_t>(width));
+    f.Pos = f.Length() < width ? f.Length() + 1 : width;
+    int savedX, savedY, savedTop, savedBottom;
+    GetCursor(savedX, savedY, savedTop, savedBottom);
+    ShowInsertMode(f.Insert);
+    Redraw(f);
+
+    uint8_t key = 0;
+    for (;;) {
+        key = GetKey();
+        Outcome outcome = LineField.EditExitKeys[key]
+                              ? (key == KeyCode::Esc ? Outcome::Drop : Outcome::Commit)
+                              : Act(f, key);
+        if (outcome == Outcome::Going) {
+            Redraw(f);
+            continue;
+        }
+        if (outcome == Outcome::Commit) text = f.Work;
+        break;
+    }
+    LineField.EditExitKey = key;
+    Draw(f, text.view().substr(0, static_cast<size_t>(width)));
+    SetCursor(savedX, savedY);
+    SetCursorShape(savedTop, savedBottom);
+}

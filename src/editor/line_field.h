@@ -1,0 +1,28 @@
+// src/editor/line_field.h — editing one line of text in a field on the screen
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+#include "core/text.h"
+
+// The field's settings, kept until a caller changes them, and the key that ended the last
+// edit (the codes of GetKey).
+struct LineFieldSettings {
+    std::array<bool, 256> EditExitKeys{};
+    char EditFillChar = static_cast<char>(250);  // a small centred dot
+    bool EditInsertDefault = true;
+    uint8_t EditFore = 0, EditBack = 7;
+    uint8_t EditExitKey = 0;
+};
+extern LineFieldSettings LineField;
+
+// The start values: Enter and the left mouse button end an edit, dots fill the field, insert
+// mode, black on light grey.
+void InitLineField();
+void SetEditExitKeys(std::initializer_list<uint8_t> keys);
+
+// Edits text in a field of width characters at column x, row y. A key that ends the edit
+// commits the working copy into text, except Esc and the right mouse button.
+void EditLine(int x, int y, int width, Text<80>& text);

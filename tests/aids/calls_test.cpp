@@ -1,0 +1,135 @@
+// Call entry, SELCAL and the call list.
+#include <dirent.h>
+
+#include "aids/calls.h"
+#include "aids_rig.h"
+
+namespace {
+
+struct Calls : AidsTest {};
+
+int OpenFiles() {
+    int count = 0;
+    DIR* fds = opendir("/proc/self/fd");
+    while (fds && readdir(fds)) ++count;
+    if (fds) closedir(fds);
+    return count;
+}
+
+}  // namespace
+
+TEST(DeriveSelcal, TakesLettersAroundTheFirstDigit) {
+    Rig rig;
+    struct Case {
+        const char* call;
+        const char* selcal;
+    };
+    for (Case c : {
+             Case{"Q1XY", "QQXY"},
+             {"QA1X", "QQAX"},
+             {"Q1XYZ", "QXYZ"},  // the six examples
+             {"QA1XY", "QAXY"},
+             {"QA1XYZ", "QXYZ"},
+             {"QABC", "QQ"},  // no digit: the first twice
+             {"", ""},
+             {"Q", ""},
+             {"Q1", ""},
+             {"Q1X", ""},  // three or fewer: none
+             {"1QXY", "11"},
+             {"QAB1", "QQ"},  // digit first or last
+             {"Q1XYZW", "QXYZ"},
+             {"QA1XYZW", "QXYZ"},
+             {"QAB1XYZ", "Q"},  // six and more
+             {"Q1XYZWVUTSRQPONMLKJI", "QXYZ"},
+             {"QAB1X", "Q"},
+             {"ABCDE", "A"},
+         }) {
+        SCOPED_TRACE(c.call);
+        State.TheirCall = c.call;
+        DeriveSelcal();
+        EXPECT_EQ(State.TheirSelcal.str(), c.selcal);
+    }
+}
+
+TEST_F(Calls, F5InRttyTakesTheCallInUpperCaseAndAsksNothingMore) {
+    State.ModeName = "RTTY";
+    State.TheirSelcal = "KEPT";
+    PressWith(0x3F, "q1xy\r");
+    EXPECT_EQ(State.TheirCall.str(), "Q1XY");
+    EXPECT_EQ(CallField(), "Q1XY           ");
+    EXPECT_EQ(State.TheirSelcal.str(), "KEPT");
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_TRUE(rig.Sent().empty());
+}
+
+TEST_F(Calls, F5InAmtorProposesTheSelcalUntilTheOperatorAgrees) {
+    RecordScreens();
+    for (const char* mode : {"AMTOR ARQ", "AMTOR FEC"}) {
+        SCOPED_TRACE(mode);
+        screens.clear();
+        State.ModeName = mode;
+        rig.Extended(0x3F);
+        rig.Type("q1xy\r", 100);
+        rig.Type("n\r", 200);
+        rig.Type("qxyz\r", 300);  // kept as typed
+        rig.Type("y\r", 400);
+        rig.RunFor(1000);
+        EXPECT_TRUE(Showed(17, 4, "Call:q1xy"));
+        EXPECT_TRUE(Showed(30, 6, "SELCAL: QQXY     "));
+        EXPECT_TRUE(Showed(30, 8, "Correct? (Y/N) n"));
+        EXPECT_TRUE(Showed(30, 6, "SELCAL: qxyz     "));
+        EXPECT_EQ(State.TheirCall.str(), "Q1XY");
+        EXPECT_EQ(State.TheirSelcal.str(), "qxyz");
+        EXPECT_EQ(OpenWindowCount(), 0);
+        EXPECT_EQ(CallField(), "Q1XY           ");
+    }
+}
+
+TEST_F(Calls, F5InPacketTakesTheConnectPathFromTheCallList) {
+    struct Case {
+        const char* list;  // nullptr: no CALL_LST.SYS
+        const char* typed;
+        const char* field;
+        const char* theirCall;
+    };
+    for (Case c : {
+             Case{"N0ABC N0ABC VIA N0DIG\r\nQ1XY N0BBS VIA N0NOD-7\r\n", "q1xy", "Q1XY",
+                  "N0BBS VIA N0NOD-7"},
+             {"q1xy N0BBS VIA N0NOD-7\r\n", "q1xy", "Q1XY", "Q1XY"},  // a lower-case key
+             {nullptr, "q1xy", "Q1XY", "Q1XY"},                       // no list
+             {"Q1XY FIRST\r\nQ1XY SECOND\r\n", "Q1XY", "Q1XY", "FIRST"},
+             {"Q1XY FIRST\r\nLONELY\r\nSECOND\r\n", "", "", "LONELY"},  // no blank
+             {"Q1XY\r\n", "Q1XY", "Q1XY", "Q1XY"},  // a line with no blank has no key
+             {"Q1XY  TWO BLANKS\r\n", "Q1XY", "Q1XY", " TWO BLANKS"},
+         }) {
+        SCOPED_TRACE(c.list ? c.list : "no list");
+        std::remove("CALL_LST.SYS");
+        if (c.list) dir.Write("CALL_LST.SYS", c.list);
+        State.ModeName = "VHF Packet";
+        PressWith(0x3F, std::string(c.typed) + "\r");
+        EXPECT_EQ(CallField(), (std::string(c.field) + "               ").substr(0, 15));
+        EXPECT_EQ(State.TheirCall.str(), c.theirCall);
+    }
+}
+
+TEST_F(Calls, ALongPathIsCutToFortyCharactersAndTheFieldToFifteen) {
+    dir.Write("CALL_LST.SYS",
+              "N0LONGCALL-15 N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-10,N0NOD-11\r\n");
+    State.ModeName = "HF Packet";
+    PressWith(0x3F, "n0longcall-15\r");
+    EXPECT_EQ(CallField(), "N0LONGCALL-15  ");
+    EXPECT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-");
+}
+
+TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
+    dir.Write("CALL_LST.SYS", "Q1XY N0BBS VIA N0NOD-7\r\n");
+    int before = OpenFiles();
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(LookupCallList("q1xy").str(), "N0BBS VIA N0NOD-7");
+    EXPECT_EQ(OpenFiles(), before);
+    State.ModeName = "VHF Packet";
+    for (int i = 0; i < 20; ++i) {
+        PressWith(0x3F, "Q1XY\r", 100);
+        ASSERT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7");
+    }
+    EXPECT_EQ(OpenFiles(), before);
+}

@@ -1,0 +1,228 @@
+// CQ, the automatic call-listen-call cycle, the calls and the "over".
+#include "aids/cq.h"
+#include "aids/calls.h"
+#include "aids_rig.h"
+
+namespace {
+
+struct Cq : AidsTest {
+    void SetUp() override {
+        AidsTest::SetUp();
+        State.ListenTime = 20;
+        State.TheirCall = "Q1XY";
+    }
+    // The echo of what the TNC has transmitted so far, at 45 baud RTTY's six characters a
+    // second, starting half a second from now.
+    std::string EchoSent() {
+        std::string sent = rig.Sent();
+        std::string echo;
+        for (std::size_t i = 0; i < sent.size(); ++i) {
+            if (sent[i] == 0x03) {
+                ++i;  // a directive, not text for the air
+                if (i + 1 < sent.size() && sent[i + 1] == '\r') ++i;
+                continue;
+            }
+            echo += sent[i];
+        }
+        rig.Peer().ClearReceived();
+        ArrivesAtRate(echo, 500, 166);
+        return echo;
+    }
+};
+
+const std::string Rtty3 =
+    " <CR><LF>RYRYRYRYRYRYRYRYRYRYRYRY<CR>"
+    " CQ  CQ  CQ  DE M0ME M0ME M0ME<CR><LF>"
+    " CQ  CQ  CQ  DE M0ME M0ME M0ME<CR><LF>"
+    " CQ  CQ  CQ  DE M0ME M0ME M0ME K K K <CR><LF>";
+
+}  // namespace
+
+TEST_F(Cq, TheCqTextsOfEachMode) {
+    struct Case {
+        const char* mode;
+        int repeat;
+        bool dx;
+        std::string sent;
+    };
+    const std::string rttyFirst = " <CR><LF>RYRYRYRYRYRYRYRYRYRYRYRY<CR>";
+    const std::string rttyLine = " CQ  CQ  CQ  DE M0ME M0ME M0ME<CR><LF>";
+    const std::string rttyLast = " CQ  CQ  CQ  DE M0ME M0ME M0ME K K K <CR><LF>";
+    const std::string blanks = "       <CR><LF>";
+    const std::string cwLine = rttyLine;
+    const std::string cwLast = " CQ  CQ  CQ  DE M0ME M0ME M0ME K ";
+    const std::string arqLine = " CQ  CQ  CQ  CQ  DE M0ME (MMME) M0ME (MMME)<CR><LF>";
+    const std::string arqLast = " CQ  DE M0ME ARQ SELCAL : (MMME)  +?<CR><LF>";
+    for (const Case& c : {
+             Case{"RTTY", 0, false, rttyFirst + rttyLast},
+             {"RTTY", 1, false, rttyFirst + rttyLast},
+             {"RTTY", 2, false, rttyFirst + rttyLine + rttyLast},
+             {"RTTY", 3, false, Rtty3},
+             {"RTTY", 2, true,
+              rttyFirst + " CQ DX CQ DX CQ DX DE M0ME M0ME M0ME<CR><LF>" +
+                  " CQ DX CQ DX CQ DX DE M0ME M0ME M0ME K K K <CR><LF>"},
+             {"ASCII", 2, false, rttyFirst + rttyLine + rttyLast},
+             {"AMTOR FEC", 3, false, blanks + rttyLine + rttyLine + rttyLast},
+             {"AMTOR FEC", 0, true, blanks + " CQ DX CQ DX CQ DX DE M0ME M0ME M0ME K K K <CR><LF>"},
+             {"CW", 0, false, blanks + cwLast},
+             {"CW", 1, false, blanks + cwLast},
+             {"CW", 3, false, blanks + cwLine + cwLine + cwLast},
+             {"CW", 1, true, blanks + " CQ DX CQ DX CQ DX DE M0ME M0ME M0ME K "},
+             {"AMTOR ARQ", 0, false, blanks + arqLast},
+             {"AMTOR ARQ", 1, false, blanks + arqLast},
+             {"AMTOR ARQ", 2, false, blanks + arqLine + arqLast},
+             {"AMTOR ARQ", 3, false, blanks + arqLine + arqLine + arqLast},
+             {"AMTOR ARQ", 2, true,
+              blanks + " CQ DX CQ DX CQ DX CQ DX DE M0ME (MMME) M0ME (MMME)<CR><LF>" +
+                  " CQ DX DE M0ME ARQ SELCAL : (MMME)  +?<CR><LF>"},
+             {"AM/NAVTEX", 3, false, ""},
+             {"VHF Packet", 3, false, ""},
+             {"HF Packet", 3, false, ""},
+         }) {
+        SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.repeat) + (c.dx ? " DX" : ""));
+        rig.Peer().ClearReceived();
+        State.ModeName = c.mode;
+        State.CqRepeat = static_cast<int16_t>(c.repeat);
+        State.DxFlag = c.dx;
+        State.AutoCqActive = State.AutoCqListen = false;
+        State.AutoCqCount = 0;
+        Press(0x40);
+        EXPECT_EQ(OwnBytes(), c.sent);
+    }
+}
+
+TEST_F(Cq, F6CountsTheCallsOfACycleExceptInAmtorArqAndThePacketModes) {
+    struct Case {
+        const char* mode;
+        bool active, listen;
+        const char* field;  // after the second F6
+        int beeps;
+    };
+    for (Case c : {
+             Case{"RTTY", true, true, "AUTO CQ: #2    ", 0},
+             {"CW", true, true, "AUTO CQ: #2    ", 0},
+             {"ASCII", true, false, "AUTO CQ: #2    ", 0},
+             {"AMTOR FEC", true, false, "AUTO CQ: #2    ", 0},
+             {"AMTOR ARQ", false, false, "               ", 0},
+             {"VHF Packet", false, false, "               ", 0},
+             {"AM/NAVTEX", false, false, "               ", 2},  // a receiver: only a beep
+         }) {
+        SCOPED_TRACE(c.mode);
+        State.ModeName = c.mode;
+        State.AutoCqActive = State.AutoCqListen = false;
+        State.AutoCqCount = 0;
+        ShowCallField("");
+        int beeps = Beeps();
+        State.CqRepeat = 1;
+        Press(0x40);
+        Press(0x40);
+        EXPECT_EQ(State.AutoCqActive, c.active);
+        EXPECT_EQ(State.AutoCqListen, c.listen);
+        EXPECT_EQ(State.AutoCqCount, c.active ? 2 : 0);
+        EXPECT_EQ(CallField(), c.field);
+        EXPECT_EQ(Beeps() - beeps, c.beeps);
+    }
+}
+
+TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
+    State.ModeName = "RTTY";
+    State.CqRepeat = 3;
+    RecordScreens();
+    Press(0x40, 100);
+    EXPECT_EQ(OwnBytes(), Rtty3);
+    EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
+    std::string echo = EchoSent();
+    // The answer comes after the echo has ended.
+    int64_t echoEnds = 500 + 166 * static_cast<int64_t>(echo.size());
+    ArrivesAtRate("\r\nM0ME DE N0ABC N0ABC K\r\n", echoEnds + 2000, 166);
+    int64_t start = rig.Now();
+    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    // The listen began when the echo showed the own call and " K ".
+    EXPECT_TRUE(Showed(57, 23, " LISTENING 20 "));
+    EXPECT_TRUE(Showed(57, 23, " LISTENING 15 "));  // an answer about 5.7 s in
+    EXPECT_FALSE(Showed(57, 23, " LISTENING 13 "));
+    EXPECT_EQ(State.TheirCall.str(), "N0ABC");
+    EXPECT_EQ(State.TheirSelcal.str(), "NABC");
+    EXPECT_EQ(CallField(), "N0ABC          ");
+    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_TRUE(State.AutoCqActive);
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_GT(rig.Now() - start, Ms(echoEnds + 2000));
+    rig.RunUntilQuiet();
+    EXPECT_TRUE(rig.Sent().empty());  // no further CQ
+}
+
+TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
+    State.ModeName = "CW";
+    State.CqRepeat = 1;
+    Press(0x40, 100);
+    EchoSent();
+    // The listen starts at the echo of " K ", lasts 21 seconds and the next CQ follows.
+    ASSERT_TRUE(rig.RunUntil([this] { return !rig.Sent().empty(); }, 60000));
+    rig.RunFor(100);
+    EXPECT_EQ(OwnBytes(), "       <CR><LF> CQ  CQ  CQ  DE M0ME M0ME M0ME K ");
+    EXPECT_EQ(CallField(), "AUTO CQ: #2    ");
+    EXPECT_EQ(State.AutoCqCount, 2);
+    EXPECT_TRUE(State.AutoCqListen);
+    EXPECT_EQ(Beeps(), 1);
+    // The line that ended the first CQ no longer starts a listen.
+    EXPECT_FALSE(State.ReviewBuffer[State.ReviewLine].contains("M0ME K "));
+    EchoSent();
+    rig.Type("a", 15000);
+    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    rig.RunFor(100);
+    EXPECT_FALSE(State.AutoCqActive);
+    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_EQ(CallField(), std::string(15, ' '));
+    EXPECT_EQ(Visible(rig.Sent()), "a");  // the key went on to the TNC, and no third CQ
+    rig.RunFor(30000);
+    EXPECT_EQ(Visible(rig.Sent()), "a");
+}
+
+TEST_F(Cq, ACountThatStartsAgainLeavesNoDigitOfTheLastOne) {
+    State.ModeName = "ASCII";
+    State.CqRepeat = 1;
+    State.AutoCqActive = true;
+    State.AutoCqCount = 11;
+    Press(0x40);
+    EXPECT_EQ(CallField(), "AUTO CQ: #12   ");
+    State.AutoCqCount = 0;  // as the receive action leaves it
+    Press(0x40);
+    EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
+}
+
+TEST_F(Cq, SendCallsAndSendOverByMode) {
+    struct Case {
+        const char* mode;
+        const char* calls;  // F4
+        const char* over;   // End
+    };
+    for (Case c : {
+             Case{"RTTY", " Q1XY DE M0ME ", " Q1XY DE M0ME K<CR>"},
+             {"ASCII", " Q1XY DE M0ME ", " Q1XY DE M0ME K<CR>"},
+             {"CW", " Q1XY DE M0ME ", " Q1XY DE M0ME K<CR>"},
+             {"AMTOR ARQ", " Q1XY DE M0ME ", "+?"},
+             {"AMTOR FEC", "", ""},
+             {"AM/NAVTEX", "", ""},
+             {"VHF Packet", "", " DE M0ME>><CR>"},
+             {"HF Packet", "", " DE M0ME>><CR>"},
+         }) {
+        SCOPED_TRACE(c.mode);
+        State.ModeName = c.mode;
+        rig.Peer().ClearReceived();
+        Press(0x3E);
+        EXPECT_EQ(OwnBytes(), c.calls);
+        rig.Peer().ClearReceived();
+        Press(0x4F);
+        EXPECT_EQ(OwnBytes(), c.over);
+    }
+}
+
+TEST_F(Cq, ThePacketOverIsEchoedLikeATypedLine) {
+    State.ModeName = "VHF Packet";
+    int row = State.TxCursorY;
+    Press(0x4F);
+    EXPECT_EQ(rig.Text(1, row, 10), " DE M0ME>>");
+    EXPECT_EQ(State.TxCursorY, row + 1);
+    EXPECT_EQ(State.TxCursorX, 1);
+}

@@ -1,0 +1,172 @@
+// Message files: made, edited and loaded, with their files on disk.
+#include "aids/message_files.h"
+#include "aids_rig.h"
+
+namespace {
+
+struct MessageFiles : AidsTest {
+    void SetUp() override {
+        AidsTest::SetUp();
+        RecordScreens();
+        for (int i = 1; i <= MessageSlotCount; ++i)
+            State.MessageSlots[i] = "old " + std::to_string(i);
+    }
+    std::string Slots() const {
+        std::string all;
+        for (int i = 1; i <= MessageSlotCount; ++i)
+            all += std::string(State.MessageSlots[i].str()) + "|";
+        return all;
+    }
+    // Lines typed one after another, 50 ms apart, each line's Enter 25 ms after its text, so
+    // that every screen in between is seen.
+    void TypeLines(std::initializer_list<const char*> lines) {
+        int64_t at = 50;
+        for (std::string_view line : lines) {
+            bool enter = !line.empty() && line.back() == '\r';
+            rig.Type(line.substr(0, line.size() - enter), at);
+            if (enter) rig.Type("\r", at + 25);
+            at += 50;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(MessageFiles, MakeWritesNineLinesKeepingTheSlotsNotAskedFor) {
+    rig.Extended(0x32);
+    TypeLines({"contest\r", "&&UR 599 #\r", "QSL? !\r", "\r"});
+    rig.RunFor(1000);
+    EXPECT_TRUE(Showed(17, 12, "Msg File Name:contest"));
+    EXPECT_TRUE(Showed(3, 2, "Message #1"));
+    EXPECT_TRUE(Showed(3, 3, "&&UR 599 #"));
+    EXPECT_TRUE(Showed(3, 6, "Message #3"));
+    EXPECT_FALSE(Showed(3, 8, "Message #4"));
+    EXPECT_EQ(
+        dir.Read("contest.MSG"),
+        "&&UR 599 #\r\nQSL? !\r\n \r\nold 4\r\nold 5\r\nold 6\r\nold 7\r\nold 8\r\nold 9\r\n");
+    EXPECT_EQ(Slots(), "&&UR 599 #|QSL? !| |old 4|old 5|old 6|old 7|old 8|old 9|");
+    EXPECT_EQ(State.MsgFileName.str(), "");
+    EXPECT_EQ(OpenWindowCount(), 0);
+}
+
+TEST_F(MessageFiles, NamesGetTheDataDriveAndMsgWhenTheyHaveNoExtension) {
+    struct Case {
+        const char* typed;
+        const char* file;
+    };
+    for (Case c : {Case{"contest", "contest.MSG"},
+                   {"contest.txt", "contest.txt"},
+                   {"abcdefghijklmnopqrst", "abcdefghijklmn"},  // 16 typed, 16 with the drive
+                   {"d.", "d."}}) {
+        SCOPED_TRACE(c.typed);
+        rig.Extended(0x32);
+        TypeLines({(std::string(c.typed) + "\r").c_str(), "one\r", "\r"});
+        rig.RunFor(1000);
+        EXPECT_EQ(dir.Read(c.file).substr(0, 5), "one\r\n");
+    }
+}
+
+TEST_F(MessageFiles, MakeRefusesAnExistingFileAndLeavesTheKeyForTheMainLoop) {
+    dir.Write("contest.MSG", "kept\r\n");
+    rig.Extended(0x32);
+    TypeLines({"contest\r"});
+    rig.Type("a", 1000);
+    rig.RunFor(2000);
+    EXPECT_TRUE(Showed(17, 13, "File: C:contest.MSG Already Exists"));
+    EXPECT_TRUE(Showed(25, 15, "Press Any Key to CONTINUE"));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(dir.Read("contest.MSG"), "kept\r\n");
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_EQ(Visible(rig.Sent()), "a");
+}
+
+TEST_F(MessageFiles, AnEmptyNameChangesNothing) {
+    State.MsgFileName = "CONTEST";
+    for (uint8_t key : {0x32, 0x25, 0x22}) {
+        SCOPED_TRACE(int(key));
+        rig.Extended(key);
+        TypeLines({"\r"});
+        rig.RunFor(500);
+        EXPECT_EQ(Slots(), "old 1|old 2|old 3|old 4|old 5|old 6|old 7|old 8|old 9|");
+        EXPECT_EQ(State.MsgFileName.str(), "CONTEST");
+        EXPECT_EQ(OpenWindowCount(), 0);
+        EXPECT_FALSE(State.EditingMsgFile);
+    }
+}
+
+TEST_F(MessageFiles, LoadReadsAtMostNineLinesOfAtMostEightyCharacters) {
+    const std::string hundred(100, 'h');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string slots;
+    };
+    for (const Case& c : {
+             Case{"twelve", "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n",
+                  "1|2|3|4|5|6|7|8|9|"},
+             {"four", "1\r\n2\r\n3\r\n4\r\n", "1|2|3|4| | | | | |"},
+             {"long", hundred + "\r\nnext\r\n", std::string(80, 'h') + "|next| | | | | | | |"},
+             {"lf.txt", "unix\nends\n", "unix|ends| | | | | | | |"},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string file = c.name;
+        if (file.find('.') == std::string::npos) file += ".MSG";
+        dir.Write(file, c.file);
+        rig.Extended(0x22);
+        TypeLines({(std::string(c.name) + "\r").c_str()});
+        rig.RunFor(500);
+        EXPECT_EQ(Slots(), c.slots);
+    }
+    EXPECT_TRUE(Showed(17, 12, "File Name: lf.txt"));
+}
+
+TEST_F(MessageFiles, LoadShowsTheLastTwelveCharactersOfTheNameInUpperCase) {
+    dir.Write("contest.MSG", "one\r\n");
+    dir.Write("abcdefghijklmn", "two\r\n");  // C:abcdefghijklmn.MSG cut to 16 characters
+    rig.Extended(0x22);
+    TypeLines({"contest\r"});
+    rig.RunFor(500);
+    EXPECT_EQ(State.MsgFileName.str(), "CONTEST");
+    EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST     ");
+    rig.Extended(0x22);
+    TypeLines({"abcdefghijklmn\r"});
+    rig.RunFor(500);
+    EXPECT_EQ(State.MsgFileName.str(), "CDEFGHIJKLMN");
+    EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CDEFGHIJKLMN");
+    // A refused load keeps the messages and the name.
+    rig.Extended(0x22);
+    TypeLines({"missing\r", "a"});
+    rig.RunFor(500);
+    EXPECT_TRUE(Showed(17, 13, "File: C:missing.MSG Does Not Exist"));
+    EXPECT_EQ(State.MsgFileName.str(), "CDEFGHIJKLMN");
+    EXPECT_EQ(Slots(), "two| | | | | | | | |");
+    EXPECT_EQ(Visible(rig.Sent()), "a");
+}
+
+TEST_F(MessageFiles, EditShowsTheFileAndSavesEachChangeAtOnce) {
+    dir.Write("contest.MSG", "one\r\ntwo\r\nthree\r\n");
+    rig.Extended(0x25);
+    TypeLines({"contest\r", "3\r", "\r", "12\r", "x\r", "-1\r", "5\r", "five\r", "0\r"});
+    rig.RunFor(2000);
+    EXPECT_TRUE(Showed(10, 2, "Message File: C:contest.MSG"));
+    EXPECT_TRUE(Showed(3, 4, "Message #1"));
+    EXPECT_TRUE(Showed(3, 5, "one  "));
+    EXPECT_TRUE(Showed(3, 9, "three"));
+    EXPECT_TRUE(Showed(3, 20, "Message #9"));
+    EXPECT_TRUE(Showed(15, 23, "Message # to change (1-9 or 0 to quit): 12"));
+    EXPECT_TRUE(Showed(15, 23, "Message # to change (1-9 or 0 to quit): x "));
+    EXPECT_EQ(dir.Read("contest.MSG"), "one\r\ntwo\r\n \r\n \r\nfive\r\n \r\n \r\n \r\n \r\n");
+    EXPECT_EQ(Slots(), "one|two| | |five| | | | |");
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_FALSE(State.EditingMsgFile);
+}
+
+TEST_F(MessageFiles, EditRefusesAMissingFile) {
+    rig.Extended(0x25);
+    TypeLines({"nothing\r", "a"});
+    rig.RunFor(500);
+    EXPECT_TRUE(Showed(17, 13, "File: C:nothing.MSG Does Not Exist"));
+    EXPECT_FALSE(dir.Exists("nothing.MSG"));
+    EXPECT_FALSE(State.EditingMsgFile);
+    EXPECT_EQ(Visible(rig.Sent()), "a");
+}

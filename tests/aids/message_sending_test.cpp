@@ -1,0 +1,154 @@
+// Message sending with its macros, the serial number dialog and the brag file.
+#include "aids/message_sending.h"
+#include "aids_rig.h"
+
+namespace {
+
+struct Messages : AidsTest {
+    void SetUp() override {
+        AidsTest::SetUp();
+        State.ModeName = "RTTY";
+        State.TheirCall = "Q1XY";
+    }
+    void Send(int n) {
+        rig.Peer().ClearReceived();
+        Press(static_cast<uint8_t>(0x77 + n), 200);
+    }
+};
+
+}  // namespace
+
+TEST_F(Messages, MacrosAreReplacedInTheirOrderAndOnlyOnce) {
+    struct Case {
+        const char* message;
+        const char* theirCall;
+        int serial;
+        const char* mode;
+        const char* sent;
+        int serialAfter;
+        const char* row1;  // columns 20-30 afterwards
+    };
+    for (Case c : {
+             Case{"&&UR 599 #", "Q1XY", 41, "RTTY", "Q1XY UR 599 42", 42, "Nxt SN:43  "},
+             {"NR ! AGAIN", "Q1XY", 42, "RTTY", "NR 42 AGAIN", 42, "Nxt SN:43  "},
+             {"# AND #", "Q1XY", 42, "CW", "43 AND #", 43, "Nxt SN:44  "},
+             {"! THEN #", "Q1XY", 41, "RTTY", "42 THEN 42", 42, "Nxt SN:43  "},
+             {"&& &&", "Q1XY", 5, "RTTY", "Q1XY  &&", 5, "Nxt SN:6   "},
+             {"&&DE M0ME", "", 5, "RTTY", " DE M0ME", 5, "Nxt SN:6   "},
+             {"NR #", "Q1XY", 41, "VHF Packet", "NR 42", 42, "   [Every] "},
+             {"NR #", "Q1XY", 0, "RTTY", "NR 1", 1, "Nxt SN:2   "},
+             {"NO MACROS", "Q1XY", 0, "RTTY", "NO MACROS", 0, "   [Every] "},
+             {"NR #", "Q1XY", -5, "RTTY", "NR -4", -4, "   [Every] "},
+             {"NR #", "Q1XY", 32767, "ASCII", "NR -32768", -32768, "   [Every] "},
+         }) {
+        SCOPED_TRACE(c.message);
+        State.MessageSlots[1] = c.message;
+        State.TheirCall = c.theirCall;
+        State.SerialNumber = static_cast<int16_t>(c.serial);
+        State.ModeName = c.mode;
+        GetCursor(State.SavedCursorX, State.SavedCursorY);
+        SetCursor(20, 1);
+        ConsoleWrite("   [Every] ");  // what row 1 shows without a serial number
+        SetCursor(State.SavedCursorX, State.SavedCursorY);
+        Send(1);
+        EXPECT_EQ(Visible(rig.Sent()), c.sent);
+        EXPECT_EQ(State.SerialNumber, c.serialAfter);
+        EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
+    }
+}
+
+TEST_F(Messages, AnEmptySlotSendsNothing) {
+    State.SerialNumber = 41;
+    State.MessageSlots[5] = " ";
+    State.MessageSlots[6] = "#";
+    Send(5);
+    EXPECT_EQ(rig.Sent(), "");
+    EXPECT_EQ(State.SerialNumber, 41);
+    Send(6);
+    EXPECT_EQ(rig.Sent(), "42");
+    rig.Peer().ClearReceived();
+    Press(0x81);  // Alt-0 is no message key: its scan code goes to the TNC
+    EXPECT_EQ(Visible(rig.Sent()), "<81>");
+}
+
+TEST_F(Messages, AltNSetsTheNextSerialNumber) {
+    struct Case {
+        std::vector<const char*> keys;  // typed 50 ms apart
+        int serialAfter;
+        const char* row1;
+    };
+    for (const Case& c : {
+             Case{{"Y", "100\r", "Y\r"}, 99, "Nxt SN:100 "},
+             Case{{"y", "1\r", "y\r"}, 0, "Nxt SN:1   "},
+             Case{{"N"}, 41, "Nxt SN:42  "},
+             Case{{"x", "q", "n"}, 41, "Nxt SN:42  "},
+             Case{{"Y", "0\r"}, 41, "Nxt SN:42  "},
+             Case{{"Y", "\r"}, 41, "Nxt SN:42  "},
+             Case{{"Y", "abc\r", "5\r", "n\r", "-3\r", "40000\r", "7\r", "y\r"}, 6, "Nxt SN:7   "},
+             Case{{"Y", " 25 \r", "Y\r"}, 24, "Nxt SN:25  "},
+         }) {
+        SCOPED_TRACE(c.keys.size());
+        State.SerialNumber = 41;
+        ShowStatusLine();
+        rig.Extended(0x31);
+        int64_t at = 50;
+        for (const char* key : c.keys) rig.Type(key, at += 50);
+        rig.RunFor(at + 500);
+        EXPECT_EQ(State.SerialNumber, c.serialAfter);
+        EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
+        EXPECT_EQ(OpenWindowCount(), 0);
+    }
+}
+
+TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
+    RecordScreens();
+    State.SerialNumber = 41;
+    rig.Extended(0x31);
+    rig.Type("x", 50);
+    rig.Type("Y", 100);
+    rig.Type("12", 150);
+    rig.Type("\r", 200);
+    rig.Type("N\r", 250);
+    rig.Type("100", 300);
+    rig.Type("\r", 350);
+    rig.Type("y\r", 400);
+    rig.RunFor(1000);
+    EXPECT_TRUE(Showed(10, 10, "Present starting Serial Number is : 42"));
+    EXPECT_TRUE(Showed(10, 12, "DO YOU WISH TO RESET THE SERIAL NUMBER COUNTER (Y/N)?: x"));
+    EXPECT_TRUE(Showed(30, 14, "Starting S/N: 12"));
+    EXPECT_TRUE(Showed(28, 16, "12, Is that Correct (Y/N)? "));
+    EXPECT_TRUE(Showed(28, 16, "100, Is that Correct (Y/N)? "));
+    EXPECT_EQ(State.SerialNumber, 99);
+}
+
+TEST_F(Messages, InPacketTheResetLeavesRowOneAlone) {
+    State.ModeName = "HF Packet";
+    ShowStatusLine();
+    rig.Extended(0x31);
+    rig.Type("Y", 50);
+    rig.Type("100\r", 100);
+    rig.Type("Y\r", 150);
+    rig.RunFor(500);
+    EXPECT_EQ(State.SerialNumber, 99);
+    EXPECT_EQ(rig.Text(20, 1, 11), "   [Every] ");
+}
+
+TEST_F(Messages, TheBragFileGoesOutLineByLine) {
+    dir.Write("BRAG.MSG",
+              "RIG: KAM AND A WIRE\r\nANT: DIPOLE\r\n" + std::string(100, 'L') + "\r\n");
+    Press(0x3D);
+    EXPECT_EQ(Visible(rig.Sent()),
+              "RIG: KAM AND A WIRE<CR>ANT: DIPOLE<CR>" + std::string(80, 'L') + "<CR>");
+}
+
+TEST_F(Messages, WithoutABragFileF3RefusesAndGoesOn) {
+    RecordScreens();
+    rig.Extended(0x3D);
+    rig.Type("a", 1000);
+    rig.RunFor(2000);
+    EXPECT_TRUE(Showed(17, 13, "File: C:BRAG.MSG Does Not Exist"));
+    EXPECT_TRUE(Showed(25, 15, "Press Any Key to CONTINUE"));
+    EXPECT_EQ(Beeps(), 1);
+    EXPECT_EQ(OpenWindowCount(), 0);
+    EXPECT_EQ(Visible(rig.Sent()), "a");
+}

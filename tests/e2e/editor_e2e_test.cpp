@@ -1,0 +1,221 @@
+// The editor, the screen review and the port dialog in a real terminal against the simulated
+// KAM.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "sim_log.h"
+#include "tmux.h"
+
+namespace {
+
+constexpr const char* World =
+    "set mycall N0CALL\n"
+    "set speed 38400\n"
+    "station N0CHT chat\n";
+
+struct EditorTerminal : ::testing::Test {
+    std::string dir;
+    int simulatorPid = -1;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tidemark-edit-XXXXXX";
+        dir = mkdtemp(pattern);
+        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
+            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r"
+               "\n"
+               "1\r\n";
+        std::ofstream(dir + "/test.world") << World;
+    }
+    void TearDown() override {
+        if (simulatorPid > 0) kill(simulatorPid, SIGTERM);
+        // The simulator may still be removing its link as it ends.
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    // The simulator on its own, logging every byte, and the program on its link.
+    std::unique_ptr<Tmux> Start(const std::string& parameters = "N") {
+        std::string pid =
+            Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
+                  "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!");
+        simulatorPid = std::atoi(pid.c_str());
+        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
+        return std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
+                                          "/kam --com2 /nonexistent " + parameters +
+                                          "; echo $? > exit.code",
+                                      dir);
+    }
+    std::string FromTerminal() {
+        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
+                                tncsim::LogDirection::FromTerminal);
+    }
+    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 8000) {
+        for (int waited = 0; waited <= timeoutMs; waited += 50) {
+            if (FromTerminal().find(text, from) != std::string::npos) return true;
+            SleepMs(50);
+        }
+        return false;
+    }
+    bool FileHolds(const std::string& name, const std::string& text, int timeoutMs = 5000) {
+        for (int waited = 0; waited <= timeoutMs; waited += 50) {
+            if (ReadFile(dir + "/" + name) == text) return true;
+            SleepMs(50);
+        }
+        return false;
+    }
+    // Whether the program has asked the terminal for every mouse movement.
+    static std::string MouseReports(Tmux& term) {
+        return Shell("tmux -L " + term.Socket + " display -p '#{mouse_any_flag}'");
+    }
+    void Quit(Tmux& term) {
+        term.Keys("M-x");
+        EXPECT_EQ(WaitForExitCode(dir), "0");
+    }
+};
+
+}  // namespace
+
+TEST_F(EditorTerminal, CtrlF1MakesAFileAndCtrlF2OpensItAgain) {
+    auto term = Start();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    term->Keys("C-F1");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("notes.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit with no save")) << term->Screen();
+    term->Literal("first line");
+    term->Keys("Enter");
+    term->Literal("second line");
+    term->Keys("C-s");
+    ASSERT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
+    EXPECT_TRUE(FileHolds("NOTES.TXT", "first line\r\nsecond line\r\n"));
+    EXPECT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << "the terminal screen is back";
+
+    term->Keys("C-F2");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("notes.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    EXPECT_NE(term->Row(2).find("first line"), std::string::npos) << term->Screen();
+    EXPECT_NE(term->Row(3).find("second line"), std::string::npos) << term->Screen();
+    term->Keys("Escape");
+    EXPECT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
+    Quit(*term);
+}
+
+TEST_F(EditorTerminal, MouseButtonsInTheFieldCommitOrDropTheLine) {
+    std::ofstream(dir + "/CLICK.TXT", std::ios::binary) << "start\r\n";
+    auto term = Start();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    term->Keys("C-F2");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("click.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    EXPECT_EQ(MouseReports(*term), "1\n") << "reported while the field waits";
+    term->Literal(" kept");
+    ASSERT_TRUE(term->WaitFor("start kept"));
+    term->Hex("\x1b[<0;12;2M\x1b[<0;12;2m");  // left button in the field: as Enter
+    SleepMs(400);
+    term->Literal(" lost");
+    ASSERT_TRUE(term->WaitFor("start kept lost"));
+    term->Hex("\x1b[<2;12;2M\x1b[<2;12;2m");  // right button: as Esc, for this line
+    EXPECT_TRUE(term->WaitForGone("lost")) << term->Screen();
+    SleepMs(400);
+    term->Keys("C-s");
+    ASSERT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
+    EXPECT_TRUE(FileHolds("CLICK.TXT", "start kept\r\n")) << ReadFile(dir + "/CLICK.TXT");
+    EXPECT_EQ(MouseReports(*term), "0\n") << "the terminal's own selection is back";
+    Quit(*term);
+}
+
+TEST_F(EditorTerminal, NoMouseLeavesTheMouseToTheTerminal) {
+    auto term = Start("--no-mouse N");
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    term->Keys("C-F1");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("quiet.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    term->Literal("typed");
+    ASSERT_TRUE(term->WaitFor("typed"));
+    EXPECT_EQ(MouseReports(*term), "0\n");
+    term->Hex("\x1b[<0;12;2M\x1b[<0;12;2m");  // no report was asked for: nothing happens
+    term->Keys("C-s");
+    EXPECT_TRUE(FileHolds("QUIET.TXT", "typed\r\n"));
+    Quit(*term);
+}
+
+TEST_F(EditorTerminal, TitleScreenEOpensTheEditor) {
+    auto term = Start("");
+    ASSERT_TRUE(term->WaitFor("<E> to Access TIDEMARK Editor")) << term->Screen();
+    term->Literal("e");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("title.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    term->Literal("made at the start");
+    term->Keys("C-s");
+    EXPECT_TRUE(FileHolds("TITLE.TXT", "made at the start\r\n"));
+    EXPECT_TRUE(term->WaitFor("cmd:")) << "start-up goes on: " << term->Screen();
+    Quit(*term);
+}
+
+TEST_F(EditorTerminal, PgUpShowsTheHistoryWithTheTncInCommandMode) {
+    auto term = Start();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    SleepMs(300);
+    size_t mark = FromTerminal().size();
+    term->Keys("PPage");
+    ASSERT_TRUE(term->WaitFor("<F> Forward     <B> Back     <Q> Quit")) << term->Screen();
+    EXPECT_TRUE(SimulatorGot("\x03MONITOR OFF\r", mark)) << FromTerminal().substr(mark);
+    EXPECT_TRUE(term->WaitFor("cmd:")) << "the newest page holds the prompt: " << term->Screen();
+    term->Literal("b");
+    SleepMs(300);
+    term->Literal("f");
+    SleepMs(300);
+    term->Literal("x");  // no key of the review
+    SleepMs(300);
+    EXPECT_TRUE(term->Screen().find("<Q> Quit") != std::string::npos);
+    term->Literal("q");
+    EXPECT_TRUE(term->WaitForGone("<Q> Quit")) << term->Screen();
+    EXPECT_TRUE(SimulatorGot("MONITOR OFF\rMONITOR ON\r", mark)) << FromTerminal().substr(mark);
+    EXPECT_EQ(FromTerminal().substr(mark).find('x'), std::string::npos);
+    Quit(*term);
+}
+
+TEST_F(EditorTerminal, AltSReprogramsTheLine) {
+    auto term = Start();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    EXPECT_EQ(Shell("stty -F " + dir + "/kam speed"), "38400\n");
+    term->Keys("M-s");
+    ASSERT_TRUE(term->WaitFor("Select a baud rate [9]:")) << term->Screen();
+    EXPECT_TRUE(term->WaitFor("7)  9600"));
+    term->Literal("7");
+    ASSERT_TRUE(term->WaitFor("Select a parity type [0]:")) << term->Screen();
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("Select number of stop bits [1]:")) << term->Screen();
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("Select number of data bits [8]:")) << term->Screen();
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitForGone("Select number")) << term->Screen();
+    std::string speed;
+    for (int i = 0; i < 50 && speed != "9600\n"; ++i, SleepMs(50))
+        speed = Shell("stty -F " + dir + "/kam speed");
+    EXPECT_EQ(speed, "9600\n");
+    // The KAM stays at its own speed: it notes the change, and what it hears now is garbled.
+    std::string log;
+    for (int i = 0; i < 50 && log.find("# line 9600") == std::string::npos; ++i, SleepMs(50))
+        log = Shell("cat " + dir + "/sim.log");
+    EXPECT_NE(log.find("# line 9600 8N1, the KAM at 38400 8N1: garbled"), std::string::npos) << log;
+    std::size_t mark = FromTerminal().size();
+    term->Literal("MYCALL\r");
+    SleepMs(500);
+    EXPECT_EQ(FromTerminal().substr(mark).find("MYCALL"), std::string::npos);
+    Quit(*term);
+}

@@ -1,0 +1,152 @@
+// The program's serial line going away and coming back, in a real terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "pty.h"
+#include "tmux.h"
+
+namespace {
+
+struct Line : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        char pattern[] = "/tmp/tidemark-line-XXXXXX";
+        dir = mkdtemp(pattern);
+        // COM1 at 9600 baud (code 7).
+        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
+            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
+               "13\r\n27\r\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    // The program with the options, writing its process id first; no COM2 from the
+    // environment.
+    std::string Command(const std::string& options) {
+        return "env -u TIDEMARK_COM1 -u TIDEMARK_COM2 sh -c 'echo $$ > tidemark.pid; exec " +
+               std::string(TIDEMARK_BINARY) + " " + options + "'; echo $? > exit.code";
+    }
+    pid_t ProgramPid() {
+        for (int waited = 0; waited < 5000; waited += 50) {
+            std::string pid = ReadFile(dir + "/tidemark.pid");
+            if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::stol(pid));
+            SleepMs(50);
+        }
+        return -1;
+    }
+    // The processor time the process has used, in clock ticks (user and system).
+    static long CpuTicks(pid_t pid) {
+        std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        long ticks = 0;
+        for (int n = 3; n <= 15 && fields >> field; ++n)
+            if (n == 14 || n == 15) ticks += std::stol(field);
+        return ticks;
+    }
+    static std::string Children(pid_t pid) {
+        std::string p = std::to_string(pid);
+        return ReadFile("/proc/" + p + "/task/" + p + "/children");
+    }
+    static void AnswerStartUp(TestPty& tnc) {
+        ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+        tnc.Write("\r\ncmd:");
+        ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
+    }
+};
+
+}  // namespace
+
+TEST_F(Line, AGoneDeviceCostsNoProcessorTimeAndADeviceBackAtItsPathIsTakenUp) {
+    std::string link = dir + "/tnc";
+    auto first = std::make_unique<TestPty>();
+    ASSERT_EQ(symlink(first->Path.c_str(), link.c_str()), 0);
+    Tmux term(Command("--com1 " + link + " --com2 /nonexistent/com2 N"), dir);
+    AnswerStartUp(*first);
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    pid_t pid = ProgramPid();
+    ASSERT_GT(pid, 0);
+
+    // The adapter is pulled: the device closes and its name goes.
+    first.reset();
+    unlink(link.c_str());
+    ASSERT_TRUE(term.WaitFor("COM1: " + link + " has gone away", 5000)) << term.Screen();
+    long before = CpuTicks(pid);
+    SleepMs(5000);
+    double percent =
+        static_cast<double>(CpuTicks(pid) - before) * 100 / (5.0 * sysconf(_SC_CLK_TCK));
+    EXPECT_LT(percent, 0.5);
+
+    // Keys go the way of a TNC that does not answer.
+    term.Literal("z");
+    EXPECT_TRUE(term.WaitFor("Timeout on COM1", 5000)) << term.Screen();
+
+    TestPty second;
+    ASSERT_EQ(symlink(second.Path.c_str(), link.c_str()), 0);
+    ASSERT_TRUE(term.WaitFor("COM1: " + link + " is back", 5000)) << term.Screen();
+    termios settings{};
+    ASSERT_EQ(tcgetattr(second.Slave, &settings), 0);
+    EXPECT_EQ(cfgetospeed(&settings), B9600);  // the port's line settings
+    term.Literal("hello");
+    term.Keys("Enter");
+    EXPECT_TRUE(second.ReadUntil("hello\r", 5000)) << second.Received;
+    EXPECT_EQ(second.Received.find('z'), std::string::npos);
+    EXPECT_NE(term.Screen().find("has gone away"), std::string::npos);  // both lines stay
+
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
+
+// The simulator's end is the end of its line: it is reported, and nothing is started again.
+TEST_F(Line, TheBundledSimulatorEndingIsALineGoneAway) {
+    std::ofstream(dir + "/line.world") << "set speed 9600\n";  // the port's baud code 7
+    Tmux term(Command("--com1 sim:line.world --com2 /nonexistent/com2 N"), dir);
+    ASSERT_TRUE(term.WaitFor("cmd:")) << term.Screen();
+    pid_t pid = ProgramPid();
+    ASSERT_GT(pid, 0);
+    std::string children = Children(pid);
+    ASSERT_FALSE(children.empty());
+    pid_t simulator = static_cast<pid_t>(std::stol(children));
+    ASSERT_EQ(kill(simulator, SIGTERM), 0);
+    ASSERT_TRUE(term.WaitFor("COM1: sim:line.world has gone away", 5000)) << term.Screen();
+    SleepMs(2500);
+    EXPECT_EQ(term.Screen().find("is back"), std::string::npos);
+    std::string after = Children(pid);
+    EXPECT_TRUE(after.empty() || std::stol(after) == simulator) << after;
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
+
+// A second port that nobody named and whose default device is not there is a port the
+// machine does not have: no error line, and Alt-C finds no COM2.
+TEST_F(Line, AnUnnamedSecondPortWithoutItsDeviceIsNoPort) {
+    if (access("/dev/ttyUSB1", F_OK) == 0 || access("/dev/ttyS1", F_OK) == 0)
+        GTEST_SKIP() << "this machine has a second serial device";
+    TestPty tnc;
+    Tmux term(Command("--com1 " + tnc.Path + " N"), dir);
+    AnswerStartUp(tnc);
+    ASSERT_TRUE(term.WaitFor("NO CARRIER (COM1)")) << term.Screen();
+    term.Keys("M-c");
+    EXPECT_TRUE(term.WaitFor("COM2 not available")) << term.Screen();
+    EXPECT_EQ(term.Screen().find("COM2:"), std::string::npos) << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
+
+// The terminal the program runs in is refused as a TNC, with the reason, and stays the
+// program's screen and keyboard.
+TEST_F(Line, TheProgramsOwnTerminalIsNoTnc) {
+    Tmux term(Command("--com1 /dev/tty --com2 /nonexistent/com2 N"), dir);
+    ASSERT_TRUE(term.WaitFor("COM1: /dev/tty could not be opened: it is the terminal tidemark"))
+        << term.Screen();
+    ASSERT_TRUE(term.WaitFor("prompt", 8000)) << term.Screen();
+    term.Literal("q");  // no TNC: a key ends the prompt wait
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}

@@ -1,0 +1,241 @@
+// Disk capture and printer echo: the file on disk, the printer's bytes, the markers.
+#include <gtest/gtest.h>
+
+#include "core/screen_layout.h"
+#include "core/startup.h"
+#include "files/capture.h"
+#include "rig/rig.h"
+#include "rig/temp_dir.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+constexpr uint8_t AltF1 = 0x68, AltA = 0x1E, AltP = 0x19;
+
+struct Capture : ::testing::Test {
+    TempDir dir;
+    Rig rig{1};
+    void SetUp() override {
+        ClearScreen();
+        DrawScreenFrame();
+        rig.StartLoop();
+        rig.RunFor(50);
+    }
+    void TearDown() override { StopCapture(); }
+    void Press(uint8_t scanCode) {
+        rig.Extended(scanCode);
+        rig.RunFor(100);
+    }
+    void Receive(std::string_view text) {
+        rig.Peer().SendAt(rig.Now(), text);
+        ASSERT_TRUE(rig.RunUntilQuiet());
+    }
+    std::string Captured() const { return dir.Read("CAPTURE.TXT"); }
+};
+
+}  // namespace
+
+TEST_F(Capture, AltF1CreatesClosesAndAppends) {
+    ASSERT_FALSE(dir.Exists("CAPTURE.TXT"));
+    Press(AltF1);
+    EXPECT_TRUE(dir.Exists("CAPTURE.TXT"));
+    EXPECT_EQ(Captured(), "");
+    EXPECT_EQ(rig.Text(13, 23, 5), "[CTD]");
+    Receive("first\r\n");
+    Press(AltF1);
+    EXPECT_EQ(rig.Text(13, 23, 5), "     ");
+    Receive("not captured\r\n");
+    EXPECT_EQ(Captured(), "first\r\n");
+    Press(AltF1);
+    Receive("second");
+    Press(AltF1);
+    EXPECT_EQ(Captured(), "first\r\nsecond");
+}
+
+TEST_F(Capture, StartingWhenOpenAndStoppingWhenClosedChangeNothing) {
+    StopCapture();
+    EXPECT_FALSE(dir.Exists("CAPTURE.TXT"));
+    WriteAt(13, 23, State.WindowFore, State.WindowBack, "xxxxx");
+    StopCapture();
+    EXPECT_EQ(rig.Text(13, 23, 5), "xxxxx");
+    StartCapture();
+    Receive("abc");
+    WriteAt(13, 23, State.WindowFore, State.WindowBack, "yyyyy");
+    StartCapture();
+    Receive("def");
+    EXPECT_EQ(rig.Text(13, 23, 5), "yyyyy");
+    StopCapture();
+    EXPECT_EQ(Captured(), "abcdef");
+}
+
+TEST_F(Capture, BytesGoToFileAndPrinterUntranslatedButNotTheFormFeed) {
+    Press(AltF1);
+    Press(AltP);
+    std::string text(
+        "a\fb\r\nc\n\r\x1A\x1B[2J\x00\xFF"
+        "d",
+        14);
+    Receive(text);
+    Press(AltF1);
+    std::string expected(
+        "ab\r\nc\n\r\x1A\x1B[2J\x00\xFF"
+        "d",
+        13);
+    EXPECT_EQ(Visible(Captured()), Visible(expected));
+    EXPECT_EQ(Visible(rig.Host.Printer.Printed), Visible(expected));
+}
+
+TEST_F(Capture, CapturedTextIsOnDiskWithinASecondWhileTheCaptureStaysOpen) {
+    Press(AltF1);
+    // A character every 100 ms for three seconds.
+    for (int i = 0; i < 30; ++i) rig.Peer().SendAt(rig.Now() + Ms(100 * i), "x");
+    int64_t start = rig.Now();
+    for (int second = 1; second <= 3; ++second) {
+        rig.RunUntil([&] { return rig.Now() >= start + Ms(1000 * second + 50); });
+        SCOPED_TRACE(second);
+        // Everything that arrived more than a second ago is on disk.
+        EXPECT_GE(Captured().size(), static_cast<size_t>(10 * (second - 1)));
+    }
+    rig.RunFor(1100);  // the flow has stopped: the rest follows within the second
+    EXPECT_EQ(Captured(), std::string(30, 'x'));
+    EXPECT_TRUE(State.CaptureOpen);
+}
+
+TEST_F(Capture, AutoCapturedContactHoldsBothMarksAndEndsBeforeTheLastLetter) {
+    State.TheirCall = "N0BOX-1";
+    State.AutoCapture = true;
+    BeginAutoCapture();
+    EXPECT_TRUE(State.AutoCaptureActive);
+    EXPECT_EQ(rig.Text(13, 23, 5), "[CTD]");
+    Receive("Hello\r\n");
+    rig.RunFor(2000);
+    Receive("*** DISCONNECTED\r\ncmd:");
+    EXPECT_FALSE(State.CaptureOpen);
+    EXPECT_FALSE(State.AutoCaptureActive);
+    EXPECT_EQ(rig.Text(13, 23, 5), "     ");
+    EXPECT_EQ(Visible(Captured()),
+              Visible("\r*** CONNECTED:  Wednesday March 15, 1995 9:05:07 Hello\r\n"
+                      "*** DISCONNECTE\r*** DISCONNECTED from: N0BOX-1 Wednesday March 15, "
+                      "1995 9:05:09\r"));
+}
+
+TEST_F(Capture, AutoCaptureJoinsAnOpenCaptureAndClosesItAtTheDisconnect) {
+    Press(AltF1);
+    Receive("before ");
+    State.TheirCall = "N0ABC";
+    BeginAutoCapture();
+    Receive("*** DISCONNECTED");
+    EXPECT_FALSE(State.CaptureOpen);
+    std::string file = Captured();
+    EXPECT_EQ(file.substr(0, 24), "before \r*** CONNECTED:  ");
+    EXPECT_NE(file.find(" 9:05:07 *** DISCONNECTE\r*** DISCONNECTED from: N0ABC "),
+              std::string::npos)
+        << Visible(file);
+}
+
+TEST_F(Capture, AutoCaptureSwitchedOffDuringTheContactLeavesTheCaptureOpen) {
+    State.TheirCall = "N0ABC";
+    BeginAutoCapture();
+    State.ModeName = "VHF Packet";
+    Press(AltA);
+    EXPECT_FALSE(State.AutoCapture);
+    Receive("*** DISCONNECTED\r\nafter");
+    EXPECT_TRUE(State.CaptureOpen);
+    EXPECT_FALSE(State.AutoCaptureActive);
+    StopCapture();
+    EXPECT_EQ(Captured().find("DISCONNECTED from"), std::string::npos);
+    EXPECT_NE(Captured().find("*** DISCONNECTED\r\nafter"), std::string::npos);
+}
+
+TEST_F(Capture, AltFOneBeforeTheDisconnectGivesNoDisconnectMark) {
+    State.TheirCall = "N0ABC";
+    BeginAutoCapture();
+    Press(AltF1);
+    Receive("*** DISCONNECTED\r\n");
+    EXPECT_FALSE(State.AutoCaptureActive);
+    EXPECT_EQ(Captured().find("DISCONNECTED"), std::string::npos);
+}
+
+TEST_F(Capture, AltATogglesAutoCaptureOnlyInPacketModes) {
+    struct Case {
+        const char* mode;
+        bool after;  // AutoCapture after one Alt-A, from on
+    };
+    for (Case c : {Case{"VHF Packet", false},
+                   {"HF Packet", false},
+                   {"RTTY", true},
+                   {"AMTOR ARQ", true},
+                   {"CW", true},
+                   {"AM/NAVTEX", true}}) {
+        SCOPED_TRACE(c.mode);
+        State.ModeName = c.mode;
+        State.AutoCapture = true;
+        Press(AltA);
+        EXPECT_EQ(State.AutoCapture, c.after);
+    }
+}
+
+TEST_F(Capture, PrinterEchoTwiceLeavesBlanksAndTheCursor) {
+    int x = rig.CursorX(), y = rig.CursorY();
+    TogglePrinterEcho();
+    EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
+    EXPECT_TRUE(State.PrinterEcho);
+    TogglePrinterEcho();
+    EXPECT_EQ(rig.Text(27, 23, 5), "     ");
+    EXPECT_FALSE(State.PrinterEcho);
+    EXPECT_EQ(rig.CursorX(), x);
+    EXPECT_EQ(rig.CursorY(), y);
+    EXPECT_EQ(rig.Host.Printer.Printed, "");  // nothing is printed at the switch
+}
+
+TEST_F(Capture, APrinterThatStopsTakingBytesEndsTheProgramByTheFileErrorRule) {
+    Press(AltP);
+    rig.Host.Printer.Prints = false;
+    rig.Peer().SendAt(rig.Now(), "x");
+    try {
+        rig.RunUntilQuiet();
+        FAIL() << "the program went on";
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.Code, 160);
+        EXPECT_NE(rig.Host.Process.ExitMessage.find("/dev/usb/lp0"), std::string::npos);
+    }
+}
+
+namespace {
+
+constexpr const char* Config =
+    "N0CALL\r\nNOCL\r\nC\r\n30\r\nunused\r\nbeacon\r\n1\r\n4\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
+    "27\r\n";
+
+}  // namespace
+
+TEST(PrinterChannel, OneThatCannotBeOpenedIsNamedAndAltPSaysSo) {
+    TempDir dir;
+    Rig rig{1, false};
+    rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    rig.Host.Printer.Opens = false;
+    rig.Host.Printer.Destination = "|lpr -o raw";
+    rig.Host.Printer.Refusal = "No such file or directory";
+    dir.Write("TMARK.SYS", Config);
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_TRUE(rig.ScreenShows("Printer |lpr -o raw could not be opened: No such file or"));
+    rig.StartLoop();
+    rig.Extended(AltP);
+    rig.RunFor(100);
+    EXPECT_FALSE(State.PrinterEcho);
+    EXPECT_EQ(rig.Text(27, 23, 5), "     ");
+    EXPECT_TRUE(rig.ScreenShows("Printer |lpr -o raw not available"));
+}
+
+TEST(PrinterChannel, IsOpenedOnceAtStart) {
+    TempDir dir;
+    Rig rig{1, false};
+    rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    dir.Write("TMARK.SYS", Config);
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_TRUE(rig.Host.Printer.Opened);
+    EXPECT_FALSE(rig.ScreenShows("Printer"));
+}

@@ -1,0 +1,99 @@
+// Scripts: the name of the script file, a missing or empty script, the FRACK settings around
+// it, and no script outside packet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/screen_layout.h"
+#include "files/screen_watch.h"
+#include "host/files.h"
+#include "rig/rig.h"
+#include "rig/temp_dir.h"
+#include "screen/console.h"
+
+namespace {
+
+constexpr uint8_t CtrlF7 = 0x64;
+
+struct Scripts : ::testing::Test {
+    TempDir dir;
+    Rig rig{1};
+    void SetUp() override {
+        ClearScreen();
+        DrawScreenFrame();
+        State.ModeName = "VHF Packet";
+        State.MsgFileName = "CQ.MSG";
+        ShowMsgField();
+        rig.StartLoop();
+        rig.RunFor(50);
+        rig.Peer().ClearReceived();
+    }
+    void TearDown() override { ClearDriveMap(); }
+    void Run(std::string_view name, int64_t ms = 2000) {
+        rig.Extended(CtrlF7);
+        rig.Type(name, 100);
+        rig.RunFor(ms);
+    }
+};
+
+}  // namespace
+
+TEST_F(Scripts, EmptyScriptSetsFrackLongerAndBackAndNothingBetween) {
+    dir.Write("EMPTY.SCR", "");
+    Run("empty\r");
+    EXPECT_EQ(rig.Sent(), "FRACK 4/8\rFRACK 4/4\r");
+    EXPECT_FALSE(State.ScriptActive);
+    EXPECT_FALSE(rig.ScreenShows("Script Name:"));
+    EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CQ.MSG      ");
+}
+
+TEST_F(Scripts, EmptyNameStillSetsFrackBack) {
+    Run("\r");
+    EXPECT_EQ(rig.Sent(), "FRACK 4/4\r");
+    EXPECT_FALSE(rig.ScreenShows("Script Name:"));
+}
+
+TEST_F(Scripts, MissingScriptIsRefusedAndSendsNothing) {
+    ScreenWatch refusal(rig, 500);
+    rig.Extended(CtrlF7);
+    rig.Type("relay\r", 100);
+    rig.Type("k", 1000);
+    rig.RunFor(2000);
+    EXPECT_EQ(refusal.Text(17, 12, 12), "Script Name:");
+    EXPECT_EQ(refusal.Text(17, 13, 32), "Script: relay.SCR Does Not Exist");
+    EXPECT_EQ(refusal.Text(25, 15, 25), "Press Any Key to CONTINUE");
+    EXPECT_EQ(rig.Sent(), "k");  // the key reaches the main loop, and so the TNC
+    EXPECT_FALSE(State.ScriptActive);
+}
+
+TEST_F(Scripts, NameGetsScrAndTheDataDriveUnlessItNamesADrive) {
+    std::filesystem::create_directory(dir.Path + "/d");
+    MapDrive('D', dir.Path + "/d");
+    State.DataDrive = "D:";
+    struct Case {
+        const char* typed;
+        const char* file;  // made empty in the folder of its drive
+    };
+    for (Case c : {Case{"relay", "d/relay.SCR"},
+                   {"relay.txt", "d/relay.txt"},
+                   {"C:here", "here.SCR"},
+                   {"ABCDEFGHIJKLMNOPQRST", "d/ABCDEFGHIJKLMNOPQR"}}) {
+        SCOPED_TRACE(c.typed);
+        dir.Write(c.file, "");
+        rig.Peer().ClearReceived();
+        Run(std::string(c.typed) + "\r");
+        EXPECT_EQ(rig.Sent(), "FRACK 4/8\rFRACK 4/4\r");
+        std::filesystem::remove(dir.Path + "/" + c.file);
+    }
+}
+
+TEST_F(Scripts, CtrlF7DoesNothingOutsidePacket) {
+    for (const char* mode : {"RTTY", "CW", "AMTOR ARQ", "ASCII", "AM/NAVTEX"}) {
+        SCOPED_TRACE(mode);
+        State.ModeName = mode;
+        rig.Extended(CtrlF7);
+        rig.RunFor(200);
+        EXPECT_FALSE(rig.ScreenShows("Script Name:"));
+    }
+    EXPECT_EQ(rig.Sent(), "");
+}

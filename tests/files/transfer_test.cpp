@@ -1,0 +1,186 @@
+// Text file sending and the ASCII upload: the bytes on the line with their pauses, the
+// transmit window, the refusal of a missing file; the download's name and command.
+#include <gtest/gtest.h>
+
+#include "core/screen_layout.h"
+#include "files/screen_watch.h"
+#include "rig/rig.h"
+#include "rig/temp_dir.h"
+#include "screen/console.h"
+
+namespace {
+
+constexpr uint8_t CtrlF3 = 0x60, CtrlF5 = 0x62, CtrlF6 = 0x63;
+
+struct Transfer : ::testing::Test {
+    TempDir dir;
+    Rig rig{1};
+    void SetUp() override {
+        ClearScreen();
+        DrawScreenFrame();
+        State.ModeName = "VHF Packet";
+        rig.StartLoop();
+        rig.RunFor(50);
+        rig.Peer().ClearReceived();
+    }
+    // The key, then the answer typed into its window.
+    void Command(uint8_t key, std::string_view answer, int64_t runMs = 30000) {
+        rig.Extended(key);
+        rig.Type(answer, 100);
+        rig.RunFor(runMs);
+    }
+    // The time from the last byte of the first occurrence of before to the byte after it.
+    int64_t GapAfter(std::string_view before) const {
+        std::string sent = rig.Sent();
+        size_t at = sent.find(before);
+        EXPECT_NE(at, std::string::npos) << Visible(before);
+        if (at == std::string::npos || at + before.size() >= sent.size()) return -1;
+        const auto& bytes = rig.Host.Peers[1].Received;
+        size_t last = at + before.size() - 1;
+        return bytes[last + 1].Micros - bytes[last].Micros;
+    }
+    void ExpectPause(std::string_view before, int64_t ms) const {
+        SCOPED_TRACE(Visible(before));
+        int64_t gap = GapAfter(before);
+        EXPECT_GE(gap, Ms(ms));
+        EXPECT_LT(gap, Ms(ms + 15));
+    }
+};
+
+}  // namespace
+
+TEST_F(Transfer, EmptyNameClosesTheWindowAndSendsNothing) {
+    std::string row12 = rig.Row(12);
+    Command(CtrlF3, "\r", 1000);
+    EXPECT_EQ(rig.Sent(), "");
+    EXPECT_EQ(rig.Row(12), row12);
+    EXPECT_EQ(rig.CursorX(), State.RxCursorX);
+}
+
+TEST_F(Transfer, ThreeLinesGoOutWithTwoSecondsAfterEachThenCtrlZAndReturn) {
+    dir.Write("THREE.TXT", "line one\r\nline two\r\nline three\r\n");
+    Command(CtrlF3, "three.txt\r");
+    EXPECT_EQ(Visible(rig.Sent()), Visible("line one\rline two\rline three\r\x1A\r"));
+    ExpectPause("line one\r", 2000);
+    ExpectPause("line two\r", 2000);
+    ExpectPause("line three\r", 2000);
+    EXPECT_LT(GapAfter("\x1A"), Ms(15));
+    EXPECT_EQ(rig.Row(18).substr(0, 9), "line one ");
+    EXPECT_EQ(rig.Row(19).substr(0, 9), "line two ");
+    EXPECT_EQ(rig.Row(20).substr(0, 11), "line three ");
+    EXPECT_EQ(State.TxCursorY, 21);
+    EXPECT_FALSE(rig.ScreenShows("File Name:"));
+}
+
+TEST_F(Transfer, FileLinesEndAtCtrlZAndAreCutAtEightyCharacters) {
+    dir.Write("CUT.TXT", std::string(90, 'a') + "\nlast\x1Aignored\r\nnot sent\r\n");
+    Command(CtrlF3, "cut.txt\r");
+    EXPECT_EQ(rig.Sent(), std::string(80, 'a') + "\rlast\r\x1A\r");
+}
+
+TEST_F(Transfer, KeysTypedWhileSendingReachTheTncAfterwards) {
+    dir.Write("ONE.TXT", "only line\r\n");
+    rig.Extended(CtrlF3);
+    rig.Type("one.txt\r", 100);
+    rig.Type("k", 500);
+    rig.RunFor(5000);
+    EXPECT_EQ(rig.Sent(), "only line\r\x1A\rk");
+}
+
+TEST_F(Transfer, TwelveCharacterNameGetsTheDataDriveInFront) {
+    State.DataDrive = "C:";
+    dir.Write("ABCDEFGH.TXT", "drive line\r\n");
+    Command(CtrlF3, "abcdefgh.txt\r");
+    EXPECT_EQ(rig.Sent(), "drive line\r\x1A\r");
+    rig.Peer().ClearReceived();
+    ScreenWatch refusal(rig, 500);
+    rig.Extended(CtrlF3);
+    rig.Type("abcdefgh.tx2\r", 100);
+    rig.Type("z", 1000);
+    rig.RunFor(2000);
+    EXPECT_EQ(refusal.Text(17, 13, 35), "File: C:ABCDEFGH.TX2 Does Not Exist");
+}
+
+TEST_F(Transfer, MissingFileIsRefusedAndTheKeyReachesTheMainLoop) {
+    ScreenWatch refusal(rig, 500);
+    rig.Extended(CtrlF3);
+    rig.Type("nothere\r", 100);
+    rig.Type("x", 1000);
+    rig.RunFor(2000);
+    EXPECT_EQ(refusal.Text(17, 13, 28), "File: NOTHERE Does Not Exist");
+    EXPECT_EQ(refusal.Text(25, 15, 25), "Press Any Key to CONTINUE");
+    ASSERT_GE(rig.Host.Speaker.Tones.size(), 2u);
+    EXPECT_EQ(rig.Host.Speaker.Tones[0].Hz, 800);
+    EXPECT_EQ(rig.Host.Speaker.Tones[1].Hz, 600);
+    EXPECT_FALSE(rig.ScreenShows("Does Not Exist"));
+    EXPECT_EQ(rig.Sent(), "x");
+}
+
+TEST_F(Transfer, UploadSendsTheFileNamedInTheCommandNotTheCommand) {
+    dir.Write("REPORT.TXT", "first\r\nsecond\r\n");
+    Command(CtrlF6, "SEND REPORT.TXT\r");
+    EXPECT_EQ(rig.Sent(), "first\rsecond\r");
+    ExpectPause("first\r", 4000);
+    EXPECT_EQ(rig.Row(18).substr(0, 6), "first ");
+    EXPECT_EQ(rig.Row(19).substr(0, 7), "second ");
+    EXPECT_FALSE(State.AsciiUpload);
+}
+
+TEST_F(Transfer, UploadKeepsLinesOf255Characters) {
+    dir.Write("LONG.TXT", std::string(300, 'b') + "\r\n");
+    Command(CtrlF6, "U LONG.TXT\r");
+    EXPECT_EQ(rig.Sent(), std::string(255, 'b') + "\r");
+}
+
+TEST_F(Transfer, UploadOfAMissingFileIsRefusedAndSendsNothing) {
+    ScreenWatch refusal(rig, 500);
+    rig.Extended(CtrlF6);
+    rig.Type("SEND GONE.TXT\r", 100);
+    rig.Type("y", 1000);
+    rig.RunFor(2000);
+    EXPECT_TRUE(refusal.Shows("File: GONE.TXT Does Not Exist"));
+    EXPECT_TRUE(refusal.Shows("Press Any Key to CONTINUE"));
+    EXPECT_EQ(rig.Sent(), "y");
+    EXPECT_FALSE(State.AsciiUpload);
+}
+
+TEST_F(Transfer, TransferKeysDoNothingOutsidePacket) {
+    State.ModeName = "RTTY";
+    for (uint8_t key : {CtrlF5, CtrlF6}) {
+        rig.Extended(key);
+        rig.RunFor(200);
+        EXPECT_FALSE(rig.ScreenShows("Command:"));
+    }
+    EXPECT_EQ(rig.Sent(), "");
+}
+
+TEST_F(Transfer, EmptyCommandDoesNothing) {
+    for (uint8_t key : {CtrlF5, CtrlF6}) {
+        Command(key, "\r", 500);
+        EXPECT_FALSE(rig.ScreenShows("Command:"));
+    }
+    EXPECT_EQ(rig.Sent(), "");
+    EXPECT_FALSE(State.AsciiDownload);
+}
+
+TEST_F(Transfer, DownloadNamesTheFileAfterTheCommandAndSendsTheCommand) {
+    struct Case {
+        const char* command;
+        const char* file;
+    };
+    for (Case c : {Case{"R NEWS.TXT", "NEWS.TXT"},
+                   {"DOWNLOAD A B.TXT", "B.TXT"},
+                   {"get lower.txt", "lower.txt"},
+                   {"D A.B C", "A.B C"},
+                   {"READ", "READ"}}) {
+        SCOPED_TRACE(c.command);
+        rig.Peer().ClearReceived();
+        rig.Extended(CtrlF5);
+        rig.Type(std::string(c.command) + "\r", 100);
+        rig.Type("q", 1000);  // a key ends the download; then it goes to the TNC
+        rig.RunFor(2000);
+        EXPECT_TRUE(dir.Exists(c.file));
+        EXPECT_EQ(rig.Sent(), std::string(c.command) + "\rq");
+        EXPECT_FALSE(State.AsciiDownload);
+    }
+}
