@@ -477,6 +477,17 @@ void AppendSignalReset(const char* text) {
     signalReset[signalResetLength] = '\0';
 }
 
+// write(2) alone: what a signal handler may use.
+void WriteAllAfterSignal(const char* p, std::size_t left) {
+    while (left > 0) {
+        ssize_t n = write(signalFd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
 }  // namespace
 
 void RecordTerminalModes() {
@@ -504,15 +515,8 @@ void RecordTerminalReset() {
 void RestoreTerminalAfterSignal() {
     if (!terminalOpen.exchange(false)) return;
     if (signalFd >= 0 && !suspended) {
-        const char* p = signalReset;
-        std::size_t left = signalResetLength;
-        while (left > 0) {
-            ssize_t n = write(signalFd, p, left);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        }
+        if (mouseReporting.exchange(false)) WriteAllAfterSignal(MouseOff, sizeof MouseOff - 1);
+        WriteAllAfterSignal(signalReset, signalResetLength);
     }
     if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);
 }

@@ -92,6 +92,29 @@ TEST_F(Signals, AFatalSignalRestoresTheTerminalAndKillsByItsOwnAction) {
     }
 }
 
+TEST_F(Signals, AFatalSignalInTheEditorSwitchesTheMouseReportsOff) {
+    WriteConfiguration(Station);
+    auto term = Start();
+    AnswerStartUp();
+    ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << term->Screen();
+    term->Keys("C-F1");  // the editor waits for keys with the mouse reporting
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("notes.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    auto reporting = [&] {
+        return Shell("tmux -L " + term->Socket + " display -p '#{mouse_any_flag}'");
+    };
+    for (int waited = 0; waited < 2000 && reporting() != "1\n"; waited += 50) SleepMs(50);
+    ASSERT_EQ(reporting(), "1\n");
+    pid_t pid = ProgramPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, SIGQUIT), 0);
+    EXPECT_EQ(WaitForExitCode(dir), std::to_string(128 + SIGQUIT));
+    EXPECT_EQ(reporting(), "0\n");
+    ExpectSaneTerminal();
+}
+
 TEST_F(Signals, SigtermWhileTheTncTakesNoMoreTextEndsTheProgramAtOnce) {
     // More initialisation lines than the pseudo-terminal holds: the sends get stuck.
     std::string file = Station;
