@@ -1,5 +1,14 @@
 // TMARK.SYS: reading every line into the state, and writing it back with the next serial number.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 #include "core/configuration.h"
 #include "rig/rig.h"
@@ -98,20 +107,33 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         {"baud 12", ConfigFile({{8, "12"}}),
          [] {
              EXPECT_EQ(State.PortSettings[1].BaudCode, 4);
-             EXPECT_NE(ConfigNotice(1).find("baud code 12"), std::string_view::npos);
+             EXPECT_NE(ConfigNotice(0).find("baud code 12"), std::string_view::npos);
          }},
         {"short file", ConfigFile({}, 3),
          [] {
              EXPECT_EQ(State.MyCall.str(), "N0CALL");
              EXPECT_EQ(State.ActivePort, 1);  // line 7 reads as 0: said, and COM1 taken
              EXPECT_NE(ConfigNotice(0).find("COM port 0"), std::string_view::npos);
+             EXPECT_NE(ConfigNotice(1).find("stop bits 0"), std::string_view::npos);
+             EXPECT_NE(ConfigNotice(2).find("data bits 0"), std::string_view::npos);
+             EXPECT_EQ(State.PortSettings[1].StopBits, 1);
+             EXPECT_EQ(State.PortSettings[1].DataBits, 8);
              EXPECT_EQ(State.ListenTime, 0);
              EXPECT_EQ(State.MailReadCommand.str(), "");
              EXPECT_EQ(State.SerialNumber, 0);
          }},
         {"long line", ConfigFile({{6, std::string(100, 'b')}}),
          [] { EXPECT_EQ(State.BeaconText.str(), std::string(80, 'b')); }},
-        {"LF line ends", "N0LF\nSEL\nD\n", [] { EXPECT_EQ(State.DataDrive.str(), "D:"); }},
+        {"LF line ends", "N0LF\nSEL\nD\n4\n\nb\n1\n4\n1\n8\n0\n",
+         [] { EXPECT_EQ(State.DataDrive.str(), "D:"); }},
+        {"Ctrl-Z ends the file", ConfigFile({}).substr(0, 17) + "\x1a" + "30\r\nmore\r\n",
+         [] {
+             EXPECT_EQ(State.DataDrive.str(), "C:");
+             EXPECT_EQ(State.ListenTime, 0);
+             EXPECT_EQ(State.UnusedLine5.str(), "");
+         }},
+        {"byte-order mark", "\xEF\xBB\xBF" + ConfigFile({}),
+         [] { EXPECT_EQ(State.MyCall.str(), "N0CALL"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -119,10 +141,9 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         Read(c.file);
         c.check();
         std::string what = c.what;
-        if (what != "port 5" && what != "baud 12" && what != "short file" &&
-            what != "LF line ends") {
-            EXPECT_TRUE(ConfigNotice(0).empty() && ConfigNotice(1).empty());
-        }
+        bool noticed = what == "port 5" || what == "baud 12" || what == "short file" ||
+                       what == "Ctrl-Z ends the file";
+        EXPECT_EQ(ConfigNotice(0).empty(), !noticed);
     }
 }
 
@@ -166,4 +187,208 @@ TEST(ConfigurationWriteBack, AFileOfMoreThanNinetyLinesKeepsThemAll) {
     State.SerialNumber = 30;
     WriteBackConfiguration();
     EXPECT_EQ(dir.Read("TMARK.SYS"), file.replace(file.find("\r\n27\r\n"), 6, "\r\n31\r\n"));
+}
+
+TEST(Configuration, EveryPortSettingTheDriverCannotTakeIsNoticedAndGetsTheDefault) {
+    struct Case {
+        int line;
+        const char* text;
+        const char* notice;  // empty: none
+    };
+    const std::string huge = "123456789012345678901234567890";
+    for (Case c : {Case{7, "3", "TMARK.SYS line 7: COM port 3 is neither 1 nor 2; using COM1"},
+                   {7, huge.c_str(), "TMARK.SYS line 7: COM port 123456789012... is neither"},
+                   {8, "10", "TMARK.SYS line 8: baud code 10 is not 0 to 9; using 4 (1200 baud)"},
+                   {8, "-1", "TMARK.SYS line 8: baud code -1 is not 0 to 9"},
+                   {8, "70000", "TMARK.SYS line 8: baud code 70000 is not 0 to 9"},
+                   {8, "65545", "TMARK.SYS line 8: baud code 65545 is not"},  // low byte 9
+                   {8, "0", ""},
+                   {9, "0", "TMARK.SYS line 9: stop bits 0 is neither 1 nor 2; using 1"},
+                   {9, "3", "TMARK.SYS line 9: stop bits 3 is neither 1 nor 2; using 1"},
+                   {9, "two", "TMARK.SYS line 9: stop bits 0 is neither 1 nor 2; using 1"},
+                   {9, "2", ""},
+                   {10, "4", "TMARK.SYS line 10: data bits 4 is not 5 to 8; using 8"},
+                   {10, "264", "TMARK.SYS line 10: data bits 264 is not 5 to 8; using 8"},
+                   {10, "5", ""},
+                   {11, "4", "TMARK.SYS line 11: parity code 4 is not 0 to 3; using 0 (none)"},
+                   {11, "3", ""}}) {
+        SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
+        Rig rig(0, false);
+        Read(ConfigFile({{c.line, c.text}}));
+        const PortSetting& s = State.PortSettings[1];
+        const PortSetting d;
+        auto setting = [&](const PortSetting& p) {
+            return c.line == 8    ? p.BaudCode
+                   : c.line == 9  ? p.StopBits
+                   : c.line == 10 ? p.DataBits
+                                  : p.ParityCode;
+        };
+        EXPECT_EQ(State.ActivePort, 1);
+        if (*c.notice) {
+            EXPECT_EQ(ConfigNotice(0).substr(0, std::strlen(c.notice)), c.notice);
+            EXPECT_LE(ConfigNotice(0).size(), 80u);
+            EXPECT_EQ(ConfigNotice(1), "");
+            // The setting of that line is the default of a port the file does not name.
+            if (c.line != 7) {
+                EXPECT_EQ(setting(s), setting(d));
+            }
+        } else {
+            EXPECT_EQ(ConfigNotice(0), "");
+            EXPECT_EQ(setting(s), std::atoi(c.text));
+        }
+    }
+}
+
+TEST(Configuration, AllNoticesAreKeptInLineOrder) {
+    Rig rig(0, false);
+    Read(ConfigFile({{8, "12"}, {9, "9"}, {10, "9"}, {11, "9"}}));
+    EXPECT_NE(ConfigNotice(0).find("line 8: baud code 12"), std::string_view::npos);
+    EXPECT_NE(ConfigNotice(1).find("line 9: stop bits 9"), std::string_view::npos);
+    EXPECT_NE(ConfigNotice(2).find("line 10: data bits 9"), std::string_view::npos);
+    EXPECT_NE(ConfigNotice(3).find("line 11: parity code 9"), std::string_view::npos);
+    EXPECT_EQ(ConfigNotice(4), "");
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every name in the directory, links and hidden files too, sorted.
+std::vector<std::string> Names(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Runs the write-back; the exit code of a file error, or -1 when it went through.
+int WriteBack() {
+    try {
+        WriteBackConfiguration();
+        return -1;
+    } catch (const ProgramExit& exit) {
+        return exit.Code;
+    }
+}
+
+}  // namespace
+
+TEST(ConfigurationWriteBack, ReplacesTheFileTheNamePointsToAndNothingElse) {
+    const std::string before = ConfigFile({});
+    const std::string after = ConfigFile({{15, "27"}});
+    struct Case {
+        const char* what;
+        std::function<void(const TempDir&)> setUp;
+        int exitCode;  // -1: written
+        std::function<void(const TempDir&)> check;
+    };
+    std::vector<Case> cases = {
+        {"a link stays a link and its target is rewritten",
+         [&](const TempDir& d) {
+             fs::create_directory(d.Path + "/real");
+             d.Write("real/station.sys", before);
+             fs::create_symlink("real/station.sys", d.Path + "/TMARK.SYS");
+         },
+         -1,
+         [&](const TempDir& d) {
+             EXPECT_TRUE(fs::is_symlink(d.Path + "/TMARK.SYS"));
+             EXPECT_EQ(d.Read("real/station.sys"), after);
+             EXPECT_EQ(Names(d.Path + "/real"), std::vector<std::string>{"station.sys"});
+         }},
+        {"the permission bits and the owner stay",
+         [&](const TempDir& d) {
+             d.Write("TMARK.SYS", before);
+             fs::permissions(d.Path + "/TMARK.SYS", fs::perms(0640));
+             // Only the superuser can give the file to someone else to begin with.
+             if (geteuid() == 0) {
+                 EXPECT_EQ(chown((d.Path + "/TMARK.SYS").c_str(), 1234, 4321), 0);
+             }
+         },
+         -1,
+         [&](const TempDir& d) {
+             EXPECT_EQ(d.Read("TMARK.SYS"), after);
+             struct stat st {};
+             ASSERT_EQ(stat((d.Path + "/TMARK.SYS").c_str(), &st), 0);
+             EXPECT_EQ(st.st_mode & 07777, 0640u);
+             if (geteuid() == 0) {
+                 EXPECT_EQ(st.st_uid, 1234u);
+                 EXPECT_EQ(st.st_gid, 4321u);
+             }
+         }},
+        {"a read-only file is access denied, for the superuser too",
+         [&](const TempDir& d) {
+             d.Write("TMARK.SYS", before);
+             fs::permissions(d.Path + "/TMARK.SYS", fs::perms(0444));
+         },
+         5,
+         [&](const TempDir& d) {
+             EXPECT_EQ(d.Read("TMARK.SYS"), before);
+             EXPECT_EQ(Names(d.Path), std::vector<std::string>{"TMARK.SYS"});
+         }},
+        {"stale temporary names are neither followed nor reused",
+         [&](const TempDir& d) {
+             d.Write("TMARK.SYS", before);
+             d.Write("victim", "keep me");
+             fs::create_symlink(d.Path + "/victim", d.Path + "/TMARK.SYS.new");
+             fs::create_symlink(d.Path + "/victim", d.Path + "/.TMARK.SYS.XXXXXX");
+             d.Write(".TMARK.SYS.a1b2c3", "stale");
+         },
+         -1,
+         [&](const TempDir& d) {
+             EXPECT_EQ(d.Read("TMARK.SYS"), after);
+             EXPECT_EQ(d.Read("victim"), "keep me");
+             EXPECT_EQ(d.Read(".TMARK.SYS.a1b2c3"), "stale");
+             EXPECT_EQ(Names(d.Path).size(), 5u);
+         }},
+        {"the text up to a Ctrl-Z is the file",
+         [&](const TempDir& d) {
+             d.Write("TMARK.SYS", before +
+                                      "MONITOR ON\r\n\x1a"
+                                      "garbage");
+         },
+         -1, [&](const TempDir& d) { EXPECT_EQ(d.Read("TMARK.SYS"), after + "MONITOR ON\r\n"); }},
+        {"a directory under the name",
+         [&](const TempDir& d) { fs::create_directory(d.Path + "/TMARK.SYS"); }, 5,
+         [&](const TempDir& d) { EXPECT_TRUE(fs::is_directory(d.Path + "/TMARK.SYS")); }},
+        {"a file gone meanwhile", [](const TempDir&) {}, 2,
+         [&](const TempDir& d) { EXPECT_TRUE(Names(d.Path).empty()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig(0, false);
+        TempDir dir;
+        c.setUp(dir);
+        State.SerialNumber = 26;
+        EXPECT_EQ(WriteBack(), c.exitCode);
+        if (c.exitCode > 0) {
+            EXPECT_EQ(rig.Host.Process.ExitMessage.find("TIDEMARK: error " +
+                                                        std::to_string(c.exitCode) + ": TMARK.SYS"),
+                      0u)
+                << rig.Host.Process.ExitMessage;
+        }
+        EXPECT_STREQ(PendingTemporary(), "");
+        c.check(dir);
+    }
+}
+
+TEST(ConfigurationWriteBack, AFailedWriteRemovesTheTemporary) {
+    Rig rig(0, false);
+    TempDir dir;
+    dir.Write("TMARK.SYS", ConfigFile({}));
+    // A file larger than the limit the process may write: the write fails, as on a full disk.
+    rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    std::string file = ConfigFile({});
+    for (int n = 0; n < 2000; ++n) file += "BTEXT a line that makes the file larger\r\n";
+    dir.Write("TMARK.SYS", file);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    int code = WriteBack();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(dir.Read("TMARK.SYS"), file);
+    EXPECT_EQ(Names(dir.Path), std::vector<std::string>{"TMARK.SYS"});
 }

@@ -1,7 +1,9 @@
 // The program from start to end: the exchange with the TNC, the screen, TMARK.SYS written back.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/startup.h"
+#include "host/host.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 
@@ -151,4 +153,141 @@ TEST_F(StartUp, TitleScreenUnlessN) {
         ASSERT_TRUE(rig.Keys().KeyPressed());
         EXPECT_EQ(rig.Keys().ReadKey(), c.title ? 'w' : 'q');
     }
+}
+
+namespace {
+
+// Whether the start-up asked the host for its devices, and what it had read by then.
+bool linesOpened = false;
+std::string callWhenLinesOpened;
+void RecordOpenLines() {
+    linesOpened = true;
+    callWhenLinesOpened = State.MyCall.str();
+}
+void WatchOpenLines() {
+    HostServices services = Host();
+    services.openLines = RecordOpenLines;
+    UseHost(services);
+    linesOpened = false;
+    callWhenLinesOpened.clear();
+}
+
+}  // namespace
+
+TEST_F(StartUp, DevicesAreOpenedOnlyOnceTheFileHasBeenRead) {
+    dir.Write("TMARK.SYS", Config);
+    WatchOpenLines();
+    rig.Extended(0x2D, 5000);
+    Run();
+    EXPECT_TRUE(linesOpened);
+    EXPECT_EQ(callWhenLinesOpened, "N0CALL");
+}
+
+TEST(StartUpFile, AConfigurationThatIsNoRegularFileEndsTheProgramBeforeAnyPort) {
+    struct Case {
+        const char* what;
+        void (*make)(const std::string& path);
+        const char* message;
+    };
+    for (Case c : {Case{"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); },
+                        "TIDEMARK: error 5: TMARK.SYS: Is a directory"},
+                   {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
+                    "TIDEMARK: error 5: TMARK.SYS: not a regular file"}}) {
+        SCOPED_TRACE(c.what);
+        Rig rig{1, false};
+        TempDir dir;
+        c.make(dir.Path + "/TMARK.SYS");
+        WatchOpenLines();
+        const char* parameters[] = {"N"};
+        int code = -1;
+        try {
+            ProgramMain(1, parameters);
+        } catch (const ProgramExit& exit) {
+            code = exit.Code;
+        }
+        EXPECT_EQ(code, 5);
+        EXPECT_EQ(rig.Host.Process.ExitMessage, c.message);
+        EXPECT_FALSE(linesOpened);
+        EXPECT_EQ(rig.Sent(), "");
+    }
+}
+
+TEST_F(StartUp, MissingConfigurationOpensNoDevice) {
+    WatchOpenLines();
+    rig.Type("x", 1000);
+    Run();
+    EXPECT_FALSE(linesOpened);
+}
+
+TEST_F(StartUp, EveryConfigurationNoticeIsShownInTheReceiveWindow) {
+    std::string file = Config;
+    file.replace(file.find("\r\n4\r\n1\r\n8\r\n0\r\n"), 15, "\r\n12\r\n1\r\n8\r\n7\r\n");
+    dir.Write("TMARK.SYS", file);
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(3).substr(0, 45), "TMARK.SYS line 8: baud code 12 is not 0 to 9;");
+    EXPECT_EQ(rig.Row(4).substr(0, 46), "TMARK.SYS line 11: parity code 7 is not 0 to 3");
+    EXPECT_EQ(State.PortSettings[1].BaudCode, 4);
+    EXPECT_EQ(State.PortSettings[1].ParityCode, 0);
+}
+
+TEST(StartUpBreak, ASignalEndsTheProgramWithin100msInEveryWait) {
+    struct Case {
+        const char* what;
+        bool configuration, title, tncAnswers, tncTakesText;
+        int64_t breakMs;
+    };
+    for (Case c : {Case{"title screen", false, true, true, true, 500},
+                   {"missing file window", false, false, true, true, 500},
+                   {"transmitter that never gets ready", true, false, true, false, 300},
+                   {"pause after MONITOR OFF", true, false, true, true, 300},
+                   {"wait for the prompt", true, false, false, true, 5000},
+                   {"main loop", true, false, true, true, 20000}}) {
+        SCOPED_TRACE(c.what);
+        Rig rig{1, false};
+        TempDir dir;
+        if (c.configuration) dir.Write("TMARK.SYS", Config);
+        if (c.tncAnswers) rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+        rig.Peer().Draining = c.tncTakesText;
+        rig.Host.Process.BreakAtMicros = Ms(c.breakMs);
+        rig.Host.Clock.LimitMicros = Ms(c.breakMs + 3000);  // a wait that never looks fails
+        std::vector<const char*> parameters;
+        if (!c.title) parameters.push_back("N");
+        int code = -1;
+        try {
+            ProgramMain(static_cast<int>(parameters.size()), parameters.data());
+        } catch (const ProgramExit& exit) {
+            code = exit.Code;
+        }
+        EXPECT_EQ(code, 255);
+        int64_t late = rig.Host.Process.BrokenAtMicros - Ms(c.breakMs);
+        EXPECT_GE(late, 0);
+        EXPECT_LT(late, Ms(100));
+        EXPECT_FALSE(State.Ports[1].IsrInstalled);  // the exit handlers released the port
+        if (c.configuration) {
+            EXPECT_EQ(dir.Read("TMARK.SYS"), Config);  // not written back
+        }
+    }
+}
+
+TEST_F(StartUp, WhileTheTncTakesNoTextTheScreenIsShownAndTheClockRuns) {
+    dir.Write("TMARK.SYS", Config);
+    rig.Peer().Draining = false;
+    // Each send gives up after about a second: MONITOR OFF, the pause, Ctrl-C, and the break
+    // comes while the X waits, after the second "Timeout on COM1" was written.
+    rig.Host.Process.BreakAtMicros = Ms(3200);
+    rig.Host.Clock.LimitMicros = Ms(6000);
+    uint32_t shown = 0;  // the video memory as the user last saw it
+    std::string clock;
+    rig.Host.Screen.Watch = [&] {
+        shown = Video().Generation;
+        clock = rig.Text(10, 1, 7);
+    };
+    try {
+        Run();
+    } catch (const ProgramExit&) {
+    }
+    EXPECT_EQ(shown, Video().Generation) << "everything written was shown while the program waited";
+    EXPECT_TRUE(rig.ScreenShows("Timeout on COM1"));
+    EXPECT_EQ(clock, "9:05:10");  // started at 9:05:07
 }

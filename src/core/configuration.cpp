@@ -1,47 +1,78 @@
 // src/core/configuration.cpp — the configuration file TMARK.SYS
 #include "core/configuration.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 
 #include "core/state.h"
 
 namespace {
 
-constexpr int NoticeCount = 2;
+// Notices for lines 7 to 11, the port and its settings.
+constexpr int NoticeCount = 5;
 Text<80> notices[NoticeCount];
-
-void Notice(int index, const char* format, int value) {
-    char line[96];
-    std::snprintf(line, sizeof line, format, value);
-    notices[index] = line;
-}
+int noticeCount = 0;
 
 std::string_view NumberText(int n, char* chars, std::size_t size) {
     int length = std::snprintf(chars, size, "%d", n);
     return {chars, static_cast<std::size_t>(length)};
 }
 
+// A number line as written, whatever its size: its digits after the leading blanks and sign.
+struct NumberLine {
+    bool IsNumber = false;
+    bool Negative = false;
+    std::string_view Digits;
+    int32_t Value = 0;  // held up to 32768 in size; anything past that stands as 32769
+};
+
+NumberLine ParseNumber(std::string_view line) {
+    NumberLine n;
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    if (i < line.size() && (line[i] == '-' || line[i] == '+')) n.Negative = line[i++] == '-';
+    n.Digits = line.substr(i);
+    if (n.Digits.empty()) return n;
+    for (char c : n.Digits) {
+        if (c < '0' || c > '9') return n;
+        if (n.Value <= 32768) n.Value = n.Value * 10 + (c - '0');
+        if (n.Value > 32768) n.Value = 32769;
+    }
+    n.IsNumber = true;
+    return n;
+}
+
+// A port setting from its line: the number when it lies in low..high; otherwise a notice that
+// quotes the number as written, however large, and the fallback is used.
+int PortValue(const Text<80>& line, int lineNumber, const char* what, int low, int high,
+              int fallback, const char* rule) {
+    NumberLine n = ParseNumber(line.view());
+    int32_t value = !n.IsNumber ? 0 : n.Negative ? -n.Value : n.Value;
+    if (value >= low && value <= high) return value;
+    constexpr std::size_t ShownDigits = 12;  // the notice stays on one row of the window
+    char shown[24] = "0";
+    if (n.IsNumber)
+        std::snprintf(shown, sizeof shown, "%s%.*s%s", n.Negative ? "-" : "",
+                      static_cast<int>(std::min(n.Digits.size(), ShownDigits)), n.Digits.data(),
+                      n.Digits.size() > ShownDigits ? "..." : "");
+    char text[160];
+    std::snprintf(text, sizeof text, "TMARK.SYS line %d: %s %s %s", lineNumber, what, shown, rule);
+    if (noticeCount < NoticeCount) notices[noticeCount++] = text;
+    return fallback;
+}
+
 }  // namespace
 
 int16_t ConfigNumber(std::string_view line) {
-    std::size_t i = 0;
-    while (i < line.size() && line[i] == ' ') ++i;
-    bool negative = false;
-    if (i < line.size() && (line[i] == '-' || line[i] == '+')) negative = line[i++] == '-';
-    if (i == line.size()) return 0;
-    int32_t value = 0;
-    for (; i < line.size(); ++i) {
-        if (line[i] < '0' || line[i] > '9') return 0;
-        value = value * 10 + (line[i] - '0');
-        if (value > 32768) return 0;
-    }
-    if (negative) value = -value;
+    NumberLine n = ParseNumber(line);
+    if (!n.IsNumber || n.Value > 32768) return 0;
+    int32_t value = n.Negative ? -n.Value : n.Value;
     return value < -32768 || value > 32767 ? 0 : static_cast<int16_t>(value);
 }
 
 void ReadConfiguration(TextFile& file) {
     for (auto& notice : notices) notice.clear();
+    noticeCount = 0;
     Text<80> lines[16];
     for (int n = 1; n <= 15; ++n) ReadTextLine(file, lines[n]);
 
@@ -54,23 +85,19 @@ void ReadConfiguration(TextFile& file) {
     State.UnusedLine5 = lines[5];
     State.BeaconText = lines[6];
 
-    int port = ConfigNumber(lines[7]);
-    if (port != 1 && port != 2) {
-        Notice(0, "TMARK.SYS line 7: COM port %d is neither 1 nor 2; using COM1", port);
-        port = 1;
-    }
+    // Settings the port driver cannot take get the defaults of an unconfigured port.
+    int port = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
     State.ActivePort = State.ConfigPort = static_cast<uint8_t>(port);
     PortSetting& settings = State.PortSettings[port];
-    int baudCode = ConfigNumber(lines[8]);
-    if (baudCode < 0 || baudCode > 9) {
-        Notice(1, "TMARK.SYS line 8: baud code %d is not 0 to 9; using code 4 (1200 baud)",
-               baudCode);
-        baudCode = 4;
-    }
-    settings.BaudCode = static_cast<uint8_t>(baudCode);
-    settings.StopBits = static_cast<uint8_t>(ConfigNumber(lines[9]));
-    settings.DataBits = static_cast<uint8_t>(ConfigNumber(lines[10]));
-    settings.ParityCode = static_cast<uint8_t>(ConfigNumber(lines[11]));
+    const PortSetting defaults;
+    settings.BaudCode = static_cast<uint8_t>(PortValue(
+        lines[8], 8, "baud code", 0, 9, defaults.BaudCode, "is not 0 to 9; using 4 (1200 baud)"));
+    settings.StopBits = static_cast<uint8_t>(PortValue(
+        lines[9], 9, "stop bits", 1, 2, defaults.StopBits, "is neither 1 nor 2; using 1"));
+    settings.DataBits = static_cast<uint8_t>(
+        PortValue(lines[10], 10, "data bits", 5, 8, defaults.DataBits, "is not 5 to 8; using 8"));
+    settings.ParityCode = static_cast<uint8_t>(PortValue(
+        lines[11], 11, "parity code", 0, 3, defaults.ParityCode, "is not 0 to 3; using 0 (none)"));
     State.CqRepeat = ConfigNumber(lines[12]);
     State.MailReadCommand = lines[13];
     State.CwWpm = ConfigNumber(lines[14]);
@@ -81,22 +108,16 @@ void ReadConfiguration(TextFile& file) {
 }
 
 std::string_view ConfigNotice(int index) {
-    return index >= 0 && index < NoticeCount ? notices[index].view() : std::string_view{};
+    return index >= 0 && index < noticeCount ? notices[index].view() : std::string_view{};
 }
 
-// The old file is copied line by line into a new one that then takes its place, so that a
-// file of any length keeps all its lines and a failed write never leaves half a file.
+// The old file is copied line by line into its replacement, so that a file of any length
+// keeps all its lines and a failed write never leaves half a file.
 void WriteBackConfiguration() {
     TextFile old;
     OpenText(old, ConfigFileName, FileMode::Read);
-    HostPath path;
-    ResolveDosName(ConfigFileName, path);
-    char newName[HostPathMax + 8];
-    std::snprintf(newName, sizeof newName, "%s.new", path.Chars);
     TextFile fresh;
-    fresh.Name = ConfigFileName;
-    fresh.Handle = std::fopen(newName, "wb");
-    if (!fresh.Handle) FileError(errno == EACCES ? 5 : 101, ConfigFileName, errno);
+    OpenReplacement(fresh, ConfigFileName);
 
     Text<80> line;
     for (int n = 1; n <= 15 || !AtEndOfFile(old); ++n) {
@@ -108,6 +129,5 @@ void WriteBackConfiguration() {
         WriteTextLine(fresh, line);
     }
     CloseText(old);
-    CloseText(fresh);
-    if (std::rename(newName, path.Chars) != 0) FileError(5, ConfigFileName, errno);
+    CommitReplacement(fresh);
 }

@@ -11,12 +11,14 @@ constexpr const char* ConfigFileName = "TMARK.SYS";
 // included, or a number past 16 bits) reads as 0.
 int16_t ConfigNumber(std::string_view line);
 
-// Reads lines 1 to 15 from the open file into the state; the file is left at line 16. Values
-// that the port driver cannot take are replaced by the nearest valid one, and a line saying
-// so is kept for the receive window (see ConfigNotice).
+// Reads lines 1 to 15 from the open file into the state; the file is left at line 16. A port,
+// baud code, stop bits, data bits or parity code that the port driver cannot take (however
+// large the number) is replaced by the default of an unconfigured port, and a line saying so
+// is kept for the receive window (see ConfigNotice).
 void ReadConfiguration(TextFile& file);
-std::string_view ConfigNotice(int index);  // empty past the last one
+std::string_view ConfigNotice(int index);  // in line order; empty past the last one
 
 // Rewrites the file from its own current content, with line 15 replaced by the next serial
-// number. Every line is kept, each cut to 80 characters; a short file is filled out to 15.
+// number. Every line is kept, each cut to 80 characters; a short file is filled out to 15. The
+// file the name points to is replaced as a whole (see Replacement).
 void WriteBackConfiguration();

@@ -38,7 +38,7 @@ constexpr const char* Usage =
     "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
     "                    writable, else the file PRINTER.TXT here)\n"
     "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
-    "  --help            this text\n"
+    "  -h, --help        this text\n"
     "  --version         the version\n";
 
 // The key test also notices a break signal, so that a program busy with received text still
@@ -55,6 +55,7 @@ struct BreakingKeyboard : Keyboard {
 };
 
 BreakingKeyboard keyboard;
+const char* givenPaths[3] = {nullptr, nullptr, nullptr};  // option, environment or none
 char devicePaths[3][1024];
 char ptyPaths[3][256];
 
@@ -101,10 +102,26 @@ void StopChildren() {
     StopSimulators();
 }
 
+// The start-up's moment to open the devices: the terminal has been checked and TMARK.SYS found.
+void OpenDevices() {
+    for (int port = 1; port <= 2; ++port) {
+        const char* given = givenPaths[port];
+        const char* path = given && *given ? given : DefaultDevice(port);
+        std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", path);
+        SetHostLine(port, OpenDevice(port, path), devicePaths[port]);
+    }
+    ResetHardware();
+}
+
 bool TakeDrive(const char* mapping) {
     if (!mapping || std::strlen(mapping) < 3 || mapping[1] != '=') return false;
     MapDrive(mapping[0], mapping + 2);
     return true;
+}
+
+// The options followed by a value; one given last has none.
+bool TakesValue(std::string_view option) {
+    return option == "--com1" || option == "--com2" || option == "--drive" || option == "--printer";
 }
 
 }  // namespace
@@ -117,13 +134,17 @@ int main(int argc, char** argv) {
     bool mouse = true;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
-        if (arg == "--help") {
+        if (arg == "--help" || arg == "-h") {
             std::fputs(Usage, stdout);
             return 0;
         }
         if (arg == "--version") {
             std::printf("tidemark %s\n", TIDEMARK_VERSION);
             return 0;
+        }
+        if (TakesValue(arg) && i + 1 == argc) {
+            std::fprintf(stderr, "tidemark: %s needs a value\n%s", argv[i], Usage);
+            return 2;
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
@@ -140,8 +161,11 @@ int main(int argc, char** argv) {
             parameters[parameterCount++] = argv[i];
         }
     }
+    givenPaths[1] = paths[1];
+    givenPaths[2] = paths[2];
 
     HostServices services;
+    services.openLines = OpenDevices;
     services.clock = &LinuxClock();
     services.keyboard = &keyboard;
     services.mouse = mouse ? &LinuxMouse() : nullptr;
@@ -150,20 +174,16 @@ int main(int argc, char** argv) {
     services.process = &LinuxProcess();
     services.printer = &LinuxPrinter(printer);
     UseHost(services);
-    for (int port = 1; port <= 2; ++port) {
-        const char* path = paths[port] && *paths[port] ? paths[port] : DefaultDevice(port);
-        std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", path);
-        services.lines[port] = OpenDevice(port, path);
-        services.lineNames[port] = devicePaths[port];
-    }
-    UseHost(services);
     InstallExitHandler(StopChildren);
 
+    RecordTerminalModes();
     if (!OpenLinuxTerminal()) {
         RunExitHandlers();
         std::fputs("tidemark: standard input is not a terminal\n", stderr);
         return 1;
     }
+    RecordTerminalReset();
+    InstallFatalSignals();
     InstallBreakSignals();
     ResetHardware();
     int code = ProgramMain(parameterCount, parameters);

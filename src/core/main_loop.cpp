@@ -105,7 +105,7 @@ void StartMainLoop(bool echo) {
 }
 
 bool MainLoopPass() {
-    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
+    DrawClock();
     bool busy = false;
     uint8_t c = 0;
     if (ComTakeChar(State.ActivePort, c)) {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "core/common.h"
 #include "core/state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -59,6 +60,10 @@ void DrawScreenFrame() {
     TextBackground(State.WindowBack);
     WriteConsoleAt(33, 23, "Baud: ");
     WriteConsoleAt(38, 23, "1200");
+}
+
+void DrawClock() {
+    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
 }
 
 void ShowStatusLine() {

@@ -115,12 +115,14 @@ void BringUpTnc(TextFile& file) {
     Send(line);
     Send("HE ON\r");
 
-    // Every further line of the file is an initialisation command, however many there are.
+    // Every further line of the file is an initialisation command, however many there are;
+    // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
         ConsoleWriteLine(line);
         KeepInWindow('T');
         Send(line);
         Send("\r");
+        WhileWaiting();
     }
 }
 
@@ -132,7 +134,13 @@ void StartUp() {
     ShowStatusLine();
     for (int slot = 1; slot <= MessageSlotCount; ++slot) State.MessageSlots[slot] = " ";
     SetCursor(1, 18);
-    WriteAttrAt(10, 1, ComposeAttr(State.ClockFore, State.ClockBack), TimeText());
+    DrawClock();
+}
+
+// While the program waits (for the transmitter, the prompt, a pause) the clock runs on, unless
+// a window covers the screen's frame.
+void ClockWhileWaiting() {
+    if (OpenWindowCount() == 0) DrawClock();
 }
 
 void ShutDownSequence() {
@@ -142,6 +150,7 @@ void ShutDownSequence() {
     WriteBackConfiguration();
     State.ShuttingDown = true;
     ModeAction(6);
+    SetWaitRoutine(nullptr);
     ClearScreen();
 }
 
@@ -194,12 +203,14 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     DateTimeTexts();
     ReadParameters(parameterCount, parameters);
     StartUp();
+    SetWaitRoutine(ClockWhileWaiting);
 
     InstallComExitHandler();
-    State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
     for (int port = 1; port <= 2; ++port) State.PortSettings[port] = PortSetting{};
     State.ActivePort = 1;
 
+    // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
+    // directory or a FIFO under its name ends the program without touching a port.
     CheckFile(ConfigFileName);
     if (State.FileMissing) {
         ReportMissingConfiguration();
@@ -209,6 +220,8 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
+    OpenHostLines();
+    State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
     ShowNotices();
 
     if (State.PortCount >= 1)

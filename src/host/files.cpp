@@ -2,6 +2,7 @@
 #include "host/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -15,7 +16,19 @@
 
 namespace {
 
+constexpr int CtrlZ = 0x1A;  // DOS's end-of-file mark in a text file
+
 HostPath driveDirs[26];
+// The replacement being written: the file it replaces (links followed), that file's
+// permission bits and owner, and the temporary, which is removed on every way out.
+struct Replacing {
+    HostPath Target;
+    unsigned Mode = 0;
+    unsigned Owner = 0, Group = 0;
+    bool KeepOwner = false;
+};
+Replacing replacing;
+char pendingTemporary[HostPathMax] = "";
 bool driveMapped[26] = {};
 
 bool AppendChars(HostPath& path, std::size_t& length, std::string_view part) {
@@ -63,18 +76,59 @@ void SplitPath(const HostPath& path, HostPath& dir, const char*& last) {
     last = slash + 1;
 }
 
+// Opens a file to read only when it is a regular file: a directory, a FIFO or a device found
+// under the name is not a text file (and a FIFO must not stop the program in open(2)).
+std::FILE* OpenRegularFile(const char* path) {
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        int error = S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile;
+        close(fd);
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) close(fd);
+    return f;
+}
+
+// A UTF-8 byte-order mark that an editor put at the start is no part of the text.
+void SkipByteOrderMark(std::FILE* f) {
+    unsigned char start[3];
+    if (std::fread(start, 1, 3, f) == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
+        return;
+    std::rewind(f);
+}
+
+// A link whose target is missing: writing through it would make a file somewhere else.
+bool IsDanglingLink(const char* path) {
+    struct stat st;
+    return lstat(path, &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+void RemovePendingTemporary() {
+    if (!pendingTemporary[0]) return;
+    unlink(pendingTemporary);
+    pendingTemporary[0] = '\0';
+}
+
+}  // namespace
+
 int DosError(int systemError, bool writing) {
     switch (systemError) {
         case ENOENT:
             return 2;
         case ENOTDIR:
             return 3;
+        case NotARegularFile:
         case EACCES:
         case EPERM:
         case EROFS:
         case EISDIR:
         case EEXIST:
         case EBUSY:
+        case ETXTBSY:
             return 5;
         case EMFILE:
         case ENFILE:
@@ -83,8 +137,6 @@ int DosError(int systemError, bool writing) {
             return writing ? 101 : 100;
     }
 }
-
-}  // namespace
 
 void MapDrive(char letter, std::string_view directory) {
     int i = (letter | 0x20) - 'a';
@@ -160,13 +212,18 @@ bool FileExists(std::string_view dosName) {
 bool TryOpenText(TextFile& file, std::string_view dosName, FileMode mode) {
     file.Name = dosName;
     file.Pending = -1;
+    file.DosEnd = false;
     HostPath path;
     if (!ResolveDosName(dosName, path)) {
         errno = ENAMETOOLONG;
         return false;
     }
-    const char* how = mode == FileMode::Read ? "rb" : mode == FileMode::Rewrite ? "wb" : "ab";
-    file.Handle = std::fopen(path.Chars, how);
+    if (mode == FileMode::Read) {
+        file.Handle = OpenRegularFile(path.Chars);
+        if (file.Handle) SkipByteOrderMark(file.Handle);
+    } else {
+        file.Handle = std::fopen(path.Chars, mode == FileMode::Rewrite ? "wb" : "ab");
+    }
     return file.Handle != nullptr;
 }
 
@@ -178,10 +235,14 @@ void OpenText(TextFile& file, std::string_view dosName, FileMode mode) {
 }
 
 bool AtEndOfFile(TextFile& file) {
-    if (!file.Handle) return true;
-    if (file.Pending >= 0) return false;
-    int c = std::fgetc(file.Handle);
+    if (!file.Handle || file.DosEnd) return true;
+    int c = file.Pending >= 0 ? file.Pending : std::fgetc(file.Handle);
+    file.Pending = -1;
     if (c == EOF) return true;
+    if (c == CtrlZ) {
+        file.DosEnd = true;
+        return true;
+    }
     file.Pending = c;
     return false;
 }
@@ -193,6 +254,10 @@ bool ReadTextLine(TextFile& file, char* chars, int max, int& length) {
         int c = file.Pending >= 0 ? file.Pending : std::fgetc(file.Handle);
         file.Pending = -1;
         if (c == EOF) break;
+        if (c == CtrlZ) {
+            file.DosEnd = true;
+            break;
+        }
         if (c == '\n') break;
         if (c == '\r') {
             int next = std::fgetc(file.Handle);
@@ -231,39 +296,84 @@ void CloseText(TextFile& file) {
     if (failed != 0) FileError(101, file.Name, errno);
 }
 
-namespace {
-
-bool ReplacementName(std::string_view dosName, HostPath& path, HostPath& fresh) {
-    if (!ResolveDosName(dosName, path)) return false;
-    int n = std::snprintf(fresh.Chars, sizeof fresh.Chars, "%s.new", path.Chars);
-    return n > 0 && n < static_cast<int>(sizeof fresh.Chars);
-}
-
-}  // namespace
-
 void OpenReplacement(TextFile& file, std::string_view dosName) {
+    Replacing& r = replacing;
     file.Name = dosName;
     file.Pending = -1;
-    HostPath path, fresh;
-    if (!ReplacementName(dosName, path, fresh)) FileError(3, dosName, ENAMETOOLONG);
-    file.Handle = std::fopen(fresh.Chars, "wb");
+    file.DosEnd = false;
+    HostPath path;
+    if (!ResolveDosName(dosName, path)) FileError(3, dosName, ENAMETOOLONG);
+    struct stat st;
+    if (realpath(path.Chars, r.Target.Chars) && stat(r.Target.Chars, &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            FileError(5, dosName, S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile);
+        // No write permission is the read-only attribute, for every user, the superuser too.
+        if ((st.st_mode & 0222) == 0 || access(r.Target.Chars, W_OK) != 0)
+            FileError(5, dosName, EACCES);
+        r.Mode = st.st_mode & 07777;
+        r.Owner = st.st_uid;
+        r.Group = st.st_gid;
+        r.KeepOwner = true;
+    } else if (errno == ENOENT && !IsDanglingLink(path.Chars)) {
+        // A new file: made as fopen(3) would make it.
+        std::memcpy(r.Target.Chars, path.Chars, sizeof path.Chars);
+        mode_t mask = umask(0);
+        umask(mask);
+        r.Mode = 0666 & ~mask;
+        r.KeepOwner = false;
+    } else {
+        FileError(DosError(errno, true), dosName, errno);
+    }
+
+    HostPath dir;
+    const char* last = nullptr;
+    SplitPath(r.Target, dir, last);
+    int length = std::snprintf(pendingTemporary, sizeof pendingTemporary, "%s/.%s.XXXXXX",
+                               dir.Chars[0] ? dir.Chars : ".", last);
+    if (length < 0 || length >= HostPathMax) {
+        pendingTemporary[0] = '\0';
+        FileError(3, dosName, ENAMETOOLONG);
+    }
+    // mkstemp creates the name or fails: a link or a file left under it is never followed.
+    int fd = mkstemp(pendingTemporary);
+    if (fd < 0) {
+        int error = errno;
+        pendingTemporary[0] = '\0';
+        FileError(DosError(error, true), dosName, error);
+    }
+    file.Handle = fdopen(fd, "wb");
     if (!file.Handle) {
         int error = errno;
+        close(fd);
         FileError(DosError(error, true), dosName, error);
     }
 }
 
 void CommitReplacement(TextFile& file) {
+    const Replacing& r = replacing;
+    if (r.KeepOwner && fchown(fileno(file.Handle), r.Owner, r.Group) != 0) {
+        // Only the superuser may give a file away; anyone else keeps it as their own.
+    }
+    if (std::fflush(file.Handle) != 0 || fchmod(fileno(file.Handle), r.Mode) != 0 ||
+        fsync(fileno(file.Handle)) != 0)
+        FileError(DosError(errno, true), file.Name, errno);
     CloseText(file);
-    HostPath path, fresh;
-    if (!ReplacementName(file.Name, path, fresh)) FileError(3, file.Name, ENAMETOOLONG);
-    if (std::rename(fresh.Chars, path.Chars) != 0) FileError(5, file.Name, errno);
+    if (std::rename(pendingTemporary, r.Target.Chars) != 0)
+        FileError(DosError(errno, true), file.Name, errno);
+    pendingTemporary[0] = '\0';
+}
+
+const char* PendingTemporary() {
+    return pendingTemporary;
 }
 
 [[noreturn]] void FileError(int dosError, std::string_view name, int systemError) {
+    RemovePendingTemporary();
     char line[400];
+    const char* reason =
+        systemError == NotARegularFile ? "not a regular file" : std::strerror(systemError);
     std::snprintf(line, sizeof line, "TIDEMARK: error %d: %.*s: %s", dosError,
-                  static_cast<int>(name.size()), name.data(), std::strerror(systemError));
+                  static_cast<int>(name.size()), name.data(), reason);
     TheProcess().Exit(dosError, line);
     std::abort();  // Exit does not return
 }

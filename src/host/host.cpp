@@ -7,15 +7,39 @@ namespace {
 HostServices services;
 ExitHandler chain = nullptr;
 bool chainRan = false;
+void (*waitRoutine)() = nullptr;
 }  // namespace
 
 void UseHost(const HostServices& s) {
     services = s;
     chain = nullptr;
     chainRan = false;
+    waitRoutine = nullptr;
 }
 const HostServices& Host() {
     return services;
+}
+
+void OpenHostLines() {
+    void (*open)() = services.openLines;
+    services.openLines = nullptr;
+    if (open) open();
+}
+
+void SetHostLine(int port, SerialLine* line, const char* name) {
+    if (port != 1 && port != 2) return;
+    services.lines[port] = line;
+    services.lineNames[port] = name ? name : "";
+}
+
+void WhileWaiting() {
+    TheProcess().CheckBreak();
+    if (waitRoutine) waitRoutine();
+    TheDisplay().Present();
+}
+
+void SetWaitRoutine(void (*routine)()) {
+    waitRoutine = routine;
 }
 
 uint32_t Ticks() {

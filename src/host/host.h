@@ -20,10 +20,22 @@ struct HostServices {
     Printer* printer = nullptr;                          // null: the host has no printer
     SerialLine* lines[3] = {nullptr, nullptr, nullptr};  // COM1 and COM2; null: not opened
     const char* lineNames[3] = {"", "", ""};             // the devices, for messages
+    // Opens the devices of COM1 and COM2 (with SetHostLine) when the start-up has checked the
+    // terminal and found TMARK.SYS; null when the lines are there from the start.
+    void (*openLines)() = nullptr;
 };
 
 void UseHost(const HostServices& services);
 const HostServices& Host();
+// The start-up's moment to open the serial devices: runs the host's openLines once.
+void OpenHostLines();
+void SetHostLine(int port, SerialLine* line, const char* name);
+
+// Every wait and busy pause comes here between its looks at the world: a break signal that
+// has come ends the program, the wait routine runs (the start-up's is the clock) and the
+// screen shows what was written meanwhile.
+void WhileWaiting();
+void SetWaitRoutine(void (*routine)());
 
 inline Clock& TheClock() {
     return *Host().clock;

@@ -1,6 +1,7 @@
 // src/host/linux_host.cpp — the Linux back ends of the clock, the speaker and the process
 #include "host/linux_host.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,15 +14,48 @@
 #include <ctime>
 
 #include "host/exit_chain.h"
+#include "host/files.h"
 #include "host/linux_terminal.h"
 #include "serial/hardware.h"
 
 namespace {
 
 volatile std::sig_atomic_t breakSignal = 0;
+// A break signal also writes a byte here, so that the idle wait wakes even when the signal
+// came just before it began to block.
+int breakPipe[2] = {-1, -1};
+
+constexpr int BreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Signals whose default action ends the program at once: the terminal is given back first.
+constexpr int FatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
+                                SIGILL,  SIGUSR1, SIGUSR2, SIGALRM};
 
 void OnBreak(int signal) {
+    int saved = errno;
     breakSignal = signal;
+    if (breakPipe[1] >= 0) {
+        [[maybe_unused]] ssize_t n = write(breakPipe[1], "", 1);
+    }
+    errno = saved;
+}
+
+// Only what is safe in a signal handler: the terminal's recorded settings and reset string,
+// the half-written temporary file removed, then the signal's own default action (a core dump
+// where it makes one). The devices are released by the end of the process itself: their
+// descriptors close, their locks go, and a simulator child is told by the kernel.
+void OnFatal(int signal) {
+    RestoreTerminalAfterSignal();
+    const char* temporary = PendingTemporary();
+    if (temporary[0]) unlink(temporary);
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
 }
 
 struct SystemClock : Clock {
@@ -53,7 +87,7 @@ struct SystemClock : Clock {
     // Blocks in poll(2) on the keyboard and on the serial lines that have room for input,
     // never past the next second of the wall clock (the clock on row 1 must tick).
     void Idle(int64_t maxMicros) override {
-        CheckBreak();
+        WhileWaiting();
         timespec wall;
         clock_gettime(CLOCK_REALTIME, &wall);
         int64_t toNextSecond = 1000000 - wall.tv_nsec / 1000;
@@ -63,10 +97,11 @@ struct SystemClock : Clock {
             int64_t untilDeadline = deadline - Micros();
             if (untilDeadline < wait) wait = untilDeadline < 0 ? 0 : untilDeadline;
         }
-        pollfd fds[3];
+        pollfd fds[4];
         int count = 0;
         int keyboard = TerminalInputFd();
         if (keyboard >= 0) fds[count++] = {keyboard, POLLIN, 0};
+        if (breakPipe[0] >= 0) fds[count++] = {breakPipe[0], POLLIN, 0};
         for (int port = 1; port <= 2; ++port) {
             SerialLine* line = TheLine(port);
             if (line && line->PollFd() >= 0 && SerialWantsInput(port))
@@ -99,6 +134,12 @@ struct SystemProcess : Process {
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         std::fflush(nullptr);
         std::exit(code);
+    }
+
+    void CheckBreak() override {
+        if (!breakSignal) return;
+        breakSignal = 0;
+        Exit(255, "");
     }
 
     bool RunShell(std::string_view path, std::string_view banner) override {
@@ -151,16 +192,25 @@ Process& LinuxProcess() {
 }
 
 void InstallBreakSignals() {
+    if (breakPipe[0] < 0 && pipe2(breakPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        breakPipe[0] = breakPipe[1] = -1;
     struct sigaction action {};
     action.sa_handler = OnBreak;
     sigemptyset(&action.sa_mask);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    for (int s : BreakSignals) sigaction(s, &action, nullptr);
     signal(SIGPIPE, SIG_IGN);
 }
 
+void InstallFatalSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnFatal;
+    sigemptyset(&action.sa_mask);
+    // The other fatal signals wait while one is handled: the terminal is restored once.
+    for (int s : FatalSignals) sigaddset(&action.sa_mask, s);
+    for (int s : BreakSignals) sigaddset(&action.sa_mask, s);
+    for (int s : FatalSignals) sigaction(s, &action, nullptr);
+}
+
 void CheckBreak() {
-    if (breakSignal) {
-        breakSignal = 0;
-        systemProcess.Exit(255, "");
-    }
+    systemProcess.CheckBreak();
 }

@@ -9,6 +9,10 @@ Process& LinuxProcess();
 
 // SIGINT, SIGTERM and SIGHUP end the program as Ctrl-Break did: only the exit handlers run
 // (the ports are released, the configuration is not written), the terminal is restored and
-// the exit code is 255. The signal is acted on at the next wait or key test.
+// the exit code is 255. The signal is acted on at the next wait, busy pause or key test.
 void InstallBreakSignals();
 void CheckBreak();
+// SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGUSR1, SIGUSR2 and SIGALRM: the terminal
+// is restored with what is safe in a signal handler (RestoreTerminalAfterSignal), then the
+// program dies by the same signal, with its default action.
+void InstallFatalSignals();

@@ -9,6 +9,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -457,4 +458,65 @@ void TerminalInputReady() {
 
 int64_t TerminalInputDeadline() {
     return terminalOpen ? decoder.Deadline() : -1;
+}
+
+namespace {
+
+termios signalModes{};
+bool signalModesKept = false;
+int signalFd = -1;
+char signalReset[256] = "";
+std::size_t signalResetLength = 0;
+
+void AppendSignalReset(const char* text) {
+    if (!text || text == reinterpret_cast<char*>(-1)) return;
+    std::size_t n = std::strlen(text);
+    if (signalResetLength + n >= sizeof signalReset) return;
+    std::memcpy(signalReset + signalResetLength, text, n);
+    signalResetLength += n;
+    signalReset[signalResetLength] = '\0';
+}
+
+// write(2) alone: what a signal handler may use.
+void WriteAllAfterSignal(const char* p, std::size_t left) {
+    while (left > 0) {
+        ssize_t n = write(signalFd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+}
+
+}  // namespace
+
+void RecordTerminalModes() {
+    signalModesKept = tcgetattr(STDIN_FILENO, &signalModes) == 0;
+}
+
+void RecordTerminalReset() {
+    if (!terminalOpen || !output) return;
+    signalFd = fileno(output);
+    signalResetLength = 0;
+    static char sgr0[] = "sgr0", cnorm[] = "cnorm", rmkx[] = "rmkx", rmcup[] = "rmcup",
+                csr[] = "csr";
+    // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
+    const char* region = tigetstr(csr);
+    if (region && region != reinterpret_cast<char*>(-1))
+        AppendSignalReset(std::strncmp(region, "\033[", 2) == 0 ? "\033[r"
+                                                                : tiparm(region, 0, LINES - 1));
+    AppendSignalReset(tigetstr(sgr0));
+    AppendSignalReset(cursorStyleReset);
+    AppendSignalReset(tigetstr(cnorm));
+    AppendSignalReset(tigetstr(rmkx));
+    AppendSignalReset(tigetstr(rmcup));
+}
+
+void RestoreTerminalAfterSignal() {
+    if (!terminalOpen.exchange(false)) return;
+    if (signalFd >= 0 && !suspended) {
+        if (mouseReporting.exchange(false)) WriteAllAfterSignal(MouseOff, sizeof MouseOff - 1);
+        WriteAllAfterSignal(signalReset, signalResetLength);
+    }
+    if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);
 }

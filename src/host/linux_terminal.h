@@ -24,3 +24,11 @@ Mouse& LinuxMouse();
 int TerminalInputFd();
 void TerminalInputReady();
 int64_t TerminalInputDeadline();
+
+// For the fatal signals, which may strike anywhere: the terminal's settings as the program
+// found them (recorded before OpenLinuxTerminal) and the control strings that undo its modes
+// (worked out after it: attributes, cursor, keypad, the alternate screen), so that
+// RestoreTerminalAfterSignal gives the terminal back with tcsetattr(2) and write(2) alone.
+void RecordTerminalModes();
+void RecordTerminalReset();
+void RestoreTerminalAfterSignal();  // async-signal-safe

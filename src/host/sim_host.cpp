@@ -65,6 +65,7 @@ int64_t SimClock::NextEvent() {
 }
 
 void SimClock::Idle(int64_t maxMicros) {
+    WhileWaiting();
     int64_t target = NowMicros + std::max<int64_t>(maxMicros, 1);
     int64_t nextSecond = (NowMicros / MicrosPerSecond + 1) * MicrosPerSecond;
     target = std::min({target, nextSecond, std::max(NextEvent(), NowMicros + 1)});
@@ -273,6 +274,9 @@ bool SimProcess::RunShell(std::string_view path, std::string_view) {
 }
 
 SimHost::SimHost(int ports) {
+    Process.Clock = &Clock;
+    Clock.Sources.push_back(SimProcess::NextBreak);
+    Clock.SourceArgs.push_back(&Process);
     Keys.Clock = &Clock;
     Speaker.Clock = &Clock;
     Clock.Sources.push_back(KeysNext);

@@ -182,7 +182,12 @@ struct SimProcess : Process {
     std::vector<std::string> Shells;  // paths RunShell was asked to run
     bool ShellStarts = true;
     std::string ExitMessage;
+    SimClock* Clock = nullptr;
+    int64_t BreakAtMicros = -1;   // a break signal (SIGTERM, say) comes then; -1: none
+    int64_t BrokenAtMicros = -1;  // when a wait acted on it
     [[noreturn]] void Exit(int code, std::string_view message) override;
+    void CheckBreak() override;
+    static int64_t NextBreak(void* process);  // for the clock: when the break comes
     bool RunShell(std::string_view path, std::string_view banner) override;
 };
 

@@ -259,6 +259,7 @@ void TransmitterBusyPause(int64_t sentNanos) {
             timespec pause{static_cast<time_t>((end - now) / 1000000),
                            static_cast<long>((end - now) % 1000000 * 1000)};
             nanosleep(&pause, nullptr);
+            WhileWaiting();  // a long text: the screen goes on and a signal ends it
         }
         return;
     }
@@ -277,6 +278,7 @@ void TransmitterBusyPause(int64_t sentNanos) {
     if (owed >= 500) {
         timespec pause{0, static_cast<long>(owed * 1000)};
         nanosleep(&pause, nullptr);
+        WhileWaiting();  // a signal ends the program, the screen shows, while the TNC is stuck
     }
     lastBusyMicros = clock.Micros();
 }
