@@ -80,9 +80,8 @@ TEST_F(SerialChannel, EachByteTakesOneCharacterTimeOnTheWire) {
         WaitUntil(Now() + 1000 * Ms);
         int64_t start = Now();
         SendToTnc(1, "MONITOR ON\r");
-        // The sender goes on as soon as the last byte is in the transmitter.
-        EXPECT_NEAR(static_cast<double>(Now() - start), 10 * c.charNanos / 1e3, 1.0);
-        // A text sent while that byte is still leaving waits for it.
+        // The send ends once its last byte has left: a pause after it is silence on the wire.
+        EXPECT_NEAR(static_cast<double>(Now() - start), 11 * c.charNanos / 1e3, 1.0);
         SendToTnc(1, "X");
         ASSERT_EQ(tnc.ReceivedText(), "MONITOR ON\rX");
         // The peer counts 110 baud where the divisor gives 110.03: a character's own length
@@ -260,7 +259,8 @@ TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
     ForceCommandMode();
     EXPECT_EQ(tnc.ReceivedText(), "\x03");
     EXPECT_EQ(tnc.Received[0].Micros, 10 * Ms + tnc.CharMicros());
-    EXPECT_EQ(Now(), 210 * Ms);        // the pause begins as the Ctrl-C goes out
+    // The pause begins once the Ctrl-C is out (to within one status read of the transmitter).
+    EXPECT_NEAR(static_cast<double>(Now()), static_cast<double>(210 * Ms + tnc.CharMicros()), 15);
     EXPECT_EQ(TakeAll(), "\r\ncmd:");  // no prompt is awaited: the answer stays in the ring
 }
 

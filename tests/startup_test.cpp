@@ -53,8 +53,11 @@ TEST_F(StartUp, BringsTheTncToCommandModeAndSendsTheStation) {
                       "\x03X\r" +
                       PacketSetUp + "MONITOR ON\r" + EveryFilter + "MONITOR ON\r" + "\x03" +
                       PacketSetUp + "MONITOR OFF\r" + EveryFilter));
-    EXPECT_EQ(SentAt("\x03") - SentAt("\r\x03"), Ms(500));
-    EXPECT_EQ(SentAt("\rMYCALL") - SentAt("X\r"), Ms(200));
+    // The pauses are silence on the wire: they begin once the last byte has arrived, and the
+    // next byte takes its own character time (8.33 ms at 1200 baud) to arrive.
+    const int64_t character = rig.Peer().CharMicros();
+    EXPECT_EQ(SentAt("\x03") - SentAt("\r\x03"), Ms(500) + character);
+    EXPECT_EQ(SentAt("\rMYCALL") - SentAt("X\r"), Ms(200) + character);
     // MYCALL waits for the prompt: the answer came 100 ms later, paced at 1200 baud.
     EXPECT_GT(SentAt("MYCALL") - SentAt("\rMYCALL"), Ms(100));
     std::string written = dir.Read("TMARK.SYS");

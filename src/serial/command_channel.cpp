@@ -60,6 +60,10 @@ void SendToTnc(int port, std::string_view text) {
         PortOut(r.TransmitHolding, static_cast<uint8_t>(c));
         EnableInterrupts();
     }
+    // The pause a caller makes after a send counts from the moment its last character has left
+    // the wire, not from when it was handed to the transmitter.
+    for (int32_t reads = 0; reads < TransmitterReads; ++reads)
+        if (PortIn(r.LineStatus) & TransmitterEmpty) break;
 }
 
 void FlushReceive() {
