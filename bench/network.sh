@@ -7,6 +7,9 @@
 #   idle   CPU share over 10 s after start-up;
 #   feed   CPU seconds and peak resident size while 64 KB of mixed text comes in at 38,400
 #          baud (about 17 s), fed to all three at the same time with the same bytes.
+# With libgensio-dev installed (scripts/setup.sh --bench) a fourth row is gensio, ser2net's own
+# library, in a small program that only connects by RFC 2217 and takes what comes
+# (bench/gensio_probe.cpp): what the library costs for that part of the work alone.
 # Only 127.0.0.1 is used. ser2net is started and ended by this script, by its process id.
 # This is a measurement, not a test: nothing is judged.
 #
@@ -77,11 +80,19 @@ free_port() {
     return 1
 }
 
-coproc FEED { exec "$feeder" --ptys 3 --bytes "$feed_bytes" --rate "$feed_rate"; }
+count=3
+if [ -e /usr/include/gensio/gensio.h ] &&
+    g++ -O2 -std=c++20 -o "$work/gensio_probe" "$here/gensio_probe.cpp" -lgensio -lgensioosh \
+        2>"$work/probe.log"; then
+    count=4
+fi
+last=$((count - 1))
+
+coproc FEED { exec "$feeder" --ptys "$count" --bytes "$feed_bytes" --rate "$feed_rate"; }
 feed_in=${FEED[1]}
 feed_out=${FEED[0]}
 ptys=()
-for i in 0 1 2; do
+for i in $(seq 0 $last); do
     read -r -t 5 "ptys[$i]" <&"$feed_out" || fail "the feeder gave no terminal $i"
 done
 
@@ -99,62 +110,74 @@ expect() {
     return 1
 }
 
-# ser2net in front of terminals 1 and 2, as it would run on the machine with the KAM.
-rfc_port=$(free_port) || fail "no free port"
-raw_port=$(free_port) || fail "no free port"
-cat >"$work/ser2net.yaml" <<EOF
-connection: &rfc
-  accepter: telnet(rfc2217),tcp,127.0.0.1,$rfc_port
-  connector: serialdev,${ptys[1]},38400n81,local
-connection: &raw
-  accepter: tcp,127.0.0.1,$raw_port
-  connector: serialdev,${ptys[2]},38400n81,local
-EOF
+# ser2net in front of terminals 1 to 3, as it would run on the machine with the KAM.
+ports=()
+for i in 1 2 3; do ports[$i]=$(free_port) || fail "no free port"; done
+accepters=("" "telnet(rfc2217),tcp" "tcp" "telnet(rfc2217),tcp")
+: >"$work/ser2net.yaml"
+for i in $(seq 1 $last); do
+    printf 'connection: &c%d\n  accepter: %s,127.0.0.1,%d\n  connector: serialdev,%s,38400n81,local\n' \
+        "$i" "${accepters[$i]}" "${ports[$i]}" "${ptys[$i]}" >>"$work/ser2net.yaml"
+done
 "$ser2net_bin" -n -u -c "$work/ser2net.yaml" -P "$work/ser2net.pid" >"$work/ser2net.log" 2>&1 &
 ser2net_pid=$!
-for _ in $(seq 100); do listening "$rfc_port" && listening "$raw_port" && break; sleep 0.05; done
-listening "$rfc_port" && listening "$raw_port" || fail "ser2net did not listen: $(cat "$work/ser2net.log")"
+all_listening() {
+    local i
+    for i in $(seq 1 $last); do listening "${ports[$i]}" || return 1; done
+}
+for _ in $(seq 100); do all_listening && break; sleep 0.05; done
+all_listening || fail "ser2net did not listen: $(cat "$work/ser2net.log")"
 
-names=(local rfc2217 tcp)
-lines=("${ptys[0]}" "rfc2217:127.0.0.1:$rfc_port" "tcp:127.0.0.1:$raw_port")
+names=(local rfc2217 tcp gensio)
+lines=("${ptys[0]}" "rfc2217:127.0.0.1:${ports[1]}" "tcp:127.0.0.1:${ports[2]}")
 starts=()
-for i in 0 1 2; do
-    mkdir -p "$work/$i"
-    sed '8s/^[0-9]*/9/' "$root/demo/TMARK.SYS" >"$work/$i/TMARK.SYS" # 38,400 baud
+for i in $(seq 0 $last); do
     t0=$EPOCHREALTIME
-    command="exec '$tidemark' --com1 ${lines[$i]} --com2 /nonexistent N"
-    if tmux -L "$sock" has-session 2>/dev/null; then
-        tmux -L "$sock" new-session -d -s "t$i" -x 80 -y 25 -c "$work/$i" "$command"
+    if [ "$i" = 3 ]; then
+        "$work/gensio_probe" "telnet(rfc2217),tcp,127.0.0.1,${ports[3]}" >"$work/probe.out" 2>&1 &
+        pid=$!
+        name=gensio_probe
     else
-        tmux -L "$sock" -f /dev/null new-session -d -s "t$i" -x 80 -y 25 -c "$work/$i" "$command"
+        mkdir -p "$work/$i"
+        sed '8s/^[0-9]*/9/' "$root/demo/TMARK.SYS" >"$work/$i/TMARK.SYS" # 38,400 baud
+        command="exec '$tidemark' --com1 ${lines[$i]} --com2 /nonexistent N"
+        if tmux -L "$sock" has-session 2>/dev/null; then
+            tmux -L "$sock" new-session -d -s "t$i" -x 80 -y 25 -c "$work/$i" "$command"
+        else
+            tmux -L "$sock" -f /dev/null new-session -d -s "t$i" -x 80 -y 25 -c "$work/$i" "$command"
+        fi
+        pid=""
+        name=tidemark
     fi
-    expect "answered $i" 15 || fail "${names[$i]}: tidemark never asked the TNC for its prompt"
+    expect "answered $i" 15 || fail "${names[$i]}: no Ctrl-C X came"
     t1=$EPOCHREALTIME
     starts[$i]=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.3f", b - a }')
-    pid=$(tmux -L "$sock" display -p -t "t$i" '#{pane_pid}')
-    alive "$pid" tidemark || fail "${names[$i]}: tidemark is not running"
+    [ -n "$pid" ] || pid=$(tmux -L "$sock" display -p -t "t$i" '#{pane_pid}')
+    alive "$pid" "$name" || fail "${names[$i]}: $name is not running"
     pids[$i]=$pid
-    expect "quiet $i" 20 || fail "${names[$i]}: tidemark did not settle after start-up"
+    [ "$i" = 3 ] || expect "quiet $i" 20 || fail "${names[$i]}: tidemark did not settle"
 done
 
 idle0=() idle1=() feed0=() feed1=() hwm=()
-for i in 0 1 2; do idle0[$i]=$(ticks "${pids[$i]}"); done
+for i in $(seq 0 $last); do idle0[$i]=$(ticks "${pids[$i]}"); done
 t0=$EPOCHREALTIME
 sleep "$idle_seconds"
 t1=$EPOCHREALTIME
-for i in 0 1 2; do idle1[$i]=$(ticks "${pids[$i]}") || fail "${names[$i]} ended while idle"; done
+for i in $(seq 0 $last); do
+    idle1[$i]=$(ticks "${pids[$i]}") || fail "${names[$i]} ended while idle"
+done
 idle_wall=$(awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }')
 
-for i in 0 1 2; do feed0[$i]=$(ticks "${pids[$i]}"); done
+for i in $(seq 0 $last); do feed0[$i]=$(ticks "${pids[$i]}"); done
 echo feed >&"$feed_in"
 expect "done *" 90 || fail "the feed did not end"
 sleep 1
-for i in 0 1 2; do
+for i in $(seq 0 $last); do
     feed1[$i]=$(ticks "${pids[$i]}") || fail "${names[$i]} ended during the feed"
     hwm[$i]=$(hwm_kb "${pids[$i]}")
 done
 echo unread >&"$feed_in"
-expect "unread 2 *" 5 || true
+expect "unread $last *" 5 || true
 feed_secs=$(awk '$1 == "done" { print $2 }' <<<"$reports")
 
 echo
@@ -162,10 +185,11 @@ echo "TIDEMARK over the network: the local pseudo-terminal against ser2net on 12
 echo "(38,400 baud; CPU from /proc/PID/stat in 1/$hz s ticks; peak RSS is VmHWM)"
 echo
 printf '  %-9s %9s %10s %11s %10s  %s\n' line "start s" "idle core" "feed CPU s" "peak RSS" note
-for i in 0 1 2; do
+for i in $(seq 0 $last); do
     unread=$(awk -v i="$i" '$1 == "unread" && $2 == i { print $3 }' <<<"$reports")
     short=$(awk -v i="$i" '$1 == "short" && $2 == i { print $3 }' <<<"$reports")
     note=""
+    [ "$i" = 3 ] && note+="(connect and Ctrl-C X only: no start-up exchange) "
     [ -n "$short" ] && note+="only $short bytes written "
     [ -n "$unread" ] && [ "$unread" != 0 ] && note+="$unread bytes left unread"
     awk -v name="${names[$i]}" -v start="${starts[$i]}" -v i0="${idle0[$i]}" -v i1="${idle1[$i]}" \
@@ -176,4 +200,5 @@ for i in 0 1 2; do
     }'
 done
 echo "  (feed: $feed_bytes bytes in ${feed_secs:-?} s to each)"
+[ "$count" = 3 ] && echo "  gensio    not measured: libgensio-dev is not installed (scripts/setup.sh --bench)"
 echo

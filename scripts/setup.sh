@@ -4,7 +4,8 @@
 set -eu
 # ser2net: the serial-over-network server the network line tests run in front of a pseudo-terminal.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net)
-[ "${1:-}" = "--bench" ] && packages+=(picocom)
+# libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
+[ "${1:-}" = "--bench" ] && packages+=(picocom libgensio-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
