@@ -96,6 +96,23 @@ TEST_F(SerialChannel, EachByteTakesOneCharacterTimeOnTheWire) {
     }
 }
 
+// Text sent after the wire has been quiet for a moment starts afresh: its characters follow
+// one another a whole character apart, however soon after the last one it comes.
+TEST_F(SerialChannel, TextAfterAQuietMomentStartsItsOwnCharacters) {
+    for (int64_t quiet : {int64_t{1}, 4 * Ms, 8 * Ms, 20 * Ms}) {
+        SCOPED_TRACE(quiet);
+        tnc.ClearReceived();
+        SendToTnc(1, "A");
+        WaitUntil(Now() + tnc.CharMicros() + quiet);  // the A has gone out
+        int64_t start = Now();
+        SendToTnc(1, "BC");
+        ASSERT_EQ(tnc.ReceivedText(), "ABC");
+        EXPECT_EQ(tnc.Received[1].Micros, start + tnc.CharMicros());
+        EXPECT_NEAR(static_cast<double>(tnc.Received[2].Micros - tnc.Received[1].Micros),
+                    static_cast<double>(tnc.CharMicros()), 1.0);
+    }
+}
+
 TEST_F(SerialChannel, TransmitterThatNeverGetsReadyTimesOutAfterAboutASecond) {
     tnc.Draining = false;
     ConsoleWrite("typed");

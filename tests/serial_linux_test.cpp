@@ -217,6 +217,9 @@ TEST_F(SerialLinux, ADeviceThatGoesAwayIsOpenedAgainWhenOneIsBackAtItsPath) {
     EXPECT_GE(line->PollFd(), 0);
     line->Write('k');
     EXPECT_EQ(ReadMaster(), "k");
+    // Locked again: no second program has it.
+    EXPECT_EQ(OpenLinuxSerial(2, second, reason, sizeof reason), nullptr);
+    EXPECT_STREQ(reason, "in use by another program");
     unlink(link.c_str());
     rmdir(dir);
 }

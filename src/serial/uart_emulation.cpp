@@ -1,6 +1,7 @@
 // src/serial/uart_emulation.cpp — two 8250 UARTs and the 8259 mask in front of the host lines
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -50,8 +51,9 @@ struct Uart {
     // When the character in the transmitter has left: its last stop bit is on the wire until
     // then, and the holding register takes no other byte.
     int64_t SentNanos = INT64_MIN / 2;
-    bool LineCarrier = false;  // the carrier as last read from the host line
-    bool LinePresent = true;   // the host line's device is there
+    bool SenderWaiting = false;  // a status read found the character still leaving
+    bool LineCarrier = false;    // the carrier as last read from the host line
+    bool LinePresent = true;     // the host line's device is there
     // The staging queue: what has been read from the host line and not yet reached the chip.
     std::array<Arrival, StagingSize> Staged{};
     int StagedHead = 0, StagedCount = 0;
@@ -138,8 +140,10 @@ void FollowPresence(Uart& u) {
     if (present == u.LinePresent) return;
     u.LinePresent = present;
     if (!present) return;
-    u.Configured = false;
-    ApplyLineSettings(u);
+    if (u.Configured) {  // a port never programmed has nothing to give
+        u.Configured = false;
+        ApplyLineSettings(u);
+    }
     u.Line->SetModemLines(u.Mcr & 1, u.Mcr & 2);
 }
 
@@ -279,13 +283,14 @@ void TransmitterBusyPause(int64_t sentNanos) {
 
 // A byte written to the holding register goes to the line as its start bit goes out, and
 // keeps the transmitter busy for one character: start bit, data bits, parity bit and stop
-// bits at the programmed divisor. A sender that comes back within a character of the last
-// one's end keeps the wire's schedule, as the chip's shift register would, so that a real
-// sleep's lateness does not add up over a text.
+// bits at the programmed divisor. A sender that was waiting for the last character to leave
+// has its byte taken the moment it has left, as the chip's shift register would take it, so
+// that a real sleep's lateness does not add up over a text.
 void Transmit(Uart& u, uint8_t byte) {
     int64_t now = NowMicros() * 1000;
-    int64_t start = u.SentNanos;
-    if (now - start >= u.CharNanos) start = now;
+    bool onTime = u.SenderWaiting && now - u.SentNanos < u.CharNanos;
+    int64_t start = onTime ? u.SentNanos : std::max(now, u.SentNanos);
+    u.SenderWaiting = false;
     u.SentNanos = start + u.CharNanos;
     u.Line->Write(byte);
 }
@@ -311,6 +316,7 @@ uint8_t UartIn(int port, uint16_t offset) {
         case LineStat: {
             bool refused = !u.Line->CanWrite();
             bool leaving = NowMicros() * 1000 < u.SentNanos;
+            if (leaving) u.SenderWaiting = true;
             bool empty = !refused && !leaving;
             if (!empty) TransmitterBusyPause(refused ? -1 : u.SentNanos);
             return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
