@@ -41,10 +41,11 @@ struct NetworkLine : SerialLine {
     Link State = Link::Closed;
     int64_t LastTryMicros = 0;
     // The settings the port has programmed: they go to the far side's port whenever it agrees
-    // to port control, on every connection.
+    // to port control, on every connection. A port never programmed has none to give.
     int Baud = 1200, DataBits = 8, StopBits = 1;
     Parity LineParity = Parity::None;
     bool Dtr = false, Rts = false;
+    bool Programmed = false, ModemLinesSet = false;
     bool SettingsSent = false;
     TelnetReader Reader;
     uint8_t Out[OutSize] = {};
@@ -226,10 +227,12 @@ void NetworkLine::Flush() {
 void NetworkLine::SendSettings() {
     if (!PortControl || State != Link::Open || !Reader.ComPortAgreed) return;
     if (!Room(5 * ComPortCommandMax)) return;
-    OutLength += EncodeBaudRate(Baud, Out + OutLength);
-    OutLength += EncodeDataSize(DataBits, Out + OutLength);
-    OutLength += EncodeParity(LineParity, Out + OutLength);
-    OutLength += EncodeStopSize(StopBits, Out + OutLength);
+    if (Programmed) {
+        OutLength += EncodeBaudRate(Baud, Out + OutLength);
+        OutLength += EncodeDataSize(DataBits, Out + OutLength);
+        OutLength += EncodeParity(LineParity, Out + OutLength);
+        OutLength += EncodeStopSize(StopBits, Out + OutLength);
+    }
     OutLength += EncodeModemStateMask(Telnet::CarrierDetectBit, Out + OutLength);
     SettingsSent = true;
     SendModemLines();
@@ -237,6 +240,10 @@ void NetworkLine::SendSettings() {
 
 void NetworkLine::SendModemLines() {
     if (!PortControl || State != Link::Open || !Reader.ComPortAgreed) return;
+    if (!ModemLinesSet) {
+        Flush();
+        return;
+    }
     if (!Room(2 * ComPortCommandMax)) return;
     OutLength += EncodeControl(Dtr ? Telnet::DtrOn : Telnet::DtrOff, Out + OutLength);
     OutLength += EncodeControl(Rts ? Telnet::RtsOn : Telnet::RtsOff, Out + OutLength);
@@ -253,12 +260,14 @@ void NetworkLine::Configure(int baud, int dataBits, Parity parity, int stopBits)
     DataBits = dataBits;
     LineParity = parity;
     StopBits = stopBits;
+    Programmed = true;
     SendSettings();
 }
 
 void NetworkLine::SetModemLines(bool dtr, bool rts) {
     Dtr = dtr;
     Rts = rts;
+    ModemLinesSet = true;
     SendModemLines();
 }
 
@@ -323,6 +332,7 @@ SerialLine* OpenNetworkLine(int port, const char* name, char* reason, int reason
     }
     NetworkLine& line = lines[port];
     line.Close();
+    line = NetworkLine{};  // a new connection knows nothing of the last one's settings
     bool portControl = false;
     int prefix = name ? PrefixLength(name, &portControl) : 0;
     if (prefix == 0) {

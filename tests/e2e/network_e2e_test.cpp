@@ -120,6 +120,19 @@ struct Network : ::testing::Test {
                                           " --com2 /nonexistent/com2 N; echo $? > exit.code",
                                       dir);
     }
+    // ser2net ended and started again: the line has gone away and is back, and what is typed
+    // then reaches the TNC.
+    void RestartSer2net(std::unique_ptr<Child>& ser2net, Tmux& term, TestPty& tnc, bool rfc2217) {
+        ser2net->Stop();
+        const std::string name = "COM1: " + Address(rfc2217 ? "rfc2217" : "tcp");
+        ASSERT_TRUE(term.WaitFor(name + " has gone away", 5000)) << term.Screen();
+        ser2net = StartSer2net(tnc.Path, rfc2217);
+        ASSERT_TRUE(term.WaitFor(name + " is back", 5000)) << term.Screen();
+        size_t from = tnc.Received.size();
+        term.Literal("again");
+        term.Keys("Enter");
+        EXPECT_TRUE(tnc.ReadUntil("again\r", 5000, from)) << tnc.Received;
+    }
     // The test plays the KAM: the prompt for Ctrl-C X, then the rest of the start-up.
     static void AnswerStartUp(TestPty& tnc) {
         ASSERT_TRUE(tnc.ReadUntil("\x03X")) << tnc.Received;
@@ -179,19 +192,11 @@ TEST_F(Network, Rfc2217ThroughSer2netSetsTheFarLineAndComesBackAfterARestart) {
     termios settings{};
     ASSERT_EQ(tcgetattr(tnc.Slave, &settings), 0);
     EXPECT_EQ(cfgetospeed(&settings), B9600);
-    // The TNC's text, IAC included, reaches the screen.
+    // The TNC's text reaches the screen.
     tnc.Write("HELLO FROM THE SHACK\r\n");
     EXPECT_TRUE(term->WaitFor("HELLO FROM THE SHACK")) << term->Screen();
 
-    ser2net->Stop();
-    const std::string name = "COM1: " + Address("rfc2217");
-    ASSERT_TRUE(term->WaitFor(name + " has gone away", 5000)) << term->Screen();
-    ser2net = StartSer2net(tnc.Path, true);
-    ASSERT_TRUE(term->WaitFor(name + " is back", 5000)) << term->Screen();
-    size_t from = tnc.Received.size();
-    term->Literal("hello");
-    term->Keys("Enter");
-    EXPECT_TRUE(tnc.ReadUntil("hello\r", 5000, from)) << tnc.Received;
+    RestartSer2net(ser2net, *term, tnc, true);
 
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
@@ -210,15 +215,7 @@ TEST_F(Network, RawTcpThroughSer2netCarriesTheDataAndComesBackAfterARestart) {
     tnc.Write("cmd:RAW AND PLAIN\r\n");
     EXPECT_TRUE(term->WaitFor("RAW AND PLAIN")) << term->Screen();
 
-    ser2net->Stop();
-    const std::string name = "COM1: " + Address("tcp");
-    ASSERT_TRUE(term->WaitFor(name + " has gone away", 5000)) << term->Screen();
-    ser2net = StartSer2net(tnc.Path, false);
-    ASSERT_TRUE(term->WaitFor(name + " is back", 5000)) << term->Screen();
-    size_t from = tnc.Received.size();
-    term->Literal("again");
-    term->Keys("Enter");
-    EXPECT_TRUE(tnc.ReadUntil("again\r", 5000, from)) << tnc.Received;
+    RestartSer2net(ser2net, *term, tnc, false);
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }

@@ -218,6 +218,20 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
     EXPECT_TRUE(line->CanWrite());
 }
 
+// A port that was never programmed makes up no settings for the far side: it only asks for
+// the carrier.
+TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
+    SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
+    ASSERT_NE(line, nullptr) << reason;
+    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(far.ReadUntil(std::string("\xff\xfd\x03", 3)));
+    far.Received.clear();
+    far.Send("\xff\xfd\x2c");
+    ReadLine(*line);
+    ASSERT_TRUE(far.ReadUntil(ComPort(11, "\x80")));
+    EXPECT_EQ(far.Received, ComPort(11, "\x80"));
+}
+
 TEST_F(NetworkLineTest, ADroppedConnectionIsGoneAndIsMadeAgainWhenTheFarSideIsBack) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
