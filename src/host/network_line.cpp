@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,10 @@ namespace {
 // A connection that has dropped, or a far side that refused, is tried again about once a
 // second, as a device that has gone away is looked for again.
 constexpr int64_t RetryMicros = 900000;
+// A far side that hangs up as soon as it has answered (ser2net whose device is missing says
+// so and closes) is asked ever less often, up to twice a minute, until a connection lasts:
+// otherwise its few lines would come round every second.
+constexpr int64_t ShortLivedMicros = 2000000, LongestRetryMicros = 30000000;
 // A far side that has not answered at all in this time is asked afresh.
 constexpr int64_t ConnectMicros = 5000000;
 // What waits to go out: a few commands and the bytes of one character time; the transmitter
@@ -40,6 +45,8 @@ struct NetworkLine : SerialLine {
     int Fd = -1;
     Link State = Link::Closed;
     int64_t LastTryMicros = 0;
+    int64_t OpenedMicros = 0;
+    int64_t RetryAfterMicros = RetryMicros;
     // The settings the port has programmed: they go to the far side's port whenever it agrees
     // to port control, on every connection. A port never programmed has none to give.
     int Baud = 1200, DataBits = 8, StopBits = 1;
@@ -148,10 +155,15 @@ void NetworkLine::Close() {
 }
 
 // The connection has dropped, or was never made: it is asked for again a second after this
-// try.
+// try, or later when the far side keeps hanging up at once.
 void NetworkLine::GoAway() {
+    bool wasOpen = State == Link::Open;
     Close();
     LastTryMicros = MonotonicMicros();
+    if (!wasOpen) return;
+    bool shortLived = LastTryMicros - OpenedMicros < ShortLivedMicros;
+    RetryAfterMicros =
+        shortLived ? std::min(2 * RetryAfterMicros, LongestRetryMicros) : RetryMicros;
 }
 
 void NetworkLine::StartConnect(int64_t now) {
@@ -178,6 +190,7 @@ void NetworkLine::StartConnect(int64_t now) {
 
 void NetworkLine::Opened() {
     State = Link::Open;
+    OpenedMicros = MonotonicMicros();
     OutLength = 0;
     SettingsSent = false;
     if (PortControl) OutLength = BeginTelnet(Reader, Out);
@@ -204,7 +217,7 @@ void NetworkLine::Advance() {
         }
         return;
     }
-    if (now - LastTryMicros >= RetryMicros) StartConnect(now);
+    if (now - LastTryMicros >= RetryAfterMicros) StartConnect(now);
 }
 
 void NetworkLine::Flush() {

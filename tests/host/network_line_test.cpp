@@ -266,6 +266,65 @@ TEST_F(NetworkLineTest, AClosedPortIsALineGoneAwayAndNothingWaits) {
     }
 }
 
+// A far side that hangs up as soon as it has answered is asked ever less often: its lines do
+// not come round every second. (A slow machine can only make fewer tries.)
+TEST_F(NetworkLineTest, AFarSideThatHangsUpAtOnceIsAskedLessOften) {
+    SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
+    ASSERT_NE(line, nullptr) << reason;
+    int connections = 0;
+    auto end = Steady::now() + std::chrono::milliseconds(4500);
+    while (Steady::now() < end) {
+        pollfd p{far.Listener, POLLIN, 0};
+        if (poll(&p, 1, 0) == 1) {
+            close(accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC));
+            ++connections;
+        }
+        line->Present();
+        uint8_t bytes[8];
+        line->Read(bytes, 8);
+        usleep(5000);
+    }
+    EXPECT_GE(connections, 2);
+    EXPECT_LE(connections, 3);  // at 0, about 1.8 and 5.4 s; once a second would be 5
+}
+
+// A far side that takes no connection (its queue full: it drops the request unanswered, as a
+// host that is off the network would) is a line gone away; nothing waits for it, and the
+// connection is made once the far side takes it.
+TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
+    close(far.Listener);
+    far.Listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(far.Listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(far.Listener, 0), 0);
+    socklen_t size = sizeof address;
+    getsockname(far.Listener, reinterpret_cast<sockaddr*>(&address), &size);
+    far.Port = ntohs(address.sin_port);
+    // Fill the far side's queue.
+    int fillers[2];
+    for (int& f : fillers) {
+        f = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        connect(f, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+    usleep(50000);
+    SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
+    ASSERT_NE(line, nullptr) << reason;
+    for (int i = 0; i < 60; ++i) {  // well over a second of passes of the main loop
+        EXPECT_FALSE(line->Present());
+        EXPECT_FALSE(line->CanWrite());
+        usleep(20000);
+    }
+    // The far side takes its queue: the line's request is answered in its turn.
+    for (int i = 0; i < 3; ++i) {
+        pollfd p{far.Listener, POLLIN, 0};
+        while (poll(&p, 1, 0) == 1) close(accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC));
+        if (i < 2) close(fillers[i]);
+    }
+    EXPECT_TRUE(UntilPresent(*line, far, true, 10000));
+}
+
 // The port driver's ComOpen, as the port dialog calls it after a change, reaches the far
 // side's port through the emulated UART.
 TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
