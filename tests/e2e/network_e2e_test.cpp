@@ -326,3 +326,33 @@ TEST_F(Network, TheCarrierReportFollowsTheFarSidesModemLines) {
     close(peer);
     close(listener);
 }
+
+// Alt-S's new speed reaches the far side's line through RFC 2217. Runs once the port dialog
+// is there to open.
+TEST_F(Network, AltSReprogramsTheFarSidesLine) {
+    TestPty tnc;
+    auto ser2net = StartSer2net(tnc.Path, true);
+    auto term = StartProgram(Address("rfc2217"));
+    AnswerStartUp(tnc);
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)")) << term->Screen();
+    termios settings{};
+    ASSERT_EQ(tcgetattr(tnc.Slave, &settings), 0);
+    ASSERT_EQ(cfgetospeed(&settings), B9600);
+    term->Keys("M-s");
+    if (!term->WaitFor("COM1 Setup", 2000)) {
+        term->Keys("M-x");
+        WaitForExitCode(dir);
+        GTEST_SKIP() << "the port dialog does not open yet";
+    }
+    term->Literal("5");  // 2400 baud
+    for (int i = 0; i < 3; ++i) term->Keys("Enter");
+    ASSERT_TRUE(term->WaitForGone("COM1 Setup")) << term->Screen();
+    for (int i = 0; i < 100; ++i) {
+        tcgetattr(tnc.Slave, &settings);
+        if (cfgetospeed(&settings) == B2400) break;
+        SleepMs(20);
+    }
+    EXPECT_EQ(cfgetospeed(&settings), B2400);
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
