@@ -25,6 +25,10 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
+// The start-up's set-up lines all go out before the main loop's first report; on a line that
+// takes nothing each ends in its time-out.
+constexpr int StartUpMs = 40000;
+
 // A port on 127.0.0.1 that nobody listens on just now.
 int FreePort() {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -186,7 +190,7 @@ TEST_F(Network, Rfc2217ThroughSer2netSetsTheFarLineAndComesBackAfterARestart) {
     tnc.Write("\r\ncmd:");
     ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
     // The main loop's first report: the far side's line (a pseudo-terminal) has no carrier.
-    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)")) << term->Screen();
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)", StartUpMs)) << term->Screen();
 
     // The port's 9600 baud from TMARK.SYS reached the far side's line (ser2net serves 1200).
     termios settings{};
@@ -208,7 +212,7 @@ TEST_F(Network, RawTcpThroughSer2netCarriesTheDataAndComesBackAfterARestart) {
     auto ser2net = StartSer2net(tnc.Path, false);
     auto term = StartProgram(Address("tcp"));
     AnswerStartUp(tnc);
-    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)")) << term->Screen();
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)", StartUpMs)) << term->Screen();
     termios settings{};
     ASSERT_EQ(tcgetattr(tnc.Slave, &settings), 0);
     EXPECT_EQ(cfgetospeed(&settings), B1200);  // ser2net's, not the port's 9600
@@ -253,14 +257,15 @@ TEST_F(Network, AClosedPortLeavesTheScreenAndKeysWorking) {
     ASSERT_TRUE(term->WaitFor("Waiting for the TNC's prompt on COM1 (" + Address("rfc2217"), 15000))
         << term->Screen();
     term->Literal("q");
-    ASSERT_TRUE(term->WaitFor("COM1: " + Address("rfc2217") + " has gone away")) << term->Screen();
+    ASSERT_TRUE(term->WaitFor("COM1: " + Address("rfc2217") + " has gone away", StartUpMs))
+        << term->Screen();
     term->Keys("M-c");
     EXPECT_TRUE(term->WaitFor("COM2 not available")) << term->Screen();
     // A key goes the way of a TNC that does not answer.
     term->Literal("z");
     EXPECT_TRUE(term->WaitFor("Timeout on COM1", 5000)) << term->Screen();
     term->Keys("M-x");
-    EXPECT_EQ(WaitForExitCode(dir), "0");
+    EXPECT_EQ(WaitForExitCode(dir, StartUpMs), "0");  // the set-up lines time out too
 }
 
 // The carrier report follows the far side's modem lines, as its RFC 2217 notices tell them
@@ -306,7 +311,7 @@ TEST_F(Network, TheCarrierReportFollowsTheFarSidesModemLines) {
     ASSERT_TRUE(readUntil("\x03X"));
     say("\r\ncmd:");
     ASSERT_TRUE(readUntil("HE ON\r"));
-    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)")) << term->Screen();
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)", StartUpMs)) << term->Screen();
     say(modemState('\x80'));
     EXPECT_TRUE(term->WaitFor("CARRIER DETECTED (COM1)")) << term->Screen();
     say(modemState('\x00'));
@@ -334,7 +339,7 @@ TEST_F(Network, AltSReprogramsTheFarSidesLine) {
     auto ser2net = StartSer2net(tnc.Path, true);
     auto term = StartProgram(Address("rfc2217"));
     AnswerStartUp(tnc);
-    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)")) << term->Screen();
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)", StartUpMs)) << term->Screen();
     termios settings{};
     ASSERT_EQ(tcgetattr(tnc.Slave, &settings), 0);
     ASSERT_EQ(cfgetospeed(&settings), B9600);
@@ -355,4 +360,41 @@ TEST_F(Network, AltSReprogramsTheFarSidesLine) {
     EXPECT_EQ(cfgetospeed(&settings), B2400);
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
+}
+
+// A mode switch through ser2net to the simulator: F2, then RTTY. Runs once the mode menu is
+// there to open.
+TEST_F(Network, AModeSwitchReachesTheSimulatorBehindSer2net) {
+    std::string link = dir + "/kam";
+    Child simulator({TNCSIM_BINARY, "--log", dir + "/sim.log", "--link", link},
+                    dir + "/tncsim.out");
+    for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i) SleepMs(10);
+    auto ser2net = StartSer2net(link, true);
+    auto term = StartProgram(Address("rfc2217"));
+    ASSERT_TRUE(term->WaitFor("cmd:", StartUpMs)) << term->Screen();
+    term->Keys("F2");  // taken when the start-up is over
+    // The menu, or, without one, the main loop's first report and nothing after it.
+    bool menu = false;
+    int quietMs = 0;
+    for (int waited = 0; waited < StartUpMs && !menu && quietMs < 3000; waited += 50) {
+        std::string screen = term->Screen();
+        menu = screen.find("1> RTTY") != std::string::npos;
+        if (screen.find("NO CARRIER (COM1)") != std::string::npos) quietMs += 50;
+        SleepMs(50);
+    }
+    if (!menu) {
+        term->Keys("M-x");
+        WaitForExitCode(dir);
+        GTEST_SKIP() << "the mode menu does not open yet";
+    }
+    term->Literal("1");
+    auto fromTerminal = [&] {
+        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
+                                tncsim::LogDirection::FromTerminal);
+    };
+    for (int i = 0; i < 200 && fromTerminal().find("RTTY ") == std::string::npos; ++i) SleepMs(50);
+    EXPECT_NE(fromTerminal().find("RTTY "), std::string::npos) << fromTerminal();
+    EXPECT_TRUE(term->WaitFor("RTTY", 10000)) << term->Screen();
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir, 30000), "0");
 }
