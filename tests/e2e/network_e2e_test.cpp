@@ -124,6 +124,26 @@ struct Network : ::testing::Test {
                                           " --com2 /nonexistent/com2 N; echo $? > exit.code",
                                       dir);
     }
+    // The bundled simulator on a pseudo-terminal of its own at DIR/kam, logging every byte.
+    std::unique_ptr<Child> StartSimulator() {
+        std::string link = dir + "/kam";
+        auto simulator = std::make_unique<Child>(
+            std::vector<std::string>{TNCSIM_BINARY, "--log", dir + "/sim.log", "--link", link},
+            dir + "/tncsim.out");
+        for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i) SleepMs(10);
+        return simulator;
+    }
+    // What the simulator has had from the program, once it holds the text (or after 10 s).
+    std::string SimulatorGot(const std::string& text) {
+        std::string got;
+        for (int waited = 0; waited < 10000; waited += 50) {
+            got = tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
+                                   tncsim::LogDirection::FromTerminal);
+            if (got.find(text) != std::string::npos) break;
+            SleepMs(50);
+        }
+        return got;
+    }
     // ser2net ended and started again: the line has gone away and is back, and what is typed
     // then reaches the TNC.
     void RestartSer2net(std::unique_ptr<Child>& ser2net, Tmux& term, TestPty& tnc, bool rfc2217) {
@@ -226,20 +246,11 @@ TEST_F(Network, RawTcpThroughSer2netCarriesTheDataAndComesBackAfterARestart) {
 
 // The bundled simulator behind ser2net: the whole start-up exchange, then a command typed.
 TEST_F(Network, TheSimulatorBehindSer2netAnswersTheStartUpAndTheKeys) {
-    std::string link = dir + "/kam";
-    Child simulator({TNCSIM_BINARY, "--log", dir + "/sim.log", "--link", link},
-                    dir + "/tncsim.out");
-    for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i) SleepMs(10);
-    auto ser2net = StartSer2net(link, true);
+    auto simulator = StartSimulator();
+    auto ser2net = StartSer2net(dir + "/kam", true);
     auto term = StartProgram(Address("rfc2217"));
     ASSERT_TRUE(term->WaitFor("cmd:", 15000)) << term->Screen();
-    auto fromTerminal = [&] {
-        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                tncsim::LogDirection::FromTerminal);
-    };
-    for (int i = 0; i < 100 && fromTerminal().find("HE ON\r") == std::string::npos; ++i)
-        SleepMs(50);
-    std::string sent = fromTerminal();
+    std::string sent = SimulatorGot("HE ON\r");
     EXPECT_NE(sent.find("MONITOR OFF\r"), std::string::npos) << sent;
     EXPECT_NE(sent.find("\x03X"), std::string::npos) << sent;
     EXPECT_NE(sent.find("MYCALL N0CALL\r"), std::string::npos) << sent;
@@ -365,11 +376,8 @@ TEST_F(Network, AltSReprogramsTheFarSidesLine) {
 // A mode switch through ser2net to the simulator: F2, then RTTY. Runs once the mode menu is
 // there to open.
 TEST_F(Network, AModeSwitchReachesTheSimulatorBehindSer2net) {
-    std::string link = dir + "/kam";
-    Child simulator({TNCSIM_BINARY, "--log", dir + "/sim.log", "--link", link},
-                    dir + "/tncsim.out");
-    for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i) SleepMs(10);
-    auto ser2net = StartSer2net(link, true);
+    auto simulator = StartSimulator();
+    auto ser2net = StartSer2net(dir + "/kam", true);
     auto term = StartProgram(Address("rfc2217"));
     ASSERT_TRUE(term->WaitFor("cmd:", StartUpMs)) << term->Screen();
     term->Keys("F2");  // taken when the start-up is over
@@ -388,12 +396,8 @@ TEST_F(Network, AModeSwitchReachesTheSimulatorBehindSer2net) {
         GTEST_SKIP() << "the mode menu does not open yet";
     }
     term->Literal("1");
-    auto fromTerminal = [&] {
-        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                tncsim::LogDirection::FromTerminal);
-    };
-    for (int i = 0; i < 200 && fromTerminal().find("RTTY ") == std::string::npos; ++i) SleepMs(50);
-    EXPECT_NE(fromTerminal().find("RTTY "), std::string::npos) << fromTerminal();
+    std::string sent = SimulatorGot("RTTY ");
+    EXPECT_NE(sent.find("RTTY "), std::string::npos) << sent;
     EXPECT_TRUE(term->WaitFor("RTTY", 10000)) << term->Screen();
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir, 30000), "0");
