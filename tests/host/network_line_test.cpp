@@ -163,6 +163,32 @@ TEST_F(NetworkLineTest, RawTcpCarriesTheBytesUnchangedBothWays) {
     EXPECT_FALSE(line->Carrier());  // raw TCP carries no modem lines
 }
 
+// An IPv6 address goes in brackets.
+TEST_F(NetworkLineTest, AnIpv6AddressInBracketsIsReached) {
+    int listener = socket(AF_INET6, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        close(listener);
+        GTEST_SKIP() << "no IPv6 loopback address here";
+    }
+    listen(listener, 1);
+    socklen_t size = sizeof address;
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
+    std::string name = "tcp:[::1]:" + std::to_string(ntohs(address.sin6_port));
+    SerialLine* line = OpenNetworkLine(1, name.c_str(), reason, sizeof reason);
+    ASSERT_NE(line, nullptr) << reason;
+    pollfd p{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 2000), 1);
+    int peer = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    bool present = false;
+    for (int i = 0; i < 200 && !(present = line->Present()); ++i) usleep(5000);
+    EXPECT_TRUE(present);
+    close(peer);
+    close(listener);
+}
+
 TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
     SerialLine* line = OpenNetworkLine(2, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
