@@ -29,6 +29,7 @@ test: setup
 bench: build
 	@scripts/setup.sh --bench
 	@bench/run.sh $(BUILD)
+	@bench/network.sh $(BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

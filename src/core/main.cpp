@@ -14,6 +14,7 @@
 #include "host/linux_printer.h"
 #include "host/linux_serial.h"
 #include "host/linux_terminal.h"
+#include "host/network_line.h"
 #include "host/simulator_child.h"
 #include "serial/hardware.h"
 
@@ -30,7 +31,8 @@ constexpr const char* Usage =
     "  M                 monochrome colours\n"
     "  N                 no title screen (MN or NM: both)\n"
     "  --com1 PATH       the device of COM1 (default /dev/ttyUSB0, else /dev/ttyS0;\n"
-    "                    also TIDEMARK_COM1); sim: or sim:WORLD runs the bundled simulator\n"
+    "                    also TIDEMARK_COM1); sim: or sim:WORLD runs the bundled simulator;\n"
+    "                    tcp:HOST:PORT or rfc2217:HOST:PORT a port on another machine\n"
     "  --com2 PATH       the device of COM2 (default /dev/ttyUSB1, else /dev/ttyS1;\n"
     "                    also TIDEMARK_COM2)\n"
     "  --drive X=DIR     the directory that stands for drive X: (default: this one)\n"
@@ -69,11 +71,22 @@ const char* DefaultDevice(int port) {
     return port == 2 && access(serial, F_OK) != 0 ? "" : serial;
 }
 
-// Opens one COM port's device, or starts the simulator for it; a failure becomes a notice
-// for the receive window.
+void NoteOpenFailure(int port, const char* path, const char* reason) {
+    char notice[400];
+    std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", port, path, reason);
+    AddStartupNotice(notice);
+}
+
+// Opens one COM port's device or its connection to another machine, or starts the simulator
+// for it; a failure becomes a notice for the receive window.
 SerialLine* OpenDevice(int port, const char* path) {
     if (!*path) return nullptr;  // no such port: nothing to say
     char reason[256] = "";
+    if (IsNetworkLineName(path)) {
+        SerialLine* line = OpenNetworkLine(port, path, reason, sizeof reason);
+        if (!line) NoteOpenFailure(port, path, reason);
+        return line;
+    }
     const char* device = path;
     bool simulator = std::strncmp(path, "sim:", 4) == 0;
     if (simulator) {
@@ -89,12 +102,7 @@ SerialLine* OpenDevice(int port, const char* path) {
     // A simulator that has ended is not started again, nor is its pseudo-terminal's name
     // looked for: another program's could take it.
     SerialLine* line = OpenLinuxSerial(port, device, reason, sizeof reason, !simulator);
-    if (!line) {
-        char notice[400];
-        std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", port, path,
-                      reason);
-        AddStartupNotice(notice);
-    }
+    if (!line) NoteOpenFailure(port, path, reason);
     return line;
 }
 
