@@ -127,8 +127,11 @@ struct Network : ::testing::Test {
     // The bundled simulator on a pseudo-terminal of its own at DIR/kam, logging every byte.
     std::unique_ptr<Child> StartSimulator() {
         std::string link = dir + "/kam";
+        // The KAM speaks at the port's speed, which the far line is set to over RFC 2217.
+        std::ofstream(dir + "/kam.world") << "set speed 9600\n";
         auto simulator = std::make_unique<Child>(
-            std::vector<std::string>{TNCSIM_BINARY, "--log", dir + "/sim.log", "--link", link},
+            std::vector<std::string>{TNCSIM_BINARY, "--world", dir + "/kam.world", "--log",
+                                     dir + "/sim.log", "--link", link},
             dir + "/tncsim.out");
         for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i) SleepMs(10);
         return simulator;
@@ -355,11 +358,7 @@ TEST_F(Network, AltSReprogramsTheFarSidesLine) {
     ASSERT_EQ(tcgetattr(tnc.Slave, &settings), 0);
     ASSERT_EQ(cfgetospeed(&settings), B9600);
     term->Keys("M-s");
-    if (!term->WaitFor("COM1 Setup", 2000)) {
-        term->Keys("M-x");
-        WaitForExitCode(dir);
-        GTEST_SKIP() << "the port dialog does not open yet";
-    }
+    ASSERT_TRUE(term->WaitFor("COM1 Setup", 2000)) << term->Screen();
     term->Literal("5");  // 2400 baud
     for (int i = 0; i < 3; ++i) term->Keys("Enter");
     ASSERT_TRUE(term->WaitForGone("COM1 Setup")) << term->Screen();
@@ -373,28 +372,14 @@ TEST_F(Network, AltSReprogramsTheFarSidesLine) {
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
 
-// A mode switch through ser2net to the simulator: F2, then RTTY. Runs once the mode menu is
-// there to open.
+// A mode switch through ser2net to the simulator: F2, then RTTY.
 TEST_F(Network, AModeSwitchReachesTheSimulatorBehindSer2net) {
     auto simulator = StartSimulator();
     auto ser2net = StartSer2net(dir + "/kam", true);
     auto term = StartProgram(Address("rfc2217"));
     ASSERT_TRUE(term->WaitFor("cmd:", StartUpMs)) << term->Screen();
     term->Keys("F2");  // taken when the start-up is over
-    // The menu, or, without one, the main loop's first report and nothing after it.
-    bool menu = false;
-    int quietMs = 0;
-    for (int waited = 0; waited < StartUpMs && !menu && quietMs < 3000; waited += 50) {
-        std::string screen = term->Screen();
-        menu = screen.find("1> RTTY") != std::string::npos;
-        if (screen.find("NO CARRIER (COM1)") != std::string::npos) quietMs += 50;
-        SleepMs(50);
-    }
-    if (!menu) {
-        term->Keys("M-x");
-        WaitForExitCode(dir);
-        GTEST_SKIP() << "the mode menu does not open yet";
-    }
+    ASSERT_TRUE(term->WaitFor("1> RTTY", StartUpMs)) << term->Screen();
     term->Literal("1");
     std::string sent = SimulatorGot("RTTY ");
     EXPECT_NE(sent.find("RTTY "), std::string::npos) << sent;
