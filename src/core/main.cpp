@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
 
     if (!OpenLinuxTerminal()) {
         RunExitHandlers();
-        std::fputs("tidemark: standard input is not a terminal\n", stderr);
+        std::fprintf(stderr, "tidemark: %s\n", TerminalRefusal());
         return 1;
     }
     InstallBreakSignals();

@@ -17,10 +17,10 @@ struct Clock {
     // at most maxMicros, or the next second of the wall clock, whichever comes first. Called
     // by every polling loop when a poll found nothing, so that waiting costs no CPU.
     virtual void Idle(int64_t maxMicros) = 0;
-    // How long the idle wait may gather received bytes before the main loop takes them: on a
-    // real line waking for every character would cost more than the characters; in virtual
-    // time every byte is taken at its exact time.
-    virtual int64_t ArrivalBatchMicros() { return 0; }
+    // Virtual time (tests) moves only when the program waits, and every byte from a line is
+    // read at the moment it arrives; real time goes on meanwhile, so bytes read now may have
+    // come at any time since the line was last looked at.
+    virtual bool IsVirtual() const { return false; }
 };
 
 // About 18.2 a second, monotonic: the listen timer never jumps at midnight.

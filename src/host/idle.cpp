@@ -9,13 +9,21 @@
 void WaitForEvents(int64_t maxMicros) {
     Display& display = TheDisplay();
     display.Present();
+    // Everything at hand has been taken: this is when a due frame is painted, so that the
+    // first byte of a burst does not use the frame up.
     int64_t frame = display.MicrosToNextFrame();
+    if (frame == 0) {
+        display.PresentNow();
+        frame = display.MicrosToNextFrame();
+    }
+    // Until the next frame is due, what the lines bring could not be shown anyway: they stay
+    // out of the wait (keys and signals still end it), and what they hold by then is read in
+    // one go.
+    DeferSerialInput(frame > 0);
     if (frame >= 0) maxMicros = std::min(maxMicros, std::max<int64_t>(frame, 1));
-    Clock& clock = TheClock();
     int64_t arrival = MicrosToNextArrival();
-    if (arrival >= 0)
-        maxMicros = std::min(maxMicros, std::max(arrival, clock.ArrivalBatchMicros()));
-    if (maxMicros > 0) clock.Idle(maxMicros);
+    if (arrival >= 0) maxMicros = std::min(maxMicros, arrival);
+    if (maxMicros > 0) TheClock().Idle(maxMicros);
     ServiceInterrupts();
 }
 

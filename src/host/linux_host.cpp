@@ -47,11 +47,9 @@ struct SystemClock : Clock {
     std::time_t cachedSecond = -1;
     LocalTime cached;
 
-    // A received byte shows within 2 ms; the main loop then takes the gathered ones in a row.
-    int64_t ArrivalBatchMicros() override { return 2000; }
-
-    // Blocks in poll(2) on the keyboard and on the serial lines that have room for input,
-    // never past the next second of the wall clock (the clock on row 1 must tick).
+    // Blocks in poll(2) on the keyboard and on the serial lines that want input (not while the
+    // next frame is not due: see WaitForEvents), never past the next second of the wall clock
+    // (the clock on row 1 must tick).
     void Idle(int64_t maxMicros) override {
         CheckBreak();
         timespec wall;
@@ -75,8 +73,9 @@ struct SystemClock : Clock {
         timespec timeout{static_cast<time_t>(wait / 1000000),
                          static_cast<long>(wait % 1000000 * 1000)};
         int ready = ppoll(fds, static_cast<nfds_t>(count), &timeout, nullptr);
-        if (ready > 0 && keyboard >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
-            TerminalInputReady();
+        if (keyboard >= 0)
+            TerminalInputPolled(ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)),
+                                Micros());
         CheckBreak();
     }
 };

@@ -5,12 +5,13 @@
 #include <cstdint>
 
 #include "host/host.h"
-#include "host/sim_host.h"
 #include "serial/hardware.h"
 
 namespace {
 
-constexpr int StagingSize = 64;
+// More than a frame's worth at 38,400 baud (61 bytes in 16 ms): the idle wait reads a line
+// once a frame while text streams in.
+constexpr int StagingSize = 256;
 constexpr int64_t PullIntervalMicros = 1000;   // how often EnableInterrupts looks at an idle line
 constexpr int64_t TransmitterBusyMicros = 15;  // one status read of a busy transmitter
 constexpr uint8_t PicInitialMask = 0xB8;       // timer, keyboard and cascade enabled
@@ -53,6 +54,7 @@ struct Uart {
     int StagedHead = 0, StagedCount = 0;
     int64_t LastDueNanos = INT64_MIN / 2;
     int64_t LastPullMicros = INT64_MIN / 2;
+    int64_t DeferredSinceMicros = -1;  // reading the line is deferred since then; -1: it is not
 };
 
 struct Pic {
@@ -135,8 +137,7 @@ void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier) {
 
 // A carrier change that has come through the wire shows in the modem status register at
 // once, whether or not its interrupt can be taken.
-void ApplyDueCarrier(Uart& u) {
-    int64_t nowNanos = NowMicros() * 1000;
+void ApplyDueCarrier(Uart& u, int64_t nowNanos) {
     while (u.StagedCount > 0) {
         const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
         if (a.Carrier < 0 || a.DueNanos > nowNanos) return;
@@ -152,11 +153,18 @@ void ApplyDueCarrier(Uart& u) {
 }
 
 // Takes what has reached the host line into the staging queue, each byte a frame after the
-// one before it. The carrier is read only once the line has nothing more to give, so that a
-// change stays behind the bytes that came before it.
+// one before it. In virtual time a byte is read the moment it arrives; in real time the bytes
+// read now came at some time since the line was last looked at (or since reading it was
+// deferred), and are released at the wire's pace from then, never earlier. The carrier is
+// read only once the line has nothing more to give, so that a change stays behind the bytes
+// that came before it.
 void Pull(Uart& u) {
     if (!u.Line) return;
     int64_t now = NowMicros();
+    int64_t since = virtualTime                  ? now
+                    : u.DeferredSinceMicros >= 0 ? u.DeferredSinceMicros
+                                                 : u.LastPullMicros;
+    u.DeferredSinceMicros = -1;
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
     if (room == 0) return;
@@ -164,7 +172,7 @@ void Pull(Uart& u) {
     int n = u.Line->Read(bytes, room);
     for (int i = 0; i < n; ++i) {
         int64_t due = u.LastDueNanos + u.CharNanos;
-        if (due < now * 1000) due = now * 1000;
+        if (due < since * 1000) due = since * 1000;
         u.LastDueNanos = due;
         Stage(u, due, bytes[i], -1);
     }
@@ -174,7 +182,7 @@ void Pull(Uart& u) {
     u.LineCarrier = carrier;
     int64_t due = u.LastDueNanos > now * 1000 ? u.LastDueNanos : now * 1000;
     Stage(u, due, 0, carrier ? 1 : 0);
-    ApplyDueCarrier(u);
+    ApplyDueCarrier(u, now * 1000);
 }
 
 bool CanDeliver(int port) {
@@ -190,14 +198,14 @@ void RaiseInterrupt(int port) {
     interruptsEnabled = true;
 }
 
-void Deliver(int port) {
+void Deliver(int port, int64_t nowNanos) {
     Uart& u = uarts[port];
     for (;;) {
-        ApplyDueCarrier(u);
+        ApplyDueCarrier(u, nowNanos);
         if (!CanDeliver(port)) return;
         if (u.StagedCount > 0 && (u.Ier & 1)) {
             const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
-            if (a.DueNanos <= NowMicros() * 1000) {
+            if (a.DueNanos <= nowNanos) {
                 u.Rbr = a.Byte;
                 u.DataReady = true;
                 u.StagedHead = (u.StagedHead + 1) % StagingSize;
@@ -218,8 +226,9 @@ void Deliver(int port) {
 void DeliverAll() {
     if (!interruptsEnabled || delivering) return;
     delivering = true;
-    Deliver(1);
-    Deliver(2);
+    int64_t nowNanos = NowMicros() * 1000;  // one reading of the clock for everything due
+    Deliver(1, nowNanos);
+    Deliver(2, nowNanos);
     delivering = false;
 }
 
@@ -271,7 +280,7 @@ uint8_t UartIn(int port, uint16_t offset) {
             return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
         }
         case ModemStat: {
-            ApplyDueCarrier(u);
+            ApplyDueCarrier(u, NowMicros() * 1000);
             uint8_t msr = static_cast<uint8_t>((u.Dcd ? 0x80 : 0) | (u.DeltaDcd ? 0x08 : 0));
             u.DeltaDcd = false;
             u.ModemStatusPending = false;
@@ -373,7 +382,9 @@ void EnableInterrupts() {
     int64_t now = NowMicros();
     for (int port = 1; port <= 2; ++port) {
         Uart& u = uarts[port];
-        if (u.StagedCount == 0 && now - u.LastPullMicros >= PullIntervalMicros) Pull(u);
+        if (u.StagedCount == 0 && u.DeferredSinceMicros < 0 &&
+            now - u.LastPullMicros >= PullIntervalMicros)
+            Pull(u);
     }
     DeliverAll();
 }
@@ -409,7 +420,18 @@ void ServiceInterrupts() {
 bool SerialWantsInput(int port) {
     FollowHost();
     if (port != 1 && port != 2) return false;
-    return uarts[port].Line && uarts[port].StagedCount < StagingSize;
+    return uarts[port].Line && uarts[port].StagedCount < StagingSize &&
+           uarts[port].DeferredSinceMicros < 0;
+}
+
+void DeferSerialInput(bool on) {
+    FollowHost();
+    if (!on) return;  // a deferral ends when the lines are next read
+    int64_t now = NowMicros();
+    for (int port = 1; port <= 2; ++port) {
+        Uart& u = uarts[port];
+        if (u.Line && u.DeferredSinceMicros < 0) u.DeferredSinceMicros = now;
+    }
 }
 
 int64_t MicrosToNextArrival() {
@@ -441,6 +463,6 @@ void ResetHardware() {
     interruptsEnabled = true;
     delivering = false;
     attachedClock = Host().clock;
-    virtualTime = dynamic_cast<SimClock*>(Host().clock) != nullptr;
+    virtualTime = Host().clock && Host().clock->IsVirtual();
     lastBusyMicros = INT64_MIN / 2;
 }
