@@ -111,7 +111,8 @@ void FramePainter::Scroll(const VideoMemory& v, const Band& band, FrameBuffer& o
     }
     // The rows that come in take the current background (where the terminal erases in it):
     // the one the region's new last row will have.
-    if (*t_->EraseLine) SetAttr(v.Cells[static_cast<size_t>(band.Bottom * Columns + Columns - 1)].Attr, out);
+    if (*t_->EraseLine)
+        SetAttr(v.Cells[static_cast<size_t>(band.Bottom * Columns + Columns - 1)].Attr, out);
     if (curY_ != band.Bottom) {
         out.Add(t_->Goto(band.Bottom, 0));
         curY_ = band.Bottom;

@@ -65,9 +65,9 @@ KeyDecoder decoder;
 TerminalStrings strings;
 FramePainter painter;
 FrameBuffer frame;
-bool ownFrames = false;     // frames painted from the terminal's strings, not by curses
-bool cursesDrew = true;     // curses has drawn since the painter's last frame
-bool bellPending = false;   // rings with the next frame
+bool ownFrames = false;    // frames painted from the terminal's strings, not by curses
+bool cursesDrew = true;    // curses has drawn since the painter's last frame
+bool bellPending = false;  // rings with the next frame
 int64_t lastBell = INT64_MIN / 2;
 
 // For curses: the cells it was last given.
@@ -503,7 +503,9 @@ void ReadTerminal(int64_t now) {
     if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
         std::array<uint8_t, 256> bytes{};
         ssize_t n;
-        do n = read(inputFd, bytes.data(), std::min<size_t>(bytes.size(), static_cast<size_t>(room)));
+        do
+            n = read(inputFd, bytes.data(),
+                     std::min<size_t>(bytes.size(), static_cast<size_t>(room)));
         while (n < 0 && errno == EINTR);
         if (n <= 0) inputGone = true;  // the terminal hung up: nothing more will come
         for (ssize_t i = 0; i < n; ++i) decoder.Feed(bytes[static_cast<size_t>(i)], now);

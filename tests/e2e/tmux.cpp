@@ -88,6 +88,30 @@ std::string Tmux::Screen() {
     return Shell("tmux -L " + Socket + " capture-pane -p -J -t 0");
 }
 
+std::string Tmux::Cells(int first, int last) {
+    return Shell("tmux -L " + Socket + " capture-pane -p -e -N -t 0 -S " +
+                 std::to_string(first - 1) + " -E " + std::to_string(last - 1));
+}
+
+std::string Tmux::Cursor() {
+    std::string at =
+        Shell("tmux -L " + Socket + " display-message -p -t 0 '#{cursor_x},#{cursor_y}'");
+    size_t comma = at.find(',');
+    if (comma == std::string::npos) return at;
+    return std::to_string(std::stoi(at.substr(0, comma)) + 1) + "," +
+           std::to_string(std::stoi(at.substr(comma + 1)) + 1);
+}
+
+void Tmux::Resize(int columns, int rows) {
+    Shell("tmux -L " + Socket + " resize-window -t 0 -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows));
+}
+
+void Tmux::Paste(const std::string& text) {
+    Shell("tmux -L " + Socket + " set-buffer -- " + Quote(text));
+    Shell("tmux -L " + Socket + " paste-buffer -t 0");
+}
+
 std::string Tmux::Row(int y) {
     std::string screen = Shell("tmux -L " + Socket + " capture-pane -p -t 0");
     size_t start = 0;
