@@ -17,11 +17,12 @@ void WaitForEvents(int64_t maxMicros) {
         frame = display.MicrosToNextFrame();
     }
     // Until the next frame is due, what the lines bring could not be shown anyway: they stay
-    // out of the wait (keys and signals still end it), and what they hold by then is read in
-    // one go.
-    DeferSerialInput(frame > 0);
+    // out of the wait (keys and signals still end it), what they hold by then is read in one
+    // go, and bytes already read wait for the frame too.
+    bool defer = frame > 0;
+    DeferSerialInput(defer);
     if (frame >= 0) maxMicros = std::min(maxMicros, std::max<int64_t>(frame, 1));
-    int64_t arrival = MicrosToNextArrival();
+    int64_t arrival = defer ? -1 : MicrosToNextArrival();
     if (arrival >= 0) maxMicros = std::min(maxMicros, arrival);
     if (maxMicros > 0) TheClock().Idle(maxMicros);
     ServiceInterrupts();

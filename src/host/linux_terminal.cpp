@@ -37,8 +37,6 @@
 namespace {
 
 constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
-// A loop that never waits still shows its work, a frame late at most.
-constexpr int64_t OverdueMicros = 2 * FrameMicros;
 constexpr int64_t BellGapMicros = 100000;  // a storm of bells rings ten times a second at most
 // Each byte read from the terminal can become at most this many key bytes (an Escape prefix
 // that turns out to be none, then the key): the terminal is read only as far as the key queue
@@ -77,6 +75,7 @@ int shownX = -1, shownY = -1;
 CursorMode shownCursor = CursorMode::Unknown;
 int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
 int64_t lastPaint = 0;
+int64_t waitingSince = -1;  // when a change not yet painted was first seen; -1: none waits
 uint32_t paintedGeneration = 0;
 constexpr int64_t InputCheckMicros = 1000;
 int64_t lastInputCheck = INT64_MIN / 2;
@@ -425,6 +424,7 @@ void Paint() {
     if (!terminalOpen || suspended) return;
     if (resized) TakeNewSize();
     lastPaint = TheClock().Micros();
+    waitingSince = -1;
     everPainted = true;
     paintedGeneration = Video().Generation;
     if (COLS < ScreenColumns || LINES < ScreenRows) {
@@ -454,9 +454,13 @@ bool SomethingToShow() {
 }
 
 struct LinuxDisplayImpl : Display {
+    // A loop that never waits still shows its work: a change that has waited a frame is
+    // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
         if (!terminalOpen || suspended || !SomethingToShow()) return;
-        if (everPainted && !resized && TheClock().Micros() - lastPaint < OverdueMicros) return;
+        int64_t now = TheClock().Micros();
+        if (waitingSince < 0) waitingSince = now;
+        if (everPainted && !resized && now - waitingSince < FrameMicros) return;
         Paint();
     }
     void PresentNow() override { Paint(); }

@@ -31,7 +31,7 @@ void ServiceInterrupts();
 bool SerialWantsInput(int port);
 // While on, the lines are left unread (the idle wait while the next frame is not due); the
 // next ServiceInterrupts reads them. Bytes read then reach the chips at the wire's pace from
-// the moment the deferral began, never earlier.
+// the last read before the deferral began, never earlier.
 void DeferSerialInput(bool on);
 // Microseconds until the next byte already waiting on a line is due at the wire's pace; -1
 // when none is waiting.

@@ -152,18 +152,17 @@ void ApplyDueCarrier(Uart& u, int64_t nowNanos) {
     }
 }
 
-// Takes what has reached the host line into the staging queue, each byte a frame after the
-// one before it. In virtual time a byte is read the moment it arrives; in real time the bytes
-// read now came at some time since the line was last looked at (or since reading it was
-// deferred), and are released at the wire's pace from then, never earlier. The carrier is
-// read only once the line has nothing more to give, so that a change stays behind the bytes
-// that came before it.
+// Takes what has reached the host line into the staging queue. In virtual time a byte is read
+// the moment it arrives, and each is due a frame after the one before it. In real time the
+// bytes read now came at some time since the line was last read (a deferral begins just after
+// a read): they are released at the wire's pace from then, never earlier, and never before
+// the bytes read before them. Each read starts its own pace, so that a line that runs at full
+// speed never falls behind by a little more with every read. The carrier is read only once the
+// line has nothing more to give, so that a change stays behind the bytes that came before it.
 void Pull(Uart& u) {
     if (!u.Line) return;
     int64_t now = NowMicros();
-    int64_t since = virtualTime                  ? now
-                    : u.DeferredSinceMicros >= 0 ? u.DeferredSinceMicros
-                                                 : u.LastPullMicros;
+    int64_t since = virtualTime ? now : u.LastPullMicros;
     u.DeferredSinceMicros = -1;
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
@@ -171,8 +170,9 @@ void Pull(Uart& u) {
     uint8_t bytes[StagingSize];
     int n = u.Line->Read(bytes, room);
     for (int i = 0; i < n; ++i) {
-        int64_t due = u.LastDueNanos + u.CharNanos;
-        if (due < since * 1000) due = since * 1000;
+        int64_t due = virtualTime ? u.LastDueNanos + u.CharNanos : u.LastDueNanos;
+        int64_t paced = since * 1000 + i * u.CharNanos;
+        if (due < paced) due = paced;
         u.LastDueNanos = due;
         Stage(u, due, bytes[i], -1);
     }
