@@ -12,7 +12,10 @@ struct LocalTime {
 struct Clock {
     virtual ~Clock() = default;
     virtual int64_t Micros() = 0;  // monotonic, from an arbitrary start
-    virtual LocalTime Now() = 0;   // the wall clock
+    // The same clock, a few milliseconds behind at most and cheaper to read: for the checks a
+    // busy loop makes on every pass (is a frame overdue, is it time to ask the terminal).
+    virtual int64_t RoughMicros() { return Micros(); }
+    virtual LocalTime Now() = 0;  // the wall clock
     // Blocks until something may have happened (a key, a received byte, a carrier change), or
     // at most maxMicros, or the next second of the wall clock, whichever comes first. Called
     // by every polling loop when a poll found nothing, so that waiting costs no CPU.

@@ -24,15 +24,6 @@ void FrameBuffer::Add(const char* s) {
     Add(s, std::strlen(s));
 }
 
-void FrameBuffer::Add(const char* s, size_t n) {
-    if (Length + n > Bytes.size()) {
-        Overflowed = true;
-        return;
-    }
-    std::memcpy(Bytes.data() + Length, s, n);
-    Length += n;
-}
-
 void FramePainter::Start(const TerminalStrings* strings) {
     t_ = strings;
     full_ = true;

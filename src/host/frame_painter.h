@@ -43,7 +43,14 @@ struct FrameBuffer {
     size_t Length = 0;
     bool Overflowed = false;  // the frame did not fit: the painter starts afresh next time
     void Add(const char* s);
-    void Add(const char* s, size_t n);
+    void Add(const char* s, size_t n) {
+        if (Length + n > Bytes.size()) {
+            Overflowed = true;
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) Bytes[Length + i] = s[i];
+        Length += n;
+    }
     void Add(const TerminalStrings::Short& s) { Add(s.Bytes.data(), s.Length); }
 };
 

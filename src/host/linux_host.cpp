@@ -30,6 +30,11 @@ struct SystemClock : Clock {
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
     }
+    int64_t RoughMicros() override {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
 
     // The clock is drawn on every pass of the main loop: the local time is worked out once a
     // second, not once a pass.

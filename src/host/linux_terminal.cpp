@@ -37,7 +37,6 @@
 namespace {
 
 constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
-constexpr int64_t BellGapMicros = 100000;  // a storm of bells rings ten times a second at most
 // Each byte read from the terminal can become at most this many key bytes (an Escape prefix
 // that turns out to be none, then the key): the terminal is read only as far as the key queue
 // can take, the rest waits in the kernel.
@@ -66,7 +65,6 @@ FrameBuffer frame;
 bool ownFrames = false;    // frames painted from the terminal's strings, not by curses
 bool cursesDrew = true;    // curses has drawn since the painter's last frame
 bool bellPending = false;  // rings with the next frame
-int64_t lastBell = INT64_MIN / 2;
 
 // For curses: the cells it was last given.
 std::array<Cell, ScreenColumns * ScreenRows> shadow{};
@@ -224,11 +222,29 @@ bool Flag(const char* name) {
 
 const char* cupString = nullptr;
 const char* csrString = nullptr;
+bool ansiMoves = false;  // cup and csr are the ANSI ones: formatted here, without tiparm
+
+// "ESC [ a ; b final" with 1-based numbers, as the ANSI strings give them.
+const char* AnsiPair(int a, int b, char final) {
+    static char s[16];
+    char* p = s;
+    *p++ = '\033';
+    *p++ = '[';
+    for (int n : {a + 1, b + 1}) {
+        if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
+        if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
+        *p++ = static_cast<char>('0' + n % 10);
+        *p++ = ';';
+    }
+    p[-1] = final;
+    *p = 0;
+    return s;
+}
 const char* GotoCell(int row, int column) {
-    return tiparm(cupString, row, column);
+    return ansiMoves ? AnsiPair(row, column, 'H') : tiparm(cupString, row, column);
 }
 const char* SetRegion(int top, int bottom) {
-    return tiparm(csrString, top, bottom);
+    return ansiMoves ? AnsiPair(top, bottom, 'r') : tiparm(csrString, top, bottom);
 }
 
 void CopyShort(TerminalStrings::Short& to, const char* text) {
@@ -268,6 +284,8 @@ bool LookUpStrings() {
     const char* clear = Capability("clear");
     const char* plain = Capability("sgr0");
     if (!cupString || !csrString || !clear || !plain) return false;
+    ansiMoves = std::strcmp(cupString, "\033[%i%p1%d;%p2%dH") == 0 &&
+                std::strcmp(csrString, "\033[%i%p1%d;%p2%dr") == 0;
     strings.Clear = clear;
     strings.Plain = plain;
     strings.Goto = GotoCell;
@@ -458,7 +476,7 @@ struct LinuxDisplayImpl : Display {
     // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
         if (!terminalOpen || suspended || !SomethingToShow()) return;
-        int64_t now = TheClock().Micros();
+        int64_t now = TheClock().RoughMicros();
         if (waitingSince < 0) waitingSince = now;
         if (everPainted && !resized && now - waitingSince < FrameMicros) return;
         Paint();
@@ -488,11 +506,7 @@ struct LinuxDisplayImpl : Display {
         Paint();
     }
     void Bell() override {
-        if (!terminalOpen || suspended) return;
-        int64_t now = TheClock().Micros();
-        if (now - lastBell < BellGapMicros) return;
-        lastBell = now;
-        bellPending = true;
+        if (terminalOpen && !suspended) bellPending = true;
     }
 };
 
@@ -522,7 +536,7 @@ struct LinuxKeyboardImpl : Keyboard {
     // once a millisecond, so that a burst of received text costs no system call a character.
     bool KeyPressed() override {
         if (decoder.HasKey()) return true;
-        int64_t now = TheClock().Micros();
+        int64_t now = TheClock().RoughMicros();
         if (now - lastInputCheck >= InputCheckMicros) {
             lastInputCheck = now;
             ReadTerminal(now);

@@ -225,6 +225,10 @@ void Deliver(int port, int64_t nowNanos) {
 
 void DeliverAll() {
     if (!interruptsEnabled || delivering) return;
+    // Nothing waits for the chips: no need to look at the clock.
+    if (uarts[1].StagedCount == 0 && uarts[2].StagedCount == 0 && !uarts[1].ModemStatusPending &&
+        !uarts[2].ModemStatusPending)
+        return;
     delivering = true;
     int64_t nowNanos = NowMicros() * 1000;  // one reading of the clock for everything due
     Deliver(1, nowNanos);
@@ -379,7 +383,7 @@ void EnableInterrupts() {
     FollowHost();
     interruptsEnabled = true;
     if (delivering) return;
-    int64_t now = NowMicros();
+    int64_t now = TheClock().RoughMicros();
     for (int port = 1; port <= 2; ++port) {
         Uart& u = uarts[port];
         if (u.StagedCount == 0 && u.DeferredSinceMicros < 0 &&

@@ -1,0 +1,67 @@
+// The terminal the program is started on: a type it cannot draw on is refused by name, and
+// what it sends to the terminal never goes to a redirected standard output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pty.h"
+#include "tmux.h"
+
+namespace {
+
+struct TerminalType : ::testing::Test {
+    std::string dir;
+    void SetUp() override {
+        char pattern[] = "/tmp/tidemark-term-XXXXXX";
+        dir = mkdtemp(pattern);
+        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
+            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
+               "13\r\n27\r\n";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST_F(TerminalType, ATerminalItCannotDrawOnIsRefusedByName) {
+    struct Case {
+        const char* name;
+        const char* environment;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"unset", "env -u TERM", "tidemark: unknown terminal type (TERM is not set)"},
+          Case{"empty", "env TERM=", "tidemark: unknown terminal type (TERM is not set)"},
+          Case{"unknown", "env TERM=no-such-terminal-9",
+               "tidemark: unknown terminal type \"no-such-terminal-9\""},
+          Case{"no cursor addressing", "env TERM=dumb",
+               "tidemark: the terminal type \"dumb\" cannot move the cursor"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir + "/exit.code");
+        TestPty tnc;
+        Tmux term(std::string(c.environment) + " " + TIDEMARK_BINARY + " --com1 " + tnc.Path +
+                      " --com2 /nonexistent 2>err.txt; echo $? > exit.code",
+                  dir);
+        EXPECT_EQ(WaitForExitCode(dir), "1");
+        std::string said = ReadFile(dir + "/err.txt");
+        EXPECT_EQ(said.find(c.says), 0u) << said;
+        EXPECT_EQ(said.find("standard input"), std::string::npos) << said;
+    }
+}
+
+TEST_F(TerminalType, NothingForTheTerminalGoesToARedirectedStandardOutput) {
+    TestPty tnc;
+    // A terminal type with a cursor shape string, which the program sends as it draws.
+    Tmux term(std::string("TERM=tmux-256color ") + TIDEMARK_BINARY + " --com1 " + tnc.Path +
+                  " --com2 /nonexistent N >out.txt; echo $? > exit.code",
+              dir);
+    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+    tnc.Write("\r\ncmd:");
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    tnc.Write("a bell\a and a line\r\n");
+    ASSERT_TRUE(term.WaitFor("a line")) << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), "");
+}
