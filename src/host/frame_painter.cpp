@@ -1,6 +1,7 @@
 // src/host/frame_painter.cpp — what changed in the video memory, as one buffer of terminal strings
 #include "host/frame_painter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -166,15 +167,6 @@ void FramePainter::MoveTo(int y, int x, const VideoMemory& v, FrameBuffer& out) 
     curX_ = x;
 }
 
-void FramePainter::PutCell(int y, int x, const Cell& cell, FrameBuffer& out) {
-    shadow_[static_cast<size_t>(y * Columns + x)] = cell;
-    // Where the last cell would scroll the whole screen it is left alone.
-    if (t_->LastCellScrolls && y == ScreenRows - 1 && x == Columns - 1) return;
-    SetAttr(cell.Attr, out);
-    out.Add(t_->Glyph[cell.Char]);
-    if (++curX_ >= Columns) curX_ = curY_ = -1;  // the cursor waits to wrap, or has wrapped
-}
-
 void FramePainter::PaintRow(const VideoMemory& v, int y, FrameBuffer& out) {
     const Cell* row = &v.Cells[static_cast<size_t>(y * Columns)];
     Cell* old = &shadow_[static_cast<size_t>(y * Columns)];
@@ -201,8 +193,22 @@ void FramePainter::PaintRow(const VideoMemory& v, int y, FrameBuffer& out) {
                 break;
             }
         }
+        // A run of changed cells in one attribute goes out glyph after glyph.
         MoveTo(y, x, v, out);
-        PutCell(y, x, row[x], out);
+        SetAttr(row[x].Attr, out);
+        int end = x + 1;
+        int stop = eraseChecked ? Columns : std::max(blankFrom, x + 1);
+        while (end < stop && row[end].Attr == row[x].Attr && !(known && old[end] == row[end]))
+            ++end;
+        // Where the last cell would scroll the whole screen it is left alone.
+        bool skipLast = t_->LastCellScrolls && y == ScreenRows - 1 && end == Columns;
+        for (int c = x; c < end; ++c) {
+            old[c] = row[c];
+            if (!(skipLast && c == Columns - 1)) out.Add(t_->Glyph[row[c].Char]);
+        }
+        curX_ += end - x - (skipLast ? 1 : 0);
+        if (curX_ >= Columns) curX_ = curY_ = -1;  // the cursor waits to wrap, or has wrapped
+        x = end - 1;
     }
     known_[static_cast<size_t>(y)] = true;
 }

@@ -79,7 +79,6 @@ private:
     void PaintRow(const VideoMemory& v, int y, FrameBuffer& out);
     void MoveTo(int y, int x, const VideoMemory& v, FrameBuffer& out);
     void SetAttr(uint8_t attr, FrameBuffer& out);
-    void PutCell(int y, int x, const Cell& cell, FrameBuffer& out);
     bool RowMatches(const VideoMemory& v, int y, int oldRow) const;
     int RowCost(const VideoMemory& v, int y, int oldRow) const;  // cells to send; -1: blank row
     void ShowCursor(const VideoMemory& v, FrameBuffer& out);
