@@ -73,7 +73,11 @@ int shownX = -1, shownY = -1;
 CursorMode shownCursor = CursorMode::Unknown;
 int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
 int64_t lastPaint = 0;
-int64_t waitingSince = -1;  // when a change not yet painted was first seen; -1: none waits
+int64_t waitingSince = -1;
+// The checks a busy loop makes on every pass look at the clock once in this many passes.
+constexpr int ChecksPerClockRead = 16;
+int waitingChecks = 0,
+    quietKeyChecks = 0;  // when a change not yet painted was first seen; -1: none waits
 uint32_t paintedGeneration = 0;
 constexpr int64_t InputCheckMicros = 1000;
 int64_t lastInputCheck = INT64_MIN / 2;
@@ -476,6 +480,8 @@ struct LinuxDisplayImpl : Display {
     // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
         if (!terminalOpen || suspended || !SomethingToShow()) return;
+        if (waitingSince >= 0 && ++waitingChecks < ChecksPerClockRead) return;
+        waitingChecks = 0;
         int64_t now = TheClock().RoughMicros();
         if (waitingSince < 0) waitingSince = now;
         if (everPainted && !resized && now - waitingSince < FrameMicros) return;
@@ -536,6 +542,10 @@ struct LinuxKeyboardImpl : Keyboard {
     // once a millisecond, so that a burst of received text costs no system call a character.
     bool KeyPressed() override {
         if (decoder.HasKey()) return true;
+        // A pass takes a microsecond or two: the clock is looked at every few passes only,
+        // unless a lone Escape or a cut-off sequence waits for its time.
+        if (decoder.Deadline() < 0 && ++quietKeyChecks < ChecksPerClockRead) return false;
+        quietKeyChecks = 0;
         int64_t now = TheClock().RoughMicros();
         if (now - lastInputCheck >= InputCheckMicros) {
             lastInputCheck = now;

@@ -1,6 +1,7 @@
 // src/serial/uart_emulation.cpp — two 8250 UARTs and the 8259 mask in front of the host lines
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -12,7 +13,8 @@ namespace {
 // More than a frame's worth at 38,400 baud (61 bytes in 16 ms): the idle wait reads a line
 // once a frame while text streams in.
 constexpr int StagingSize = 256;
-constexpr int64_t PullIntervalMicros = 1000;   // how often EnableInterrupts looks at an idle line
+constexpr int64_t PullIntervalMicros = 1000;  // how often EnableInterrupts looks at an idle line
+constexpr int ChecksPerClockRead = 16;
 constexpr int64_t TransmitterBusyMicros = 15;  // one status read of a busy transmitter
 constexpr uint8_t PicInitialMask = 0xB8;       // timer, keyboard and cascade enabled
 
@@ -72,6 +74,7 @@ bool virtualTime = false;
 const Clock* attachedClock = nullptr;
 int64_t busyStartMicros = 0, lastBusyMicros = INT64_MIN / 2;
 int64_t busyReads = 0;
+int enableCalls = 0;
 
 // The chips follow the host: when other services have been put in place (a new host in a
 // test), they start afresh on its lines instead of talking to lines that are gone.
@@ -162,7 +165,7 @@ void ApplyDueCarrier(Uart& u, int64_t nowNanos) {
 void Pull(Uart& u) {
     if (!u.Line) return;
     int64_t now = NowMicros();
-    int64_t since = virtualTime ? now : u.LastPullMicros;
+    int64_t since = virtualTime ? now : std::max(u.LastPullMicros, now - 1000000);
     u.DeferredSinceMicros = -1;
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
@@ -329,6 +332,17 @@ void UartOut(int port, uint16_t offset, uint8_t value) {
     }
 }
 
+// Lines with nothing staged are read again once a millisecond, for loops that never wait.
+void PullIdleLines() {
+    int64_t now = TheClock().RoughMicros();
+    for (int port = 1; port <= 2; ++port) {
+        Uart& u = uarts[port];
+        if (u.StagedCount == 0 && u.DeferredSinceMicros < 0 &&
+            now - u.LastPullMicros >= PullIntervalMicros)
+            Pull(u);
+    }
+}
+
 // The UART that answers at an address: 1, 2, or 0 for none.
 int UartAt(uint16_t address) {
     if (address >= 0x3F8 && address <= 0x3FF) return 1;
@@ -339,7 +353,7 @@ int UartAt(uint16_t address) {
 }  // namespace
 
 uint8_t PortIn(uint16_t address) {
-    FollowHost();
+    if (!delivering) FollowHost();  // the host never changes under an interrupt handler
     if (address == 0x20) return pic.ReadInService ? pic.InService : 0;
     if (address == 0x21) return pic.Mask;
     int port = UartAt(address);
@@ -349,7 +363,7 @@ uint8_t PortIn(uint16_t address) {
 }
 
 void PortOut(uint16_t address, uint8_t value) {
-    FollowHost();
+    if (!delivering) FollowHost();
     if (address == 0x20) {
         if (value == 0x20) {
             // Non-specific end of interrupt: the highest-priority one in service ends.
@@ -383,13 +397,9 @@ void EnableInterrupts() {
     FollowHost();
     interruptsEnabled = true;
     if (delivering) return;
-    int64_t now = TheClock().RoughMicros();
-    for (int port = 1; port <= 2; ++port) {
-        Uart& u = uarts[port];
-        if (u.StagedCount == 0 && u.DeferredSinceMicros < 0 &&
-            now - u.LastPullMicros >= PullIntervalMicros)
-            Pull(u);
-    }
+    // In real time a busy loop comes here every microsecond or two: it looks at the clock
+    // once in a few calls. In virtual time the clock moves only when the program waits.
+    if (virtualTime || ++enableCalls % ChecksPerClockRead == 0) PullIdleLines();
     DeliverAll();
 }
 

@@ -26,11 +26,7 @@ struct Session {
 struct Rendering : ::testing::Test {
     std::string dir;
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-render-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
-               "13\r\n27\r\n";
+        dir = MakeTestDirectory("render");
         // The same terminal without its scroll region: there curses paints, as it always did.
         std::filesystem::create_directories(dir + "/terminfo");
         Shell("infocmp -x tmux-256color | sed 's/csr=[^,]*, *//' > " + dir +

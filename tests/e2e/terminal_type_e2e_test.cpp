@@ -12,13 +12,7 @@ namespace {
 
 struct TerminalType : ::testing::Test {
     std::string dir;
-    void SetUp() override {
-        char pattern[] = "/tmp/tidemark-term-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
-               "13\r\n27\r\n";
-    }
+    void SetUp() override { dir = MakeTestDirectory("term"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
 };
 

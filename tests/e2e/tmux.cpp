@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -19,6 +20,15 @@ std::string Shell(const std::string& command) {
     while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
     pclose(pipe);
     return out;
+}
+
+std::string MakeTestDirectory(const std::string& name) {
+    std::string pattern = "/tmp/tidemark-" + name + "-XXXXXX";
+    std::string dir = mkdtemp(pattern.data());
+    std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
+        << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
+           "13\r\n27\r\n";
+    return dir;
 }
 
 void SleepMs(int ms) {

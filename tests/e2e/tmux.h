@@ -29,6 +29,8 @@ struct Tmux {
 };
 
 std::string Shell(const std::string& command);  // a shell command's standard output
+// A new directory /tmp/tidemark-NAME-XXXXXX holding a TMARK.SYS for a test-held TNC line.
+std::string MakeTestDirectory(const std::string& name);
 void SleepMs(int ms);
 std::string ReadFile(const std::string& path);
 // The exit code a test's command wrote into DIR/exit.code; empty when it did not in time.
