@@ -42,8 +42,8 @@ bool FramePainter::RowMatches(const VideoMemory& v, int y, int oldRow) const {
 int FramePainter::RowCost(const VideoMemory& v, int y, int oldRow) const {
     const Cell* row = &v.Cells[static_cast<size_t>(y * Columns)];
     if (oldRow < 0) {
-        if (!*t_->EraseLine || attr_ < 0) return Columns;
-        Cell blank{' ', static_cast<uint8_t>(attr_)};
+        if (*t_->EraseLine && attr_ < 0) return Columns;
+        Cell blank{' ', static_cast<uint8_t>(*t_->EraseLine ? attr_ : 0x07)};
         int cost = 0;
         for (int x = 0; x < Columns; ++x) cost += row[x] == blank ? 0 : 1;
         return cost;
@@ -101,10 +101,13 @@ void FramePainter::Scroll(const VideoMemory& v, const Band& band, FrameBuffer& o
         regionBottom_ = band.Bottom;
         curX_ = curY_ = -1;  // the cursor's place after a new region is the terminal's choice
     }
-    // The rows that come in take the current background (where the terminal erases in it):
-    // the one the region's new last row will have.
+    // The rows that come in are blank in the terminal's own colours (light grey on black), or
+    // where it fills in the current background, in the one the region's new last row will
+    // have.
+    uint8_t fill = 0x07;
     if (*t_->EraseLine)
-        SetAttr(v.Cells[static_cast<size_t>(band.Bottom * Columns + Columns - 1)].Attr, out);
+        fill = v.Cells[static_cast<size_t>(band.Bottom * Columns + Columns - 1)].Attr;
+    if (t_->FillsInColour) SetAttr(fill, out);
     if (curY_ != band.Bottom) {
         out.Add(t_->Goto(band.Bottom, 0));
         curY_ = band.Bottom;
@@ -117,12 +120,10 @@ void FramePainter::Scroll(const VideoMemory& v, const Band& band, FrameBuffer& o
                     Columns * sizeof(Cell));
         known_[static_cast<size_t>(y)] = known_[static_cast<size_t>(y + band.Shift)];
     }
-    bool filled = *t_->EraseLine && attr_ >= 0;
     for (int y = band.Bottom - band.Shift + 1; y <= band.Bottom; ++y) {
-        known_[static_cast<size_t>(y)] = filled;
-        if (filled)
-            for (int x = 0; x < Columns; ++x)
-                shadow_[static_cast<size_t>(y * Columns + x)] = {' ', static_cast<uint8_t>(attr_)};
+        known_[static_cast<size_t>(y)] = true;
+        for (int x = 0; x < Columns; ++x)
+            shadow_[static_cast<size_t>(y * Columns + x)] = {' ', fill};
     }
 }
 
@@ -243,9 +244,8 @@ void FramePainter::Paint(const VideoMemory& v, FrameBuffer& out) {
         SetAttr(0x07, out);
         out.Add(t_->Clear);
         curX_ = curY_ = 0;
-        // A terminal that erases in the current background now shows light grey on black.
-        bool blank = *t_->EraseLine != 0;
-        known_.fill(blank);
+        // The screen is blank in the terminal's own colours: light grey on black.
+        known_.fill(true);
         shadow_.fill(Cell{' ', 0x07});
     } else if (t_->Region) {
         Band band{};

@@ -23,6 +23,9 @@ struct TerminalStrings {
     // Erases to the end of the row in the current background colour; empty when the terminal
     // erases in its own default colours (no back_color_erase), which the painter cannot know.
     const char* EraseLine = "";
+    // The terminal fills what it erases or scrolls in with the current background; where it
+    // is wider than 80 columns the painter keeps that to its own colours, and erases nothing.
+    bool FillsInColour = false;
     const char* Bell = "\a";
     const char* Plain = "";  // every attribute off: the terminal's own colours
     const char* HideCursor = "";

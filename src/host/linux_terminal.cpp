@@ -227,6 +227,7 @@ bool Flag(const char* name) {
 const char* cupString = nullptr;
 const char* csrString = nullptr;
 bool ansiMoves = false;  // cup and csr are the ANSI ones: formatted here, without tiparm
+const char* eraseLine = nullptr;
 
 // "ESC [ a ; b final" with 1-based numbers, as the ANSI strings give them.
 const char* AnsiPair(int a, int b, char final) {
@@ -296,8 +297,10 @@ bool LookUpStrings() {
     strings.Region = SetRegion;
     const char* ind = Capability("ind");
     strings.ScrollUp = ind ? ind : "\n";
-    const char* el = Capability("el");
-    strings.EraseLine = el && Flag("bce") ? el : "";
+    eraseLine = Capability("el");
+    strings.FillsInColour = Flag("bce");
+    strings.EraseLine =
+        eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
     const char* bel = Capability("bel");
     strings.Bell = bel ? bel : "\a";
     const char* civis = Capability("civis");
@@ -373,6 +376,8 @@ void TakeNewSize() {
     noticeColumns = noticeRows = -1;
     strings.Rows = LINES;
     strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
+    strings.EraseLine =
+        ownFrames && eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
     painter.Invalidate();
 }
 

@@ -32,6 +32,7 @@ TerminalStrings TestStrings(bool erases) {
     t.Region = Region;
     t.ScrollUp = "\n";
     t.EraseLine = erases ? "\x1b[K" : "";
+    t.FillsInColour = erases;
     t.Plain = "\x1b{\x07";
     t.HideCursor = "\x1b[?25l";
     t.ShowCursor = "\x1b[?25h";
@@ -54,6 +55,7 @@ TerminalStrings TestStrings(bool erases) {
 // region's last row scrolls the region, erasing fills with the current attribute, writing the
 // last column waits to wrap.
 struct TestTerminal {
+    bool FillsInColour = true;  // false: erased and scrolled-in cells in its own colours
     std::array<Cell, ScreenColumns * ScreenRows> Cells{};
     int X = 0, Y = 0, Top = 0, Bottom = ScreenRows - 1;
     uint8_t Attr = 0x07;
@@ -97,7 +99,7 @@ struct TestTerminal {
                         X = p.empty() ? 0 : b - 1;
                         break;
                     case 'J':
-                        Cells.fill(Cell{' ', Attr});
+                        Cells.fill(Cell{' ', Fill()});
                         break;
                     case 'r':
                         Top = a - 1;
@@ -106,7 +108,7 @@ struct TestTerminal {
                         break;
                     case 'K':
                         for (int x = X; x < ScreenColumns; ++x)
-                            Cells[static_cast<size_t>(Y * ScreenColumns + x)] = {' ', Attr};
+                            Cells[static_cast<size_t>(Y * ScreenColumns + x)] = {' ', Fill()};
                         break;
                     default:
                         break;
@@ -127,8 +129,9 @@ struct TestTerminal {
                 Cells[static_cast<size_t>(y * ScreenColumns + x)] =
                     Cells[static_cast<size_t>((y + 1) * ScreenColumns + x)];
         for (int x = 0; x < ScreenColumns; ++x)
-            Cells[static_cast<size_t>(Bottom * ScreenColumns + x)] = {' ', Attr};
+            Cells[static_cast<size_t>(Bottom * ScreenColumns + x)] = {' ', Fill()};
     }
+    uint8_t Fill() const { return FillsInColour ? Attr : 0x07; }
 };
 
 struct Painter : ::testing::Test {
@@ -198,6 +201,7 @@ TEST_F(Painter, EveryFrameLeavesTheTerminalShowingTheVideoMemory) {
         strings = TestStrings(erases);
         painter.Start(&strings);
         terminal = TestTerminal{};
+        terminal.FillsInColour = erases;
         std::mt19937 random(erases ? 7 : 11);
         auto pick = [&random](int low, int high) {
             return std::uniform_int_distribution<int>(low, high)(random);
