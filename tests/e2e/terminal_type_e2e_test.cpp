@@ -59,3 +59,22 @@ TEST_F(TerminalType, NothingForTheTerminalGoesToARedirectedStandardOutput) {
     EXPECT_EQ(WaitForExitCode(dir), "0");
     EXPECT_EQ(ReadFile(dir + "/out.txt"), "");
 }
+
+TEST_F(TerminalType, CtrlJIsSentAsALineFeedAndEnterAsACarriageReturn) {
+    TestPty tnc;
+    Tmux term(std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path +
+                  " --com2 /nonexistent N; echo $? > exit.code",
+              dir);
+    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+    tnc.Write("\r\ncmd:");
+    ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    size_t mark = tnc.Received.size();
+    term.Literal("a");
+    term.Keys("C-j");
+    term.Literal("b");
+    term.Keys("Enter");
+    EXPECT_TRUE(tnc.ReadUntil("a\nb\r", 5000, mark)) << tnc.Received.substr(mark);
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}

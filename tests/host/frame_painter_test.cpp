@@ -15,12 +15,12 @@ namespace {
 // The test terminal's strings: VT100 moves, regions and erasing; an attribute as ESC { and
 // its byte; a glyph as 01h and its code, so that every code stays apart from the controls.
 const char* Goto(int row, int column) {
-    static char s[24];
+    static char s[32];
     std::snprintf(s, sizeof s, "\x1b[%d;%dH", row + 1, column + 1);
     return s;
 }
 const char* Region(int top, int bottom) {
-    static char s[24];
+    static char s[32];
     std::snprintf(s, sizeof s, "\x1b[%d;%dr", top + 1, bottom + 1);
     return s;
 }
