@@ -17,5 +17,5 @@ struct Display {
     virtual int64_t MicrosToNextFrame() = 0;
     virtual void Suspend() = 0;  // give the terminal back in its normal mode (shell, exit)
     virtual void Resume() = 0;   // take it again and repaint everything
-    virtual void Bell() = 0;     // a storm of bells rings at most once each 100 ms
+    virtual void Bell() = 0;     // rings with the next frame
 };

@@ -50,6 +50,7 @@ std::atomic<bool> terminalOpen{false};
 volatile std::sig_atomic_t resized = 0;
 bool suspended = false;
 FILE* output = nullptr;
+int outputFd = -1;  // the descriptor of output, for the frames' writes
 int inputFd = -1;
 bool inputGone = false;
 Colours colours = Colours::None;
@@ -175,7 +176,7 @@ void CellToCchar(const Cell& cell, cchar_t& out) {
 }
 
 void WriteToTerminal(const char* bytes, size_t length) {
-    int fd = fileno(output);
+    int fd = outputFd;
     while (length > 0) {
         ssize_t n = write(fd, bytes, length);
         if (n < 0 && errno == EINTR) continue;
@@ -600,6 +601,7 @@ bool OpenLinuxTerminal() {
     if (!isatty(STDIN_FILENO)) return false;
     output = isatty(STDOUT_FILENO) ? stdout : std::fopen("/dev/tty", "w");
     if (!output) return false;
+    outputFd = fileno(output);
     if (!CheckTerminalType()) return false;
 
     std::setlocale(LC_CTYPE, "");

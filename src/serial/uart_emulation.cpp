@@ -56,7 +56,7 @@ struct Uart {
     int StagedHead = 0, StagedCount = 0;
     int64_t LastDueNanos = INT64_MIN / 2;
     int64_t LastPullMicros = INT64_MIN / 2;
-    int64_t DeferredSinceMicros = -1;  // reading the line is deferred since then; -1: it is not
+    bool ReadDeferred = false;  // the line stays unread until the next ServiceInterrupts
 };
 
 struct Pic {
@@ -166,7 +166,7 @@ void Pull(Uart& u) {
     if (!u.Line) return;
     int64_t now = NowMicros();
     int64_t since = virtualTime ? now : std::max(u.LastPullMicros, now - 1000000);
-    u.DeferredSinceMicros = -1;
+    u.ReadDeferred = false;
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
     if (room == 0) return;
@@ -337,8 +337,7 @@ void PullIdleLines() {
     int64_t now = TheClock().RoughMicros();
     for (int port = 1; port <= 2; ++port) {
         Uart& u = uarts[port];
-        if (u.StagedCount == 0 && u.DeferredSinceMicros < 0 &&
-            now - u.LastPullMicros >= PullIntervalMicros)
+        if (u.StagedCount == 0 && !u.ReadDeferred && now - u.LastPullMicros >= PullIntervalMicros)
             Pull(u);
     }
 }
@@ -434,18 +433,14 @@ void ServiceInterrupts() {
 bool SerialWantsInput(int port) {
     FollowHost();
     if (port != 1 && port != 2) return false;
-    return uarts[port].Line && uarts[port].StagedCount < StagingSize &&
-           uarts[port].DeferredSinceMicros < 0;
+    return uarts[port].Line && uarts[port].StagedCount < StagingSize && !uarts[port].ReadDeferred;
 }
 
 void DeferSerialInput(bool on) {
     FollowHost();
     if (!on) return;  // a deferral ends when the lines are next read
-    int64_t now = NowMicros();
-    for (int port = 1; port <= 2; ++port) {
-        Uart& u = uarts[port];
-        if (u.Line && u.DeferredSinceMicros < 0) u.DeferredSinceMicros = now;
-    }
+    for (int port = 1; port <= 2; ++port)
+        if (uarts[port].Line) uarts[port].ReadDeferred = true;
 }
 
 int64_t MicrosToNextArrival() {
