@@ -15,6 +15,7 @@
 //   burst_max_us  the same for isolated bursts, the worst of them
 //   hwm_kb        peak resident size (VmHWM)
 //   calls         with --strace: the system calls the program made during the feed
+//   user_ms, system_ms   the feed's CPU time split, in clock ticks (coarse)
 // Each line of the feed starts with a marker {NNNNN}; the text never holds braces.
 
 #include <fcntl.h>
@@ -33,6 +34,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -116,6 +118,20 @@ int64_t cpu_ns(pid_t pid) {
     int64_t ns = -1;
     in >> ns;
     return ns;
+}
+
+// User and system time in clock ticks (fields 14 and 15 of /proc/PID/stat).
+std::pair<long, long> user_system_ticks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long user = -1, system = -1;
+    for (int i = 3; fields >> field; ++i) {
+        if (i == 14) user = std::strtol(field.c_str(), nullptr, 10);
+        if (i == 15) system = std::strtol(field.c_str(), nullptr, 10);
+    }
+    return {user, system};
 }
 
 long hwm_kb(pid_t pid) {
@@ -326,6 +342,7 @@ int main(int argc, char** argv) {
     size_t sent = 0;
     run.term_bytes = 0;
     int64_t cpu_before = cpu_ns(run.pid);
+    auto ticks_before = user_system_ticks(run.pid);
     auto feed_start = Clock::now();
     while (sent < bytes) {
         double elapsed = std::chrono::duration<double>(Clock::now() - feed_start).count();
@@ -347,6 +364,10 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && !run.seen.count(last_marker); ++i) run.pump(10000);
     run.pump(100000);
     int64_t cpu = cpu_ns(run.pid) - cpu_before;
+    auto ticks_after = user_system_ticks(run.pid);
+    long hz = sysconf(_SC_CLK_TCK);
+    long user_ms = (ticks_after.first - ticks_before.first) * 1000 / hz;
+    long system_ms = (ticks_after.second - ticks_before.second) * 1000 / hz;
     size_t term_bytes = run.term_bytes;
 
     long calls = -1;
@@ -390,11 +411,12 @@ int main(int argc, char** argv) {
 
     std::printf(
         "idle_ns=%lld cpu_ns=%lld fed=%zu term_bytes=%zu lat_n=%zu lat_med_us=%lld "
-        "lat_p90_us=%lld lat_max_us=%lld burst_max_us=%lld hwm_kb=%ld calls=%ld\n",
+        "lat_p90_us=%lld lat_max_us=%lld burst_max_us=%lld hwm_kb=%ld calls=%ld user_ms=%ld "
+        "system_ms=%ld\n",
         static_cast<long long>(idle_ns), static_cast<long long>(cpu), sent, term_bytes,
         latencies.size(), static_cast<long long>(percentile(latencies, 0.5)),
         static_cast<long long>(percentile(latencies, 0.9)),
         static_cast<long long>(percentile(latencies, 1.0)), static_cast<long long>(burst_max),
-        hwm, calls);
+        hwm, calls, user_ms, system_ms);
     return 0;
 }

@@ -80,7 +80,7 @@ bool FramePainter::FindBand(const VideoMemory& v, Band& band) const {
     while (top > 0 && !RowMatches(v, top - 1, top - 1) && RowMatches(v, top - 1, top - 1 + shift))
         --top;
     int spared = 0;
-    for (int y = top; y <= last; ++y) spared += RowCost(v, y, y);
+    for (int y = top; y <= last && spared <= ScrollWorthCells; ++y) spared += RowCost(v, y, y);
     if (spared <= ScrollWorthCells) return false;
     int bottom = last + shift;
     while (bottom + 1 < ScreenRows) {
