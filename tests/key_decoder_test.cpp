@@ -131,7 +131,7 @@ TEST(KeyDecoder, TerminalSequencesGivePcKeys) {
         {"Alt-Up from Meta", "\x1b\x1b[A", Ext(0x98)},
         // plain bytes
         {"Enter", "\r", {13}},
-        {"Enter as line feed", "\n", {13}},
+        {"Ctrl-J, a line feed", "\n", {10}},
         {"Backspace as DEL", "\x7f", {8}},
         {"Backspace as BS", "\b", {8}},
         {"Tab", "\t", {9}},
@@ -222,8 +222,9 @@ TEST(KeyDecoder, EscapeTypedByAPersonIsAPrefix) {
 
 TEST(KeyDecoder, FullQueueDropsWholeKeys) {
     KeyDecoder d;
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < 200; ++i)
         for (char b : "\x1bOP"sv) d.Feed(static_cast<uint8_t>(b), 0);
+    EXPECT_LT(d.Room(), 2) << "more keys than the queue holds";
     d.Feed('z', 0);
     std::vector<int> keys = Drain(d);
     ASSERT_EQ(keys.size() % 2, 0u);

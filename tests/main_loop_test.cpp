@@ -4,6 +4,7 @@
 #include "core/main_loop.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
+#include "serial/com_driver.h"
 
 namespace {
 
@@ -112,4 +113,16 @@ TEST_F(MainLoop, ClockIsDrawnAtColumnTen) {
     rig.RunFor(1500);
     EXPECT_EQ(rig.Text(10, 1, 7), "9:05:08");
     EXPECT_EQ(rig.At(10, 1).Attr, ComposeAttr(15, 0));
+}
+
+TEST_F(MainLoop, ALongPasteReachesTheTncCompleteAndInOrder) {
+    ComOpen(1, 9, 0, 1, 8);  // 38,400 baud: ten thousand characters leave in a few seconds
+    rig.StartLoop();
+    std::string paste;
+    for (int i = 0; paste.size() < 10240; ++i)
+        paste += "line " + std::to_string(i) + " of the paste, with a\ttab and a line feed\n\r";
+    paste.resize(10240);
+    rig.Type(paste);
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.Sent().size() >= paste.size(); }, 120000));
+    EXPECT_EQ(rig.Sent(), paste);
 }

@@ -180,3 +180,25 @@ TEST_F(Console, BackspaceTakesBackACharacterAcrossTheRowStart) {
 }
 
 }  // namespace
+
+TEST_F(Console, AStormOfBellsRingsTenTimesASecondAtMost) {
+    struct Case {
+        const char* name;
+        int64_t gapMicros;  // between bells
+        int count;
+        int rings;
+    };
+    for (const Case& c :
+         {Case{"a burst at 38,400 baud", 260, 200, 1},
+          Case{"a tenth of a second apart", 100000, 5, 5}, Case{"just less than that", 99000, 4, 2},
+          Case{"a second of bells at 1,200 baud", 8333, 120, 10}}) {
+        SCOPED_TRACE(c.name);
+        host.Clock.AdvanceTo(host.Clock.NowMicros + 1000000);
+        host.Screen.Bells = 0;
+        for (int i = 0; i < c.count; ++i) {
+            ConsoleWrite('\a');
+            host.Clock.AdvanceTo(host.Clock.NowMicros + c.gapMicros);
+        }
+        EXPECT_EQ(host.Screen.Bells, c.rings);
+    }
+}

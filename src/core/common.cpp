@@ -22,11 +22,18 @@ void CheckFile(std::string_view name) {
     State.FileMissing = !FileExists(name);
 }
 
+// The main loop draws the clock on every pass: the text is worked out once a second.
 Text<8> TimeText() {
+    static int shownSecond = -1;
+    static Text<8> shown;
     LocalTime t = TheClock().Now();
+    int second = (t.Hour * 60 + t.Minute) * 60 + t.Second;
+    if (second == shownSecond) return shown;
     char chars[16];
     int n = std::snprintf(chars, sizeof chars, "%d:%02d:%02d", t.Hour, t.Minute, t.Second);
-    return std::string_view(chars, static_cast<std::size_t>(n));
+    shown = std::string_view(chars, static_cast<std::size_t>(n));
+    shownSecond = second;
+    return shown;
 }
 
 Text<40> DateText() {

@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     RecordTerminalModes();
     if (!OpenLinuxTerminal()) {
         RunExitHandlers();
-        std::fputs("tidemark: standard input is not a terminal\n", stderr);
+        std::fprintf(stderr, "tidemark: %s\n", TerminalRefusal());
         return 1;
     }
     RecordTerminalReset();

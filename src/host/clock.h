@@ -12,15 +12,18 @@ struct LocalTime {
 struct Clock {
     virtual ~Clock() = default;
     virtual int64_t Micros() = 0;  // monotonic, from an arbitrary start
-    virtual LocalTime Now() = 0;   // the wall clock
+    // The same clock, a few milliseconds behind at most and cheaper to read: for the checks a
+    // busy loop makes on every pass (is a frame overdue, is it time to ask the terminal).
+    virtual int64_t RoughMicros() { return Micros(); }
+    virtual LocalTime Now() = 0;  // the wall clock
     // Blocks until something may have happened (a key, a received byte, a carrier change), or
     // at most maxMicros, or the next second of the wall clock, whichever comes first. Called
     // by every polling loop when a poll found nothing, so that waiting costs no CPU.
     virtual void Idle(int64_t maxMicros) = 0;
-    // How long the idle wait may gather received bytes before the main loop takes them: on a
-    // real line waking for every character would cost more than the characters; in virtual
-    // time every byte is taken at its exact time.
-    virtual int64_t ArrivalBatchMicros() { return 0; }
+    // Virtual time (tests) moves only when the program waits, and every byte from a line is
+    // read at the moment it arrives; real time goes on meanwhile, so bytes read now may have
+    // come at any time since the line was last looked at.
+    virtual bool IsVirtual() const { return false; }
 };
 
 // About 18.2 a second, monotonic: the listen timer never jumps at midnight.

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-// Called by a polling loop when its poll found nothing: paints the screen, blocks until a key,
-// a received byte or a carrier change may be there (at most maxMicros, and never past the next
-// second of the clock), then delivers what arrived on the serial lines as interrupts.
+// Called by a polling loop when its poll found nothing: paints the screen when a frame is due,
+// blocks until a key, a received byte or a carrier change may be there (at most maxMicros,
+// never past the next second of the clock, and without looking at the serial lines until the
+// next frame is due), then delivers what arrived on the serial lines as interrupts.
 void WaitForEvents(int64_t maxMicros = 1000000);
 
 // Sleeps ms milliseconds. Serial input keeps arriving into the rings meanwhile, as it did

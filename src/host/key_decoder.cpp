@@ -534,9 +534,9 @@ void KeyDecoder::Output(const Token& t) {
             PushChar(Esc);
             [[fallthrough]];
         case TokenKind::Char:
-            if (t.Char == '\n' || t.Char == '\r')
-                PushChar('\r');
-            else if (t.Char == 0x7F)
+            // Enter is a carriage return; Ctrl-J stays a line feed, as every control
+            // character is sent as itself.
+            if (t.Char == 0x7F)
                 PushChar('\b');
             else
                 PushChar(t.Char);

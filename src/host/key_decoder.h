@@ -31,6 +31,7 @@ public:
     int64_t Deadline() const;
 
     bool HasKey() const { return count_ > 0; }
+    int Room() const { return static_cast<int>(queue_.size()) - count_; }
     uint8_t Peek() const { return queue_[head_]; }
     uint8_t Take();
     void Reset();
@@ -105,8 +106,9 @@ private:
     Prefix prefix_ = Prefix::None;
     int64_t prefixStart_ = 0;
 
-    // Room for 32 two-byte keys; a key that does not fit is dropped whole.
-    std::array<uint8_t, 64> queue_{};
+    // Room for 128 two-byte keys; the terminal is read only as far as the queue can take it,
+    // so a key that does not fit (which the reader never lets happen) is dropped whole.
+    std::array<uint8_t, 256> queue_{};
     int head_ = 0, count_ = 0;
 
     // The newest reports; when more come than are taken the oldest give way.

@@ -64,6 +64,11 @@ struct SystemClock : Clock {
         clock_gettime(CLOCK_MONOTONIC, &ts);
         return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
     }
+    int64_t RoughMicros() override {
+        timespec ts;
+        clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+        return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+    }
 
     // The clock is drawn on every pass of the main loop: the local time is worked out once a
     // second, not once a pass.
@@ -81,11 +86,9 @@ struct SystemClock : Clock {
     std::time_t cachedSecond = -1;
     LocalTime cached;
 
-    // A received byte shows within 2 ms; the main loop then takes the gathered ones in a row.
-    int64_t ArrivalBatchMicros() override { return 2000; }
-
-    // Blocks in poll(2) on the keyboard and on the serial lines that have room for input,
-    // never past the next second of the wall clock (the clock on row 1 must tick).
+    // Blocks in poll(2) on the keyboard and on the serial lines that want input (not while the
+    // next frame is not due: see WaitForEvents), never past the next second of the wall clock
+    // (the clock on row 1 must tick).
     void Idle(int64_t maxMicros) override {
         WhileWaiting();
         timespec wall;
@@ -110,8 +113,9 @@ struct SystemClock : Clock {
         timespec timeout{static_cast<time_t>(wait / 1000000),
                          static_cast<long>(wait % 1000000 * 1000)};
         int ready = ppoll(fds, static_cast<nfds_t>(count), &timeout, nullptr);
-        if (ready > 0 && keyboard >= 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
-            TerminalInputReady();
+        if (keyboard >= 0)
+            TerminalInputPolled(ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)),
+                                Micros());
         CheckBreak();
     }
 };

@@ -1,8 +1,12 @@
-// src/host/linux_terminal.cpp — the user's terminal on Linux: video memory painted with curses,
-// keys decoded from the terminal's input bytes
+// src/host/linux_terminal.cpp — the user's terminal on Linux: video memory painted in frames of
+// the terminal's own strings, keys decoded from the terminal's input bytes
 //
 // curses.h is included here and nowhere else: its macros (OK, ERR, clear, refresh) must not
-// meet the rest of the program.
+// meet the rest of the program. Curses takes the terminal, follows its size, gives it back for
+// a shell and draws the size notice; it also paints on a terminal that has no scroll region.
+// Everywhere else a frame is painted by FramePainter from the terminfo strings looked up once
+// here, and reaches the terminal in one write: curses writes a frame in pieces and brackets
+// every refresh with signal calls.
 #include "host/linux_terminal.h"
 
 #include <curses.h>
@@ -21,15 +25,24 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/frame_painter.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/key_decoder.h"
 #include "screen/cp437.h"
 #include "screen/video.h"
 
+// Last: its macros (lines, columns, bell) name the terminal's capabilities.
+#include <term.h>
+
 namespace {
 
 constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
+// Each byte read from the terminal can become at most this many key bytes (an Escape prefix
+// that turns out to be none, then the key): the terminal is read only as far as the key queue
+// can take, the rest waits in the kernel.
+constexpr int KeyBytesPerByte = 3;
+constexpr int KeyBytesPending = 8;  // what a half-read sequence may still give
 
 enum class Colours { None, Eight, Sixteen };
 enum class CursorMode { Unknown, Hidden, Underline, Block };
@@ -38,20 +51,35 @@ std::atomic<bool> terminalOpen{false};
 volatile std::sig_atomic_t resized = 0;
 bool suspended = false;
 FILE* output = nullptr;
+int outputFd = -1;  // the descriptor of output, for the frames' writes
 int inputFd = -1;
 bool inputGone = false;
 Colours colours = Colours::None;
 bool utf8 = false;
 const char* cursorStyle = nullptr;  // the terminal's DECSCUSR, when it has one
 const char* cursorStyleReset = nullptr;
+char refusal[160] = "standard input is not a terminal";
 KeyDecoder decoder;
 
+TerminalStrings strings;
+FramePainter painter;
+FrameBuffer frame;
+bool ownFrames = false;    // frames painted from the terminal's strings, not by curses
+bool cursesDrew = true;    // curses has drawn since the painter's last frame
+bool bellPending = false;  // rings with the next frame
+
+// For curses: the cells it was last given.
 std::array<Cell, ScreenColumns * ScreenRows> shadow{};
 bool shadowValid = false;
 int shownX = -1, shownY = -1;
 CursorMode shownCursor = CursorMode::Unknown;
 int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
 int64_t lastPaint = 0;
+int64_t waitingSince = -1;
+// The checks a busy loop makes on every pass look at the clock once in this many passes.
+constexpr int ChecksPerClockRead = 16;
+int waitingChecks = 0,
+    quietKeyChecks = 0;  // when a change not yet painted was first seen; -1: none waits
 uint32_t paintedGeneration = 0;
 constexpr int64_t InputCheckMicros = 1000;
 int64_t lastInputCheck = INT64_MIN / 2;
@@ -93,48 +121,81 @@ void SetUpColours() {
     }
 }
 
-// A cell's character and colours as curses draws them. The top bit of the attribute blinks, as
-// on the PC's colour cards.
-void CellToCchar(const Cell& cell, cchar_t& out) {
-    int fore = cell.Attr & 15, back = (cell.Attr >> 4) & 7;
-    attr_t attrs = A_NORMAL;
-    short pair = 0;
-    if (cell.Attr & 0x80) attrs |= A_BLINK;
+// The glyph of a CP437 code: its Unicode character, or on a terminal without UTF-8 an ASCII
+// look-alike (lines, corners and shades).
+wchar_t GlyphOf(uint8_t code) {
+    char32_t u = Cp437ToUnicode(code);
+    if (utf8 || u < 0x7F) return static_cast<wchar_t>(u);
+    if (u == U'─') return L'-';
+    if (u == U'═') return L'=';
+    if (u == U'│' || u == U'║') return L'|';
+    if (u >= 0x2500 && u <= 0x257F) return L'+';
+    if (u >= 0x2580 && u <= 0x259F) return L'#';
+    if (u == U'·' || u == U'∙' || u == U'•') return L'.';
+    return code == 255 ? L' ' : L'?';
+}
+
+// What an attribute byte shows as: the top bit blinks, as on the PC's colour cards; bright
+// colours are bold where the terminal has only eight; without colours a coloured background
+// is reverse video. Light grey on black is the terminal's own colours (curses' pair 0).
+struct Look {
+    short Fore, Back;  // curses colour numbers; -1: the terminal's own
+    bool Blink, Bold, Reverse;
+};
+Look LookOf(uint8_t attr) {
+    int fore = attr & 15, back = (attr >> 4) & 7;
+    Look look{-1, -1, (attr & 0x80) != 0, false, false};
     switch (colours) {
         case Colours::Sixteen:
-            pair = PairOf(fore, back);
+            look.Fore = static_cast<short>(CursesColour[fore & 7] + (fore & 8));
+            look.Back = CursesColour[back];
             break;
         case Colours::Eight:
-            pair = PairOf(fore, back);
-            if (fore & 8) attrs |= A_BOLD;
+            look.Fore = CursesColour[fore & 7];
+            look.Back = CursesColour[back];
+            look.Bold = (fore & 8) != 0;
             break;
         case Colours::None:
-            if (back != 0) attrs |= A_REVERSE;
-            if (fore & 8) attrs |= A_BOLD;
-            break;
+            look.Reverse = back != 0;
+            look.Bold = (fore & 8) != 0;
+            return look;
     }
-    wchar_t glyph[2] = {static_cast<wchar_t>(Cp437ToUnicode(cell.Char)), 0};
-    if (!utf8) {
-        // A terminal without UTF-8 gets look-alikes: lines, corners and shades in ASCII.
-        char32_t u = static_cast<char32_t>(glyph[0]);
-        if (u < 0x7F)
-            glyph[0] = static_cast<wchar_t>(u);
-        else if (u == U'─')
-            glyph[0] = L'-';
-        else if (u == U'═')
-            glyph[0] = L'=';
-        else if (u == U'│' || u == U'║')
-            glyph[0] = L'|';
-        else if (u >= 0x2500 && u <= 0x257F)
-            glyph[0] = L'+';
-        else if (u >= 0x2580 && u <= 0x259F)
-            glyph[0] = L'#';
-        else if (u == U'·' || u == U'∙' || u == U'•')
-            glyph[0] = L'.';
-        else
-            glyph[0] = cell.Char == 255 ? L' ' : L'?';
-    }
+    if (PairOf(fore, back) == 0) look.Fore = look.Back = -1;
+    return look;
+}
+
+// A cell's character and colours as curses draws them.
+void CellToCchar(const Cell& cell, cchar_t& out) {
+    Look look = LookOf(cell.Attr);
+    attr_t attrs = A_NORMAL;
+    if (look.Blink) attrs |= A_BLINK;
+    if (look.Bold) attrs |= A_BOLD;
+    if (look.Reverse) attrs |= A_REVERSE;
+    short pair = colours == Colours::None ? 0 : PairOf(cell.Attr & 15, (cell.Attr >> 4) & 7);
+    wchar_t glyph[2] = {GlyphOf(cell.Char), 0};
     setcchar(&out, glyph, attrs, pair, nullptr);
+}
+
+void WriteToTerminal(const char* bytes, size_t length) {
+    int fd = outputFd;
+    while (length > 0) {
+        ssize_t n = write(fd, bytes, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;  // a terminal that has gone takes nothing more
+        bytes += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+int PutToTerminal(int c) {
+    return std::fputc(c, output);
+}
+
+// Control strings go to the terminal the program draws on, whatever standard output is.
+void SendString(const char* text) {
+    if (!text) return;
+    tputs(text, 1, PutToTerminal);
+    std::fflush(output);
 }
 
 void ShowCursorMode(CursorMode mode) {
@@ -146,14 +207,165 @@ void ShowCursorMode(CursorMode mode) {
     }
     if (cursorStyle) {
         curs_set(1);
-        putp(tiparm(cursorStyle, mode == CursorMode::Block ? 2 : 4));
+        SendString(tiparm(cursorStyle, mode == CursorMode::Block ? 2 : 4));
     } else {
         curs_set(mode == CursorMode::Block ? 2 : 1);
     }
 }
 
 void ResetCursorStyle() {
-    if (cursorStyleReset) putp(cursorStyleReset);
+    if (cursorStyleReset) SendString(cursorStyleReset);
+}
+
+// A capability string, or null when the terminal has none.
+const char* Capability(const char* name) {
+    char* value = tigetstr(const_cast<char*>(name));
+    return value && value != reinterpret_cast<char*>(-1) ? value : nullptr;
+}
+bool Flag(const char* name) {
+    return tigetflag(const_cast<char*>(name)) > 0;
+}
+
+const char* cupString = nullptr;
+const char* csrString = nullptr;
+bool ansiMoves = false;  // cup and csr are the ANSI ones: formatted here, without tiparm
+const char* eraseLine = nullptr;
+
+// "ESC [ a ; b final" with 1-based numbers, as the ANSI strings give them.
+const char* AnsiPair(int a, int b, char final) {
+    static char s[16];
+    char* p = s;
+    *p++ = '\033';
+    *p++ = '[';
+    for (int n : {a + 1, b + 1}) {
+        if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
+        if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
+        *p++ = static_cast<char>('0' + n % 10);
+        *p++ = ';';
+    }
+    p[-1] = final;
+    *p = 0;
+    return s;
+}
+const char* GotoCell(int row, int column) {
+    return ansiMoves ? AnsiPair(row, column, 'H') : tiparm(cupString, row, column);
+}
+const char* SetRegion(int top, int bottom) {
+    return ansiMoves ? AnsiPair(top, bottom, 'r') : tiparm(csrString, top, bottom);
+}
+
+void CopyShort(TerminalStrings::Short& to, const char* text) {
+    to.Length = 0;
+    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
+}
+void AppendShort(TerminalStrings::Short& to, const char* text) {
+    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
+}
+
+void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph) {
+    auto u = static_cast<uint32_t>(glyph);
+    to.Length = 0;
+    auto put = [&to](uint32_t b) { to.Bytes[to.Length++] = static_cast<char>(b); };
+    if (!utf8 || u < 0x80) {
+        put(u < 0x80 ? u : '?');
+    } else if (u < 0x800) {
+        put(0xC0 | u >> 6);
+        put(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        put(0xE0 | u >> 12);
+        put(0x80 | (u >> 6 & 0x3F));
+        put(0x80 | (u & 0x3F));
+    } else {
+        put(0xF0 | u >> 18);
+        put(0x80 | (u >> 12 & 0x3F));
+        put(0x80 | (u >> 6 & 0x3F));
+        put(0x80 | (u & 0x3F));
+    }
+}
+
+// The terminal's strings, looked up once: false when it cannot scroll a region, which leaves
+// the painting to curses.
+bool LookUpStrings() {
+    cupString = Capability("cup");
+    csrString = Capability("csr");
+    const char* clear = Capability("clear");
+    const char* plain = Capability("sgr0");
+    if (!cupString || !csrString || !clear || !plain) return false;
+    ansiMoves = std::strcmp(cupString, "\033[%i%p1%d;%p2%dH") == 0 &&
+                std::strcmp(csrString, "\033[%i%p1%d;%p2%dr") == 0;
+    strings.Clear = clear;
+    strings.Plain = plain;
+    strings.Goto = GotoCell;
+    strings.Region = SetRegion;
+    const char* ind = Capability("ind");
+    strings.ScrollUp = ind ? ind : "\n";
+    eraseLine = Capability("el");
+    strings.FillsInColour = Flag("bce");
+    strings.EraseLine =
+        eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
+    const char* bel = Capability("bel");
+    strings.Bell = bel ? bel : "\a";
+    const char* civis = Capability("civis");
+    const char* cnorm = Capability("cnorm");
+    const char* cvvis = Capability("cvvis");
+    strings.HideCursor = civis ? civis : "";
+    strings.ShowCursor = cnorm ? cnorm : "";
+    if (cursorStyle) {
+        CopyShort(strings.UnderlineCursor, tiparm(cursorStyle, 4));
+        CopyShort(strings.BlockCursor, tiparm(cursorStyle, 2));
+    } else {
+        CopyShort(strings.UnderlineCursor, "");
+        CopyShort(strings.BlockCursor, cvvis);
+    }
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
+    strings.Rows = LINES;
+    const char* setaf = Capability("setaf");
+    const char* setab = Capability("setab");
+    const char* bold = Capability("bold");
+    const char* blink = Capability("blink");
+    const char* rev = Capability("rev");
+    const char* op = Capability("op");
+    for (int a = 0; a < 256; ++a) {
+        Look look = LookOf(static_cast<uint8_t>(a));
+        TerminalStrings::Short& all = strings.Attr[static_cast<size_t>(a)];
+        TerminalStrings::Short& only = strings.Colours[static_cast<size_t>(a)];
+        CopyShort(all, plain);
+        if (look.Blink) AppendShort(all, blink);
+        if (look.Bold) AppendShort(all, bold);
+        if (look.Reverse) AppendShort(all, rev);
+        CopyShort(only, "");
+        if (look.Fore >= 0 && setaf && setab) {
+            AppendShort(only, tiparm(setaf, look.Fore));
+            AppendShort(only, tiparm(setab, look.Back));
+            for (uint8_t i = 0; i < only.Length && all.Length < all.Bytes.size(); ++i)
+                all.Bytes[all.Length++] = only.Bytes[i];
+        } else if (colours != Colours::None) {
+            // Back to the terminal's own colours: the whole string where it has no "op".
+            only = op ? TerminalStrings::Short{} : all;
+            if (op) CopyShort(only, op);
+        }
+        strings.Modes[static_cast<size_t>(a)] =
+            static_cast<uint8_t>(look.Blink | look.Bold << 1 | look.Reverse << 2);
+    }
+    for (int c = 0; c < 256; ++c)
+        EncodeGlyph(strings.Glyph[static_cast<size_t>(c)], GlyphOf(static_cast<uint8_t>(c)));
+    return true;
+}
+
+void WriteFrame() {
+    WriteToTerminal(frame.Bytes.data(), frame.Length);
+    frame.Length = 0;
+    frame.Overflowed = false;
+}
+
+// Before curses draws again, the terminal is given back as curses left it.
+void HandOverToCurses() {
+    if (!ownFrames || cursesDrew) return;
+    painter.Release(frame);
+    WriteFrame();
+    cursesDrew = true;
+    clearok(curscr, TRUE);
+    shownCursor = CursorMode::Unknown;
 }
 
 void TakeNewSize() {
@@ -164,10 +376,16 @@ void TakeNewSize() {
     clearok(curscr, TRUE);
     shadowValid = false;
     noticeColumns = noticeRows = -1;
+    strings.Rows = LINES;
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
+    strings.EraseLine =
+        ownFrames && eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
+    painter.Invalidate();
 }
 
 void ShowNotice() {
     if (noticeColumns == COLS && noticeRows == LINES) return;
+    HandOverToCurses();
     noticeColumns = COLS;
     noticeRows = LINES;
     shadowValid = false;
@@ -195,17 +413,8 @@ void ShowNotice() {
     refresh();
 }
 
-void Paint() {
-    if (!terminalOpen || suspended) return;
-    if (resized) TakeNewSize();
-    lastPaint = TheClock().Micros();
-    everPainted = true;
-    paintedGeneration = Video().Generation;
-    if (COLS < ScreenColumns || LINES < ScreenRows) {
-        ShowNotice();
-        return;
-    }
-    noticeColumns = noticeRows = -1;
+// On a terminal without a scroll region curses paints the changed cells.
+void PaintWithCurses() {
     const VideoMemory& v = Video();
     bool changed = false;
     cchar_t cc;
@@ -221,7 +430,6 @@ void Paint() {
         }
     }
     shadowValid = true;
-    // The PC hid the cursor when it stood off the screen or its start line lay below its end.
     bool visible = v.CursorX >= 1 && v.CursorX <= ScreenColumns && v.CursorY >= 1 &&
                    v.CursorY <= ScreenRows && v.CursorTop <= v.CursorBottom && v.CursorTop < 32;
     CursorMode mode = !visible                            ? CursorMode::Hidden
@@ -230,6 +438,10 @@ void Paint() {
     if (mode != shownCursor) changed = true;
     ShowCursorMode(mode);
     if (visible && (v.CursorX != shownX || v.CursorY != shownY)) changed = true;
+    if (bellPending) {
+        bellPending = false;
+        beep();
+    }
     if (!changed) return;
     shownX = v.CursorX;
     shownY = v.CursorY;
@@ -237,20 +449,61 @@ void Paint() {
     refresh();
 }
 
+void Paint() {
+    if (!terminalOpen || suspended) return;
+    if (resized) TakeNewSize();
+    lastPaint = TheClock().Micros();
+    waitingSince = -1;
+    everPainted = true;
+    paintedGeneration = Video().Generation;
+    if (COLS < ScreenColumns || LINES < ScreenRows) {
+        ShowNotice();
+        return;
+    }
+    noticeColumns = noticeRows = -1;
+    if (!ownFrames) {
+        PaintWithCurses();
+        return;
+    }
+    if (cursesDrew) {
+        std::fflush(output);  // what curses still holds goes first
+        painter.Invalidate();
+        cursesDrew = false;
+    }
+    if (bellPending) {
+        frame.Add(strings.Bell);
+        bellPending = false;
+    }
+    painter.Paint(Video(), frame);
+    WriteFrame();
+}
+
+bool SomethingToShow() {
+    return !everPainted || resized || bellPending || Video().Generation != paintedGeneration;
+}
+
 struct LinuxDisplayImpl : Display {
+    // A loop that never waits still shows its work: a change that has waited a frame is
+    // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
-        if (everPainted && !resized && TheClock().Micros() - lastPaint < FrameMicros) return;
+        if (!terminalOpen || suspended || !SomethingToShow()) return;
+        if (waitingSince >= 0 && ++waitingChecks < ChecksPerClockRead) return;
+        waitingChecks = 0;
+        int64_t now = TheClock().RoughMicros();
+        if (waitingSince < 0) waitingSince = now;
+        if (everPainted && !resized && now - waitingSince < FrameMicros) return;
         Paint();
     }
     void PresentNow() override { Paint(); }
     int64_t MicrosToNextFrame() override {
         if (!terminalOpen || suspended) return -1;
-        if (everPainted && !resized && Video().Generation == paintedGeneration) return -1;
         int64_t due = lastPaint + FrameMicros - TheClock().Micros();
-        return due > 0 ? due : 0;
+        if (SomethingToShow()) return everPainted && !resized && due > 0 ? due : 0;
+        return due > 0 ? due : -1;
     }
     void Suspend() override {
         if (!terminalOpen || suspended) return;
+        HandOverToCurses();
         ResetCursorStyle();
         shownCursor = CursorMode::Unknown;
         def_prog_mode();
@@ -262,22 +515,48 @@ struct LinuxDisplayImpl : Display {
         suspended = false;
         reset_prog_mode();
         resized = 1;  // the size may have changed meanwhile
+        cursesDrew = true;
         Paint();
     }
     void Bell() override {
-        if (terminalOpen && !suspended) beep();
+        if (terminalOpen && !suspended) bellPending = true;
     }
 };
+
+// Reads what the terminal has, as far as the key queue can take it.
+void ReadTerminal(int64_t now) {
+    int room = (decoder.Room() - KeyBytesPending) / KeyBytesPerByte;
+    if (inputGone || room <= 0) {
+        decoder.Expire(now);
+        return;
+    }
+    pollfd p{inputFd, POLLIN, 0};
+    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
+        std::array<uint8_t, 256> bytes{};
+        ssize_t n;
+        do
+            n = read(inputFd, bytes.data(),
+                     std::min<size_t>(bytes.size(), static_cast<size_t>(room)));
+        while (n < 0 && errno == EINTR);
+        if (n <= 0) inputGone = true;  // the terminal hung up: nothing more will come
+        for (ssize_t i = 0; i < n; ++i) decoder.Feed(bytes[static_cast<size_t>(i)], now);
+    }
+    decoder.Expire(now);
+}
 
 struct LinuxKeyboardImpl : Keyboard {
     // The idle wait reads the terminal whenever it has input; a busy main loop asks it at most
     // once a millisecond, so that a burst of received text costs no system call a character.
     bool KeyPressed() override {
-        int64_t now = TheClock().Micros();
         if (decoder.HasKey()) return true;
+        // A pass takes a microsecond or two: the clock is looked at every few passes only,
+        // unless a lone Escape or a cut-off sequence waits for its time.
+        if (decoder.Deadline() < 0 && ++quietKeyChecks < ChecksPerClockRead) return false;
+        quietKeyChecks = 0;
+        int64_t now = TheClock().RoughMicros();
         if (now - lastInputCheck >= InputCheckMicros) {
             lastInputCheck = now;
-            TerminalInputReady();
+            ReadTerminal(now);
         } else {
             decoder.Expire(now);
         }
@@ -352,14 +631,39 @@ struct LinuxMouseImpl : Mouse {
 };
 
 LinuxMouseImpl mouse;
+// The terminal named by TERM, checked before curses takes it: false with the reason.
+bool CheckTerminalType() {
+    const char* term = std::getenv("TERM");
+    if (!term || !*term) {
+        std::snprintf(refusal, sizeof refusal, "unknown terminal type (TERM is not set)");
+        return false;
+    }
+    int error = 0;
+    if (setupterm(term, fileno(output), &error) != OK) {
+        std::snprintf(refusal, sizeof refusal, "unknown terminal type \"%.100s\"", term);
+        return false;
+    }
+    bool addressable = Capability("cup") != nullptr;
+    del_curterm(cur_term);
+    if (!addressable) {
+        std::snprintf(refusal, sizeof refusal,
+                      "the terminal type \"%.80s\" cannot move the cursor to a place on the screen",
+                      term);
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
 bool OpenLinuxTerminal() {
     if (terminalOpen) return true;
+    std::snprintf(refusal, sizeof refusal, "standard input is not a terminal");
     if (!isatty(STDIN_FILENO)) return false;
     output = isatty(STDOUT_FILENO) ? stdout : std::fopen("/dev/tty", "w");
     if (!output) return false;
+    outputFd = fileno(output);
+    if (!CheckTerminalType()) return false;
 
     std::setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -371,7 +675,11 @@ bool OpenLinuxTerminal() {
             utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     }
 
-    if (!newterm(nullptr, output, stdin)) return false;
+    if (!newterm(nullptr, output, stdin)) {
+        std::snprintf(refusal, sizeof refusal, "unknown terminal type \"%.100s\"",
+                      std::getenv("TERM"));
+        return false;
+    }
     raw();
     noecho();
     nonl();
@@ -379,21 +687,24 @@ bool OpenLinuxTerminal() {
     intrflush(stdscr, FALSE);
     SetUpColours();
 
-    static char styleName[] = "Ss", resetName[] = "Se";
-    const char* ss = tigetstr(styleName);
-    const char* se = tigetstr(resetName);
+    const char* ss = Capability("Ss");
+    const char* se = Capability("Se");
     const char* term = std::getenv("TERM");
     cursorStyle = nullptr;
     cursorStyleReset = nullptr;
-    if (ss && ss != reinterpret_cast<char*>(-1)) {
+    if (ss) {
         cursorStyle = ss;
-        if (se && se != reinterpret_cast<char*>(-1)) cursorStyleReset = se;
+        cursorStyleReset = se;
     } else if (term &&
                (std::strncmp(term, "xterm", 5) == 0 || std::strncmp(term, "tmux", 4) == 0)) {
         // xterm and tmux know DECSCUSR even where their description leaves it out.
         cursorStyle = "\033[%p1%d q";
         cursorStyleReset = "\033[0 q";
     }
+    ownFrames = LookUpStrings();
+    painter.Start(&strings);
+    cursesDrew = true;
+    bellPending = false;
 
     struct sigaction action {};
     action.sa_handler = OnResize;
@@ -415,10 +726,15 @@ bool OpenLinuxTerminal() {
     return true;
 }
 
+const char* TerminalRefusal() {
+    return refusal;
+}
+
 void CloseLinuxTerminal() {
     if (!terminalOpen.exchange(false)) return;
     StopMouseReports();
     if (suspended) return;  // already given back
+    HandOverToCurses();
     ResetCursorStyle();
     curs_set(1);
     endwin();
@@ -435,25 +751,18 @@ Mouse& LinuxMouse() {
 }
 
 int TerminalInputFd() {
-    return terminalOpen && !inputGone ? inputFd : -1;
+    if (!terminalOpen || inputGone) return -1;
+    // A full key queue leaves the terminal unread, and so out of the wait.
+    return (decoder.Room() - KeyBytesPending) / KeyBytesPerByte > 0 ? inputFd : -1;
 }
 
-void TerminalInputReady() {
+void TerminalInputPolled(bool readable, int64_t nowMicros) {
     if (!terminalOpen) return;
-    int64_t now = TheClock().Micros();
-    while (!inputGone) {
-        pollfd p{inputFd, POLLIN, 0};
-        if (poll(&p, 1, 0) <= 0 || !(p.revents & (POLLIN | POLLHUP | POLLERR))) break;
-        std::array<uint8_t, 256> bytes{};
-        ssize_t n = read(inputFd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            inputGone = true;  // the terminal hung up: nothing more will come
-            break;
-        }
-        for (ssize_t i = 0; i < n; ++i) decoder.Feed(bytes[static_cast<size_t>(i)], now);
-    }
-    decoder.Expire(now);
+    lastInputCheck = nowMicros;
+    if (readable)
+        ReadTerminal(nowMicros);
+    else
+        decoder.Expire(nowMicros);
 }
 
 int64_t TerminalInputDeadline() {

@@ -20,6 +20,7 @@ struct SimClock : Clock {
     std::vector<void*> SourceArgs;
 
     int64_t Micros() override { return NowMicros; }
+    bool IsVirtual() const override { return true; }
     LocalTime Now() override;
     void Idle(int64_t maxMicros) override;
     void AdvanceTo(int64_t micros);

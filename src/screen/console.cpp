@@ -18,6 +18,18 @@ constexpr uint8_t CarriageReturn = 13;
 // The console's line input holds 127 characters, as the PC's did; the caller keeps what fits.
 constexpr int LineBufferSize = 127;
 
+// A storm of bells (received text full of them) rings ten times a second at most.
+constexpr int64_t BellGapMicros = 100000;
+int64_t lastBellMicros = INT64_MIN / 2;
+
+void RingBell() {
+    int64_t now = TheClock().Micros();
+    // A clock that went back is a new host (a test): its first bell rings.
+    if (now - lastBellMicros < BellGapMicros && now >= lastBellMicros) return;
+    lastBellMicros = now;
+    TheDisplay().Bell();
+}
+
 // A cursor moved off the screen by the window kit writes from the nearest cell.
 void ClampCursor(VideoMemory& v) {
     v.CursorX = std::clamp(v.CursorX, 1, ScreenColumns);
@@ -58,7 +70,7 @@ void ConsoleWrite(char c) {
     ClampCursor(v);
     switch (static_cast<uint8_t>(c)) {
         case Bell:
-            TheDisplay().Bell();
+            RingBell();
             return;
         case CarriageReturn:
             v.CursorX = 1;

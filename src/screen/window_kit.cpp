@@ -166,7 +166,12 @@ void DisposeScreen(int slot) {
 void ScrollArea(int dir, int x1, int y1, int x2, int y2) {
     if (!Clip(x1, y1, x2, y2)) return;
     VideoMemory& v = Video();
-    if (dir == 0) {
+    if (dir == 0 && x1 == 1 && x2 == ScreenColumns) {
+        // Whole rows (the windows scroll on almost every received line): one move.
+        auto row = [&v](int y) { return v.Cells.begin() + (y - 1) * ScreenColumns; };
+        std::copy(row(y1 + 1), row(y2) + ScreenColumns, row(y1));
+        for (int x = x1; x <= x2; ++x) v.At(x, y2).Char = ' ';
+    } else if (dir == 0) {
         for (int y = y1; y < y2; ++y)
             for (int x = x1; x <= x2; ++x) v.At(x, y) = v.At(x, y + 1);
         for (int x = x1; x <= x2; ++x) v.At(x, y2).Char = ' ';

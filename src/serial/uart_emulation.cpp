@@ -6,13 +6,15 @@
 #include <cstdint>
 
 #include "host/host.h"
-#include "host/sim_host.h"
 #include "serial/hardware.h"
 
 namespace {
 
-constexpr int StagingSize = 64;
-constexpr int64_t PullIntervalMicros = 1000;   // how often EnableInterrupts looks at an idle line
+// More than a frame's worth at 38,400 baud (61 bytes in 16 ms): the idle wait reads a line
+// once a frame while text streams in.
+constexpr int StagingSize = 256;
+constexpr int64_t PullIntervalMicros = 1000;  // how often EnableInterrupts looks at an idle line
+constexpr int ChecksPerClockRead = 16;
 constexpr int64_t TransmitterBusyMicros = 15;  // one status read of a busy transmitter
 constexpr uint8_t PicInitialMask = 0xB8;       // timer, keyboard and cascade enabled
 
@@ -59,6 +61,7 @@ struct Uart {
     int StagedHead = 0, StagedCount = 0;
     int64_t LastDueNanos = INT64_MIN / 2;
     int64_t LastPullMicros = INT64_MIN / 2;
+    bool ReadDeferred = false;  // the line stays unread until the next ServiceInterrupts
 };
 
 struct Pic {
@@ -76,6 +79,7 @@ bool virtualTime = false;
 const Clock* attachedClock = nullptr;
 int64_t busyStartMicros = 0, lastBusyMicros = INT64_MIN / 2;
 int64_t busyReads = 0;
+int enableCalls = 0;
 
 // The chips follow the host: when other services have been put in place (a new host in a
 // test), they start afresh on its lines instead of talking to lines that are gone.
@@ -155,8 +159,7 @@ void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier) {
 
 // A carrier change that has come through the wire shows in the modem status register at
 // once, whether or not its interrupt can be taken.
-void ApplyDueCarrier(Uart& u) {
-    int64_t nowNanos = NowMicros() * 1000;
+void ApplyDueCarrier(Uart& u, int64_t nowNanos) {
     while (u.StagedCount > 0) {
         const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
         if (a.Carrier < 0 || a.DueNanos > nowNanos) return;
@@ -171,21 +174,28 @@ void ApplyDueCarrier(Uart& u) {
     }
 }
 
-// Takes what has reached the host line into the staging queue, each byte a frame after the
-// one before it. The carrier is read only once the line has nothing more to give, so that a
-// change stays behind the bytes that came before it.
+// Takes what has reached the host line into the staging queue. In virtual time a byte is read
+// the moment it arrives, and each is due a frame after the one before it. In real time the
+// bytes read now came at some time since the line was last read (a deferral begins just after
+// a read): they are released at the wire's pace from then, never earlier, and never before
+// the bytes read before them. Each read starts its own pace, so that a line that runs at full
+// speed never falls behind by a little more with every read. The carrier is read only once the
+// line has nothing more to give, so that a change stays behind the bytes that came before it.
 void Pull(Uart& u) {
     if (!u.Line) return;
     FollowPresence(u);
     int64_t now = NowMicros();
+    int64_t since = virtualTime ? now : std::max(u.LastPullMicros, now - 1000000);
+    u.ReadDeferred = false;
     u.LastPullMicros = now;
     int room = StagingSize - u.StagedCount;
     if (room == 0) return;
     uint8_t bytes[StagingSize];
     int n = u.Line->Read(bytes, room);
     for (int i = 0; i < n; ++i) {
-        int64_t due = u.LastDueNanos + u.CharNanos;
-        if (due < now * 1000) due = now * 1000;
+        int64_t due = virtualTime ? u.LastDueNanos + u.CharNanos : u.LastDueNanos;
+        int64_t paced = since * 1000 + i * u.CharNanos;
+        if (due < paced) due = paced;
         u.LastDueNanos = due;
         Stage(u, due, bytes[i], -1);
     }
@@ -195,7 +205,7 @@ void Pull(Uart& u) {
     u.LineCarrier = carrier;
     int64_t due = u.LastDueNanos > now * 1000 ? u.LastDueNanos : now * 1000;
     Stage(u, due, 0, carrier ? 1 : 0);
-    ApplyDueCarrier(u);
+    ApplyDueCarrier(u, now * 1000);
 }
 
 bool CanDeliver(int port) {
@@ -211,14 +221,14 @@ void RaiseInterrupt(int port) {
     interruptsEnabled = true;
 }
 
-void Deliver(int port) {
+void Deliver(int port, int64_t nowNanos) {
     Uart& u = uarts[port];
     for (;;) {
-        ApplyDueCarrier(u);
+        ApplyDueCarrier(u, nowNanos);
         if (!CanDeliver(port)) return;
         if (u.StagedCount > 0 && (u.Ier & 1)) {
             const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
-            if (a.DueNanos <= NowMicros() * 1000) {
+            if (a.DueNanos <= nowNanos) {
                 u.Rbr = a.Byte;
                 u.DataReady = true;
                 u.StagedHead = (u.StagedHead + 1) % StagingSize;
@@ -238,9 +248,14 @@ void Deliver(int port) {
 
 void DeliverAll() {
     if (!interruptsEnabled || delivering) return;
+    // Nothing waits for the chips: no need to look at the clock.
+    if (uarts[1].StagedCount == 0 && uarts[2].StagedCount == 0 && !uarts[1].ModemStatusPending &&
+        !uarts[2].ModemStatusPending)
+        return;
     delivering = true;
-    Deliver(1);
-    Deliver(2);
+    int64_t nowNanos = NowMicros() * 1000;  // one reading of the clock for everything due
+    Deliver(1, nowNanos);
+    Deliver(2, nowNanos);
     delivering = false;
 }
 
@@ -324,7 +339,7 @@ uint8_t UartIn(int port, uint16_t offset) {
             return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
         }
         case ModemStat: {
-            ApplyDueCarrier(u);
+            ApplyDueCarrier(u, NowMicros() * 1000);
             uint8_t msr = static_cast<uint8_t>((u.Dcd ? 0x80 : 0) | (u.DeltaDcd ? 0x08 : 0));
             u.DeltaDcd = false;
             u.ModemStatusPending = false;
@@ -369,6 +384,16 @@ void UartOut(int port, uint16_t offset, uint8_t value) {
     }
 }
 
+// Lines with nothing staged are read again once a millisecond, for loops that never wait.
+void PullIdleLines() {
+    int64_t now = TheClock().RoughMicros();
+    for (int port = 1; port <= 2; ++port) {
+        Uart& u = uarts[port];
+        if (u.StagedCount == 0 && !u.ReadDeferred && now - u.LastPullMicros >= PullIntervalMicros)
+            Pull(u);
+    }
+}
+
 // The UART that answers at an address: 1, 2, or 0 for none.
 int UartAt(uint16_t address) {
     if (address >= 0x3F8 && address <= 0x3FF) return 1;
@@ -379,7 +404,7 @@ int UartAt(uint16_t address) {
 }  // namespace
 
 uint8_t PortIn(uint16_t address) {
-    FollowHost();
+    if (!delivering) FollowHost();  // the host never changes under an interrupt handler
     if (address == 0x20) return pic.ReadInService ? pic.InService : 0;
     if (address == 0x21) return pic.Mask;
     int port = UartAt(address);
@@ -389,7 +414,7 @@ uint8_t PortIn(uint16_t address) {
 }
 
 void PortOut(uint16_t address, uint8_t value) {
-    FollowHost();
+    if (!delivering) FollowHost();
     if (address == 0x20) {
         if (value == 0x20) {
             // Non-specific end of interrupt: the highest-priority one in service ends.
@@ -423,11 +448,9 @@ void EnableInterrupts() {
     FollowHost();
     interruptsEnabled = true;
     if (delivering) return;
-    int64_t now = NowMicros();
-    for (int port = 1; port <= 2; ++port) {
-        Uart& u = uarts[port];
-        if (u.StagedCount == 0 && now - u.LastPullMicros >= PullIntervalMicros) Pull(u);
-    }
+    // In real time a busy loop comes here every microsecond or two: it looks at the clock
+    // once in a few calls. In virtual time the clock moves only when the program waits.
+    if (virtualTime || ++enableCalls % ChecksPerClockRead == 0) PullIdleLines();
     DeliverAll();
 }
 
@@ -462,7 +485,14 @@ void ServiceInterrupts() {
 bool SerialWantsInput(int port) {
     FollowHost();
     if (port != 1 && port != 2) return false;
-    return uarts[port].Line && uarts[port].StagedCount < StagingSize;
+    return uarts[port].Line && uarts[port].StagedCount < StagingSize && !uarts[port].ReadDeferred;
+}
+
+void DeferSerialInput(bool on) {
+    FollowHost();
+    if (!on) return;  // a deferral ends when the lines are next read
+    for (int port = 1; port <= 2; ++port)
+        if (uarts[port].Line) uarts[port].ReadDeferred = true;
 }
 
 bool LinePresent(int port) {
@@ -501,6 +531,6 @@ void ResetHardware() {
     interruptsEnabled = true;
     delivering = false;
     attachedClock = Host().clock;
-    virtualTime = dynamic_cast<SimClock*>(Host().clock) != nullptr;
+    virtualTime = Host().clock && Host().clock->IsVirtual();
     lastBusyMicros = INT64_MIN / 2;
 }

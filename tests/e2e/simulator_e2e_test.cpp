@@ -154,3 +154,26 @@ TEST_F(Simulator, AWrongBaudCodeIsNotUnderstood) {
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
+
+TEST_F(Simulator, APasteOfTwoThousandCharactersReachesTheTncCompleteAndInOrder) {
+    auto term = Start();
+    ASSERT_TRUE(SimulatorGot("FRACK 5\r")) << FromTerminal();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    std::string paste;
+    for (int line = 0; line < 40; ++line) {
+        char number[8];
+        std::snprintf(number, sizeof number, "P%03d ", line);
+        paste += number;
+        for (int i = 0; i < 44; ++i) paste += static_cast<char>('a' + (line * 7 + i) % 26);
+        paste += '\n';
+    }
+    ASSERT_EQ(paste.size(), 2000u);
+    size_t mark = FromTerminal().size();
+    term->Paste(paste);
+    std::string expected = paste;
+    for (char& c : expected)
+        if (c == '\n') c = '\r';  // tmux pastes a line end as Enter
+    EXPECT_TRUE(SimulatorGot(expected, mark, 20000)) << FromTerminal().substr(mark);
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}

@@ -22,6 +22,15 @@ std::string Shell(const std::string& command) {
     return out;
 }
 
+std::string MakeTestDirectory(const std::string& name) {
+    std::string pattern = "/tmp/tidemark-" + name + "-XXXXXX";
+    std::string dir = mkdtemp(pattern.data());
+    std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
+        << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
+           "13\r\n27\r\n";
+    return dir;
+}
+
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
@@ -100,6 +109,30 @@ void Tmux::Hex(std::string_view bytes) {
 
 std::string Tmux::Screen() {
     return Shell("tmux -L " + Socket + " capture-pane -p -J -t 0");
+}
+
+std::string Tmux::Cells(int first, int last) {
+    return Shell("tmux -L " + Socket + " capture-pane -p -e -N -t 0 -S " +
+                 std::to_string(first - 1) + " -E " + std::to_string(last - 1));
+}
+
+std::string Tmux::Cursor() {
+    std::string at =
+        Shell("tmux -L " + Socket + " display-message -p -t 0 '#{cursor_x},#{cursor_y}'");
+    size_t comma = at.find(',');
+    if (comma == std::string::npos) return at;
+    return std::to_string(std::stoi(at.substr(0, comma)) + 1) + "," +
+           std::to_string(std::stoi(at.substr(comma + 1)) + 1);
+}
+
+void Tmux::Resize(int columns, int rows) {
+    Shell("tmux -L " + Socket + " resize-window -t 0 -x " + std::to_string(columns) + " -y " +
+          std::to_string(rows));
+}
+
+void Tmux::Paste(const std::string& text) {
+    Shell("tmux -L " + Socket + " set-buffer -- " + Quote(text));
+    Shell("tmux -L " + Socket + " paste-buffer -t 0");
 }
 
 std::string Tmux::Row(int y) {

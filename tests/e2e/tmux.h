@@ -15,7 +15,13 @@ struct Tmux {
     void Literal(const std::string& text);  // typed as it stands
     void Hex(std::string_view bytes);       // raw bytes, as a terminal would send them
     std::string Screen();                   // the 25 rows, each ended by a line feed
-    std::string Row(int y);                 // 1-based
+    // Rows first to last (1-based) with their colours and attributes as escape sequences, and
+    // every trailing blank, however the terminal came to show it.
+    std::string Cells(int first = 1, int last = 25);
+    std::string Cursor();  // "column,row", 1-based
+    void Resize(int columns, int rows);
+    void Paste(const std::string& text);  // through a tmux buffer, as a paste arrives
+    std::string Row(int y);               // 1-based
     // Polls the screen until it shows the text; false after the timeout.
     bool WaitFor(std::string_view text, int timeoutMs = 10000);
     bool WaitForGone(std::string_view text, int timeoutMs = 10000);
@@ -23,6 +29,8 @@ struct Tmux {
 };
 
 std::string Shell(const std::string& command);  // a shell command's standard output
+// A new directory /tmp/tidemark-NAME-XXXXXX holding a TMARK.SYS for a test-held TNC line.
+std::string MakeTestDirectory(const std::string& name);
 void SleepMs(int ms);
 std::string ReadFile(const std::string& path);
 // The exit code a test's command wrote into DIR/exit.code; empty when it did not in time.

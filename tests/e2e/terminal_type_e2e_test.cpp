@@ -1,0 +1,82 @@
+// The terminal the program is started on: a type it cannot draw on is refused by name, and
+// what it sends to the terminal never goes to a redirected standard output.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "pty.h"
+#include "tmux.h"
+
+namespace {
+
+struct TerminalType : ::testing::Test {
+    std::string dir;
+    void SetUp() override { dir = MakeTestDirectory("term"); }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+}  // namespace
+
+TEST_F(TerminalType, ATerminalItCannotDrawOnIsRefusedByName) {
+    struct Case {
+        const char* name;
+        const char* environment;
+        const char* says;
+    };
+    for (const Case& c :
+         {Case{"unset", "env -u TERM", "tidemark: unknown terminal type (TERM is not set)"},
+          Case{"empty", "env TERM=", "tidemark: unknown terminal type (TERM is not set)"},
+          Case{"unknown", "env TERM=no-such-terminal-9",
+               "tidemark: unknown terminal type \"no-such-terminal-9\""},
+          Case{"no cursor addressing", "env TERM=dumb",
+               "tidemark: the terminal type \"dumb\" cannot move the cursor"}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir + "/exit.code");
+        TestPty tnc;
+        Tmux term(std::string(c.environment) + " " + TIDEMARK_BINARY + " --com1 " + tnc.Path +
+                      " --com2 /nonexistent 2>err.txt; echo $? > exit.code",
+                  dir);
+        EXPECT_EQ(WaitForExitCode(dir), "1");
+        std::string said = ReadFile(dir + "/err.txt");
+        EXPECT_EQ(said.find(c.says), 0u) << said;
+        EXPECT_EQ(said.find("standard input"), std::string::npos) << said;
+    }
+}
+
+TEST_F(TerminalType, NothingForTheTerminalGoesToARedirectedStandardOutput) {
+    TestPty tnc;
+    // A terminal type with a cursor shape string, which the program sends as it draws.
+    Tmux term(std::string("TERM=tmux-256color ") + TIDEMARK_BINARY + " --com1 " + tnc.Path +
+                  " --com2 /nonexistent N >out.txt; echo $? > exit.code",
+              dir);
+    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+    tnc.Write("\r\ncmd:");
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    // The start ends with the VHF Packet set-up, which drops what came before it.
+    ASSERT_TRUE(tnc.ReadUntil("MCOM ON\r")) << tnc.Received;
+    tnc.Write("a bell\a and a line\r\n");
+    ASSERT_TRUE(term.WaitFor("a line")) << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), "");
+}
+
+TEST_F(TerminalType, CtrlJIsSentAsALineFeedAndEnterAsACarriageReturn) {
+    TestPty tnc;
+    Tmux term(std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path +
+                  " --com2 /nonexistent N; echo $? > exit.code",
+              dir);
+    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+    tnc.Write("\r\ncmd:");
+    ASSERT_TRUE(tnc.ReadUntil("HE ON\r")) << tnc.Received;
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    size_t mark = tnc.Received.size();
+    term.Literal("a");
+    term.Keys("C-j");
+    term.Literal("b");
+    term.Keys("Enter");
+    EXPECT_TRUE(tnc.ReadUntil("a\nb\r", 5000, mark)) << tnc.Received.substr(mark);
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
