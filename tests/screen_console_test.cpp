@@ -153,11 +153,14 @@ TEST_F(Console, BackspaceOnAnEmptyLineLeavesThePromptAlone) {
     EXPECT_EQ(Trimmed(RowText(1)), "> y");
 }
 
-TEST_F(Console, ReadLineKeepsAtMostMaxCharacters) {
-    host.Keys.TypeAt(0, "HELLOWORLD\r");
+TEST_F(Console, ReadLineKeepsAtMostMaxCharactersAndShowsOnlyThose) {
+    ConsoleWrite("> ");
+    host.Keys.TypeAt(0, "HELLOWORLD\b!\r");
     Text<5> line;
     ReadLine(line);
-    EXPECT_EQ(line.str(), "HELLO");
+    EXPECT_EQ(line.str(), "HELL!");
+    EXPECT_EQ(Trimmed(RowText(1)), "> HELL!");
+    ExpectCursor(1, 2);
 }
 
 TEST_F(Console, ReadLineWaitsForKeysThatComeLater) {

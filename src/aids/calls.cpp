@@ -1,6 +1,7 @@
 // src/aids/calls.cpp — call entry, SELCAL and the call list
 #include "aids/calls.h"
 
+#include "aids/dialogs.h"
 #include "core/common.h"
 #include "core/state.h"
 #include "host/files.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr const char* CallListName = "CALL_LST.SYS";
 constexpr int CallFieldX = 57, CallFieldY = 23, CallFieldWidth = 15;
+constexpr int WindowInnerEdge = 64;  // the entry window spans columns 15 to 65
 
 bool IsAmtor() {
     return State.ModeName == "AMTOR ARQ" || State.ModeName == "AMTOR FEC";
@@ -29,11 +31,11 @@ void ConfirmSelcal() {
         ConsoleWrite(State.TheirSelcal);
         WriteAt(30, 8, "Correct? (Y/N) ");
         Text<80> answer;
-        ReadLine(answer);
+        ReadLineWithin(answer, WindowInnerEdge);
         if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return;
         WriteAt(30, 6, "                 ");
         WriteAt(30, 6, "SELCAL: ");
-        ReadLine(State.TheirSelcal);
+        ReadLineWithin(State.TheirSelcal, WindowInnerEdge);
     }
 }
 
@@ -75,7 +77,7 @@ void EnterCall() {
     OpenWindow(15, 2, 65, 10, State.WindowFore, State.WindowBack, FrameDouble);
     WriteAt(17, 4, "Call: ");
     SetCursor(22, 4);
-    ReadLine(State.TheirCall);
+    ReadLineWithin(State.TheirCall, WindowInnerEdge);
     State.TheirCall = UpperCase(State.TheirCall);
     if (IsAmtor()) ConfirmSelcal();
     CloseWindow();

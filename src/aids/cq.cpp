@@ -81,8 +81,9 @@ void CallCq() {
     SendCq();
     if (ModeIs("AMTOR ARQ")) return;
     if (ModeIs("RTTY") || ModeIs("CW")) State.AutoCqListen = true;
-    if (State.AutoCqCount > 1) {
-        // The line that ended the previous CQ must not start the listen again.
+    // The line that ended the previous CQ must not start the listen again: also when that CQ
+    // was of a cycle that a key or F8 ended while its listen took the rest of the line.
+    if (State.AutoCqCount > 1 || CurrentLineEndsOwnCq()) {
         int moves = 0;
         do AdvanceHistoryLine();
         while (CurrentLineEndsOwnCq() && ++moves < ReviewLines);

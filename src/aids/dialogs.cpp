@@ -2,6 +2,8 @@
 // name and the reading of a number
 #include "aids/dialogs.h"
 
+#include <algorithm>
+
 #include "core/common.h"
 #include "core/text.h"
 #include "host/host.h"
@@ -20,9 +22,15 @@ void RefuseFileName(std::string_view name, std::string_view reason) {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
 
-NumberReply ReadWholeNumber(int32_t low, int32_t high, int32_t& n) {
+int ReadLineWithin(char* chars, int max, int lastColumn) {
+    int x = 0, y = 0;
+    GetCursor(x, y);
+    return ReadLine(chars, std::min(max, lastColumn - x + 1));
+}
+
+NumberReply ReadWholeNumber(int32_t low, int32_t high, int32_t& n, int lastColumn) {
     Text<80> line;
-    ReadLine(line);
+    ReadLineWithin(line, lastColumn);
     std::string_view text = line;
     std::size_t first = text.find_first_not_of(' ');
     if (first == std::string_view::npos) return NumberReply::Empty;

@@ -32,7 +32,7 @@ bool AskFileName(bool load, MessageFileName& file) {
     ConsoleWrite(load ? "File Name:                         "
                       : "Msg File Name:                         ");
     SetCursor(load ? 28 : 31, 12);
-    ReadLine(file.Typed);
+    ReadLineWithin(file.Typed, 69);
     if (file.Typed.empty()) {
         CloseWindow();
         SetCursor(State.SavedCursorX, State.SavedCursorY);
@@ -88,7 +88,7 @@ int AskSlotToChange() {
         ClearArea(55, 23, 79, 23, State.WindowFore, State.WindowBack);
         SetCursor(55, 23);
         int32_t n = 0;
-        if (ReadWholeNumber(0, MessageSlotCount, n) == NumberReply::Number) return n;
+        if (ReadWholeNumber(0, MessageSlotCount, n, 79) == NumberReply::Number) return n;
     }
 }
 

@@ -69,7 +69,7 @@ bool AskStartingNumber(int32_t& start) {
         ConsoleWrite("Starting S/N: ");
         ClearArea(44, 14, 69, 14, State.WindowFore, State.WindowBack);
         SetCursor(44, 14);
-        NumberReply reply = ReadWholeNumber(0, HighestStart, start);
+        NumberReply reply = ReadWholeNumber(0, HighestStart, start, 69);
         if (reply == NumberReply::Empty) return false;
         if (reply == NumberReply::NotANumber) continue;
         if (start == 0) return false;
@@ -79,7 +79,7 @@ bool AskStartingNumber(int32_t& start) {
         ConsoleWrite(", Is that Correct (Y/N)? ");
         SetCursor(56, 16);
         Text<80> answer;
-        ReadLine(answer);
+        ReadLineWithin(answer, 69);
         if (!answer.empty() && IsYes(answer[0])) return true;
     }
 }

@@ -140,6 +140,9 @@ void TextBackground(int back) {
 
 int ReadLine(char* chars, int max) {
     std::array<char, LineBufferSize> line{};
+    // What the line cannot keep is not shown either: a dialog's field never spills out of its
+    // window, where closing the window would leave it behind.
+    int room = std::clamp(max, 0, LineBufferSize);
     int length = 0;
     for (;;) {
         uint8_t key = ConsoleReadKey();
@@ -153,14 +156,13 @@ int ReadLine(char* chars, int max) {
                 --length;
                 EraseBack();
             }
-        } else if (key >= ' ' && length < LineBufferSize) {
+        } else if (key >= ' ' && length < room) {
             line[static_cast<size_t>(length++)] = static_cast<char>(key);
             ConsoleWrite(static_cast<char>(key));
         }
     }
-    int kept = std::clamp(length, 0, std::max(max, 0));
-    std::copy_n(line.begin(), kept, chars);
-    return kept;
+    std::copy_n(line.begin(), length, chars);
+    return length;
 }
 
 void ConsoleWaitKey() {

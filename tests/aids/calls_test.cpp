@@ -133,3 +133,28 @@ TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
     }
     EXPECT_EQ(OpenFiles(), before);
 }
+
+// A paste far longer than the fields: each field takes what it keeps and what fits in the
+// window, and when the window closes the screen around it is as it was.
+TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
+    RecordScreens();
+    State.ModeName = "AMTOR ARQ";
+    std::vector<std::string> before;
+    for (int y = 1; y <= 25; ++y) before.push_back(rig.Row(y));
+    const std::string paste(130, 'k');
+    rig.Extended(0x3F);
+    rig.Type(paste + "\r", 100);
+    rig.Type(paste + "\r", 200);  // not a yes
+    rig.Type(paste + "\r", 300);  // the SELCAL
+    rig.Type("y\r", 400);
+    rig.RunFor(1000);
+    EXPECT_EQ(State.TheirCall.str(), std::string(40, 'K'));
+    EXPECT_EQ(State.TheirSelcal.str(), std::string(27, 'k'));  // columns 38 to 64
+    EXPECT_TRUE(Showed(30, 6, "SELCAL: " + std::string(27, 'k') + "\xba"));
+    EXPECT_TRUE(Showed(30, 8, "Correct? (Y/N) " + std::string(20, 'k') + "\xba"));
+    EXPECT_EQ(OpenWindowCount(), 0);
+    for (int y = 2; y <= 25; ++y) {  // row 1 holds the clock, row 23 the call field
+        if (y == 23) continue;
+        EXPECT_EQ(rig.Row(y), before[static_cast<std::size_t>(y - 1)]) << "row " << y;
+    }
+}
