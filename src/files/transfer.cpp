@@ -77,6 +77,7 @@ bool LineReadsEndMark() {
 void Download(std::string_view command, std::string_view name) {
     TextFile file;
     OpenText(file, name, FileMode::Rewrite);
+    WriteThrough(file);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(command);
     KeepInWindow('T');

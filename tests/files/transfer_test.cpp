@@ -184,3 +184,20 @@ TEST_F(Transfer, DownloadNamesTheFileAfterTheCommandAndSendsTheCommand) {
         EXPECT_FALSE(State.AsciiDownload);
     }
 }
+
+TEST_F(Transfer, DownloadedBytesAreInTheFileWhileTheDownloadStillWaits) {
+    rig.Extended(CtrlF5);
+    rig.Type("D NEWS.TXT\r", 100);
+    rig.Peer().SendAt(rig.Now() + Ms(400), "Club news\r\nThe swap");
+    rig.Type("q", 2000);  // a key ends the download
+    // What the file holds a second after the bytes came, the download still waiting.
+    std::string seen;
+    rig.Host.Screen.Watch = [&] {
+        if (seen.empty() && State.AsciiDownload && rig.Now() >= Ms(1500))
+            seen = dir.Read("NEWS.TXT");
+    };
+    rig.RunFor(2500);
+    rig.Host.Screen.Watch = nullptr;
+    EXPECT_EQ(seen, "Club news\r\nThe swap");
+    EXPECT_FALSE(State.AsciiDownload);
+}
