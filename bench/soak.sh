@@ -55,9 +55,18 @@ for ((second = 0; second < total; second += 5)); do
 done
 tmux -L "$socket" send-keys M-F1
 sleep 1
+echo "  peak RSS: ${first} kB in the first ${window} s, ${last} kB in the last ${window} s"
+# Alt-X: the end sets the TNC up again, waiting for its prompt after each line while the
+# channel goes on.
 tmux -L "$socket" send-keys M-x
-for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$pid" 2>/dev/null && { echo "the program did not end after Alt-X"; exit 1; }
+started=$(date +%s)
+for _ in $(seq 1200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+    echo "the program did not end within 120 s of Alt-X"
+    screen
+    exit 1
+fi
+echo "  ended $(($(date +%s) - started)) s after Alt-X"
 kill "$simpid" 2>/dev/null || true
 wait "$simpid" 2>/dev/null || true
 simpid=
