@@ -9,6 +9,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -286,29 +287,30 @@ void RunWayOut(const Operation& op, const WayOut& w) {
     EXPECT_FALSE(std::filesystem::exists(run.dir + "/notes.txt"));
 }
 
+// A tmpfs of a few blocks is mounted for a file error.
+bool CanMountSmallFileSystems() {
+    return geteuid() == 0;
+}
+
 // The ways out of one operation, each in a program of its own, side by side.
 void RunEveryWayOut(const Operation& op) {
     std::vector<std::thread> runs;
     for (const WayOut& w : Ways) {
         if (w.way == Way::AltX && !op.altX) continue;
         if (w.way == Way::FileError && !op.failsOnFullDisk) continue;
+        if (w.way == Way::FileError && !CanMountSmallFileSystems()) {
+            std::printf("[ SKIPPED  ] %s, file error: a small full file system needs root\n",
+                        op.name);
+            continue;
+        }
         runs.emplace_back([&op, &w] { RunWayOut(op, w); });
     }
     for (std::thread& t : runs) t.join();
 }
 
-bool CanMountSmallFileSystems() {
-    return geteuid() == 0;
-}
-
 }  // namespace
 
-struct WaysOut : ::testing::Test {
-    void SetUp() override {
-        if (!CanMountSmallFileSystems())
-            GTEST_SKIP() << "a file error needs a small full file system: run as root to mount one";
-    }
-};
+struct WaysOut : ::testing::Test {};
 
 TEST_F(WaysOut, FromAScriptWaitingForAConnect) {
     RunEveryWayOut({"a script waiting for a connect", WaitingScript, true, "", false, nullptr});
