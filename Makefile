@@ -4,7 +4,7 @@ TEST_BUILD := build/asan
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test bench setup format clean
+.PHONY: all build run test bench soak setup format clean
 
 all: build
 
@@ -30,6 +30,12 @@ bench: build
 	@scripts/setup.sh --bench
 	@bench/run.sh $(BUILD)
 	@bench/network.sh $(BUILD)
+
+# An hour of heavy traffic in virtual time, then SOAK_MINUTES (default 10) for real in tmux.
+soak: build
+	@cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON >/dev/null
+	@cmake --build $(TEST_BUILD) -j $(JOBS) --target tidemark_tests
+	@bench/soak.sh $(BUILD) $(TEST_BUILD)
 
 format:
 	@clang-format -i $$(git ls-files '*.cpp' '*.h')

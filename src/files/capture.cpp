@@ -57,6 +57,7 @@ void StartCapture() {
         CloseText(captureFile);
     }
     OpenText(captureFile, CaptureFileName, FileMode::Append);
+    WriteThrough(captureFile);
     oldestUnwritten = -1;
     WriteMarker(13, "[CTD]");
 }

@@ -229,6 +229,7 @@ void OpenMailFile() {
     State.MailNumber = static_cast<int16_t>(n);
     WriteCounter(n);
     OpenText(mailFile, MailFileName(n), FileMode::Rewrite);
+    WriteThrough(mailFile);
 }
 
 void CloseMailFile() {

@@ -77,6 +77,7 @@ bool LineReadsEndMark() {
 void Download(std::string_view command, std::string_view name) {
     TextFile file;
     OpenText(file, name, FileMode::Rewrite);
+    WriteThrough(file);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(command);
     KeepInWindow('T');
@@ -91,8 +92,9 @@ void Download(std::string_view command, std::string_view name) {
         char c = WaitCharOrKey();
         if (!State.CharReady) break;
         AppendToHistory(c);
-        ConsoleWrite(c);
+        // As in the main loop: a cursor left below the window by a line end scrolls it first.
         KeepInWindow('R');
+        ConsoleWrite(c);
         WriteText(file, std::string_view(&c, 1));
         if (State.PrinterEcho) PrintReceived(c);
         if (c == CarriageReturn) AdvanceHistoryLine();

@@ -280,6 +280,10 @@ void WriteTextLine(TextFile& file, std::string_view text) {
     WriteText(file, "\r\n");
 }
 
+void WriteThrough(TextFile& file) {
+    if (file.Handle) std::setvbuf(file.Handle, nullptr, _IONBF, 0);
+}
+
 void FlushText(TextFile& file) {
     if (!file.Handle) return;
     if (std::fflush(file.Handle) != 0) FileError(101, file.Name, errno);

@@ -59,6 +59,9 @@ bool ReadTextLine(TextFile& file, Text<N>& line) {
 bool AtEndOfFile(TextFile& file);
 void WriteText(TextFile& file, std::string_view text);
 void WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR LF
+// Each write goes to the system at once, unbuffered: a file of received text then holds every
+// byte taken from the line, also when the program is killed by a signal a moment later.
+void WriteThrough(TextFile& file);
 // Puts what is buffered on the disk itself now; the file stays open.
 void FlushText(TextFile& file);
 void CloseText(TextFile& file);

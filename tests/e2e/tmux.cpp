@@ -2,6 +2,7 @@
 #include "tmux.h"
 
 #include <unistd.h>
+#include <atomic>
 
 #include <array>
 #include <chrono>
@@ -78,7 +79,7 @@ std::string Quote(std::string_view s) {
 }  // namespace
 
 Tmux::Tmux(const std::string& command, const std::string& directory) {
-    static int counter = 0;
+    static std::atomic<int> counter = 0;  // tests may run several terminals side by side
     Socket = "tidemark-e2e-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
     Shell("tmux -L " + Socket + " -f /dev/null new-session -d -x 80 -y 25 -c " + Quote(directory) +
           " " + Quote(command));

@@ -102,6 +102,17 @@ TEST_F(Capture, CapturedTextIsOnDiskWithinASecondWhileTheCaptureStaysOpen) {
     EXPECT_TRUE(State.CaptureOpen);
 }
 
+TEST_F(Capture, EachCapturedByteIsWithTheSystemAsItIsTaken) {
+    // A signal that kills the program a moment later loses nothing that was shown.
+    Press(AltF1);
+    rig.Peer().SendAt(rig.Now(), "first");
+    ASSERT_TRUE(rig.RunUntil([&] { return rig.ScreenShows("first"); }));
+    EXPECT_EQ(Captured(), "first");
+    rig.Peer().SendAt(rig.Now(), "\r\n");
+    ASSERT_TRUE(rig.RunUntilQuiet());
+    EXPECT_EQ(Captured(), "first\r\n");
+}
+
 TEST_F(Capture, AutoCapturedContactHoldsBothMarksAndEndsBeforeTheLastLetter) {
     State.TheirCall = "N0BOX-1";
     State.AutoCapture = true;

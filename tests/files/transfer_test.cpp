@@ -184,3 +184,36 @@ TEST_F(Transfer, DownloadNamesTheFileAfterTheCommandAndSendsTheCommand) {
         EXPECT_FALSE(State.AsciiDownload);
     }
 }
+
+TEST_F(Transfer, DownloadedBytesAreInTheFileWhileTheDownloadStillWaits) {
+    rig.Extended(CtrlF5);
+    rig.Type("D NEWS.TXT\r", 100);
+    rig.Peer().SendAt(rig.Now() + Ms(400), "Club news\r\nThe swap");
+    rig.Type("q", 2000);  // a key ends the download
+    // What the file holds a second after the bytes came, the download still waiting.
+    std::string seen;
+    rig.Host.Screen.Watch = [&] {
+        if (seen.empty() && State.AsciiDownload && rig.Now() >= Ms(1500))
+            seen = dir.Read("NEWS.TXT");
+    };
+    rig.RunFor(2500);
+    rig.Host.Screen.Watch = nullptr;
+    EXPECT_EQ(seen, "Club news\r\nThe swap");
+    EXPECT_FALSE(State.AsciiDownload);
+}
+
+TEST_F(Transfer, DownloadedTextAfterALineEndOnTheLastRowScrollsTheWindow) {
+    std::string lines;
+    for (int n = 1; n <= 14; ++n) lines += "line " + std::to_string(n) + "\r\n";
+    rig.Peer().SendAt(rig.Now(), lines);
+    ASSERT_TRUE(rig.RunUntilQuiet());
+    ASSERT_EQ(rig.CursorY(), 17);  // the line end on row 16 left the cursor below the window
+    std::string rule = rig.Row(17);
+    rig.Extended(CtrlF5);
+    rig.Type("D NEWS.TXT\r", 100);
+    rig.Peer().SendAt(rig.Now() + Ms(400), "FILE NOT FOUND");
+    rig.Type("q", 1500);
+    rig.RunFor(2000);
+    EXPECT_EQ(rig.Row(17), rule);
+    EXPECT_EQ(rig.Text(1, 16, 14), "FILE NOT FOUND");
+}
