@@ -2,7 +2,8 @@
 # Installs the Debian packages the build, the tests and the demo need, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -eu
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux)
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux clang
+    libclang-rt-14-dev)
 [ "${1:-}" = "--bench" ] && packages+=(picocom)
 missing=()
 for p in "${packages[@]}"; do
