@@ -16,12 +16,14 @@
 
 namespace {
 
-// One directory for the whole run, removed at its end.
+// One directory for the whole run, under TMPDIR (fuzz/run.sh gives one of its own and removes
+// it: libFuzzer may end the process without running destructors).
 struct FuzzDir {
     std::string Path;
     FuzzDir() {
-        char pattern[] = "/tmp/tidemark-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) abort();
+        const char* base = getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/tidemark-fuzz-XXXXXX";
+        if (!mkdtemp(pattern.data())) abort();
         Path = pattern;
         std::filesystem::current_path(Path);
     }

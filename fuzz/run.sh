@@ -13,6 +13,10 @@ if [ ${#targets[@]} -eq 0 ]; then
     for dir in "$source_dir"/corpus/*/; do targets+=("$(basename "$dir")"); done
 fi
 mkdir -p "$build/fuzz/artifacts" "$build/fuzz/logs"
+# The targets' working directories, gone at the end whatever way a target ends.
+export TMPDIR
+TMPDIR=$(mktemp -d "$build/fuzz/tmp.XXXXXX")
+trap 'rm -rf "$TMPDIR"' EXIT
 failed=0
 for target in "${targets[@]}"; do
     mkdir -p "$build/fuzz/corpus/$target"
