@@ -1,10 +1,14 @@
 # Two commands for a newcomer: `make run` and `make test`. `make` alone builds build/tidemark.
 BUILD := build
 TEST_BUILD := build/asan
+FUZZ_BUILD := build/fuzz
+# Seconds per fuzz target: `make fuzz` runs each this long; `make test` runs each a few.
+FUZZ_SECONDS ?= 60
+FUZZ_TEST_SECONDS ?= 3
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all build run test bench soak setup format clean
+.PHONY: all build run test fuzz fuzz-build bench soak setup format clean
 
 all: build
 
@@ -24,7 +28,19 @@ run: build
 test: setup
 	@cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets of fuzz/, built by clang with libFuzzer, AddressSanitizer and UBSan.
+fuzz-build: setup
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_FUZZ=ON \
+		-DTIDEMARK_TESTS=OFF -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+
+# Runs every fuzz target for FUZZ_SECONDS on its seed corpus, one after the other, and prints
+# the inputs run by each; a crash or hang fails it, with the input under build/fuzz/fuzz/artifacts.
+fuzz: fuzz-build
+	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@scripts/setup.sh --bench

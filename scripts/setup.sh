@@ -2,8 +2,10 @@
 # Installs the Debian packages the build, the tests and the demo need, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -eu
-# ser2net: the serial-over-network server the network line tests run in front of a pseudo-terminal.
-packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net)
+# ser2net: the serial-over-network server the network line tests run in front of a pseudo-terminal;
+# clang and its runtime: the fuzz targets, which make test runs briefly.
+packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
+    libclang-rt-14-dev)
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
 [ "${1:-}" = "--bench" ] && packages+=(picocom libgensio-dev)
 missing=()

@@ -130,12 +130,17 @@ int64_t SimPeer::CharMicros() const {
 void SimPeer::Write(uint8_t byte) {
     int64_t now = Clock->NowMicros + CharMicros();
     Received.push_back({now, byte});
-    std::string text = ReceivedText();
+    // Only the newest bytes can complete a trigger: a long exchange costs no more per byte.
+    auto endsWith = [this](const std::string& trigger) {
+        if (Received.size() < trigger.size()) return false;
+        size_t from = Received.size() - trigger.size();
+        for (size_t k = 0; k < trigger.size(); ++k)
+            if (Received[from + k].Byte != static_cast<uint8_t>(trigger[k])) return false;
+        return true;
+    };
     for (size_t i = 0; i < Replies.size(); ++i) {
         const Reply& r = Replies[i];
-        if (text.size() < r.Trigger.size() ||
-            text.compare(text.size() - r.Trigger.size(), r.Trigger.size(), r.Trigger) != 0)
-            continue;
+        if (!endsWith(r.Trigger)) continue;
         SendAt(now + r.DelayMicros, r.Answer);
         if (!r.Repeat) {
             Replies.erase(Replies.begin() + static_cast<long>(i));
@@ -207,8 +212,12 @@ uint8_t SimKeyboard::ReadKey() {
     return Queue[Next++].Byte;
 }
 
+// A key already waiting is no event to wait for: a pause with a key typed ahead still passes
+// in one step, not a microsecond at a time.
 int64_t SimKeyboard::NextEvent() const {
-    return Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
+    for (size_t i = Next; i < Queue.size(); ++i)
+        if (Queue[i].Micros > Clock->NowMicros) return Queue[i].Micros;
+    return INT64_MAX;
 }
 
 void SimMouse::At(int64_t micros, MouseReport::Kind what, int column, int row,
