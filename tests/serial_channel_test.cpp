@@ -224,6 +224,23 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
     }
 }
 
+// A TNC that never stops talking, and never with a colon, holds neither wait for ever.
+TEST_F(SerialChannel, EndlessChatterEndsTheFlushAndLetsAKeyEndThePromptWait) {
+    // Faster than the flush drops, then as fast as it drops with gaps under its quiet time.
+    for (int64_t at = 1 * Ms; at < 5000 * Ms; at += 1 * Ms) tnc.SendAt(at, "R");
+    for (int64_t at = 5000 * Ms; at < 40000 * Ms; at += 20 * Ms) tnc.SendAt(at, "R");
+    FlushReceive();
+    EXPECT_GE(Now(), 10000 * Ms);
+    EXPECT_LT(Now(), 10200 * Ms);
+    int64_t start = Now();
+    host.Keys.TypeAt(start + 3000 * Ms, "a");   // typed ahead while the TNC still talks
+    host.Keys.TypeAt(start + 13000 * Ms, "q");  // after 10 s of chatter: ends the wait
+    EXPECT_FALSE(WaitForPrompt());
+    EXPECT_GE(Now(), start + 10000 * Ms);
+    EXPECT_LT(Now(), start + 10100 * Ms);
+    EXPECT_EQ(host.Keys.Queue.size() - host.Keys.Next, 1u) << "the first key ended it";
+}
+
 // The driver's errors and the prompt wait's offer, written on the transmit window's last row,
 // scroll the window instead of writing over the status box's frame on row 22.
 TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
