@@ -254,19 +254,27 @@ TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
         {"prompt wait", [] { WaitForPrompt(); },
          "Waiting for the TNC's prompt on COM1 - a key stops waiting"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        DrawScreenFrame();
-        std::string frame = Row(22);
-        host.Keys.TypeAt(Now() + 3000 * Ms, "q");
-        SetCursor(7, 21);
-        c.write();
-        EXPECT_EQ(Row(22), frame);
-        bool shown = false;
-        for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(Video().CursorY, 21);
-        EXPECT_EQ(State.TxCursorY, 21);
+    // The cursor on the window's last row, or left in the status box: the message comes in the
+    // transmit window all the same and no frame row moves.
+    for (int startRow : {21, 22, 23, 24, 25}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " from row " + std::to_string(startRow));
+            ClearScreen();
+            DrawScreenFrame();
+            ShowStatusLine();
+            std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
+            host.Keys.TypeAt(Now() + 3000 * Ms, "q");
+            State.TxCursorX = 7;
+            State.TxCursorY = 21;
+            SetCursor(7, startRow);
+            c.write();
+            for (int i = 0; int y : {1, 2, 17, 22, 23, 24, 25}) EXPECT_EQ(Row(y), frame[i++]) << y;
+            bool shown = false;
+            for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(Video().CursorY, 21);
+            EXPECT_EQ(State.TxCursorY, 21);
+        }
     }
 }
 

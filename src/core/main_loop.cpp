@@ -141,6 +141,11 @@ void KeepInWindow(char which) {
 }
 
 void WriteInWindow(std::string_view text) {
+    // A cursor left in the status box would take the text there, and a line end on row 25
+    // scrolls the whole screen, frame and all: the text goes to the transmit window instead.
+    int x, y;
+    GetCursor(x, y);
+    if (OpenWindowCount() == 0 && y > 22) SetCursor(State.TxCursorX, State.TxCursorY);
     for (char c : text) {
         KeepInWindow(WindowAtCursor());
         ConsoleWrite(c);
