@@ -141,14 +141,16 @@ void KeepInWindow(char which) {
 }
 
 void WriteInWindow(std::string_view text) {
-    // A cursor left in the status box would take the text there, and a line end on row 25
-    // scrolls the whole screen, frame and all: the text goes to the transmit window instead.
+    // A cursor left in the status box, or a dialog's there, would take the text there, and a
+    // line end on row 25 scrolls the whole screen, frame and all: the text goes to the
+    // transmit window instead (under a dialog, until it closes).
     int x, y;
     GetCursor(x, y);
-    if (OpenWindowCount() == 0 && y > 22) SetCursor(State.TxCursorX, State.TxCursorY);
+    bool moved = y > 22;
+    if (moved) SetCursor(State.TxCursorX, State.TxCursorY);
     for (char c : text) {
-        KeepInWindow(WindowAtCursor());
+        KeepInWindow(moved ? 'T' : WindowAtCursor());
         ConsoleWrite(c);
     }
-    KeepInWindow(WindowAtCursor());
+    KeepInWindow(moved ? 'T' : WindowAtCursor());
 }
