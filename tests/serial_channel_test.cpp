@@ -278,19 +278,24 @@ TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
     }
 }
 
-// A dialog reaching into the status box, the cursor in it: the frame stays where it is.
-TEST_F(SerialChannel, AMessageUnderADialogInTheStatusBoxScrollsNothing) {
-    DrawScreenFrame();
-    ShowStatusLine();
-    std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
-    State.TxCursorX = 1;
-    State.TxCursorY = 21;
-    OpenWindow(10, 15, 60, 25, 15, 1, 2);
-    SetCursor(12, 24);
-    host.Keys.TypeAt(Now() + 3000 * Ms, "q");
-    WaitForPrompt();
-    CloseWindow();
-    for (int i = 0; int y : {1, 2, 17, 22, 23, 24, 25}) EXPECT_EQ(Row(y), frame[i++]) << y;
+// A dialog reaching into the status box, the cursor in it or on the transmit window's last
+// row: the frame stays where it is.
+TEST_F(SerialChannel, AMessageUnderADialogScrollsNothingAndKeepsTheFrame) {
+    for (int startRow : {24, 21}) {
+        SCOPED_TRACE(startRow);
+        ClearScreen();
+        DrawScreenFrame();
+        ShowStatusLine();
+        std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
+        State.TxCursorX = 1;
+        State.TxCursorY = 21;
+        OpenWindow(10, 15, 60, 25, 15, 1, 2);
+        SetCursor(12, startRow);
+        host.Keys.TypeAt(Now() + 3000 * Ms, "q");
+        WaitForPrompt();
+        CloseWindow();
+        for (int i = 0; int y : {1, 2, 17, 22, 23, 24, 25}) EXPECT_EQ(Row(y), frame[i++]) << y;
+    }
 }
 
 TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {

@@ -143,14 +143,14 @@ void KeepInWindow(char which) {
 void WriteInWindow(std::string_view text) {
     // A cursor left in the status box, or a dialog's there, would take the text there, and a
     // line end on row 25 scrolls the whole screen, frame and all: the text goes to the
-    // transmit window instead (under a dialog, until it closes).
+    // transmit window instead, and stays in its rows under a dialog too (until it closes).
     int x, y;
     GetCursor(x, y);
-    bool moved = y > 22;
-    if (moved) SetCursor(State.TxCursorX, State.TxCursorY);
+    if (y > 22) SetCursor(State.TxCursorX, State.TxCursorY);
+    char which = y > 17 ? 'T' : WindowAtCursor();
     for (char c : text) {
-        KeepInWindow(moved ? 'T' : WindowAtCursor());
+        KeepInWindow(which);
         ConsoleWrite(c);
     }
-    KeepInWindow(moved ? 'T' : WindowAtCursor());
+    KeepInWindow(which);
 }
