@@ -223,6 +223,23 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
     }
 }
 
+// A TNC that never stops talking, and never with a colon, holds neither wait for ever.
+TEST_F(SerialChannel, EndlessChatterEndsTheFlushAndLetsAKeyEndThePromptWait) {
+    // Faster than the flush drops, then as fast as it drops with gaps under its quiet time.
+    for (int64_t at = 1 * Ms; at < 5000 * Ms; at += 1 * Ms) tnc.SendAt(at, "R");
+    for (int64_t at = 5000 * Ms; at < 40000 * Ms; at += 20 * Ms) tnc.SendAt(at, "R");
+    FlushReceive();
+    EXPECT_GE(Now(), 10000 * Ms);
+    EXPECT_LT(Now(), 10200 * Ms);
+    int64_t start = Now();
+    host.Keys.TypeAt(start + 3000 * Ms, "a");   // typed ahead while the TNC still talks
+    host.Keys.TypeAt(start + 13000 * Ms, "q");  // after 10 s of chatter: ends the wait
+    EXPECT_FALSE(WaitForPrompt());
+    EXPECT_GE(Now(), start + 10000 * Ms);
+    EXPECT_LT(Now(), start + 10100 * Ms);
+    EXPECT_EQ(host.Keys.Queue.size() - host.Keys.Next, 1u) << "the first key ended it";
+}
+
 // The driver's errors and the prompt wait's offer, written on the transmit window's last row,
 // scroll the window instead of writing over the status box's frame on row 22.
 TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
@@ -236,19 +253,47 @@ TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
         {"prompt wait", [] { WaitForPrompt(); },
          "Waiting for the TNC's prompt on COM1 - a key stops waiting"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The cursor on the window's last row, or left in the status box: the message comes in the
+    // transmit window all the same and no frame row moves.
+    for (int startRow : {21, 22, 23, 24, 25}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " from row " + std::to_string(startRow));
+            ClearScreen();
+            DrawScreenFrame();
+            ShowStatusLine();
+            std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
+            host.Keys.TypeAt(Now() + 3000 * Ms, "q");
+            State.TxCursorX = 7;
+            State.TxCursorY = 21;
+            SetCursor(7, startRow);
+            c.write();
+            for (int i = 0; int y : {1, 2, 17, 22, 23, 24, 25}) EXPECT_EQ(Row(y), frame[i++]) << y;
+            bool shown = false;
+            for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(Video().CursorY, 21);
+            EXPECT_EQ(State.TxCursorY, 21);
+        }
+    }
+}
+
+// A dialog reaching into the status box, the cursor in it or on the transmit window's last
+// row: the frame stays where it is.
+TEST_F(SerialChannel, AMessageUnderADialogScrollsNothingAndKeepsTheFrame) {
+    for (int startRow : {24, 21}) {
+        SCOPED_TRACE(startRow);
+        ClearScreen();
         DrawScreenFrame();
-        std::string frame = Row(22);
+        ShowStatusLine();
+        std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
+        State.TxCursorX = 1;
+        State.TxCursorY = 21;
+        OpenWindow(10, 15, 60, 25, 15, 1, 2);
+        SetCursor(12, startRow);
         host.Keys.TypeAt(Now() + 3000 * Ms, "q");
-        SetCursor(7, 21);
-        c.write();
-        EXPECT_EQ(Row(22), frame);
-        bool shown = false;
-        for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
-        EXPECT_TRUE(shown);
-        EXPECT_EQ(Video().CursorY, 21);
-        EXPECT_EQ(State.TxCursorY, 21);
+        WaitForPrompt();
+        CloseWindow();
+        for (int i = 0; int y : {1, 2, 17, 22, 23, 24, 25}) EXPECT_EQ(Row(y), frame[i++]) << y;
     }
 }
 

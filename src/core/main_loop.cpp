@@ -141,9 +141,16 @@ void KeepInWindow(char which) {
 }
 
 void WriteInWindow(std::string_view text) {
+    // A cursor left in the status box, or a dialog's there, would take the text there, and a
+    // line end on row 25 scrolls the whole screen, frame and all: the text goes to the
+    // transmit window instead, and stays in its rows under a dialog too (until it closes).
+    int x, y;
+    GetCursor(x, y);
+    if (y > 22) SetCursor(State.TxCursorX, State.TxCursorY);
+    char which = y > 17 ? 'T' : WindowAtCursor();
     for (char c : text) {
-        KeepInWindow(WindowAtCursor());
+        KeepInWindow(which);
         ConsoleWrite(c);
     }
-    KeepInWindow(WindowAtCursor());
+    KeepInWindow(which);
 }

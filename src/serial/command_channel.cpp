@@ -19,6 +19,9 @@ constexpr int QuietMillis = 75;
 constexpr int DropPauseMillis = 2;
 constexpr int PacketEscapeMillis = 200;
 constexpr int64_t PromptPatienceMicros = 2000000;
+// A TNC that never stops talking would hold a flush or a prompt wait for ever, the keyboard
+// unread: after this long the flush gives up and a key ends the prompt wait.
+constexpr int64_t LongestChatterMicros = 10000000;
 
 bool RingHoldsCharacter(const SerialPortState& p) {
     DisableInterrupts();
@@ -68,8 +71,12 @@ void SendToTnc(int port, std::string_view text) {
 
 void FlushReceive() {
     SerialPortState& p = State.Ports[State.ActivePort == 2 ? 2 : 1];
+    int64_t begun = TheClock().Micros();
+    auto chattering = [&] {
+        return RingHoldsCharacter(p) && TheClock().Micros() - begun < LongestChatterMicros;
+    };
     do {
-        while (RingHoldsCharacter(p)) {
+        while (chattering()) {
             // Interrupts stay off through the pause: the TNC's chatter piles up unseen.
             DisableInterrupts();
             p.RingHead = static_cast<uint16_t>((p.RingHead + 1) % RingSize);
@@ -77,7 +84,7 @@ void FlushReceive() {
             EnableInterrupts();
         }
         Delay(QuietMillis);
-    } while (RingHoldsCharacter(p));
+    } while (chattering());
 }
 
 bool WaitForPrompt() {
@@ -87,6 +94,7 @@ bool WaitForPrompt() {
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
     int port = State.ActivePort;
     int64_t start = TheClock().Micros();
+    const int64_t begun = start;
     bool shown = false;
     for (;;) {
         uint8_t c = 0;
@@ -96,7 +104,10 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
             if (!shown) start = TheClock().Micros();
             continue;
         }
-        if (shown && TheKeyboard().KeyPressed()) {
+        // A TNC that talks on and on without a colon is waited for that long before a key
+        // may end the wait, the offer or not.
+        bool chattered = TheClock().Micros() - begun >= LongestChatterMicros;
+        if ((shown || chattered) && TheKeyboard().KeyPressed()) {
             // The key only ends the wait: an extended key goes with its scan code.
             if (TheKeyboard().ReadKey() == 0) TheKeyboard().ReadKey();
             return false;

@@ -290,5 +290,26 @@ TEST_F(SimulatorProgram, RefusesABadWorldFile) {
     EXPECT_EQ(WaitForExit(sim.pid), 2);
 }
 
+// A hostile world's line goes away under the terminal program: the pseudo-terminal is closed.
+TEST_F(SimulatorProgram, AHostileLineHangsUpUnderItsPeer) {
+    fs::path world = dir / "hostile.world";
+    std::ofstream(world) << "hostile hangup 0.3\n";
+    fs::path log = dir / "sim.log";
+    Simulator sim = Start({"--world", world.string(), "--log", log.string()});
+    ASSERT_TRUE(sim.ptyPath.starts_with("/dev/pts/")) << sim.ptyPath;
+    int fd = open(sim.ptyPath.c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "ECHO OFF\r", 9), 9);
+    EXPECT_EQ(ReadUntil(fd, "cmd:"), "ECHO OFF\r\ncmd:");
+    EXPECT_EQ(WaitForExit(sim.pid), 0) << "the simulator ends while its peer still holds the line";
+    struct pollfd p = {fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    EXPECT_TRUE(p.revents & POLLHUP) << "the peer sees the line gone";
+    close(fd);
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("hangs up: the line is gone"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace tncsim

@@ -2,6 +2,7 @@
 // answers to command lines.
 #include <cstdlib>
 
+#include "hostile.h"
 #include "sim_internal.h"
 #include "text_util.h"
 
@@ -93,7 +94,7 @@ void Answer(SimTnc& sim, const std::vector<std::string>& lines) {
         Emit(sim, line);
         Emit(sim, "\r\n");
     }
-    Emit(sim, "cmd:");
+    EmitPromptText(sim);
 }
 
 // A bad command: '$' under the character where the trouble starts, counted from the prompt's
@@ -150,7 +151,9 @@ void RunAction(SimTnc& sim, std::string_view name, std::string_view args, size_t
         return;
     }
     if (name == "MHEARD") {
-        return Answer(sim, HeardList(sim));
+        if (!sim.world.hostile.endlessHeard) return Answer(sim, HeardList(sim));
+        Emit(sim, "\r\n");
+        return StartEndlessHeard(sim);
     }
     if (name == "CONVERSE" || name == "K") {
         sim.mode = TncMode::Converse;

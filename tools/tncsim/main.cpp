@@ -228,9 +228,17 @@ int Run(const Options& options) {
     std::string unsent;  // bytes on their way to the terminal, as the line delivers them
     char buffer[4096];
     line.Check(pty.master, log, 0);
+    // A hostile world's line goes away a while after the peer came (hostile.h).
+    const tncsim::SimTime hangup = sim.world.hostile.hangup;
+    tncsim::SimTime hangupAt = tncsim::kNever;
 
     while (!stopRequested) {
         int64_t now = elapsed();
+        if (hangup >= 0 && pty.heldSlave < 0 && hangupAt == tncsim::kNever) hangupAt = now + hangup;
+        if (now >= hangupAt) {
+            log.Note(now, "hangs up: the line is gone");
+            break;
+        }
         tncsim::SimAdvance(sim, now);
         line.Check(pty.master, log, now);
         for (const std::string& notice : tncsim::SimTakeNotices(sim)) log.Note(now, notice);
@@ -247,7 +255,8 @@ int Run(const Options& options) {
             {pty.master, static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0},
             {pty.openWatch, POLLIN, 0}};
         nfds_t count = pty.openWatch >= 0 ? 2 : 1;
-        tncsim::SimTime wake = std::min(tncsim::SimNextWake(sim), elapsed() + kLineCheckMs);
+        tncsim::SimTime wake =
+            std::min({tncsim::SimNextWake(sim), elapsed() + kLineCheckMs, hangupAt});
         int64_t wait = std::max<int64_t>(wake - elapsed(), 0);
         struct timespec timeout {};
         timeout.tv_sec = wait / 1000;

@@ -16,7 +16,7 @@ void LinkEnded(SimTnc& sim) {
     // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
     // stays in converse mode, and only a device already in command mode gives its prompt.
     if (sim.mode == TncMode::Converse && SettingOn(sim, "NEWMODE")) sim.mode = TncMode::Command;
-    if (sim.mode == TncMode::Command) Emit(sim, "cmd:");
+    if (sim.mode == TncMode::Command) EmitPromptText(sim);
 }
 
 void ConnectAnswered(SimTnc& sim, const SimEvent& event) {

@@ -15,6 +15,8 @@ void Emit(SimTnc& sim, std::string_view bytes);
 void EmitLine(SimTnc& sim, std::string_view text);
 // The command prompt, after a line end.
 void EmitPrompt(SimTnc& sim);
+// The prompt alone; a hostile device gives none.
+void EmitPromptText(SimTnc& sim);
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station = -1);
 // A world text with {MYCALL} filled in.
 std::string Expand(const SimTnc& sim, std::string_view text);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "hostile.h"
 #include "sim_internal.h"
 #include "text_util.h"
 
@@ -107,6 +108,7 @@ void FireNext(SimTnc& sim, SimTime when) {
             return;
         }
     }
+    if (FireHostile(sim, when)) return;
     auto earliest = sim.events.begin();
     if (earliest == sim.events.end() || earliest->second.due != when) return;
     SimEvent event = std::move(earliest->second);
@@ -140,7 +142,12 @@ void EmitLine(SimTnc& sim, std::string_view text) {
 }
 
 void EmitPrompt(SimTnc& sim) {
-    Emit(sim, "\r\ncmd:");
+    Emit(sim, "\r\n");
+    EmitPromptText(sim);
+}
+
+void EmitPromptText(SimTnc& sim) {
+    if (!sim.world.hostile.noPrompt) Emit(sim, "cmd:");
 }
 
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station) {
@@ -177,6 +184,7 @@ void SimStart(SimTnc& sim, World world, int64_t clock) {
     InitSettings(sim);
     for (const Traffic& t : sim.world.traffic) sim.trafficDue.push_back(t.first);
     for (const Broadcast& b : sim.world.broadcasts) sim.broadcastDue.push_back(b.first);
+    StartHostile(sim);
     // The stations of the world have been on the air before the device was switched on.
     for (const Station& s : sim.world.stations) {
         if (s.kind != StationKind::Hf) NoteHeard(sim, s.call, true);
@@ -185,6 +193,7 @@ void SimStart(SimTnc& sim, World world, int64_t clock) {
 
 void SimReceive(SimTnc& sim, std::string_view bytes, SimTime now) {
     SimAdvance(sim, now);
+    if (!bytes.empty()) StopEndlessHeard(sim);
     for (char c : bytes) ReceiveByte(sim, c);
 }
 
@@ -193,7 +202,7 @@ SimTime SimNextWake(const SimTnc& sim) {
     for (SimTime due : sim.trafficDue) next = std::min(next, due);
     for (SimTime due : sim.broadcastDue) next = std::min(next, due);
     if (!sim.events.empty()) next = std::min(next, sim.events.begin()->second.due);
-    return next;
+    return std::min(next, HostileNextWake(sim));
 }
 
 void SimAdvance(SimTnc& sim, SimTime now) {

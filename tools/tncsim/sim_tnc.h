@@ -105,6 +105,12 @@ struct SimTnc {
     std::vector<SimTime> trafficDue;    // by world traffic entry
     std::vector<SimTime> broadcastDue;  // by world broadcast entry
     std::vector<HeardStation> heard;
+    // The hostile station (hostile.h): when each periodic act is next due (escapes, long
+    // lines, link texts, mail notices), how many were sent, and an endless heard list.
+    std::vector<SimTime> hostileDue;
+    size_t hostileRound = 0;
+    SimTime endlessHeardDue = kNever;
+    size_t endlessHeardCount = 0;
 
     std::string output;  // bytes for the terminal, not yet taken
     bool outputAtLineStart = true;

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "hostile.h"
 #include "text_util.h"
 
 namespace tncsim {
@@ -40,15 +41,6 @@ std::string Unescape(std::string_view text) {
 // Longer times are taken as a day: nothing in a test or a demo waits longer.
 constexpr double kLongestSeconds = 86400;
 constexpr double kFastestScale = 1000;
-
-bool ParseSeconds(std::string_view word, SimTime& out) {
-    std::string text(word);
-    char* end = nullptr;
-    double seconds = std::strtod(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(seconds >= 0)) return false;
-    out = static_cast<SimTime>(std::llround(std::min(seconds, kLongestSeconds) * 1000));
-    return true;
-}
 
 bool ParseKind(std::string_view word, StationKind& kind) {
     struct Name {
@@ -113,6 +105,7 @@ struct WorldReader {
                 static_cast<int>(std::clamp<double>(baud, kSlowestBaud, kFastestBaud)));
             return "";
         }
+        if (name == "HOSTILE") return ParseHostile(w, world);
         if (name == "FRAME") {
             return ParseFrame(w[2], world.line) ? "" : "frame is like 8N1";
         }
@@ -264,11 +257,24 @@ struct WorldReader {
             world.broadcasts.push_back(b);
             return "";
         }
+        if (key == "HOSTILE") {
+            textTarget = nullptr;
+            return ParseHostile(w, world);
+        }
         return StationLine(key, w, rest);
     }
 };
 
 }  // namespace
+
+bool ParseSeconds(std::string_view word, SimTime& out) {
+    std::string text(word);
+    char* end = nullptr;
+    double seconds = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(seconds >= 0)) return false;
+    out = static_cast<SimTime>(std::llround(std::min(seconds, kLongestSeconds) * 1000));
+    return true;
+}
 
 bool ParseWorld(std::string_view text, World& world, std::string& error) {
     WorldReader reader{world};

@@ -54,6 +54,9 @@
 //                              with '*' repeated the frame
 //   broadcast FIRST EVERY MODE TEXT
 //                              text received on HF in MODE (RTTY, ASCII, CW, AMTOR, NAVTEX)
+//
+//   hostile BEHAVIOUR ...      a broken or malicious station (hostile.h); "set hostile on"
+//                              switches on all its behaviours but the hang-up
 #pragma once
 
 #include <cstdint>
@@ -118,6 +121,14 @@ struct Broadcast {
     std::string text;
 };
 
+// A broken or malicious station's behaviours (hostile.h); an interval of 0 is off.
+struct Hostile {
+    SimTime escapes = 0, longLines = 0, linkTexts = 0, mailNotice = 0;
+    bool endlessHeard = false;
+    bool noPrompt = false;
+    SimTime hangup = -1;  // -1: the line stays
+};
+
 struct World {
     std::string mycall = "N0CALL";
     SimTime failTime = 30000;
@@ -131,12 +142,16 @@ struct World {
     std::vector<Station> stations;
     std::vector<Traffic> traffic;
     std::vector<Broadcast> broadcasts;
+    Hostile hostile;
 };
 
 // Fills world from the text of a world file; on a bad statement returns false and tells which
 // line and why in error.
 bool ParseWorld(std::string_view text, World& world, std::string& error);
 bool LoadWorldFile(const std::string& path, World& world, std::string& error);
+
+// A time in seconds, decimals allowed, at most a day, as SimTime; false when it is none.
+bool ParseSeconds(std::string_view word, SimTime& out);
 
 // The world used when no world file is given.
 std::string_view DefaultWorldText();
