@@ -252,12 +252,18 @@ int main(int argc, char** argv) {
         }
         if (i + 1 >= argc) break;
         std::string value = argv[++i];
-        if (option == "--bytes") bytes = std::strtoul(value.c_str(), nullptr, 10);
-        else if (option == "--rate") rate = std::strtod(value.c_str(), nullptr);
-        else if (option == "--idle") idle_seconds = std::atoi(value.c_str());
-        else if (option == "--strace") strace_file = value;
-        else if (option == "--dir") dir = value;
-        else if (option == "--term") term_name = value;
+        if (option == "--bytes")
+            bytes = std::strtoul(value.c_str(), nullptr, 10);
+        else if (option == "--rate")
+            rate = std::strtod(value.c_str(), nullptr);
+        else if (option == "--idle")
+            idle_seconds = std::atoi(value.c_str());
+        else if (option == "--strace")
+            strace_file = value;
+        else if (option == "--dir")
+            dir = value;
+        else if (option == "--term")
+            term_name = value;
         else {
             std::fprintf(stderr, "bench_feeder: unknown option %s\n", option.c_str());
             return 2;
@@ -416,7 +422,7 @@ int main(int argc, char** argv) {
         static_cast<long long>(idle_ns), static_cast<long long>(cpu), sent, term_bytes,
         latencies.size(), static_cast<long long>(percentile(latencies, 0.5)),
         static_cast<long long>(percentile(latencies, 0.9)),
-        static_cast<long long>(percentile(latencies, 1.0)), static_cast<long long>(burst_max),
-        hwm, calls, user_ms, system_ms);
+        static_cast<long long>(percentile(latencies, 1.0)), static_cast<long long>(burst_max), hwm,
+        calls, user_ms, system_ms);
     return 0;
 }

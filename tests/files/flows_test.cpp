@@ -104,8 +104,10 @@ TEST_F(Flows, StationThatDisconnectsWhileItsMailIsReadStillGetsTheGoodbye) {
     std::string mail = MaskSeconds(dir.Read("MESSAGE.001"));
     // The second wait for the disconnect takes what follows into the file and ends by the key;
     // the TNC is put back to receive under the "[CQ/BE]" filter, and then the key goes on to it.
-    EXPECT_TRUE(sent.ends_with("B\r\x03\x03\x03" "Disconnect\rMALL OFF\rMBEACON ON\rMRESP OFF\r"
-                               "MCON OFF\rMCOM OFF\rz"))
+    EXPECT_TRUE(
+        sent.ends_with("B\r\x03\x03\x03"
+                       "Disconnect\rMALL OFF\rMBEACON ON\rMRESP OFF\r"
+                       "MCON OFF\rMCOM OFF\rz"))
         << Visible(sent);
     EXPECT_NE(mail.find("\nMSG#36 01/21/07 10:01:43 FROM N0ABC TO N0CALL\r\n*** DISCONNECTED"
                         "\r\ncmd:\rMESSAGE CAPTURE CLOSED "),
