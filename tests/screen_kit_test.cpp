@@ -199,6 +199,15 @@ TEST_F(ScreenKit, ClearAreaAndWritesClipAtTheScreenEdge) {
     WriteAttrAt(1, 6, 0x4F, std::string(100, 'z'));
     EXPECT_EQ(RowText(6), std::string(80, 'z'));
     EXPECT_NE(Video().At(1, 7).Char, 'z');
+    auto row8 = RowText(8);
+    WriteAt(-1, 8, 15, 0, "xyZW");
+    EXPECT_EQ(RowText(8, 1, 2), "ZW") << "what lies left of column 1 is cut off";
+    EXPECT_EQ(RowText(8, 3, 80), row8.substr(2));
+    auto before = Video().Cells;
+    WriteAt(1, 0, 15, 0, "above");
+    WriteAt(1, 26, 15, 0, "below");
+    WriteAt(81, 9, 15, 0, "right");
+    EXPECT_EQ(Video().Cells, before) << "a write off the screen changes nothing";
 }
 
 TEST_F(ScreenKit, KitWritesMoveNoCursorAndKeepTheConsoleColours) {

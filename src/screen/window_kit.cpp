@@ -224,15 +224,18 @@ void WriteAt(int x, int y, int fore, int back, std::string_view text) {
 // The clock is written on every pass of the main loop: a write that changes no cell leaves the
 // picture as painted, so the renderer has nothing to do.
 void WriteAttrAt(int x, int y, uint8_t attr, std::string_view text) {
+    if (y < 1 || y > ScreenRows || x > ScreenColumns) return;
     VideoMemory& v = Video();
-    size_t n = std::min<size_t>(text.size(), ScreenColumns);
+    int length = static_cast<int>(std::min<size_t>(text.size(), ScreenColumns));
+    int first = std::max(x, 1);
+    int end = std::min(x + length, ScreenColumns + 1);
+    Cell* row = &v.At(1, y);
     bool changed = false;
-    for (size_t i = 0; i < n; ++i) {
-        int column = x + static_cast<int>(i);
-        if (!OnScreen(column, y)) continue;
-        Cell cell{static_cast<uint8_t>(text[i]), attr};
-        if (v.At(column, y) == cell) continue;
-        v.At(column, y) = cell;
+    for (int column = first; column < end; ++column) {
+        Cell cell{static_cast<uint8_t>(text[static_cast<size_t>(column - x)]), attr};
+        Cell& at = row[column - 1];
+        if (at == cell) continue;
+        at = cell;
         changed = true;
     }
     if (changed) ++v.Generation;

@@ -366,10 +366,14 @@ void UartOut(int port, uint16_t offset, uint8_t value) {
             else
                 u.Ier = value & 0x0F;
             break;
-        case LineCtl:
+        case LineCtl: {
+            // The interrupt handler rewrites the frame it found on every byte: the settings
+            // can have changed only if the divisor latch was open or the frame is new.
+            bool same = u.Configured && value == u.Lcr;
             u.Lcr = value;
-            if (!(value & 0x80)) ApplyLineSettings(u);
+            if (!(value & 0x80) && !same) ApplyLineSettings(u);
             break;
+        }
         case ModemCtl: {
             bool changed = ((u.Mcr ^ value) & 3) != 0;
             u.Mcr = value & 0x1F;
