@@ -29,6 +29,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/key_decoder.h"
+#include "host/terminfo_padding.h"
 #include "screen/cp437.h"
 #include "screen/video.h"
 
@@ -217,10 +218,33 @@ void ResetCursorStyle() {
     if (cursorStyleReset) SendString(cursorStyleReset);
 }
 
-// A capability string, or null when the terminal has none.
+// Copies of the capabilities that ask for delays, without them. A terminal's strings are looked
+// up when it is taken, so a small pool holds them for the program's life.
+std::array<char, 4096> undelayedPool{};
+size_t undelayedUsed = 0;
+struct Undelayed {
+    const char* From;
+    const char* Copy;
+};
+std::array<Undelayed, 64> undelayed{};
+size_t undelayedCount = 0;
+
+const char* WithoutDelays(const char* text) {
+    if (!std::strstr(text, "$<")) return text;
+    for (size_t i = 0; i < undelayedCount; ++i)
+        if (undelayed[i].From == text) return undelayed[i].Copy;
+    size_t room = undelayedPool.size() - undelayedUsed;
+    if (undelayedCount == undelayed.size() || room <= std::strlen(text)) return text;
+    char* copy = undelayedPool.data() + undelayedUsed;
+    undelayedUsed += CopyWithoutDelays(text, copy, room) + 1;
+    undelayed[undelayedCount++] = {text, copy};
+    return copy;
+}
+
+// A capability string without its delays, or null when the terminal has none.
 const char* Capability(const char* name) {
     char* value = tigetstr(const_cast<char*>(name));
-    return value && value != reinterpret_cast<char*>(-1) ? value : nullptr;
+    return value && value != reinterpret_cast<char*>(-1) ? WithoutDelays(value) : nullptr;
 }
 bool Flag(const char* name) {
     return tigetflag(const_cast<char*>(name)) > 0;
@@ -254,12 +278,18 @@ const char* SetRegion(int top, int bottom) {
     return ansiMoves ? AnsiPair(top, bottom, 'r') : tiparm(csrString, top, bottom);
 }
 
+void AppendShort(TerminalStrings::Short& to, const char* text) {
+    for (; text && *text && to.Length < to.Bytes.size(); ++text) {
+        size_t delay = DelayLength(text);
+        if (delay > 0)
+            text += delay - 1;
+        else
+            to.Bytes[to.Length++] = *text;
+    }
+}
 void CopyShort(TerminalStrings::Short& to, const char* text) {
     to.Length = 0;
-    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
-}
-void AppendShort(TerminalStrings::Short& to, const char* text) {
-    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
+    AppendShort(to, text);
 }
 
 void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph) {
@@ -779,11 +809,9 @@ std::size_t signalResetLength = 0;
 
 void AppendSignalReset(const char* text) {
     if (!text || text == reinterpret_cast<char*>(-1)) return;
-    std::size_t n = std::strlen(text);
-    if (signalResetLength + n >= sizeof signalReset) return;
-    std::memcpy(signalReset + signalResetLength, text, n);
-    signalResetLength += n;
-    signalReset[signalResetLength] = '\0';
+    if (signalResetLength + std::strlen(text) >= sizeof signalReset) return;
+    signalResetLength += CopyWithoutDelays(text, signalReset + signalResetLength,
+                                           sizeof signalReset - signalResetLength);
 }
 
 // write(2) alone: what a signal handler may use.

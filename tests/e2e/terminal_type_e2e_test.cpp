@@ -80,3 +80,22 @@ TEST_F(TerminalType, CtrlJIsSentAsALineFeedAndEnterAsACarriageReturn) {
     term.Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
+
+TEST_F(TerminalType, DelaysTheTerminalsStringsAskForAreNotSentAsText) {
+    TestPty tnc;
+    // vt100's strings end in delays ("$<50>" after a clear, "$<5>" after a move), which tputs
+    // would turn into pad characters at the line's speed.
+    Tmux term(std::string("TERM=vt100 ") + TIDEMARK_BINARY + " --com1 " + tnc.Path +
+                  " --com2 /nonexistent N; echo $? > exit.code",
+              dir);
+    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
+    tnc.Write("\r\ncmd:");
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    ASSERT_TRUE(tnc.ReadUntil("MCOM ON\r")) << tnc.Received;
+    ASSERT_TRUE(term.WaitFor("NO CARRIER (COM1)")) << term.Screen();
+    tnc.Write("received text\r\n");
+    ASSERT_TRUE(term.WaitFor("received text")) << term.Screen();
+    EXPECT_EQ(term.Screen().find("$<"), std::string::npos) << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
