@@ -2,15 +2,8 @@
 // connected through its path, a message file made, loaded and sent with its serial number, the
 // brag file, and the serial number written back at the end.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
-#include "sim_log.h"
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -29,49 +22,13 @@ constexpr const char* Config =
     "N0CALL\r\nNOCL\r\nC\r\n20\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
     "42\r\n";
 
-struct Aids : ::testing::Test {
-    std::string dir;
-    pid_t simulator = 0;
+struct Aids : SimulatedStation {
+    Aids() : SimulatedStation({.name = "aids"}) {}
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-aids-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << Config;
-        std::ofstream(dir + "/test.world") << World;
-        std::ofstream(dir + "/CALL_LST.SYS", std::ios::binary) << "BBS N0BBS VIA N0NOD-7\r\n";
-        std::ofstream(dir + "/BRAG.MSG", std::ios::binary) << "RIG: KAM\r\nANT: DIPOLE\r\n";
-    }
-    void TearDown() override {
-        if (simulator > 0) kill(simulator, SIGTERM);
-        // The simulator may still be removing its link as it ends.
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    std::unique_ptr<Tmux> Start() {
-        std::string pid =
-            Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
-                  "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!");
-        simulator = static_cast<pid_t>(std::atoi(pid.c_str()));
-        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
-        return std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
-                                          "/kam --com2 /nonexistent N; echo $? > exit.code",
-                                      dir);
-    }
-    std::string FromTerminal() {
-        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                tncsim::LogDirection::FromTerminal);
-    }
-    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 8000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            if (FromTerminal().find(text, from) != std::string::npos) return true;
-            SleepMs(50);
-        }
-        return false;
-    }
-    // A line typed into a dialog, with its Enter.
-    void Line(Tmux& term, const std::string& text) {
-        if (!text.empty()) term.Literal(text);
-        term.Keys("Enter");
-        SleepMs(150);
+        Write("TMARK.SYS", Config);
+        Write("test.world", World);
+        Write("CALL_LST.SYS", "BBS N0BBS VIA N0NOD-7\r\n");
+        Write("BRAG.MSG", "RIG: KAM\r\nANT: DIPOLE\r\n");
     }
 };
 

@@ -2,15 +2,12 @@
 // answered by a station (also by one that puts a control character into its call), the SELCAL
 // proposed and linked in AMTOR ARQ, and a message with the serial number in RTTY.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
 
-#include "sim_log.h"
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -40,56 +37,15 @@ constexpr const char* Config =
     "N0CALL\r\nNOCL\r\nC\r\n20\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n1\r\nR\r\n13\r\n"
     "42\r\n";
 
-struct AidsOnHf : ::testing::Test {
-    std::string dir;
-    pid_t simulator = 0;
+struct AidsOnHf : SimulatedStation {
+    AidsOnHf() : SimulatedStation({.name = "aids-hf", .answerTimeoutMs = 10000}) {}
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-aids-hf-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << Config;
-        std::ofstream(dir + "/NR.MSG", std::ios::binary)
-            << "UR NR # BK\r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n";
-    }
-    void TearDown() override {
-        if (simulator > 0) kill(simulator, SIGTERM);  // only the one this test started
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
+        Write("TMARK.SYS", Config);
+        Write("NR.MSG", "UR NR # BK\r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n \r\n");
     }
     std::unique_ptr<Tmux> Start(const std::string& stations) {
-        std::ofstream(dir + "/test.world") << Common << stations;
-        std::string pid =
-            Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
-                  "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!");
-        simulator = static_cast<pid_t>(std::atoi(pid.c_str()));
-        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
-        return std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
-                                          "/kam --com2 /nonexistent N; echo $? > exit.code",
-                                      dir);
-    }
-    std::vector<tncsim::LogRecord> Log() { return tncsim::ReadLog(dir + "/sim.log"); }
-    std::string Bytes(tncsim::LogDirection direction) { return tncsim::LogBytes(Log(), direction); }
-    std::string FromTerminal() { return Bytes(tncsim::LogDirection::FromTerminal); }
-    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 10000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            if (FromTerminal().find(text, from) != std::string::npos) return true;
-            SleepMs(50);
-        }
-        return false;
-    }
-    // When (ms in the log) the simulator sent the byte at a position of what it sent.
-    int64_t SentAt(size_t at) {
-        size_t seen = 0;
-        for (const tncsim::LogRecord& r : Log()) {
-            if (r.direction != tncsim::LogDirection::ToTerminal) continue;
-            if (at < seen + r.bytes.size()) return r.milliseconds;
-            seen += r.bytes.size();
-        }
-        return -1;
-    }
-    void Line(Tmux& term, const std::string& text) {
-        if (!text.empty()) term.Literal(text);
-        term.Keys("Enter");
-        SleepMs(150);
+        Write("test.world", std::string(Common) + stations);
+        return SimulatedStation::Start();
     }
     // F2 and a mode's key; true once the status line shows the mode.
     bool SwitchTo(Tmux& term, const std::string& key, std::string_view mode) {

@@ -1,16 +1,12 @@
 // The editor, the screen review and the port dialog in a real terminal against the simulated
 // KAM.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
-#include "sim_log.h"
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -19,47 +15,14 @@ constexpr const char* World =
     "set speed 38400\n"
     "station N0CHT chat\n";
 
-struct EditorTerminal : ::testing::Test {
-    std::string dir;
-    int simulatorPid = -1;
+constexpr const char* Config =
+    "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n1\r\n";
 
+struct EditorTerminal : SimulatedStation {
+    EditorTerminal() : SimulatedStation({.name = "edit"}) {}
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-edit-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r"
-               "\n"
-               "1\r\n";
-        std::ofstream(dir + "/test.world") << World;
-    }
-    void TearDown() override {
-        if (simulatorPid > 0) kill(simulatorPid, SIGTERM);
-        // The simulator may still be removing its link as it ends.
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    // The simulator on its own, logging every byte, and the program on its link.
-    std::unique_ptr<Tmux> Start(const std::string& parameters = "N") {
-        std::string pid =
-            Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
-                  "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!");
-        simulatorPid = std::atoi(pid.c_str());
-        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
-        return std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
-                                          "/kam --com2 /nonexistent " + parameters +
-                                          "; echo $? > exit.code",
-                                      dir);
-    }
-    std::string FromTerminal() {
-        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                tncsim::LogDirection::FromTerminal);
-    }
-    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 8000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            if (FromTerminal().find(text, from) != std::string::npos) return true;
-            SleepMs(50);
-        }
-        return false;
+        Write("TMARK.SYS", Config);
+        Write("test.world", World);
     }
     bool FileHolds(const std::string& name, const std::string& text, int timeoutMs = 5000) {
         for (int waited = 0; waited <= timeoutMs; waited += 50) {

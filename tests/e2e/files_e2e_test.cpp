@@ -1,12 +1,10 @@
 // Files and capture in a real terminal against the bundled simulated KAM: an unattended mail
 // pick-up, an auto-captured Alt-F4 contact and a two-step connect script.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -38,15 +36,12 @@ constexpr const char* World =
 constexpr const char* Config =
     "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nRM\r\n13\r\n1\r\n";
 
-struct Files : ::testing::Test {
-    std::string dir;
+struct Files : SimulatedStation {
+    Files() : SimulatedStation({.name = "files"}) {}
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-files-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << Config;
-        std::ofstream(dir + "/test.world") << World;
+        Write("TMARK.SYS", Config);
+        Write("test.world", World);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
     // The program with the simulator as its child, which ends with it.
     std::unique_ptr<Tmux> Start() {
         auto term = std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 sim:" + dir +

@@ -3,14 +3,11 @@
 // endless lists, and then while the line goes away.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <set>
 
-#include "sim_log.h"
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -122,38 +119,19 @@ bool Ended(int pid, int timeoutMs = 20000) {
     return false;
 }
 
-struct HostileTerminal : ::testing::Test {
-    std::string parent;  // holds the program's folder and nothing else
-    std::string dir;
-    std::string config;
-    int simulatorPid = 0;
-    void SetUp() override {
-        char pattern[] = "/tmp/tidemark-hostile-XXXXXX";
-        parent = mkdtemp(pattern);
-        dir = parent + "/run";
-        fs::create_directory(dir);
-        config =
-            "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
-            "41\r\n";
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << config;
-    }
-    void TearDown() override {
-        if (simulatorPid > 0) kill(simulatorPid, SIGTERM);
-        std::error_code ignored;
-        fs::remove_all(parent, ignored);
-    }
+constexpr const char* Config =
+    "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n41\r\n";
+
+// The program's folder is "run" inside the temporary one, so that whatever it made beside its
+// folder shows.
+struct HostileTerminal : SimulatedStation {
+    HostileTerminal() : SimulatedStation({.name = "hostile", .folder = "run"}) {}
+    void SetUp() override { Write("TMARK.SYS", Config); }
     std::unique_ptr<Tmux> Start(std::string_view extra = "") {
-        std::ofstream(dir + "/hostile.world", std::ios::binary) << HostileWorld(extra);
-        simulatorPid = std::atoi(Shell(std::string(TNCSIM_BINARY) + " --world " + dir +
-                                       "/hostile.world --log " + dir + "/sim.log --link " + dir +
-                                       "/kam >/dev/null 2>&1 & echo $!")
-                                     .c_str());
-        for (int i = 0; i < 100 && !fs::exists(dir + "/kam"); ++i) SleepMs(20);
+        Write("hostile.world", HostileWorld(extra));
+        StartSimulator("hostile.world");
         // The shell a key may start is a plain one that ends at "exit".
-        auto term =
-            std::make_unique<Tmux>("COMSPEC=/bin/sh " + std::string(TIDEMARK_BINARY) + " --com1 " +
-                                       dir + "/kam --com2 /nonexistent N; echo $? > exit.code",
-                                   dir);
+        auto term = StartProgram("N", "COMSPEC=/bin/sh");
         // Applications may set the clipboard: a clipboard write that got through would show.
         Shell("tmux -L " + term->Socket + " set-option -s set-clipboard on");
         title = PaneTitle(*term);
@@ -162,10 +140,6 @@ struct HostileTerminal : ::testing::Test {
     std::string title;
     static std::string PaneTitle(Tmux& term) {
         return Shell("tmux -L " + term.Socket + " display -p -t 0 '#{pane_title}'");
-    }
-    std::string FromTerminal() {
-        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                tncsim::LogDirection::FromTerminal);
     }
     // Types the answers, then gets out of whatever still waits for the operator.
     static void Drive(Tmux& term, const KeyStep& step) {
@@ -209,7 +183,7 @@ struct HostileTerminal : ::testing::Test {
     // Nothing new beside the program's folder, and only plain files in it.
     void ExpectOnlyItsFolder() {
         std::set<std::string> beside;
-        for (const auto& entry : fs::directory_iterator(parent))
+        for (const auto& entry : fs::directory_iterator(temporary))
             beside.insert(entry.path().filename());
         EXPECT_EQ(beside, std::set<std::string>{"run"});
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {

@@ -16,14 +16,7 @@ namespace {
 
 struct Line : ::testing::Test {
     std::string dir;
-    void SetUp() override {
-        char pattern[] = "/tmp/tidemark-line-XXXXXX";
-        dir = mkdtemp(pattern);
-        // COM1 at 9600 baud (code 7).
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
-               "13\r\n27\r\n";
-    }
+    void SetUp() override { dir = MakeTestDirectory("line"); }  // COM1 at 9600 baud (code 7)
     void TearDown() override { std::filesystem::remove_all(dir); }
     // The program with the options, writing its process id first; no COM2 from the
     // environment.

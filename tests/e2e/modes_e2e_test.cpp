@@ -1,16 +1,10 @@
 // Mode control in a real terminal against the simulated KAM: the mode menu, speed, transmit and
 // receive, the help screen, the monitor filter, the heard list and the shutdown set-up.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 
-#include "sim_log.h"
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -22,53 +16,15 @@ constexpr const char* World =
 constexpr const char* RttyLines[] = {"ECHO OFF\r",  "FLOW OFF\r", "INVERT OFF\r", "XMITECHO ON\r",
                                      "DIDDLE ON\r", "SH 170  \r", "USOS ON\r",    "RTTY 45  \r"};
 
-struct ModesOnTheSimulator : ::testing::Test {
-    std::string dir;
-    pid_t simulator = 0;
-    // COM1 at 1200 baud (code 4), the simulated KAM's own speed.
+// COM1 at 1200 baud (code 4), the simulated KAM's own speed.
+constexpr const char* Config =
+    "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n4\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n1\r\n";
+
+struct ModesOnTheSimulator : SimulatedStation {
+    ModesOnTheSimulator() : SimulatedStation({.name = "modes", .answerTimeoutMs = 10000}) {}
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-modes-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n4\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r"
-               "\n"
-               "1\r\n";
-        std::ofstream(dir + "/test.world") << World;
-    }
-    void TearDown() override {
-        if (simulator > 0) kill(simulator, SIGTERM);  // only the one this test started
-        std::filesystem::remove_all(dir);
-    }
-    std::unique_ptr<Tmux> Start() {
-        std::string pid =
-            Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " + dir +
-                  "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!");
-        simulator = static_cast<pid_t>(std::atoi(pid.c_str()));
-        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
-        return std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
-                                          "/kam --com2 /nonexistent N; echo $? > exit.code",
-                                      dir);
-    }
-    std::vector<tncsim::LogRecord> Log() { return tncsim::ReadLog(dir + "/sim.log"); }
-    std::string FromTerminal() {
-        return tncsim::LogBytes(Log(), tncsim::LogDirection::FromTerminal);
-    }
-    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 10000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            if (FromTerminal().find(text, from) != std::string::npos) return true;
-            SleepMs(50);
-        }
-        return false;
-    }
-    // When (ms in the log) the byte at a position of what the terminal sent arrived.
-    int64_t ArrivalOf(size_t at) {
-        size_t seen = 0;
-        for (const tncsim::LogRecord& r : Log()) {
-            if (r.direction != tncsim::LogDirection::FromTerminal) continue;
-            if (at < seen + r.bytes.size()) return r.milliseconds;
-            seen += r.bytes.size();
-        }
-        return -1;
+        Write("TMARK.SYS", Config);
+        Write("test.world", World);
     }
     // The screen without the clock, which goes on.
     std::string ScreenWithoutClock(Tmux& term) {

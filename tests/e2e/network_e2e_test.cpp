@@ -88,13 +88,8 @@ struct Network : ::testing::Test {
     int port = 0;
     void SetUp() override {
         if (access("/usr/sbin/ser2net", X_OK) != 0) GTEST_SKIP() << "ser2net is not installed";
-        char pattern[] = "/tmp/tidemark-net-XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = MakeTestDirectory("net");  // COM1 at 9600 baud (code 7), 8N1
         port = FreePort();
-        // COM1 at 9600 baud (code 7), 8N1.
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
-               "13\r\n27\r\n";
     }
     void TearDown() override {
         if (!dir.empty()) std::filesystem::remove_all(dir);

@@ -1,15 +1,10 @@
 // The program in a real terminal against the simulated KAM: start-up, keys, the end.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 
-#include "sim_log.h"
-#include "tmux.h"
+#include "station.h"
 
 namespace {
 
@@ -22,47 +17,14 @@ constexpr const char* World =
     "set fail-time 1\n"
     "station N0CHT chat\n";
 
-struct Simulator : ::testing::Test {
-    std::string dir;
-    std::string config;
+struct Simulator : SimulatedStation {
+    const std::string config =
+        "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
+        "41\r\nBTEXT first init line\r\nFRACK 5\r\n";
+    Simulator() : SimulatedStation({.name = "sim"}) {}
     void SetUp() override {
-        char pattern[] = "/tmp/tidemark-sim-XXXXXX";
-        dir = mkdtemp(pattern);
-        config =
-            "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n"
-            "41\r\nBTEXT first init line\r\nFRACK 5\r\n";
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary) << config;
-        std::ofstream(dir + "/test.world") << World;
-    }
-    int simulatorPid = 0;
-    void TearDown() override {
-        if (simulatorPid > 0) kill(simulatorPid, SIGTERM);
-        // The simulator may still be removing its link as it ends.
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
-    // Starts the simulator on its own, logging every byte, and the program on its link.
-    std::unique_ptr<Tmux> Start() {
-        simulatorPid =
-            std::atoi(Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/test.world --log " +
-                            dir + "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!")
-                          .c_str());
-        for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
-        auto term = std::make_unique<Tmux>(std::string(TIDEMARK_BINARY) + " --com1 " + dir +
-                                               "/kam --com2 /nonexistent N; echo $? > exit.code",
-                                           dir);
-        return term;
-    }
-    std::string FromTerminal() {
-        return tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                tncsim::LogDirection::FromTerminal);
-    }
-    bool SimulatorGot(std::string_view text, size_t from = 0, int timeoutMs = 8000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            if (FromTerminal().find(text, from) != std::string::npos) return true;
-            SleepMs(50);
-        }
-        return false;
+        Write("TMARK.SYS", config);
+        Write("test.world", World);
     }
 };
 

@@ -3,7 +3,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "pty.h"
@@ -24,13 +23,7 @@ bool LooksLikeTime(std::string text) {
 struct Terminal : ::testing::Test {
     std::string dir;
     TestPty tnc;
-    void SetUp() override {
-        char pattern[] = "/tmp/tidemark-e2e-XXXXXX";
-        dir = mkdtemp(pattern);
-        std::ofstream(dir + "/TMARK.SYS", std::ios::binary)
-            << "N0CALL\r\nNOCL\r\nC\r\n30\r\n\r\nbeacon\r\n1\r\n7\r\n1\r\n8\r\n0\r\n2\r\nR\r\n"
-               "13\r\n27\r\n";
-    }
+    void SetUp() override { dir = MakeTestDirectory("e2e"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string Command(const std::string& options) {
         return std::string(TIDEMARK_BINARY) + " --com1 " + tnc.Path + " --com2 /nonexistent/com2 " +

@@ -29,7 +29,8 @@ struct Tmux {
 };
 
 std::string Shell(const std::string& command);  // a shell command's standard output
-// A new directory /tmp/tidemark-NAME-XXXXXX holding a TMARK.SYS for a test-held TNC line.
+// A new directory /tmp/tidemark-NAME-XXXXXX holding a TMARK.SYS for a test-held TNC line: the
+// own call N0CALL, COM1 at 9600 baud (code 7) 8N1, the next serial number 27.
 std::string MakeTestDirectory(const std::string& name);
 void SleepMs(int ms);
 std::string ReadFile(const std::string& path);
