@@ -14,6 +14,23 @@ struct TerminalType : ::testing::Test {
     std::string dir;
     void SetUp() override { dir = MakeTestDirectory("term"); }
     void TearDown() override { std::filesystem::remove_all(dir); }
+
+    // The program on a terminal of the type, with its standard output sent where `output` says.
+    std::string OnTerminal(const std::string& type, const TestPty& tnc,
+                           const std::string& output = "") {
+        return "TERM=" + type + " " + TIDEMARK_BINARY + " --com1 " + tnc.Path +
+               " --com2 /nonexistent N" + output + "; echo $? > exit.code";
+    }
+    // Answers the start-up's prompt and waits for its last set-up line: the VHF Packet set-up
+    // drops what came before it.
+    static ::testing::AssertionResult ThroughStartUp(Tmux& term, TestPty& tnc) {
+        if (!tnc.ReadUntil("\x03X\r")) return ::testing::AssertionFailure() << tnc.Received;
+        tnc.Write("\r\ncmd:");
+        if (!term.WaitFor("TIDEMARK by OWLS"))
+            return ::testing::AssertionFailure() << term.Screen();
+        if (!tnc.ReadUntil("MCOM ON\r")) return ::testing::AssertionFailure() << tnc.Received;
+        return ::testing::AssertionSuccess();
+    }
 };
 
 }  // namespace
@@ -47,14 +64,8 @@ TEST_F(TerminalType, ATerminalItCannotDrawOnIsRefusedByName) {
 TEST_F(TerminalType, NothingForTheTerminalGoesToARedirectedStandardOutput) {
     TestPty tnc;
     // A terminal type with a cursor shape string, which the program sends as it draws.
-    Tmux term(std::string("TERM=tmux-256color ") + TIDEMARK_BINARY + " --com1 " + tnc.Path +
-                  " --com2 /nonexistent N >out.txt; echo $? > exit.code",
-              dir);
-    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
-    tnc.Write("\r\ncmd:");
-    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
-    // The start ends with the VHF Packet set-up, which drops what came before it.
-    ASSERT_TRUE(tnc.ReadUntil("MCOM ON\r")) << tnc.Received;
+    Tmux term(OnTerminal("tmux-256color", tnc, " >out.txt"), dir);
+    ASSERT_TRUE(ThroughStartUp(term, tnc));
     tnc.Write("a bell\a and a line\r\n");
     ASSERT_TRUE(term.WaitFor("a line")) << term.Screen();
     term.Keys("M-x");
@@ -85,13 +96,8 @@ TEST_F(TerminalType, DelaysTheTerminalsStringsAskForAreNotSentAsText) {
     TestPty tnc;
     // vt100's strings end in delays ("$<50>" after a clear, "$<5>" after a move), which tputs
     // would turn into pad characters at the line's speed.
-    Tmux term(std::string("TERM=vt100 ") + TIDEMARK_BINARY + " --com1 " + tnc.Path +
-                  " --com2 /nonexistent N; echo $? > exit.code",
-              dir);
-    ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
-    tnc.Write("\r\ncmd:");
-    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
-    ASSERT_TRUE(tnc.ReadUntil("MCOM ON\r")) << tnc.Received;
+    Tmux term(OnTerminal("vt100", tnc), dir);
+    ASSERT_TRUE(ThroughStartUp(term, tnc));
     ASSERT_TRUE(term.WaitFor("NO CARRIER (COM1)")) << term.Screen();
     tnc.Write("received text\r\n");
     ASSERT_TRUE(term.WaitFor("received text")) << term.Screen();
