@@ -62,13 +62,14 @@ struct Pty {
 
 Pty open_pty(bool raw) {
     Pty p;
-    p.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // Both ends stay with the feeder: the program opens the line by its name.
+    p.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (p.master < 0) die("posix_openpt");
     if (grantpt(p.master) != 0 || unlockpt(p.master) != 0) die("grantpt");
     const char* name = ptsname(p.master);
     if (name == nullptr) die("ptsname");
     p.name = name;
-    p.slave = open(name, O_RDWR | O_NOCTTY);
+    p.slave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (p.slave < 0) die("open slave");
     if (raw) {
         termios tio{};
