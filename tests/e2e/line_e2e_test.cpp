@@ -24,14 +24,7 @@ struct Line : ::testing::Test {
         return "env -u TIDEMARK_COM1 -u TIDEMARK_COM2 sh -c 'echo $$ > tidemark.pid; exec " +
                std::string(TIDEMARK_BINARY) + " " + options + "'; echo $? > exit.code";
     }
-    pid_t ProgramPid() {
-        for (int waited = 0; waited < 5000; waited += 50) {
-            std::string pid = ReadFile(dir + "/tidemark.pid");
-            if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::stol(pid));
-            SleepMs(50);
-        }
-        return -1;
-    }
+    pid_t ProgramPid() { return static_cast<pid_t>(ReadPid(dir + "/tidemark.pid")); }
     // The processor time the process has used, in clock ticks (user and system).
     static long CpuTicks(pid_t pid) {
         std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");

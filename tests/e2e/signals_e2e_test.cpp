@@ -38,14 +38,7 @@ struct Signals : ::testing::Test {
                                           "'; code=$?; stty -a > stty.txt; echo $code > exit.code",
                                       dir);
     }
-    pid_t ProgramPid() {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            std::string pid = ReadFile(dir + "/tidemark.pid");
-            if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::stol(pid));
-            SleepMs(20);
-        }
-        return -1;
-    }
+    pid_t ProgramPid() { return static_cast<pid_t>(ReadPid(dir + "/tidemark.pid")); }
     void AnswerStartUp() {
         ASSERT_TRUE(tnc->ReadUntil("\x03X\r")) << tnc->Received;
         tnc->Write("\r\ncmd:");
