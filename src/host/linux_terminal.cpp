@@ -278,18 +278,12 @@ const char* SetRegion(int top, int bottom) {
     return ansiMoves ? AnsiPair(top, bottom, 'r') : tiparm(csrString, top, bottom);
 }
 
-void AppendShort(TerminalStrings::Short& to, const char* text) {
-    for (; text && *text && to.Length < to.Bytes.size(); ++text) {
-        size_t delay = DelayLength(text);
-        if (delay > 0)
-            text += delay - 1;
-        else
-            to.Bytes[to.Length++] = *text;
-    }
-}
 void CopyShort(TerminalStrings::Short& to, const char* text) {
     to.Length = 0;
-    AppendShort(to, text);
+    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
+}
+void AppendShort(TerminalStrings::Short& to, const char* text) {
+    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
 }
 
 void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph) {
@@ -808,10 +802,12 @@ char signalReset[256] = "";
 std::size_t signalResetLength = 0;
 
 void AppendSignalReset(const char* text) {
-    if (!text || text == reinterpret_cast<char*>(-1)) return;
-    if (signalResetLength + std::strlen(text) >= sizeof signalReset) return;
-    signalResetLength += CopyWithoutDelays(text, signalReset + signalResetLength,
-                                           sizeof signalReset - signalResetLength);
+    if (!text) return;
+    std::size_t n = std::strlen(text);
+    if (signalResetLength + n >= sizeof signalReset) return;
+    std::memcpy(signalReset + signalResetLength, text, n);
+    signalResetLength += n;
+    signalReset[signalResetLength] = '\0';
 }
 
 // write(2) alone: what a signal handler may use.
@@ -835,18 +831,16 @@ void RecordTerminalReset() {
     if (!terminalOpen || !output) return;
     signalFd = fileno(output);
     signalResetLength = 0;
-    static char sgr0[] = "sgr0", cnorm[] = "cnorm", rmkx[] = "rmkx", rmcup[] = "rmcup",
-                csr[] = "csr";
     // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
-    const char* region = tigetstr(csr);
-    if (region && region != reinterpret_cast<char*>(-1))
+    const char* region = Capability("csr");
+    if (region)
         AppendSignalReset(std::strncmp(region, "\033[", 2) == 0 ? "\033[r"
                                                                 : tiparm(region, 0, LINES - 1));
-    AppendSignalReset(tigetstr(sgr0));
+    AppendSignalReset(Capability("sgr0"));
     AppendSignalReset(cursorStyleReset);
-    AppendSignalReset(tigetstr(cnorm));
-    AppendSignalReset(tigetstr(rmkx));
-    AppendSignalReset(tigetstr(rmcup));
+    AppendSignalReset(Capability("cnorm"));
+    AppendSignalReset(Capability("rmkx"));
+    AppendSignalReset(Capability("rmcup"));
 }
 
 void RestoreTerminalAfterSignal() {

@@ -1,6 +1,10 @@
 // src/host/terminfo_padding.cpp — terminfo strings without their delays
 #include "host/terminfo_padding.h"
 
+namespace {
+
+// The length of the delay at text ("$<", digits with at most one decimal, then "*" or "/" in
+// any order, ">"), or 0 when text does not start one.
 size_t DelayLength(const char* text) {
     if (!text || text[0] != '$' || text[1] != '<') return 0;
     size_t i = 2;
@@ -17,6 +21,8 @@ size_t DelayLength(const char* text) {
     for (int flags = 0; flags < 2 && (text[i] == '*' || text[i] == '/'); ++flags) ++i;
     return text[i] == '>' ? i + 1 : 0;
 }
+
+}  // namespace
 
 size_t CopyWithoutDelays(const char* text, char* out, size_t room) {
     if (room == 0) return 0;

@@ -7,9 +7,6 @@
 // that into pad characters at the line's speed. The frames are written whole, without tputs, and
 // a terminal emulator needs no padding, so the delays are left out of what is sent.
 
-// The length of the delay at text ("$<", digits with at most one decimal, then "*" or "/" in
-// any order, ">"), or 0 when text does not start one.
-size_t DelayLength(const char* text);
 // Copies text without its delays into out, ended by a NUL, as far as room allows; gives the
 // bytes copied.
 size_t CopyWithoutDelays(const char* text, char* out, size_t room);
