@@ -7,6 +7,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_TEST_SECONDS ?= 3
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The sanitizer build of the tests is built for the speed of building: unoptimised, it takes
+# about a third of the processor time of an optimised one, and the suites run as fast.
+TEST_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug
 
 .PHONY: all build run test fuzz fuzz-build bench soak setup format clean
 
@@ -26,7 +29,7 @@ run: build
 	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:tncsim.world $(ARGS)
 
 test: setup
-	@cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
+	@cmake -S . -B $(TEST_BUILD) $(TEST_CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
 	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -49,7 +52,7 @@ bench: build
 
 # An hour of heavy traffic in virtual time, then SOAK_MINUTES (default 10) for real in tmux.
 soak: build
-	@cmake -S . -B $(TEST_BUILD) $(CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(TEST_BUILD) $(TEST_CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS) --target tidemark_tests
 	@bench/soak.sh $(BUILD) $(TEST_BUILD)
 
