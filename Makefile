@@ -42,8 +42,10 @@ fuzz-build: setup
 
 # Runs every fuzz target for FUZZ_SECONDS on its seed corpus, one after the other, and prints
 # the inputs run by each; a crash or hang fails it, with the input under build/fuzz/fuzz/artifacts.
+# Then the seeds of the stream targets are replayed once: a parser they no longer reach fails it.
 fuzz: fuzz-build
 	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@fuzz/coverage_check.sh $(FUZZ_BUILD)
 
 bench: build
 	@scripts/setup.sh --bench

@@ -1,11 +1,11 @@
-// fuzz/editor_file_fuzz.cpp — a text file read into the editor (Shift-F2), moved through,
+// fuzz/editor_file_fuzz.cpp — a text file read into the editor (Ctrl-F2), moved through,
 // saved and left
 #include "fuzz_rig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRig f;
     f.Write("NOTES.TXT", FuzzBytes(data, size));
-    f.rig.Extended(0x5F);  // Shift-F2: an existing file
+    f.rig.Extended(0x5F);  // Ctrl-F2: an existing file
     f.rig.Type("notes.txt\r");
     // To the end of the text and back, a letter typed, saved (Ctrl-S).
     for (int i = 0; i < 40; ++i) f.rig.Extended(0x51, 100);  // PgDn

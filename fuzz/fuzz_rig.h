@@ -50,7 +50,11 @@ struct FuzzRig {
     // A file in the input's directory, byte for byte.
     void Write(std::string_view name, std::string_view bytes) const;
     // The TNC sends the bytes from ms from now on, a few at a time as a radio link brings
-    // them; the last one by the time returned (ms from now).
+    // them; the last one by the time returned (ms from now). A pause mark ends the burst, and
+    // the byte after it holds the next one back that many tenths of a second more: the quiet in
+    // which the program flushes what the TNC said, or has sent a command and waits for the
+    // answer. Two marks in a row send the mark itself.
+    static constexpr uint8_t PauseMark = 0xFF;
     int64_t Receive(std::string_view bytes, int64_t ms = 10);
     // Keys now and then, so that every wait for the TNC ends: the keys a person would press.
     void KeysEvery(int64_t ms, int count, std::string_view key = "\x1b");

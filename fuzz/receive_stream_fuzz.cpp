@@ -1,6 +1,6 @@
 // fuzz/receive_stream_fuzz.cpp — what the TNC sends, through the main loop with every check on
-// received text armed: an auto capture of a contact, mail capture on the "[CQ/BE]" filter and
-// the auto-CQ cycle's listen. The first byte chooses the mode.
+// received text armed: an auto capture of a contact, mail capture on the "[CQ/BE]" filter (a
+// pick-up reads with RM) and the auto-CQ cycle's listen. The first byte chooses the mode.
 #include "files/capture.h"
 #include "fuzz_rig.h"
 
@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.Run(BeginAutoCapture);
     State.BeaconFilter = true;
     State.MailCapture = true;
+    State.MailReadCommand = "RM";
     State.AutoCqActive = true;
     State.AutoCqListen = true;
     State.ListenTime = 3;
