@@ -1,5 +1,7 @@
 # bash completion for tidemark: its options, and where a device is wanted the serial devices of
-# the machine as `tidemark --list` names them, then the other forms a port can take.
+# the machine as `tidemark --list` names them, then the other forms a port can take. Other paths
+# (a link to a pseudo-terminal) complete as files, but not under /dev, whose many ttys that are
+# no serial ports --list has already left out.
 
 # The first word of each line of the program's --list (a line that names no device, such as
 # "No serial devices found.", does not start with a slash). A --system-root given earlier on the
@@ -32,7 +34,7 @@ _tidemark() {
             else
                 mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_devices "$program" "$root") \
                     sim: tcp: rfc2217:" -- "$cur")
-                [[ $cur == [/.~]* ]] && mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen -f -- "$cur")
+                [[ $cur == [/.~]* && $cur != /dev/* ]] && mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen -f -- "$cur")
             fi
             [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *: ]] && compopt -o nospace 2>/dev/null
             return 0
@@ -61,7 +63,7 @@ _tidemark() {
             --setup --system-root --help --version" -- "$cur")
     elif [[ -n $listing ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_devices "$program" "$root")" -- "$cur")
-        [[ $cur == [/.~]* ]] && mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen -f -- "$cur")
+        [[ $cur == [/.~]* && $cur != /dev/* ]] && mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen -f -- "$cur")
     else
         mapfile -t COMPREPLY < <(compgen -W "M N MN" -- "$cur")
     fi
