@@ -28,17 +28,8 @@ std::string ReadAttribute(const fs::path& file) {
 
 // The path a machine's path has under the root given for testing.
 fs::path Under(const std::string& root, const std::string& path) {
-    return root.empty() || root == "/" ? fs::path(path) : fs::path(root + path);
-}
-
-// A path under the root as the machine would name it.
-std::string AsSeen(const std::string& root, const fs::path& path) {
-    std::string text = path.string();
-    if (root.empty() || root == "/") return text;
-    std::string prefix = fs::weakly_canonical(root).string();
-    if (text.compare(0, prefix.size(), prefix) == 0 && text.size() > prefix.size())
-        return text.substr(prefix.size());
-    return text;
+    size_t end = root.find_last_not_of('/');
+    return end == std::string::npos ? fs::path(path) : fs::path(root.substr(0, end + 1) + path);
 }
 
 fs::path Canonical(const fs::path& path) {
@@ -68,7 +59,7 @@ std::string StableName(const std::string& root, const fs::path& node) {
         links.push_back(entry.path());
     std::sort(links.begin(), links.end());
     for (const fs::path& link : links)
-        if (Canonical(link) == resolvedNode) return AsSeen(root, link);
+        if (Canonical(link) == resolvedNode) return "/dev/serial/by-id/" + link.filename().string();
     return "";
 }
 

@@ -133,7 +133,7 @@ TEST(SerialDevices, ListsThePortsByStableNameWithDriverUsbNamesAndLocks) {
                                     "2: -> FLOCK  ADVISORY  WRITE 99 00:00:1 0 EOF\n" +
                                     machine.LockLine(3, "FLOCK", 4242, "/dev/ttyACM0"));
 
-    Listing listing = List({}, machine.root);
+    Listing listing = List({}, machine.root + "/");  // as a shell completes a directory
     EXPECT_EQ(listing.code, 0);
     EXPECT_EQ(listing.err, "");
     EXPECT_EQ(listing.out,
