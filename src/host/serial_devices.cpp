@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -148,6 +149,39 @@ bool IsSerialPort(const std::string& root, const std::string& kernelName) {
     return ReadAttribute(tty / "type") != "0";
 }
 
+// The names come from the devices themselves (a USB device's product string, a process's name):
+// a control character in one must not reach the terminal as one. Printable ASCII and UTF-8
+// characters stay; a control character, a C1 control or bytes that are no UTF-8 become one '?'.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (size_t i = 0; i < text.size();) {
+        auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            shown += text[i++];
+            continue;
+        }
+        size_t length = byte >= 0xC2 && byte <= 0xDF   ? 2
+                        : byte >= 0xE0 && byte <= 0xEF ? 3
+                        : byte >= 0xF0 && byte <= 0xF4 ? 4
+                                                       : 0;
+        uint32_t code = length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
+        size_t end = i + 1;
+        for (; length && end < i + length && end < text.size(); ++end) {
+            auto next = static_cast<unsigned char>(text[end]);
+            if ((next & 0xC0) != 0x80) break;
+            code = code << 6 | (next & 0x3F);
+        }
+        bool valid = length && end == i + length && code >= 0xA0 && code <= 0x10FFFF &&
+                     !(code >= 0xD800 && code <= 0xDFFF) &&
+                     code >= (length == 3   ? 0x800u
+                              : length == 4 ? 0x10000u
+                                            : 0u);
+        shown += valid ? text.substr(i, length) : "?";
+        i = end;  // one mark for a character, however many bytes it took
+    }
+    return shown;
+}
+
 void Append(std::string& line, const std::string& part) {
     if (part.empty()) return;
     line += line.empty() ? "" : "  ";
@@ -228,7 +262,7 @@ std::string DeviceLine(const SerialDevice& device) {
     } else {
         Append(line, "free");
     }
-    return line;
+    return Printable(line);
 }
 
 int ListSerialDevices(const std::vector<std::string>& named, const std::string& root, FILE* out,

@@ -192,3 +192,20 @@ TEST(SerialDevices, ANamedPathThatIsNoSerialDeviceIsRefused) {
                                "tidemark: " + dir.Path + "/TMARK.SYS: not a serial device\n" +
                                "tidemark: /dev/null: not a serial device\n");
 }
+
+TEST(SerialDevices, NamesTheDevicesGiveThemselvesReachTheTerminalOnlyAsText) {
+    FakeMachine machine;
+    // A USB device is free to name itself with terminal escapes, C1 controls and broken UTF-8;
+    // a program is free to name its process so.
+    machine.Usb(UsbPort, "1209", "0001", "Caf\xC3\xA9 \xE2\x82\xAC",
+                "\x1B]0;EVIL\x07 \xC2\x9B"
+                "2J \xC3 \xED\xA0\x80 \xE0\x80\xAF \x7F\x9B",
+                "");
+    machine.Tty("ttyACM0", std::string(UsbPort) + "/1-2:1.0", "cdc_acm");
+    machine.File("/dev/ttyACM0", "");
+    machine.File("/proc/7/comm", "\x1B[2Jevil\n");
+    machine.File("/proc/locks", machine.LockLine(1, "FLOCK", 7, "/dev/ttyACM0"));
+    EXPECT_EQ(List({}, machine.root).out,
+              "/dev/ttyACM0  driver cdc_acm  USB 1209:0001 Caf\xC3\xA9 \xE2\x82\xAC "
+              "?]0;EVIL? ?2J ? ? ? ??  in use by ?[2Jevil (pid 7)\n");
+}
