@@ -11,7 +11,12 @@ CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # about a third of the processor time of an optimised one, and the suites run as fast.
 TEST_CMAKE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug
 
-.PHONY: all build run test fuzz fuzz-build bench soak setup format clean
+# `make install` puts the programs, manual pages, completion and demo files under PREFIX (and
+# DESTDIR in front of it, for a staged install); `make deb` makes the Debian package.
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all build run test install deb fuzz fuzz-build bench soak setup format clean
 
 all: build
 
@@ -20,7 +25,14 @@ setup:
 
 build: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTIDEMARK_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target tidemark tncsim
+	@cmake --build $(BUILD) -j $(JOBS) --target tidemark tncsim man_pages
+
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The package of the release build, in build/package/, named as Debian names it.
+deb: build
+	@cpack --config $(BUILD)/CPackConfig.cmake -B $(BUILD)/package
 
 # Runs the program in a copy of demo/ (so the configuration it writes back leaves the checkout
 # clean), on the simulated KAM.

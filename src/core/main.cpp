@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/startup.h"
 #include "host/exit_chain.h"
@@ -15,6 +17,7 @@
 #include "host/linux_serial.h"
 #include "host/linux_terminal.h"
 #include "host/network_line.h"
+#include "host/serial_devices.h"
 #include "host/simulator_child.h"
 #include "serial/hardware.h"
 
@@ -40,6 +43,9 @@ constexpr const char* Usage =
     "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
     "                    writable, else the file PRINTER.TXT here)\n"
     "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
+    "  --list [PATH...]  the serial devices of this machine (or those named): stable\n"
+    "                    name, driver, USB names, and whether another program has one\n"
+    "  --system-root DIR for testing: --list looks for /sys, /dev and /proc under DIR\n"
     "  -h, --help        this text\n"
     "  --version         the version\n";
 
@@ -129,7 +135,8 @@ bool TakeDrive(const char* mapping) {
 
 // The options followed by a value; one given last has none.
 bool TakesValue(std::string_view option) {
-    return option == "--com1" || option == "--com2" || option == "--drive" || option == "--printer";
+    return option == "--com1" || option == "--com2" || option == "--drive" ||
+           option == "--printer" || option == "--system-root";
 }
 
 }  // namespace
@@ -140,6 +147,8 @@ int main(int argc, char** argv) {
     const char* parameters[64];
     int parameterCount = 0;
     bool mouse = true;
+    bool listing = false;
+    const char* systemRoot = "";
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -160,6 +169,10 @@ int main(int argc, char** argv) {
             printer = argv[++i];
         } else if (arg == "--no-mouse") {
             mouse = false;
+        } else if (arg == "--list") {
+            listing = true;
+        } else if (arg == "--system-root" && i + 1 < argc) {
+            systemRoot = argv[++i];
         } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
             ++i;
         } else if (arg.substr(0, 2) == "--") {
@@ -168,6 +181,11 @@ int main(int argc, char** argv) {
         } else if (parameterCount < 64) {
             parameters[parameterCount++] = argv[i];
         }
+    }
+    // With --list the parameters are the devices to describe.
+    if (listing) {
+        std::vector<std::string> named(parameters, parameters + parameterCount);
+        return ListSerialDevices(named, systemRoot, stdout, stderr);
     }
     givenPaths[1] = paths[1];
     givenPaths[2] = paths[2];

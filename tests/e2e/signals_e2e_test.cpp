@@ -140,6 +140,7 @@ TEST_F(Signals, CommandLineMistakesAreNamed) {
     for (Case c : {Case{"--com1", "tidemark: --com1 needs a value", 2},
                    {"--com2", "tidemark: --com2 needs a value", 2},
                    {"--drive", "tidemark: --drive needs a value", 2},
+                   {"--list --system-root", "tidemark: --system-root needs a value", 2},
                    {"--frobnicate", "tidemark: unknown option --frobnicate", 2},
                    {"-h", "Usage: tidemark [options] [M] [N]", 0},
                    {"--help", "Usage: tidemark [options] [M] [N]", 0}}) {

@@ -39,6 +39,15 @@
 
 namespace {
 
+constexpr const char* Usage =
+    "usage: tncsim [--world FILE] [--log FILE] [--link PATH]\n"
+    "The simulated KAM TNC on a pseudo-terminal, whose path it prints first.\n"
+    "\n"
+    "  --world FILE  the stations, traffic and settings (default: a built-in world)\n"
+    "  --log FILE    every byte both ways, one record a line, with notes\n"
+    "  --link PATH   a symbolic link to the pseudo-terminal, removed at the end\n"
+    "  -h, --help    this text\n";
+
 volatile sig_atomic_t stopRequested = 0;
 
 void OnStopSignal(int) {
@@ -290,9 +299,13 @@ int Run(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: tncsim [--world FILE] [--log FILE] [--link PATH]\n");
+        std::fputs(Usage, stderr);
         return 2;
     }
     return Run(options);
