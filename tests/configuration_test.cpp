@@ -88,6 +88,12 @@ TEST(Configuration, EdgeCasesOfTheLines) {
     std::vector<Case> cases = {
         {"line 15 zero", ConfigFile({{15, "0"}}), [] { EXPECT_EQ(State.SerialNumber, 0); }},
         {"line 15 negative", ConfigFile({{15, "-4"}}), [] { EXPECT_EQ(State.SerialNumber, 0); }},
+        {"line 15 past 32767", ConfigFile({{15, "40000"}}),
+         [] { EXPECT_EQ(State.SerialNumber, 39999); }},
+        {"line 15 the highest", ConfigFile({{15, "99999"}}),
+         [] { EXPECT_EQ(State.SerialNumber, 99998); }},
+        {"line 15 past the highest", ConfigFile({{15, "100000"}}),
+         [] { EXPECT_EQ(State.SerialNumber, 0); }},
         {"drive A", ConfigFile({{3, "A"}}), [] { EXPECT_EQ(State.DataDrive.str(), "A:"); }},
         {"drive C:", ConfigFile({{3, "C:"}}), [] { EXPECT_EQ(State.DataDrive.str(), "C:"); }},
         {"drive empty", ConfigFile({{3, ""}}), [] { EXPECT_EQ(State.DataDrive.str(), ":"); }},
@@ -151,7 +157,7 @@ TEST(ConfigurationWriteBack, ReplacesLineFifteenAndKeepsTheRest) {
     struct Case {
         const char* what;
         std::string file;
-        int16_t serial;
+        int32_t serial;
         std::string written;
     };
     std::string init = "MONITOR ON\r\nBTEXT hello\r\n";
@@ -164,6 +170,8 @@ TEST(ConfigurationWriteBack, ReplacesLineFifteenAndKeepsTheRest) {
         {"zero", ConfigFile({{15, "0"}}), 0, ConfigFile({{15, "1"}})},
         {"short file", "N0CALL\nSEL\n", 0, shortWritten},
         {"five digits", ConfigFile({}), 12344, ConfigFile({{15, "12345"}})},
+        {"past 32767", ConfigFile({}), 32767, ConfigFile({{15, "32768"}})},
+        {"after the highest", ConfigFile({}), 99999, ConfigFile({{15, "1"}})},
         {"long lines cut", ConfigFile({{5, std::string(90, 'x')}}), 26,
          ConfigFile({{5, std::string(80, 'x')}, {15, "27"}})},
     };

@@ -61,27 +61,35 @@ bool IsCallCharacter(char c) {
            c == '/';
 }
 
-// The caller's call behind the first " DE ", once it is complete: a blank or a line end has
-// followed it, or the characters that can hold it have all arrived. Only the characters a call
-// sign can hold are kept, so that nothing from the air reaches the TNC as a command when the
-// call is sent later.
-bool TakeCaller(std::string_view heard, Text<40>& call) {
-    std::size_t de = heard.find(" DE ");
-    if (de == std::string_view::npos) return false;
-    std::string_view after = heard.substr(de + 4);
-    std::string_view window = after.substr(0, CallWindow);
-    std::size_t start = window.find_first_not_of(' ');
-    bool complete = after.size() >= CallWindow ||
-                    (start != std::string_view::npos &&
-                     after.find_first_of(" \r\n", start) != std::string_view::npos);
-    if (!complete) return false;
-    call.clear();
-    if (start == std::string_view::npos) return true;
-    for (char c : window.substr(start)) {
-        if (!IsCallCharacter(c)) break;
-        call.push(c);
+// The caller's call of an answer: the own call, " DE " (more blanks may stand before it) and
+// the caller's call behind it, taken once it is complete: a blank or a line end has followed it,
+// or the characters that can hold it have all arrived. The own call counts only as a whole
+// call, not as the end of another. Only the characters a call sign can hold are kept, so that
+// nothing from the air reaches the TNC as a command when the call is sent later.
+bool TakeCaller(std::string_view heard, std::string_view myCall, Text<40>& call) {
+    for (std::size_t at = heard.find(myCall); at != std::string_view::npos;
+         at = heard.find(myCall, at + 1)) {
+        if (at > 0 && IsCallCharacter(heard[at - 1])) continue;
+        std::string_view rest = heard.substr(at + myCall.size());
+        std::size_t de = rest.find_first_not_of(' ');
+        if (de == 0 || de == std::string_view::npos || !rest.substr(de).starts_with("DE "))
+            continue;
+        std::string_view after = rest.substr(de + 3);
+        std::string_view window = after.substr(0, CallWindow);
+        std::size_t start = window.find_first_not_of(' ');
+        bool complete = after.size() >= CallWindow ||
+                        (start != std::string_view::npos &&
+                         after.find_first_of(" \r\n", start) != std::string_view::npos);
+        if (!complete) return false;
+        call.clear();
+        if (start == std::string_view::npos) return true;
+        for (char c : window.substr(start)) {
+            if (!IsCallCharacter(c)) break;
+            call.push(c);
+        }
+        return true;
     }
-    return true;
+    return false;
 }
 
 void ShowListening(std::string_view text) {
@@ -178,8 +186,11 @@ void Listen() {
             heard.push(static_cast<char>(c));
             if (heard.size() > ListenTextKeep) heard = heard.view().substr(ListenTextDrop);
             Text<40> caller;
-            if (heard.contains(State.MyCall) && TakeCaller(heard, caller)) {
+            if (TakeCaller(heard, State.MyCall, caller)) {
+                // An answered CQ ends the cycle: the caller's call stays until the operator
+                // changes it, and the next "over" names the caller.
                 State.AutoCqListen = false;
+                State.AutoCqActive = false;
                 State.AutoCqCount = 0;
                 State.TheirCall = caller;
                 DeriveSelcal();

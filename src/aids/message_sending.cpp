@@ -14,15 +14,13 @@
 
 namespace {
 
-constexpr int16_t HighestStart = 32767;
-
 bool IsPacket() {
     return State.ModeName.contains("Packet");
 }
 
-Text<8> NumberText(int n) {
+Text<8> NumberText(int32_t n) {
     char chars[16];
-    int length = std::snprintf(chars, sizeof chars, "%d", n);
+    int length = std::snprintf(chars, sizeof chars, "%d", static_cast<int>(n));
     return std::string_view(chars, static_cast<std::size_t>(length));
 }
 
@@ -39,13 +37,13 @@ void ReplaceFirst(Text<N>& text, std::string_view macro, std::string_view by) {
 }
 
 // "Nxt SN:" and the number the next "#" sends, at column 20 of row 1; the caller has saved the
-// cursor.
+// cursor. Five digits reach column 31, the last before the title.
 void WriteNextSerial() {
     SetCursor(20, 1);
-    ConsoleWrite("           ");
+    ConsoleWrite("            ");
     SetCursor(20, 1);
     ConsoleWrite("Nxt SN:");
-    ConsoleWriteNumber(State.SerialNumber + 1);
+    ConsoleWriteNumber(NextSerialNumber());
 }
 
 char ReadPlainKey() {
@@ -69,7 +67,7 @@ bool AskStartingNumber(int32_t& start) {
         ConsoleWrite("Starting S/N: ");
         ClearArea(44, 14, 69, 14, State.WindowFore, State.WindowBack);
         SetCursor(44, 14);
-        NumberReply reply = ReadWholeNumber(0, HighestStart, start, 69);
+        NumberReply reply = ReadWholeNumber(0, HighestSerialNumber, start, 69);
         if (reply == NumberReply::Empty) return false;
         if (reply == NumberReply::NotANumber) continue;
         if (start == 0) return false;
@@ -93,7 +91,7 @@ void SendMessage(int n) {
     call.append(" ");
     ReplaceFirst(text, "&&", call);
     if (text.contains("#")) {
-        State.SerialNumber = static_cast<int16_t>(State.SerialNumber + 1);
+        State.SerialNumber = NextSerialNumber();
         ReplaceFirst(text, "#", NumberText(State.SerialNumber));
     }
     ReplaceFirst(text, "!", NumberText(State.SerialNumber));
@@ -108,7 +106,7 @@ void ResetSerialNumber() {
     OpenWindow(8, 4, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(10, 10);
     ConsoleWrite("Present starting Serial Number is : ");
-    ConsoleWriteNumber(State.SerialNumber + 1);
+    ConsoleWriteNumber(NextSerialNumber());
     SetCursor(10, 12);
     ConsoleWrite("DO YOU WISH TO RESET THE SERIAL NUMBER COUNTER (Y/N)?: ");
     char answer = 0;
@@ -119,7 +117,7 @@ void ResetSerialNumber() {
     } while (!IsYes(answer) && answer != 'N' && answer != 'n');
     int32_t start = 0;
     if (IsYes(answer) && AskStartingNumber(start)) {
-        State.SerialNumber = static_cast<int16_t>(start - 1);
+        State.SerialNumber = start - 1;
         if (!IsPacket() && State.SerialNumber >= 0) WriteNextSerial();
     }
     CloseWindow();

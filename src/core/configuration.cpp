@@ -23,7 +23,7 @@ struct NumberLine {
     bool IsNumber = false;
     bool Negative = false;
     std::string_view Digits;
-    int32_t Value = 0;  // held up to 32768 in size; anything past that stands as 32769
+    int32_t Value = 0;  // held up to the highest serial number; anything past it stands as one more
 };
 
 NumberLine ParseNumber(std::string_view line) {
@@ -35,8 +35,8 @@ NumberLine ParseNumber(std::string_view line) {
     if (n.Digits.empty()) return n;
     for (char c : n.Digits) {
         if (c < '0' || c > '9') return n;
-        if (n.Value <= 32768) n.Value = n.Value * 10 + (c - '0');
-        if (n.Value > 32768) n.Value = 32769;
+        if (n.Value <= HighestSerialNumber) n.Value = n.Value * 10 + (c - '0');
+        if (n.Value > HighestSerialNumber) n.Value = HighestSerialNumber + 1;
     }
     n.IsNumber = true;
     return n;
@@ -103,8 +103,11 @@ void ReadConfiguration(TextFile& file) {
     State.CwWpm = ConfigNumber(lines[14]);
     char chars[16];
     State.CwSpeed = NumberText(State.CwWpm, chars, sizeof chars);
-    int16_t next = ConfigNumber(lines[15]);
-    State.SerialNumber = next > 0 ? static_cast<int16_t>(next - 1) : 0;
+    NumberLine next = ParseNumber(lines[15].view());
+    State.SerialNumber =
+        next.IsNumber && !next.Negative && next.Value >= 1 && next.Value <= HighestSerialNumber
+            ? next.Value - 1
+            : 0;
 }
 
 std::string_view ConfigNotice(int index) {
@@ -124,7 +127,7 @@ void WriteBackConfiguration() {
         if (!ReadTextLine(old, line)) line.clear();
         if (n == 15) {
             char chars[16];
-            line = NumberText(static_cast<int16_t>(State.SerialNumber + 1), chars, sizeof chars);
+            line = NumberText(NextSerialNumber(), chars, sizeof chars);
         }
         WriteTextLine(fresh, line);
     }

@@ -68,12 +68,12 @@ void DrawClock() {
 
 void ShowStatusLine() {
     SaveCursor();
-    Blank(20, 30, 1);
+    Blank(20, 31, 1);
     WriteConsoleAt(23, 1, State.StatusTag);
     if (!IsPacket() && State.SerialNumber > 0) {
-        Blank(20, 30, 1);
+        Blank(20, 31, 1);
         char next[16];
-        std::snprintf(next, sizeof next, "Nxt SN:%d", State.SerialNumber + 1);
+        std::snprintf(next, sizeof next, "Nxt SN:%d", static_cast<int>(NextSerialNumber()));
         WriteConsoleAt(20, 1, next);
     }
     Blank(2, 11, 23);

@@ -26,6 +26,9 @@ struct SerialPortState {
     bool LineGone = false;  // the device behind the port has gone away, as last reported
 };
 
+// "Nxt SN:" and five digits end on row 1 just before the title: the numbers go no higher.
+constexpr int32_t HighestSerialNumber = 99999;
+
 constexpr int ReviewLines = 90;
 constexpr int MessageSlotCount = 9;
 constexpr int CommandListLines = 13;
@@ -45,8 +48,8 @@ struct TerminalState {
     Text<8> MailReadCommand;
     int16_t CwWpm = 13;
     Text<4> CwSpeed{"13  "};
-    int16_t SerialNumber = 0;
-    Text<6> TncDate;  // YYMMDD and HHMMSS of the start, for the TNC's clock
+    int32_t SerialNumber = 0;  // the last serial number sent, 0 to HighestSerialNumber
+    Text<6> TncDate;           // YYMMDD and HHMMSS of the start, for the TNC's clock
     Text<6> TncTime;
 
     // The other station.
@@ -131,6 +134,11 @@ struct TerminalState {
 };
 
 extern TerminalState State;
+
+// The number the next "#" sends: after the highest the count comes round to 1.
+inline int32_t NextSerialNumber() {
+    return State.SerialNumber >= HighestSerialNumber ? 1 : State.SerialNumber + 1;
+}
 
 // Gives every variable its start value.
 void ResetTerminalState();

@@ -77,12 +77,12 @@ void FillCommandList(int code) {
             AddCommand("RTTY ", State.RttySpeed);
             break;
         case 2:
-            AddHfPreamble(true);
-            AddCommand("LAMTOR");
-            break;
         case 3:
+            // The KAM keeps one shift for all its tone modes: the AMTOR modes set theirs, or
+            // they would run on the one the last mode left and the status line would not say so.
             AddHfPreamble(true);
-            AddCommand("AMTOR");
+            AddCommand("SH ", State.AmtorShift);
+            AddCommand(code == 2 ? "LAMTOR" : "AMTOR");
             break;
         case 4:
             AddHfPreamble(true);
@@ -143,8 +143,14 @@ void PrepareReceive() {
     ShowStatusLine();
 }
 
+// Codes 8, 10 and 11 switch between receive and transmit; the others change the mode.
+bool ChangesMode(int code) {
+    return (code >= 1 && code <= 7) || code == 9;
+}
+
 // Names, flags and status texts change before a line is sent; false when the action ends here.
 bool Prepare(int code) {
+    if (ChangesMode(code)) State.TxRxState = "Receive";  // the TNC enters every mode receiving
     if (code >= 1 && code <= 5) {
         State.ModeName = KeyboardModes[code - 1];
         State.StatusTag = NoTag;
@@ -156,7 +162,6 @@ bool Prepare(int code) {
         return true;
     } else if (code == 9) {
         State.ModeName = "AM/NAVTEX";
-        State.TxRxState = "Receive";
         State.StatusTag = NoTag;
     } else if (code == 10) {
         // Packet has no transmitter to switch: in converse the TNC sends what is typed, and
@@ -203,10 +208,13 @@ bool IsPacketMode() {
 void ModeAction(int code) {
     for (Text<80>& line : State.CommandList) line.clear();
     commandCount = 0;
-    FlushReceive();
+    // The switches between transmit and receive are directives inside the mode that the TNC
+    // does not answer: a flush there would only throw away what comes off the air, the echo
+    // of the own CQ that the listen for an answer waits for among it.
+    if (code != 10 && code != 11) FlushReceive();
     if (!Prepare(code)) return;
     FillCommandList(code);
-    if (code <= 7 || code == 9) LeaveTncMode();
+    if (ChangesMode(code)) LeaveTncMode();
 
     std::array<std::string_view, CommandListLines> lines;
     for (int i = 0; i < commandCount; ++i) lines[i] = State.CommandList[i].view();

@@ -66,6 +66,8 @@ void StepBaud(int by) {
     Text<4>& speed = rtty ? State.RttySpeed : State.AsciiSpeed;
     speed = Speeds[step];
     WriteStatusAt(38, 23, speed);
+    // The "[L]" of the low tones stands over the speed's fourth column, which is a blank.
+    if (State.LowTone) WriteStatusAt(41, 23, "[L]");
 }
 
 // The KAM takes a CW speed only as a command: out of the mode, "CW n" at the prompt.

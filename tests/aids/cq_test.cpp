@@ -1,5 +1,11 @@
 // CQ, the automatic call-listen-call cycle, the calls and the "over".
 #include "aids/cq.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
 #include "aids/calls.h"
 #include "aids_rig.h"
 
@@ -27,6 +33,60 @@ struct Cq : AidsTest {
         rig.Peer().ClearReceived();
         ArrivesAtRate(echo, 500, 166);
         return echo;
+    }
+    static bool HistoryHolds(std::string_view text) {
+        for (const auto& line : State.ReviewBuffer)
+            if (line.contains(text)) return true;
+        return false;
+    }
+};
+
+// The KAM in an HF mode with XMITECHO ON, as far as a CQ needs it: from Ctrl-C T on, each
+// character it is given goes on the air one every perCharMs, and comes back as it goes; Ctrl-C E
+// ends the over, and the answer, when there is one, comes answerAfterMs after the last
+// character has gone, at the same pace.
+struct EchoingKam {
+    SimPeer* peer = nullptr;
+    int64_t perCharMs = 166;
+    std::string answer;
+    int64_t answerAfterMs = 2000;
+    std::size_t seen = 0;
+    bool transmitting = false, directive = false;
+    int64_t onAir = 0;  // when the last character has gone out
+
+    void Attach(Rig& rig) {
+        peer = &rig.Peer();
+        rig.Host.Clock.Sources.push_back(&Watch);
+        rig.Host.Clock.SourceArgs.push_back(this);
+    }
+    void Restart() {
+        peer->ClearReceived();
+        seen = 0;
+        transmitting = directive = false;
+    }
+    static int64_t Watch(void* self) {
+        auto* kam = static_cast<EchoingKam*>(self);
+        auto& received = kam->peer->Received;
+        for (; kam->seen < received.size(); ++kam->seen) {
+            const SimPeer::Sent& s = received[kam->seen];
+            if (kam->directive) {
+                kam->directive = false;
+                if (s.Byte == 'T') kam->transmitting = true;
+                if (s.Byte == 'E' && kam->transmitting) {
+                    kam->transmitting = false;
+                    int64_t at = kam->onAir + Ms(kam->answerAfterMs);
+                    for (char c : kam->answer)
+                        kam->peer->SendAt(at += Ms(kam->perCharMs), std::string(1, c));
+                }
+            } else if (s.Byte == 0x03) {
+                kam->directive = true;
+            } else if (kam->transmitting) {
+                kam->onAir = std::max(kam->onAir, s.Micros) + Ms(kam->perCharMs);
+                kam->peer->SendAt(kam->onAir,
+                                  std::string(1, static_cast<char>(std::toupper(s.Byte))));
+            }
+        }
+        return INT64_MAX;
     }
 };
 
@@ -91,6 +151,52 @@ TEST_F(Cq, TheCqTextsOfEachMode) {
     }
 }
 
+// However fast the TNC echoes the CQ, the echo reaches the screen and the history whole, its end
+// starts the listen, and the answer is taken: at every speed the speed keys reach.
+TEST_F(Cq, TheAutoCqListensAndTakesTheAnswerAtEverySpeed) {
+    struct Case {
+        const char* mode;
+        int rights;  // Right arrows from the start speed (RTTY), or the CW speed in wpm
+    };
+    std::vector<Case> cases;
+    for (int r = 0; r < 9; ++r) cases.push_back({"RTTY", r});
+    for (int wpm : {5, 13, 50}) cases.push_back({"CW", wpm});
+    EchoingKam kam;
+    kam.Attach(rig);
+    kam.answer = "\r\nM0ME DE N0ABC N0ABC K\r\n";
+    RecordScreens();
+    State.CqRepeat = 2;
+    State.ListenTime = 60;  // the answer at 5 wpm takes 40 s
+    for (const Case& c : cases) {
+        State.ModeName = State.TncMode = c.mode;
+        State.RttySpeedStep = 1;
+        State.RttySpeed = "45  ";
+        State.CwWpm = static_cast<int16_t>(c.rights);
+        for (int r = 0; c.mode == std::string_view("RTTY") && r < c.rights; ++r) Press(0x4D, 200);
+        // RTTY sends 7.5 bits a character, CW five characters a word.
+        int speed = std::atoi(std::string(State.RttySpeed.str()).c_str());
+        kam.perCharMs = c.mode == std::string_view("RTTY") ? 7500 / speed : 12000 / c.rights;
+        SCOPED_TRACE(testing::Message() << c.mode << " at " << kam.perCharMs << " ms a character");
+        kam.Restart();
+        screens.clear();
+        State.TheirCall = "Q1XY";
+        State.AutoCqCount = 0;
+        int beeps = Beeps();
+        Press(0x40, 10);
+        ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 600000)) << CallField();
+        EXPECT_TRUE(Showed(57, 23, " LISTENING 60 "));
+        EXPECT_TRUE(rig.ScreenShows(" CQ  CQ  CQ  DE M0ME M0ME M0ME K "));
+        if (c.mode == std::string_view("RTTY")) {
+            EXPECT_TRUE(HistoryHolds("RYRYRYRYRYRYRYRYRYRYRYRY\r"));
+            EXPECT_TRUE(HistoryHolds(" CQ  CQ  CQ  DE M0ME M0ME M0ME\r"));
+        }
+        EXPECT_EQ(State.TheirCall.str(), "N0ABC");
+        EXPECT_EQ(CallField(), "N0ABC          ");
+        EXPECT_EQ(Beeps(), beeps + 1);
+        rig.RunUntilQuiet();
+    }
+}
+
 TEST_F(Cq, F6CountsTheCallsOfACycleExceptInAmtorArqAndThePacketModes) {
     struct Case {
         const char* mode;
@@ -145,7 +251,7 @@ TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
     EXPECT_EQ(State.TheirSelcal.str(), "NABC");
     EXPECT_EQ(CallField(), "N0ABC          ");
     EXPECT_EQ(State.AutoCqCount, 0);
-    EXPECT_TRUE(State.AutoCqActive);
+    EXPECT_FALSE(State.AutoCqActive);  // the answer ends the cycle
     EXPECT_EQ(Beeps(), 1);
     EXPECT_GT(rig.Now() - start, Ms(echoEnds + 2000));
     rig.RunUntilQuiet();

@@ -1,5 +1,8 @@
 // Link events: the first call in each mode, the wait for a reply and the listen for an answer.
 #include "aids/link_events.h"
+
+#include <vector>
+
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids_rig.h"
@@ -255,7 +258,9 @@ TEST_F(Listening, AnAnswerGivesTheCallersCallOnceItIsComplete) {
              {"M0ME DE N0\x03XBAD\r\n", "N0", "\r"},  // a control character cuts the call
              {"M0ME DE N0\x1B[2JBAD K", "N0", "D "},
              {"M0ME DE ABCDEFGHIJKLMNOPQRS", "ABCDEFGHIJKLMNOP", "P"},  // 16 characters
-             {"N0ABC DE M0ME K ", "M0ME", "M0ME "},
+             {"QST DE N0BUL\r\nM0ME DE N0ABC K ", "N0ABC", "N0ABC "},
+             {"M0ME  DE N0ABC K ", "N0ABC", "N0ABC "},
+             {"N0ABC DE M0ME K\r\nM0ME DE N0ABC K ", "N0ABC", "M0ME DE N0ABC "},
          }) {
         SCOPED_TRACE(Visible(c.answer));
         State.AutoCqListen = true;
@@ -273,9 +278,10 @@ TEST_F(Listening, AnAnswerGivesTheCallersCallOnceItIsComplete) {
         EXPECT_EQ(State.TheirCall.str(), c.call);
         EXPECT_EQ(CallField(), (std::string(c.call) + std::string(15, ' ')).substr(0, 15));
         EXPECT_FALSE(State.AutoCqListen);
-        EXPECT_TRUE(State.AutoCqActive);
+        EXPECT_FALSE(State.AutoCqActive);  // the answer ends the cycle
         EXPECT_EQ(State.AutoCqCount, 0);
         EXPECT_EQ(Beeps(), beeps + 1);
+        State.AutoCqActive = true;
         rig.RunUntilQuiet();
     }
     State.TheirCall = "N0ABC";
@@ -290,14 +296,62 @@ TEST_F(Listening, TheSelcalOfTheCallerIsDerived) {
     EXPECT_EQ(State.TheirSelcal.str(), "QQXY");
 }
 
-TEST_F(Listening, OnlyTheOwnCallWithDeMakesAnAnswer) {
-    for (const char* heard : {"CQ CQ DE N0ABC N0ABC K\r\n", "m0me DE N0ABC K\r\n",
-                              "M0ME de N0ABC K\r\n", "M0ME N0ABC K\r\n"}) {
-        SCOPED_TRACE(heard);
-        ArrivesAtRate(heard, 1000, 100);
+// An answer is the own call, as a whole call and in its own letters, then " DE ", then the
+// caller's call: the two texts anywhere in what was heard are not.
+TEST_F(Listening, OnlyTheOwnCallFollowedByDeMakesAnAnswer) {
+    struct Case {
+        const char* myCall;
+        const char* heard;
+    };
+    for (Case c : {
+             Case{"M0ME", "CQ CQ DE N0ABC N0ABC K\r\n"},
+             {"M0ME", "m0me DE N0ABC K\r\n"},
+             {"M0ME", "M0ME de N0ABC K\r\n"},
+             {"M0ME", "M0ME N0ABC K\r\n"},
+             {"M0ME", "N0ABC DE M0ME K\r\n"},
+             {"M0ME", "DE N0ABC M0ME K\r\n"},
+             {"M0ME", "GM0ME DE N0ABC K\r\n"},
+             {"M0ME", "M0ME/P DE N0ABC K\r\n"},
+             {"N0CALL", "n0call DE N0LOW K\r\nQST DE N0BUL TEST\r\nN0CALL XXXX\r\n"},
+         }) {
+        SCOPED_TRACE(c.heard);
+        State.MyCall = c.myCall;
+        State.TheirCall = "Q1XY";
+        ArrivesAtRate(c.heard, 1000, 100);
         EXPECT_GE(ListenNow(), 21000);
         EXPECT_TRUE(State.AutoCqListen);
-        EXPECT_TRUE(rig.ScreenShows(std::string_view(heard).substr(0, 10)));
+        EXPECT_TRUE(State.AutoCqActive);
+        EXPECT_EQ(State.TheirCall.str(), "Q1XY");
+        EXPECT_TRUE(rig.ScreenShows(std::string_view(c.heard).substr(0, 10)));
+    }
+}
+
+// After an answer the keys that send calls name the caller, whatever comes between: the
+// delay receive of an over no longer blanks the call.
+TEST_F(Listening, TheCallersCallStaysForTheReply) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> keys;
+    };
+    for (const Case& c : {
+             Case{"End, then F4", {0x4F, 0x3E}},
+             Case{"F9, then F4", {0x43, 0x3E}},
+             Case{"Alt-F4, then End, then F4", {0x6B, 0x4F, 0x3E}},
+             Case{"F10, F9, then F4", {0x44, 0x43, 0x3E}},
+         }) {
+        SCOPED_TRACE(c.name);
+        State.AutoCqListen = State.AutoCqActive = true;
+        State.TheirCall = " ";
+        ArrivesAtRate("M0ME DE N0ABC K ", 100, 10);
+        ListenNow();
+        ASSERT_EQ(State.TheirCall.str(), "N0ABC");
+        for (uint8_t key : c.keys) {
+            rig.Peer().ClearReceived();
+            Press(key);
+            EXPECT_EQ(State.TheirCall.str(), "N0ABC");
+            EXPECT_EQ(CallField(), "N0ABC          ");
+        }
+        EXPECT_EQ(OwnBytes(), " N0ABC DE M0ME ");  // what the last F4 sent
     }
 }
 
@@ -306,10 +360,10 @@ TEST_F(Listening, TheListenTextKeepsTheLast102CharactersAfter201) {
     for (int at : {96, 97, 100, 150}) {
         SCOPED_TRACE(at);
         State.AutoCqListen = true;
-        std::string heard(static_cast<std::size_t>(at - 1), 'x');
-        heard += "M0ME";
-        heard += std::string(201 - heard.size(), 'y');
-        heard += " DE N0ABC K ";
+        std::string heard(static_cast<std::size_t>(at - 2), 'x');
+        heard += " M0ME";
+        heard += std::string(201 - heard.size(), ' ');
+        heard += "DE N0ABC K ";
         ArrivesAtRate(heard, 100, 5);
         ListenNow();
         EXPECT_EQ(State.AutoCqListen, at < 100);

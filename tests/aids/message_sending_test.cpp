@@ -1,4 +1,6 @@
 // Message sending with its macros, the serial number dialog and the brag file.
+#include <functional>
+
 #include "aids/message_sending.h"
 #include "aids_rig.h"
 
@@ -39,12 +41,16 @@ TEST_F(Messages, MacrosAreReplacedInTheirOrderAndOnlyOnce) {
              {"NR #", "Q1XY", 0, "RTTY", "NR 1", 1, "Nxt SN:2   "},
              {"NO MACROS", "Q1XY", 0, "RTTY", "NO MACROS", 0, "   [Every] "},
              {"NR #", "Q1XY", -5, "RTTY", "NR -4", -4, "   [Every] "},
-             {"NR #", "Q1XY", 32767, "ASCII", "NR -32768", -32768, "   [Every] "},
+             // Past 32767 the number counts on as row 1 shows it; after 99999 comes 1.
+             {"NR #", "Q1XY", 32766, "ASCII", "NR 32767", 32767, "Nxt SN:3276"},
+             {"NR #", "Q1XY", 32767, "ASCII", "NR 32768", 32768, "Nxt SN:3276"},
+             {"NR # !", "Q1XY", 99998, "ASCII", "NR 99999 99999", 99999, "Nxt SN:1   "},
+             {"NR #", "Q1XY", 99999, "ASCII", "NR 1", 1, "Nxt SN:2   "},
          }) {
         SCOPED_TRACE(c.message);
         State.MessageSlots[1] = c.message;
         State.TheirCall = c.theirCall;
-        State.SerialNumber = static_cast<int16_t>(c.serial);
+        State.SerialNumber = c.serial;
         State.ModeName = c.mode;
         GetCursor(State.SavedCursorX, State.SavedCursorY);
         SetCursor(20, 1);
@@ -84,7 +90,7 @@ TEST_F(Messages, AltNSetsTheNextSerialNumber) {
              Case{{"x", "q", "n"}, 41, "Nxt SN:42  "},
              Case{{"Y", "0\r"}, 41, "Nxt SN:42  "},
              Case{{"Y", "\r"}, 41, "Nxt SN:42  "},
-             Case{{"Y", "abc\r", "5\r", "n\r", "-3\r", "40000\r", "7\r", "y\r"}, 6, "Nxt SN:7   "},
+             Case{{"Y", "abc\r", "5\r", "n\r", "-3\r", "100000\r", "7\r", "y\r"}, 6, "Nxt SN:7   "},
              Case{{"Y", " 25 \r", "Y\r"}, 24, "Nxt SN:25  "},
          }) {
         SCOPED_TRACE(c.keys.size());
@@ -97,6 +103,51 @@ TEST_F(Messages, AltNSetsTheNextSerialNumber) {
         EXPECT_EQ(State.SerialNumber, c.serialAfter);
         EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
         EXPECT_EQ(OpenWindowCount(), 0);
+    }
+}
+
+// "Nxt SN:" with five digits ends at column 31, before the title; a shorter number that follows
+// leaves none of their digits behind, whichever way row 1 is written.
+TEST_F(Messages, FiveDigitSerialNumbersStandBeforeTheTitle) {
+    const std::string title = "TIDEMARK by OWLS";
+    struct Case {
+        const char* name;
+        int serial;  // before
+        std::function<void(AidsTest&)> act;
+        const char* row1;  // columns 20-31
+        int serialAfter;
+    };
+    auto message = [](AidsTest& t) {
+        State.MessageSlots[1] = "NR #";
+        t.Press(0x78, 200);
+    };
+    auto reset = [](const char* start) {
+        return [start](AidsTest& t) {
+            t.rig.Extended(0x31);
+            t.rig.Type("Y", 50);
+            t.rig.Type(start, 100);
+            t.rig.Type("Y\r", 150);
+            t.rig.RunFor(500);
+        };
+    };
+    auto statusLine = [](AidsTest&) { ShowStatusLine(); };
+    for (const Case& c : {
+             Case{"a message", 40000, message, "Nxt SN:40002", 40001},
+             {"a message after the highest", 99999, message, "Nxt SN:2    ", 1},
+             {"the status line", 32767, statusLine, "Nxt SN:32768", 32767},
+             {"the status line", 99998, statusLine, "Nxt SN:99999", 99998},
+             {"the status line after the highest", 99999, statusLine, "Nxt SN:1    ", 99999},
+             {"Alt-N to 99999", 41, reset("99999\r"), "Nxt SN:99999", 99998},
+             {"Alt-N to 7", 41, reset("7\r"), "Nxt SN:7    ", 6},
+         }) {
+        SCOPED_TRACE(c.name);
+        State.SerialNumber = 88887;
+        ShowStatusLine();  // five digits, to be covered
+        State.SerialNumber = c.serial;
+        c.act(*this);
+        EXPECT_EQ(rig.Text(20, 1, 12), c.row1);
+        EXPECT_EQ(rig.Text(32, 1, 16), title);
+        EXPECT_EQ(State.SerialNumber, c.serialAfter);
     }
 }
 

@@ -169,14 +169,17 @@ TEST_F(OnTheWire, TheAutoCqCycleThroughATimeOutAnAnswerAndAKey) {
     EXPECT_EQ(State.TheirSelcal.str(), "NABC");
     EXPECT_EQ(CallField(), "N0ABC          ");
     EXPECT_EQ(State.AutoCqCount, 0);
-    EXPECT_TRUE(State.AutoCqActive);
+    EXPECT_FALSE(State.AutoCqActive);  // the answer ends the cycle
     EXPECT_EQ(Beeps(), 2);
     EXPECT_EQ(rig.Sent(), "");  // the answer is the operator's to reply to
 
-    // The End key answers him: his call, and the delay receive keeps the call field.
+    // The End key answers him: his call, and the delay receive keeps it for the next text.
     Press(0x4F);
     EXPECT_EQ(Visible(rig.Sent()), std::string(" N0ABC DE M0ME K<CR>") + DelayReceive);
     EXPECT_EQ(CallField(), "N0ABC          ");
+    rig.Peer().ClearReceived();
+    Press(0x3E);  // F4
+    EXPECT_EQ(Visible(rig.Sent()), " N0ABC DE M0ME ");
 
     // A new cycle counts from 1 again; a key during its listen ends it and goes to the TNC.
     rig.Peer().ClearReceived();

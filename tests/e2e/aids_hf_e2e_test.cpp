@@ -1,6 +1,7 @@
 // The operating aids on HF in a real terminal against the simulated KAM: the auto-CQ in RTTY
-// answered by a station (also by one that puts a control character into its call), the SELCAL
-// proposed and linked in AMTOR ARQ, and a message with the serial number in RTTY.
+// answered by a station (also by one that puts a control character into its call, and at 300
+// baud, where the call stays for the replies), the SELCAL proposed and linked in AMTOR ARQ, and
+// a message with the serial number in RTTY.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -104,6 +105,41 @@ TEST_F(AidsOnHf, AStationAnswersTheAutoCqAndItsCallIsTaken) {
     SleepMs(3000);
     std::string sent = FromTerminal();
     EXPECT_EQ(sent.find(" K K K ", sent.find(" K K K ") + 1), std::string::npos);
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
+
+// At 300 baud the echo of the CQ comes back as fast as the line is read: its end still starts
+// the listen, and the call the answer gave stays for the replies that follow.
+TEST_F(AidsOnHf, AtThreeHundredBaudTheAutoCqListensAndTheCallStaysForTheReply) {
+    auto term = Start(Answering);
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    size_t setUp = FromTerminal().size();
+    ASSERT_TRUE(SwitchTo(*term, "1", "RTTY")) << term->Screen();
+    ASSERT_TRUE(SimulatorGot("RTTY 45  \r", setUp)) << FromTerminal().substr(setUp);
+    term->Keys("Left");
+    ASSERT_TRUE(term->WaitFor("Baud:300")) << term->Row(23);
+    size_t mark = FromTerminal().size();
+    term->Keys("F6");
+    ASSERT_TRUE(
+        SimulatorGot(" K K K \r\n\x03"
+                     "E\r",
+                     mark))
+        << FromTerminal().substr(mark);
+    ASSERT_TRUE(term->WaitFor(" LISTENING 20", 20000)) << term->Row(23);
+    ASSERT_TRUE(term->WaitFor("N0ABC          Receive", 30000)) << term->Row(23);
+    mark = FromTerminal().size();
+    term->Keys("End");
+    EXPECT_TRUE(SimulatorGot(" N0ABC DE N0CALL K\r", mark)) << FromTerminal().substr(mark);
+    ASSERT_TRUE(
+        SimulatorGot("\x03"
+                     "E\r",
+                     mark))
+        << FromTerminal().substr(mark);
+    mark = FromTerminal().size();
+    term->Keys("F4");
+    EXPECT_TRUE(SimulatorGot(" N0ABC DE N0CALL ", mark)) << FromTerminal().substr(mark);
+    EXPECT_NE(term->Row(23).find("N0ABC          Receive"), std::string::npos) << term->Row(23);
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }

@@ -43,11 +43,11 @@ TEST_F(Modes, EverySetUpLeavesTheTncsModeThenSendsItsLinesPaced) {
               "RTTY"},
              {2, "CW", true, true, false, "[Every]",
               "<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT ON<CR>[200]XMITECHO ON<CR>"
-              "[200]LAMTOR<CR>",
+              "[200]SH 170  <CR>[200]LAMTOR<CR>",
               "AMTOR FEC"},
              {3, "AMTOR FEC", false, true, false, "[Every]",
               "<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT OFF<CR>[200]XMITECHO ON<CR>"
-              "[200]AMTOR<CR>",
+              "[200]SH 170  <CR>[200]AMTOR<CR>",
               "AMTOR ARQ"},
              {4, "HF Packet", false, true, false, "[Every]",
               "<03>[200]ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT OFF<CR>[200]XMITECHO ON<CR>"
@@ -131,6 +131,41 @@ TEST_F(Modes, StatusLineShowsTheNewMode) {
         EXPECT_EQ(rig.Text(44, 23, 11), c.shift);
         EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
         EXPECT_EQ(rig.Text(23, 1, 7), c.tag);
+    }
+}
+
+// The TNC enters every mode receiving: a change of mode while transmitting shows "Receive", and
+// the speed keys, which do nothing while transmitting, work again at once.
+TEST_F(Modes, AModeChangeWhileTransmittingLeavesTheTncReceiving) {
+    struct Case {
+        const char* menuKey;
+        const char* mode;     // columns 2-11 afterwards
+        const char* stepped;  // what Right sends afterwards
+    };
+    for (Case c : {Case{"1", "RTTY      ", "<03>2"},
+                   {"2", "AMTOR FEC ", ""},
+                   {"3", "AMTOR ARQ ", ""},
+                   {"4", "ASCII     ", "<03>7"},
+                   {"5", "CW        ", "<03>XCW 14<CR>"},
+                   {"6", "VHF Packet", ""},
+                   {"7", "HF Packet ", ""},
+                   {"8", "AM/NAVTEX ", ""}}) {
+        SCOPED_TRACE(c.mode);
+        ModeAction(1);
+        State.RttySpeedStep = 1;
+        State.AsciiSpeedStep = 6;
+        State.CwWpm = 13;
+        Press(0x44);  // F10
+        ASSERT_EQ(rig.Text(72, 23, 8), "Transmit");
+        Keys({Ext(0x3C), c.menuKey});
+        EXPECT_EQ(rig.Text(2, 23, 10), c.mode);
+        EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
+        EXPECT_EQ(State.TxRxState.str(), "Receive");
+        rig.Peer().ClearReceived();
+        rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30), false);
+        Press(0x4D);  // Right
+        EXPECT_EQ(Visible(rig.Sent()), c.stepped);
+        rig.Peer().Replies.clear();
     }
 }
 

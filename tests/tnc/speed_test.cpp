@@ -1,6 +1,9 @@
 // Speed and shift stepping: the directives sent, the stored texts and the status fields.
 #include "tnc/speed.h"
 
+#include <string>
+#include <vector>
+
 #include "tnc/modes.h"
 
 #include "tnc_fixture.h"
@@ -85,6 +88,94 @@ TEST_F(Speed, BothAmtorModesStepOneShift) {
     EXPECT_EQ(rig.Text(44, 23, 11), "Shift:850  ");
     EXPECT_EQ(State.AmtorShift.str(), "850  ");
     EXPECT_EQ(State.RttyShift.str(), "170  ");
+}
+
+namespace {
+
+// The shift the KAM has after what it was sent: an "SH" line sets it, Ctrl-C S steps it.
+std::string KamShift(std::string_view sent) {
+    const char* steps[] = {"170", "425", "850", "MODEM"};
+    std::string shift = "?", line;
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        if (sent[i] == '\x03' && i + 1 < sent.size()) {
+            if (sent[++i] == 'S') {
+                for (int k = 0; k < 4; ++k)
+                    if (shift == steps[k]) {
+                        shift = steps[(k + 1) % 4];
+                        break;
+                    }
+            }
+            line.clear();
+        } else if (sent[i] == '\r') {
+            if (line.starts_with("SH ")) shift = line.substr(3, line.find_last_not_of(' ') - 2);
+            line.clear();
+        } else {
+            line += sent[i];
+        }
+    }
+    return shift;
+}
+
+}  // namespace
+
+// The KAM keeps one shift for all its tone modes; whatever the steps and mode changes, the
+// status line shows the shift it has.
+TEST_F(Speed, TheStatusLineShowsTheShiftTheTncHas) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;  // "U" the Up arrow, a digit the mode menu's key
+    };
+    for (const Case& c : {
+             Case{"RTTY stepped, then AMTOR FEC", {"U", "2"}},
+             {"AMTOR FEC stepped twice, then RTTY, then AMTOR ARQ", {"2", "U", "U", "1", "3"}},
+             {"AMTOR ARQ stepped, ASCII stepped, then AMTOR FEC", {"3", "U", "4", "U", "U", "2"}},
+             {"ASCII stepped three times, then AMTOR ARQ and RTTY", {"4", "U", "U", "U", "3", "1"}},
+         }) {
+        SCOPED_TRACE(c.name);
+        State.RttyShiftStep = State.AsciiShiftStep = State.AmtorShiftStep = 1;
+        State.RttyShift = State.AsciiShift = State.AmtorShift = "170  ";
+        State.TncMode = "VHF Packet";
+        rig.Peer().ClearReceived();
+        ModeAction(1);
+        for (const std::string& key : c.keys) {
+            SCOPED_TRACE(key);
+            if (key == "U") {
+                Press(Up, 500);
+            } else {
+                rig.Extended(0x3C);  // F2
+                rig.Type(key, 100);
+                rig.RunFor(3000);
+            }
+            std::string shown = rig.Text(44, 23, 11);
+            EXPECT_EQ(shown.substr(6, shown.find_last_not_of(' ') - 5), KamShift(rig.Sent()));
+        }
+    }
+}
+
+// The fourth column of the speed field is a blank that the "[L]" of the low tones covers.
+TEST_F(Speed, TheSpeedStepKeepsTheLowTonesMark) {
+    struct Case {
+        const char* mode;
+        bool lowTone;
+        uint8_t key;
+        const char* shown;  // columns 38-43
+    };
+    for (Case c : {Case{"RTTY", true, Right, "50 [L]"},
+                   {"RTTY", true, Left, "300[L]"},
+                   {"RTTY", false, Right, "50    "},
+                   {"ASCII", true, Right, "150[L]"},
+                   {"ASCII", true, Left, "100[L]"},
+                   {"ASCII", false, Left, "100   "}}) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.lowTone << " " << int(c.key));
+        State.RttySpeedStep = 1;
+        State.AsciiSpeedStep = 6;
+        State.RttySpeed = "45  ";
+        State.AsciiSpeed = "110 ";
+        State.LowTone = c.lowTone;
+        InMode(c.mode);
+        Press(c.key, 500);
+        EXPECT_EQ(rig.Text(38, 23, 6), c.shown);
+    }
 }
 
 TEST_F(Speed, CwSpeedGoesAsACommandAfterThePrompt) {
