@@ -23,11 +23,13 @@ struct Line {
 // device; 0 for any other line.
 int PortOfLine(std::string_view line, std::string_view& device) {
     line = TrimBlanks(line);
-    if (line.size() < 5 || line[4] != '=') return 0;
+    if (line.size() < 4) return 0;
     bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
                (line[2] == 'M' || line[2] == 'm');
     if (!com || (line[3] != '1' && line[3] != '2')) return 0;
-    device = TrimBlanks(line.substr(5));
+    std::string_view rest = TrimBlanks(line.substr(4));
+    if (rest.empty() || rest[0] != '=') return 0;
+    device = TrimBlanks(rest.substr(1));
     return line[3] - '0';
 }
 
@@ -70,6 +72,7 @@ DeviceName KeptDevice(int port) {
 void KeepDevice(int port, std::string_view device) {
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
+    if (!hadFile && device.empty()) return;  // nothing to keep, and nothing kept before
     if (hadFile) OpenText(old, DeviceFileName, FileMode::Read);
     TextFile fresh;
     OpenReplacement(fresh, DeviceFileName);

@@ -20,5 +20,5 @@ DeviceName KeptDevice(int port);
 
 // Keeps the device for the port in TMARK.DEV, replaced whole as TMARK.SYS is: the port's line
 // is written where it stood (or at the end), every other line as it was; an empty device takes
-// the port's line out.
+// the port's line out (and makes no file where there was none).
 void KeepDevice(int port, std::string_view device);
