@@ -47,8 +47,8 @@ void WriteDeviceLine(TextFile& file, int port, std::string_view device) {
 
 }  // namespace
 
-DeviceName KeptDevice(int port) {
-    DeviceName kept;
+KeptDevices ReadKeptDevices() {
+    KeptDevices kept;
     if (!FileExists(DeviceFileName)) return kept;
     TextFile file;
     if (!TryOpenText(file, DeviceFileName, FileMode::Read)) {
@@ -58,12 +58,14 @@ DeviceName KeptDevice(int port) {
         AddStartupNotice(notice);
         return kept;
     }
+    bool seen[3] = {};
     Line line;
     std::string_view device;
     while (ReadLine(file, line)) {
-        if (PortOfLine(line.View(), device) != port) continue;
-        kept = device;  // the first line for the port counts
-        break;
+        int port = PortOfLine(line.View(), device);
+        if (port == 0 || seen[port]) continue;  // the first line for a port counts
+        kept.Port[port] = device;
+        seen[port] = true;
     }
     CloseText(file);
     return kept;

@@ -13,10 +13,13 @@ constexpr const char* DeviceFileName = "TMARK.DEV";
 
 using DeviceName = Text<1024>;
 
-// The device that TMARK.DEV in the current directory names for the port; empty when there is
-// no such file or no line for the port. A file that cannot be read is named in a start-up
-// notice and names nothing.
-DeviceName KeptDevice(int port);
+// The devices that TMARK.DEV in the current directory names for COM1 and COM2 (index 1 and 2);
+// empty where there is no such file or no line for the port. A file that cannot be read is
+// named in a start-up notice and names nothing.
+struct KeptDevices {
+    DeviceName Port[3];
+};
+KeptDevices ReadKeptDevices();
 
 // Keeps the device for the port in TMARK.DEV, replaced whole as TMARK.SYS is: the port's line
 // is written where it stood (or at the end), every other line as it was; an empty device takes

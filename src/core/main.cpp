@@ -120,9 +120,10 @@ void StopChildren() {
 // A device named by option or environment comes first, then the one TMARK.DEV keeps beside
 // TMARK.SYS, then the default.
 void OpenDevices() {
+    KeptDevices devices = ReadKeptDevices();
     for (int port = 1; port <= 2; ++port) {
         const char* given = givenPaths[port];
-        DeviceName kept = KeptDevice(port);
+        const DeviceName& kept = devices.Port[port];
         if (given && *given)
             std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", given);
         else if (!kept.empty())

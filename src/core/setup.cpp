@@ -107,7 +107,7 @@ DeviceName DeviceOf(std::string_view field, const DeviceList& devices) {
 // The device field's start: the device kept for the port, as its number in the list when it is
 // there and too long for the field; the first device found when none is kept.
 Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
-    DeviceName kept = KeptDevice(port);
+    DeviceName kept = ReadKeptDevices().Port[port];
     const int width = Questions[Device].Width;
     if (kept.empty() && devices.Count > 0) kept = devices.Paths[0];
     if (kept.size() <= static_cast<std::size_t>(width)) return kept;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/device_file.h"
+#include "core/startup.h"
 #include "editor/line_field.h"
 #include "editor/typed_keys.h"
 #include "rig/rig.h"
@@ -288,7 +289,7 @@ TEST_F(Setup, ListsTheDevicesFoundByNumber) {
     }
 }
 
-TEST(KeptDevice, ReadsThePortsLineOfTmarkDev) {
+TEST(KeptDevices, AreReadFromThePortsLinesOfTmarkDev) {
     struct Case {
         const char* what;
         const char* file;  // nullptr: no TMARK.DEV
@@ -307,9 +308,25 @@ TEST(KeptDevice, ReadsThePortsLineOfTmarkDev) {
         Rig rig{1, false};
         TempDir dir;
         if (c.file) dir.Write("TMARK.DEV", c.file);
-        EXPECT_EQ(KeptDevice(1).view(), c.com1);
-        EXPECT_EQ(KeptDevice(2).view(), c.com2);
+        KeptDevices kept = ReadKeptDevices();
+        EXPECT_EQ(kept.Port[1].view(), c.com1);
+        EXPECT_EQ(kept.Port[2].view(), c.com2);
     }
+}
+
+TEST(KeptDevices, ATmarkDevThatCannotBeReadIsNamedInTheReceiveWindow) {
+    Rig rig{1, false};
+    TempDir dir;
+    dir.Write("TMARK.SYS", Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20"));
+    ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0);
+    rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    KeptDevices kept = ReadKeptDevices();  // as the host does when it opens the ports
+    EXPECT_TRUE(kept.Port[1].empty());
+    EXPECT_TRUE(kept.Port[2].empty());
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(3).substr(0, 40), "TMARK.DEV could not be read: Is a direct");
+    ShutDownProgram();
 }
 
 TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
