@@ -206,13 +206,34 @@ void WriteSetup(const Answers& a, const DeviceName& device) {
     KeepDevice(NumberOf(a[Port]), device);
 }
 
+Text<255> CallText(std::string_view field) {
+    return UpperCase(TrimBlanks(field));
+}
+
+// A changed call proposes its SELCAL anew, whichever way its field is left; a changed port the
+// device kept for it, unless the operator chose another device meanwhile.
+void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceList& devices) {
+    if (f == Call && CallText(before).view() != CallText(a[Call]).view()) {
+        a[Selcal] = SelcalOf(CallText(a[Call]));
+        ShowField(Selcal, a);
+    }
+    int was = NumberOf(before), now = NumberOf(a[Port]);
+    if (f == Port && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
+        a[Device].view() == DeviceFieldStart(was, devices).view()) {
+        a[Device] = DeviceFieldStart(now, devices);
+        ShowField(Device, a);
+    }
+}
+
 enum class Answer { Write, Back, Leave };
 
 // The last word before the file is written; a TMARK.SYS that is here is replaced only on Y.
 Answer Confirm(bool replacing) {
-    ShowHint(replacing ? "Replace TMARK.SYS? Its serial number and initialisation lines go (Y/N)"
-                       : "Write TMARK.SYS in this directory? (Y/N)");
-    SetCursor(replacing ? 76 : 46, HintRow);
+    std::string_view question =
+        replacing ? "Replace TMARK.SYS? Its serial number and initialisation lines go (Y/N)"
+                  : "Write TMARK.SYS in this directory? (Y/N)";
+    ShowHint(question);
+    SetCursor(LabelColumn + static_cast<int>(question.size()) + 1, HintRow);
     uint8_t key = GetKey();
     if (key == 'Y' || key == 'y') return Answer::Write;
     if (key == KeyCode::Esc || key == KeyCode::RightButton) return Answer::Leave;
@@ -251,15 +272,11 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     int f = Call;
     for (;;) {
         const Question& q = Questions[f];
-        Text<80> callBefore = answers[Call];
+        Text<80> before = answers[f];
         EditLine(q.X, q.Y, q.Width, answers[f]);
         uint8_t key = LineField.EditExitKey;
         if (IsLeaving(key)) break;
-        // A new call gives a new SELCAL proposal, whichever way the field is left.
-        if (f == Call && UpperCase(TrimBlanks(answers[Call])).view() != callBefore.view()) {
-            answers[Selcal] = SelcalOf(UpperCase(TrimBlanks(answers[Call])));
-            ShowField(Selcal, answers);
-        }
+        ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {
             if (f > Call) --f;
             continue;

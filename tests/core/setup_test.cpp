@@ -247,18 +247,41 @@ TEST_F(Setup, ATmarkSysHereGivesTheStartValuesAndIsReplacedOnlyOnY) {
 }
 
 TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
-    dir.Write("TMARK.SYS", OldConfig);  // COM2
-    dir.Write("TMARK.DEV", "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n");
-    std::string proposed;
-    rig.Host.Screen.Watch = [&] {
-        if (proposed.empty() && rig.ScreenShows("Enter: next")) proposed = rig.Text(4, 16, 14);
+    const std::string kept = "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n";
+    struct Case {
+        const char* what;
+        std::vector<Press> keys;
+        std::string deviceFile;
+        const char* message;
     };
-    SetupResult result = Run(Enters(3) + Typed("2") + Enters(5) + std::vector{K('y')});
-    EXPECT_EQ(result.ExitCode, 0);
-    EXPECT_EQ(proposed, "/dev/ttyUSB7" + std::string(2, static_cast<char>(250)));
-    EXPECT_EQ(dir.Read("TMARK.DEV"), "# the shack\nCOM1=/dev/ttyUSB3\nCOM2=/dev/ttyACM0\n");
-    EXPECT_EQ(result.Message.view(),
-              "tidemark: TMARK.SYS written; COM2 kept in TMARK.DEV: /dev/ttyACM0");
+    std::vector<Case> cases = {
+        {"a device chosen for the port of TMARK.SYS", Enters(3) + Typed("2") + Enters(5),
+         "# the shack\nCOM1=/dev/ttyUSB3\nCOM2=/dev/ttyACM0\n",
+         "tidemark: TMARK.SYS written; COM2 kept in TMARK.DEV: /dev/ttyACM0"},
+        {"another port proposes its own device", Enters(2) + Typed("1") + Enters(6),
+         "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n",
+         "tidemark: TMARK.SYS written; COM1 kept in TMARK.DEV: /dev/ttyUSB3"},
+        {"a device chosen before the port changes stays",
+         Enters(3) + Typed("3") + std::vector{Up} + Typed("1") + Enters(6),
+         "# the shack\nCOM1=/dev/ttyS0\ncom2 = /dev/ttyUSB7 \n",
+         "tidemark: TMARK.SYS written; COM1 kept in TMARK.DEV: /dev/ttyS0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("TMARK.SYS", OldConfig);  // COM2
+        dir.Write("TMARK.DEV", kept);
+        std::string proposed;
+        rig.Host.Screen.Watch = [&] {
+            if (proposed.empty() && rig.ScreenShows("Enter: next")) proposed = rig.Text(4, 16, 14);
+        };
+        SetupResult result = Run(c.keys + std::vector{K('y')});
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(proposed, "/dev/ttyUSB7" + std::string(2, static_cast<char>(250)));
+        EXPECT_EQ(dir.Read("TMARK.DEV"), c.deviceFile);
+        EXPECT_EQ(result.Message.view(), c.message);
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+    }
 }
 
 TEST_F(Setup, ListsTheDevicesFoundByNumber) {
