@@ -278,6 +278,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {
+            ShowHint(KeysHint);
             if (f > Call) --f;
             continue;
         }
