@@ -55,17 +55,21 @@ void Add(const char* path, Text<255>* paths, int max, int& count) {
 
 }  // namespace
 
-int FindDeviceCandidates(Text<255>* paths, int max) {
+int FindDeviceCandidates(Text<255>* paths, int max, const char* devices) {
     targetCount = 0;
     int count = 0;
     static Names names;
-    Entries("/dev/serial/by-id", "", names);
+    char path[NAME_MAX + 32];
+    std::snprintf(path, sizeof path, "%s/serial/by-id", devices);
+    Entries(path, "", names);
     for (int i = 0; i < names.Count; ++i) Add(names.Chars[i], paths, max, count);
     for (const char* prefix : {"ttyUSB", "ttyACM"}) {
-        Entries("/dev", prefix, names);
+        Entries(devices, prefix, names);
         for (int i = 0; i < names.Count; ++i) Add(names.Chars[i], paths, max, count);
     }
-    Add("/dev/ttyS0", paths, max, count);
-    Add("/dev/ttyS1", paths, max, count);
+    for (const char* serial : {"ttyS0", "ttyS1"}) {
+        std::snprintf(path, sizeof path, "%s/%s", devices, serial);
+        Add(path, paths, max, count);
+    }
     return count;
 }
