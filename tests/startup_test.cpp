@@ -126,7 +126,13 @@ TEST_F(StartUp, InitialisationAndSetUpLinesScrollTheTransmitWindowPastRow21) {
 
 TEST_F(StartUp, MissingConfigurationSaysSoAndSendsNothing) {
     rig.Type("x", 1000);
+    std::string message;
+    rig.Host.Screen.Watch = [&] {
+        if (rig.ScreenShows("Press Any Key to Continue"))
+            message = rig.Text(25, 14, 35) + "|" + rig.Text(25, 18, 32);
+    };
     Run();
+    EXPECT_EQ(message, "The TMARK.SYS File Can NOT Be FOUND|Run tidemark --setup to make one");
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(rig.Sent(), "");
     EXPECT_FALSE(dir.Exists("TMARK.SYS"));

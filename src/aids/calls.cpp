@@ -87,8 +87,7 @@ void EnterCall() {
     if (!path.empty()) State.TheirCall = path;
 }
 
-void DeriveSelcal() {
-    std::string_view call = State.TheirCall;
+Text<40> SelcalOf(std::string_view call) {
     const int length = static_cast<int>(call.size());
     Text<40> selcal;
     if (length >= 4) {
@@ -100,7 +99,11 @@ void DeriveSelcal() {
         for (int i = 0; tail && i < 3 && tail[i] > 0; ++i)
             selcal.push(call[static_cast<std::size_t>(tail[i] - 1)]);
     }
-    State.TheirSelcal = selcal;
+    return selcal;
+}
+
+void DeriveSelcal() {
+    State.TheirSelcal = SelcalOf(State.TheirCall);
 }
 
 Text<80> LookupCallList(std::string_view call) {

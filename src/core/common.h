@@ -14,5 +14,7 @@ Text<40> DateText();
 // 800 Hz for 150 ms, then 600 Hz for 100 ms, then silence.
 void Beep();
 Text<255> UpperCase(std::string_view text);
+// The text without the blanks and tabs around it.
+std::string_view TrimBlanks(std::string_view text);
 // The last n characters, or the whole text when it is shorter.
 std::string_view RightText(std::string_view text, std::size_t n);

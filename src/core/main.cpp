@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/device_file.h"
+#include "core/setup.h"
 #include "core/startup.h"
 #include "host/exit_chain.h"
 #include "host/files.h"
@@ -33,11 +35,12 @@ constexpr const char* Usage =
     "\n"
     "  M                 monochrome colours\n"
     "  N                 no title screen (MN or NM: both)\n"
-    "  --com1 PATH       the device of COM1 (default /dev/ttyUSB0, else /dev/ttyS0;\n"
-    "                    also TIDEMARK_COM1); sim: or sim:WORLD runs the bundled simulator;\n"
+    "  --com1 PATH       the device of COM1 (also TIDEMARK_COM1; else the one\n"
+    "                    TMARK.DEV keeps, else /dev/ttyUSB0, else /dev/ttyS0);\n"
+    "                    sim: or sim:WORLD runs the bundled simulator;\n"
     "                    tcp:HOST:PORT or rfc2217:HOST:PORT a port on another machine\n"
-    "  --com2 PATH       the device of COM2 (default /dev/ttyUSB1, else /dev/ttyS1;\n"
-    "                    also TIDEMARK_COM2)\n"
+    "  --com2 PATH       the device of COM2 (also TIDEMARK_COM2; else TMARK.DEV's,\n"
+    "                    else /dev/ttyUSB1, else /dev/ttyS1)\n"
     "  --drive X=DIR     the directory that stands for drive X: (default: this one)\n"
     "  --printer DEST    where Alt-P prints: a device or file, or |COMMAND (also\n"
     "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
@@ -45,6 +48,8 @@ constexpr const char* Usage =
     "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
     "  --list [PATH...]  the serial devices of this machine (or those named): stable\n"
     "                    name, driver, USB names, and whether another program has one\n"
+    "  --setup           ask for the station's settings and write TMARK.SYS here\n"
+    "                    (the device goes into TMARK.DEV beside it)\n"
     "  --system-root DIR for testing: --list looks for /sys, /dev and /proc under DIR\n"
     "  -h, --help        this text\n"
     "  --version         the version\n";
@@ -117,12 +122,21 @@ void StopChildren() {
 }
 
 // The start-up's moment to open the devices: the terminal has been checked and TMARK.SYS found.
+// A device named by option or environment comes first, then the one TMARK.DEV keeps beside
+// TMARK.SYS, then the default.
 void OpenDevices() {
+    KeptDevices devices = ReadKeptDevices();
     for (int port = 1; port <= 2; ++port) {
         const char* given = givenPaths[port];
-        const char* path = given && *given ? given : DefaultDevice(port);
-        std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", path);
-        SetHostLine(port, OpenDevice(port, path), devicePaths[port]);
+        const DeviceName& kept = devices.Port[port];
+        if (given && *given)
+            std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", given);
+        else if (!kept.empty())
+            std::snprintf(devicePaths[port], sizeof devicePaths[port], "%.*s",
+                          static_cast<int>(kept.size()), kept.view().data());
+        else
+            std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", DefaultDevice(port));
+        SetHostLine(port, OpenDevice(port, devicePaths[port]), devicePaths[port]);
     }
     ResetHardware();
 }
@@ -149,6 +163,7 @@ int main(int argc, char** argv) {
     bool mouse = true;
     bool listing = false;
     const char* systemRoot = "";
+    bool setup = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -173,6 +188,8 @@ int main(int argc, char** argv) {
             listing = true;
         } else if (arg == "--system-root" && i + 1 < argc) {
             systemRoot = argv[++i];
+        } else if (arg == "--setup") {
+            setup = true;
         } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
             ++i;
         } else if (arg.substr(0, 2) == "--") {
@@ -212,6 +229,17 @@ int main(int argc, char** argv) {
     InstallFatalSignals();
     InstallBreakSignals();
     ResetHardware();
+    if (setup) {
+        // The devices to choose from in the set-up dialog: those --list shows, by their
+        // stable names.
+        DeviceList devices;
+        for (const SerialDevice& device : FindSerialDevices(systemRoot)) {
+            if (devices.Count == SetupDeviceMax) break;
+            if (device.hasNode) devices.Paths[devices.Count++] = device.name.c_str();
+        }
+        SetupResult result = RunSetup(parameterCount, parameters, devices);
+        LinuxProcess().Exit(result.ExitCode, result.Message);
+    }
     int code = ProgramMain(parameterCount, parameters);
     LinuxProcess().Exit(code, "");
 }

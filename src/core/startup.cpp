@@ -37,24 +37,6 @@ void WaitForKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
 
-void ReadParameters(int count, const char* const* parameters) {
-    for (int i = 0; i < count; ++i) {
-        Text<255> p = UpperCase(parameters[i]);
-        if (p == "M" || p == "MN" || p == "NM") State.Monochrome = true;
-        if (p == "N" || p == "MN" || p == "NM") State.SkipTitle = true;
-    }
-}
-
-void ChooseColours() {
-    if (State.Monochrome) {
-        State.WindowFore = 15;
-        State.WindowBack = 0;
-        State.HelpFore = 0;
-        State.HelpBack = 7;
-    }
-    TextBackground(State.WindowBack);
-}
-
 void ShowInReceiveWindow(std::string_view line) {
     int x, y;
     GetCursor(x, y);
@@ -71,13 +53,16 @@ void ShowNotices() {
     for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
-// The file is missing: say so, wait for a key (left unread) and end without touching a port.
+// The file is missing: say so, and how to make one, wait for a key (left unread) and end
+// without touching a port.
 void ReportMissingConfiguration() {
     OpenWindow(10, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(25, 14);
     ConsoleWrite("The TMARK.SYS File Can NOT Be FOUND");
     SetCursor(20, 16);
     ConsoleWrite("Press Any Key to Continue");
+    SetCursor(25, 18);
+    ConsoleWrite("Run tidemark --setup to make one");
     WaitForKey();
     CloseWindow();
     ClearScreen();
@@ -155,6 +140,24 @@ void ShutDownSequence() {
 }
 
 }  // namespace
+
+void ReadParameters(int count, const char* const* parameters) {
+    for (int i = 0; i < count; ++i) {
+        Text<255> p = UpperCase(parameters[i]);
+        if (p == "M" || p == "MN" || p == "NM") State.Monochrome = true;
+        if (p == "N" || p == "MN" || p == "NM") State.SkipTitle = true;
+    }
+}
+
+void ChooseColours() {
+    if (State.Monochrome) {
+        State.WindowFore = 15;
+        State.WindowBack = 0;
+        State.HelpFore = 0;
+        State.HelpBack = 7;
+    }
+    TextBackground(State.WindowBack);
+}
 
 void AddStartupNotice(std::string_view line) {
     if (startupNoticeCount < NoticeSlots) startupNotices[startupNoticeCount++] = line;

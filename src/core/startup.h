@@ -11,6 +11,11 @@ int ProgramMain(int parameterCount, const char* const* parameters);
 bool StartProgram(int parameterCount, const char* const* parameters);
 void ShutDownProgram();
 
+// The parameters M and N (also MN or NM, in either case) into Monochrome and SkipTitle; then
+// the colour set they choose, the console's background among them.
+void ReadParameters(int count, const char* const* parameters);
+void ChooseColours();
+
 void TitleScreen();
 void DateTimeTexts();  // TncDate YYMMDD and TncTime HHMMSS, from the clock
 

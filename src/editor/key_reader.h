@@ -5,7 +5,7 @@
 
 // Codes of the keys the editor, the line field and the review compare against.
 namespace KeyCode {
-constexpr uint8_t BackSpace = 8, Enter = 13, CtrlS = 19, Esc = 27;
+constexpr uint8_t BackSpace = 8, Tab = 9, Enter = 13, CtrlS = 19, Esc = 27;
 constexpr uint8_t MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
 constexpr uint8_t RightButton = 132, LeftButton = 133;
 constexpr uint8_t ShiftTab = 143, AltI = 151, AltD = 160, F1 = 187, F2 = 188;

@@ -23,6 +23,7 @@ struct Field {
     Text<80> Work;
     int Pos;  // 1 = the field's first column
     bool Insert;
+    bool Untouched = true;  // no key has come yet
 
     int Length() const { return static_cast<int>(Work.size()); }
 };
@@ -79,6 +80,17 @@ void Type(Field& f, char c) {
     if (f.Pos < f.Width) ++f.Pos;
 }
 
+// The field where it may stand: at least one column wide, on the screen, and clear of the last
+// screen column.
+Field Placed(int x, int y, int width) {
+    if (width < 1) width = 1;
+    if (width > WidestField) width = WidestField;
+    if (x < 1) x = 2;
+    if (y < 1 || y > 25) y = 2;
+    if (x + width > 80) x = 80 - width;  // the last screen column stays free
+    return Field{x, y, width, {}, 0, LineField.EditInsertDefault};
+}
+
 enum class Outcome { Going, Commit, Drop };
 
 Outcome Act(Field& f, uint8_t key) {
@@ -121,6 +133,10 @@ Outcome Act(Field& f, uint8_t key) {
         case KeyCode::MouseDown:
             break;
         default:
+            if (key >= 32 && key <= 126 && f.Untouched && LineField.EditTypingReplaces) {
+                f.Work.clear();
+                f.Pos = 1;
+            }
             if (key >= 32 && key <= 126)
                 Type(f, static_cast<char>(key));
             else
@@ -142,14 +158,14 @@ void SetEditExitKeys(std::initializer_list<uint8_t> keys) {
     for (uint8_t k : keys) LineField.EditExitKeys[k] = true;
 }
 
-void EditLine(int x, int y, int width, Text<80>& text) {
-    if (width < 1) width = 1;
-    if (width > WidestField) width = WidestField;
-    if (x < 1) x = 2;
-    if (y < 1 || y > 25) y = 2;
-    if (x + width > 80) x = 80 - width;  // the last screen column stays free
+void ShowLineField(int x, int y, int width, std::string_view text) {
+    Field f = Placed(x, y, width);
+    Draw(f, text.substr(0, static_cast<size_t>(f.Width)));
+}
 
-    Field f{x, y, width, {}, 0, LineField.EditInsertDefault};
+void EditLine(int x, int y, int width, Text<80>& text) {
+    Field f = Placed(x, y, width);
+    width = f.Width;
     f.Work = std::string_view(text).substr(0, static_cast<size_t>(width));
     f.Pos = f.Length() < width ? f.Length() + 1 : width;
     int savedX, savedY, savedTop, savedBottom;
@@ -163,6 +179,7 @@ void EditLine(int x, int y, int width, Text<80>& text) {
         Outcome outcome = LineField.EditExitKeys[key]
                               ? (key == KeyCode::Esc ? Outcome::Drop : Outcome::Commit)
                               : Act(f, key);
+        f.Untouched = false;
         if (outcome == Outcome::Going) {
             Redraw(f);
             continue;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 #include "core/text.h"
 
@@ -14,6 +15,9 @@ struct LineFieldSettings {
     char EditFillChar = static_cast<char>(250);  // a small centred dot
     bool EditInsertDefault = true;
     uint8_t EditFore = 0, EditBack = 7;
+    // On: a character typed before any other key replaces the whole text, as over a proposal
+    // that the operator takes with Enter or types anew.
+    bool EditTypingReplaces = false;
     uint8_t EditExitKey = 0;
 };
 extern LineFieldSettings LineField;
@@ -26,3 +30,5 @@ void SetEditExitKeys(std::initializer_list<uint8_t> keys);
 // Edits text in a field of width characters at column x, row y. A key that ends the edit
 // commits the working copy into text, except Esc and the right mouse button.
 void EditLine(int x, int y, int width, Text<80>& text);
+// Draws a field as EditLine shows it, without editing it: the text and the fill character.
+void ShowLineField(int x, int y, int width, std::string_view text);

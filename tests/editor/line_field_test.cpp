@@ -172,6 +172,40 @@ TEST_F(LineEntry, EveryEditStartsInTheDefaultMode) {
     EXPECT_EQ(text.str(), "abq");  // inserted at the end, not over the b
 }
 
+TEST_F(LineEntry, TypingOverAProposalReplacesItUntilAnotherKeyCame) {
+    struct Case {
+        const char* what;
+        std::vector<Press> keys;
+        const char* result;
+    };
+    for (Case c : {Case{"a character first replaces the text", Typed("73\r"), "73"},
+                   {"Enter takes the proposal", {K('\r')}, "20"},
+                   {"a key that moves first keeps it", {X(HomeKey), K('1'), K('\r')}, "120"},
+                   {"BackSpace first edits it", {K('\b'), K('5'), K('\r')}, "25"},
+                   {"a refused key first keeps it too", {X(F2), K('5'), K('\r')}, "205"}}) {
+        SCOPED_TRACE(c.what);
+        LineField.EditTypingReplaces = true;
+        Keys(c.keys);
+        Text<80> text = "20";
+        EditLine(10, 5, 3, text);
+        EXPECT_EQ(text.str(), c.result);
+    }
+    // Off, as it starts: typing goes in at the cursor.
+    InitLineField();
+    Keys(Typed("73\r"));
+    Text<80> text = "2";
+    EditLine(10, 5, 3, text);
+    EXPECT_EQ(text.str(), "273");
+}
+
+TEST_F(LineEntry, AFieldIsShownAsItsEditDrawsIt) {
+    ShowLineField(78, 5, 5, "abcdefg");  // kept clear of the last column, cut to its width
+    EXPECT_EQ(rig.Text(75, 5, 6), "abcde ");
+    ShowLineField(10, 6, 4, "x");
+    EXPECT_EQ(rig.Text(10, 6, 4), std::string("x") + std::string(3, static_cast<char>(250)));
+    EXPECT_EQ(rig.At(10, 6).Attr, ComposeAttr(0, 7));
+}
+
 TEST_F(LineEntry, TheMouseMovesTheCursorAndItsButtonsEndTheEdit) {
     rig.Host.Pointer.Available = true;
     InitKeyReader();

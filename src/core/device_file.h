@@ -1,0 +1,27 @@
+// src/core/device_file.h — TMARK.DEV: the device behind each COM port, kept beside TMARK.SYS
+#pragma once
+
+#include <string_view>
+
+#include "core/text.h"
+
+// TMARK.SYS says which COM port the station uses, but not which of this machine's devices is
+// that port: the DOS file has no room for it, and other programs share its format. The device
+// is kept in a small file of its own beside it, one line a port ("COM1=/dev/ttyUSB0"), so that
+// a station's directory holds everything it needs. Other lines are the operator's and stay.
+constexpr const char* DeviceFileName = "TMARK.DEV";
+
+using DeviceName = Text<1024>;
+
+// The devices that TMARK.DEV in the current directory names for COM1 and COM2 (index 1 and 2);
+// empty where there is no such file or no line for the port. A file that cannot be read is
+// named in a start-up notice and names nothing.
+struct KeptDevices {
+    DeviceName Port[3];
+};
+KeptDevices ReadKeptDevices();
+
+// Keeps the device for the port in TMARK.DEV, replaced whole as TMARK.SYS is: the port's line
+// is written where it stood (or at the end), every other line as it was; an empty device takes
+// the port's line out (and makes no file where there was none).
+void KeepDevice(int port, std::string_view device);

@@ -1,0 +1,316 @@
+// src/core/setup.cpp — the set-up dialog of a first start: a TMARK.SYS for this directory
+#include "core/setup.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "aids/calls.h"
+#include "core/common.h"
+#include "core/configuration.h"
+#include "core/device_file.h"
+#include "core/startup.h"
+#include "core/state.h"
+#include "editor/key_reader.h"
+#include "editor/line_field.h"
+#include "host/files.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+enum FieldName { Call, Selcal, Port, Device, Baud, CqLines, Listen, CwSpeed, FieldCount };
+
+// One question of the dialog: its label, where its field stands, and for a number the values it
+// takes, with the line that says so when another is given.
+struct Question {
+    const char* Label;
+    int LabelX, LabelY;
+    int X, Y, Width;
+    int Low, High;  // a number from Low to High; High 0: a text
+    const char* Refusal;
+};
+
+constexpr int LabelColumn = 4, FieldColumn = 44;
+constexpr int DeviceListRow = 9, HintRow = 24;
+
+constexpr Question Questions[FieldCount] = {
+    {"Own call sign", LabelColumn, 5, FieldColumn, 5, 12, 0, 0, "The own call sign is needed"},
+    {"SELCAL (made from the call)", LabelColumn, 6, FieldColumn, 6, 12, 0, 0, ""},
+    {"COM port, 1 or 2", LabelColumn, 7, FieldColumn, 7, 1, 1, 2, "The COM port is 1 or 2"},
+    {"Its device: a number above, a path, tcp:HOST:PORT, rfc2217:HOST:PORT, sim:", LabelColumn, 15,
+     LabelColumn, 16, 74, 0, 0, "There is no device of that number"},
+    {"The KAM's speed, baud code", LabelColumn, 18, FieldColumn, 18, 1, 0, 9,
+     "The baud code is 0 to 9"},
+    {"CQ lines per CQ call", LabelColumn, 20, FieldColumn, 20, 2, 1, 99,
+     "The CQ lines are 1 to 99"},
+    {"Listen time after a CQ, seconds", LabelColumn, 21, FieldColumn, 21, 3, 1, 999,
+     "The listen time is 1 to 999 seconds"},
+    {"CW speed, words per minute", LabelColumn, 22, FieldColumn, 22, 2, 5, 50,
+     "The CW speed is 5 to 50 words per minute"},
+};
+
+constexpr const char* BaudLegend =
+    "0:110 1:150 2:300 3:600 4:1200 5:2400 6:4800 7:9600 8:19200 9:38400";
+constexpr const char* KeysHint = "Enter: next   Up: back   Esc: leave without writing";
+
+// Lines of TMARK.SYS that the dialog does not ask for: the current directory as the data
+// drive, one stop bit, eight data bits, no parity, the usual mailbox command to read one's own
+// mail, and the serial numbers starting at 1.
+constexpr const char* StopBitsLine = "1";
+constexpr const char* DataBitsLine = "8";
+constexpr const char* ParityLine = "0";
+constexpr const char* MailReadLine = "RM";
+constexpr const char* FirstSerialLine = "1";
+
+using Answers = Text<80>[FieldCount];
+
+void WriteAt(int x, int y, std::string_view text) {
+    SetCursor(x, y);
+    ConsoleWrite(text);
+}
+
+void ShowHint(std::string_view text) {
+    ClearArea(2, HintRow, 79, HintRow, State.WindowFore, State.WindowBack);
+    WriteAt(LabelColumn, HintRow, text);
+}
+
+void ShowField(FieldName f, const Answers& answers) {
+    const Question& q = Questions[f];
+    ShowLineField(q.X, q.Y, q.Width, answers[f]);
+}
+
+// A field of digits alone, blanks around them allowed, as a number; -1 for anything else.
+int NumberOf(std::string_view text) {
+    text = TrimBlanks(text);
+    if (text.empty() || text.size() > 4) return -1;
+    int n = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+Text<8> NumberText(int n) {
+    char chars[16];
+    std::snprintf(chars, sizeof chars, "%d", n);
+    return chars;
+}
+
+// The device the field stands for: a number chooses from the list, anything else is the device.
+DeviceName DeviceOf(std::string_view field, const DeviceList& devices) {
+    int n = NumberOf(field);
+    if (n >= 1 && n <= devices.Count) return devices.Paths[n - 1];
+    return TrimBlanks(field);
+}
+
+// The device field's start: the device kept for the port, as its number in the list when it is
+// there and too long for the field; the first device found when none is kept.
+Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
+    DeviceName kept = ReadKeptDevices().Port[port];
+    const int width = Questions[Device].Width;
+    if (kept.empty() && devices.Count > 0) kept = devices.Paths[0];
+    if (kept.size() <= static_cast<std::size_t>(width)) return kept;
+    for (int i = 0; i < devices.Count; ++i)
+        if (devices.Paths[i].view() == kept.view()) return NumberText(i + 1);
+    return {};
+}
+
+// Start values: those of the TMARK.SYS that is here, else a station's usual ones.
+void StartValues(Answers& a, const DeviceList& devices) {
+    CheckFile(ConfigFileName);
+    if (!State.FileMissing) {
+        TextFile file;
+        OpenText(file, ConfigFileName, FileMode::Read);
+        ReadConfiguration(file);
+        CloseText(file);
+        a[Call] = State.MyCall;
+        a[Selcal] = State.MySelcal;
+        a[Port] = NumberText(State.ConfigPort);
+        a[Baud] = NumberText(State.PortSettings[State.ConfigPort].BaudCode);
+        a[CqLines] = NumberText(State.CqRepeat);
+        a[Listen] = NumberText(State.ListenTime);
+        a[CwSpeed] = NumberText(State.CwWpm);
+    } else {
+        a[Port] = "1";
+        a[Baud] = "4";  // 1200 baud, as an unconfigured port
+        a[CqLines] = "2";
+        a[Listen] = "20";
+        a[CwSpeed] = "20";
+    }
+    a[Device] = DeviceFieldStart(NumberOf(a[Port]) == 2 ? 2 : 1, devices);
+}
+
+void DrawDialog(const Answers& answers, const DeviceList& devices) {
+    OpenWindow(1, 1, 80, 25, State.WindowFore, State.WindowBack, FrameDouble);
+    WriteAt(17, 3, "TIDEMARK Set-up: a TMARK.SYS for this directory");
+    for (int f = 0; f < FieldCount; ++f) {
+        const Question& q = Questions[f];
+        WriteAt(q.LabelX, q.LabelY, q.Label);
+        ShowField(static_cast<FieldName>(f), answers);
+    }
+    WriteAt(LabelColumn, DeviceListRow,
+            devices.Count > 0 ? "Serial devices found:" : "No serial devices found.");
+    for (int i = 0; i < devices.Count && i < SetupDeviceMax; ++i) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%d  ", i + 1);
+        Text<74> entry = number;
+        entry.append(devices.Paths[i]);
+        WriteAt(LabelColumn + 2, DeviceListRow + 1 + i, entry);
+    }
+    WriteAt(LabelColumn + 2, 19, BaudLegend);
+    ShowHint(KeysHint);
+}
+
+// Whether the answer may stand; the refusal is shown, with a beep, when it may not.
+bool Accepted(FieldName f, const Answers& a, const DeviceList& devices) {
+    const Question& q = Questions[f];
+    bool ok = true;
+    if (f == Call) ok = !TrimBlanks(a[Call]).empty();
+    if (f == Device) {
+        int n = NumberOf(a[Device]);
+        ok = n < 0 || (n >= 1 && n <= devices.Count);
+    }
+    if (q.High > 0) {
+        int n = NumberOf(a[f]);
+        ok = n >= q.Low && n <= q.High;
+    }
+    if (ok) return true;
+    ShowHint(q.Refusal);
+    Beep();
+    return false;
+}
+
+// An answer as it goes into the file: calls in upper case, numbers in plain digits, a device
+// chosen by number shown by its name when that fits the field.
+void Settle(FieldName f, Answers& a, const DeviceList& devices) {
+    const Question& q = Questions[f];
+    if (f == Call || f == Selcal) a[f] = UpperCase(TrimBlanks(a[f]));
+    if (q.High > 0) a[f] = NumberText(NumberOf(a[f]));
+    if (f == Device) {
+        DeviceName device = DeviceOf(a[f], devices);
+        if (device.size() <= static_cast<std::size_t>(q.Width)) a[f] = device;
+    }
+    ShowField(f, a);
+}
+
+void WriteSetup(const Answers& a, const DeviceName& device) {
+    const std::string_view lines[15] = {
+        a[Call],    a[Selcal],  "",           a[Listen],    "",
+        a[Call],    a[Port],    a[Baud],      StopBitsLine, DataBitsLine,
+        ParityLine, a[CqLines], MailReadLine, a[CwSpeed],   FirstSerialLine};
+    TextFile file;
+    OpenReplacement(file, ConfigFileName);
+    for (std::string_view line : lines) WriteTextLine(file, line);
+    CommitReplacement(file);
+    KeepDevice(NumberOf(a[Port]), device);
+}
+
+Text<255> CallText(std::string_view field) {
+    return UpperCase(TrimBlanks(field));
+}
+
+// A changed call proposes its SELCAL anew, whichever way its field is left; a changed port the
+// device kept for it, unless the operator chose another device meanwhile.
+void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceList& devices) {
+    if (f == Call && CallText(before).view() != CallText(a[Call]).view()) {
+        a[Selcal] = SelcalOf(CallText(a[Call]));
+        ShowField(Selcal, a);
+    }
+    int was = NumberOf(before), now = NumberOf(a[Port]);
+    if (f == Port && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
+        a[Device].view() == DeviceFieldStart(was, devices).view()) {
+        a[Device] = DeviceFieldStart(now, devices);
+        ShowField(Device, a);
+    }
+}
+
+enum class Answer { Write, Back, Leave };
+
+// The last word before the file is written; a TMARK.SYS that is here is replaced only on Y.
+Answer Confirm(bool replacing) {
+    std::string_view question =
+        replacing ? "Replace TMARK.SYS? Its serial number and initialisation lines go (Y/N)"
+                  : "Write TMARK.SYS in this directory? (Y/N)";
+    ShowHint(question);
+    SetCursor(LabelColumn + static_cast<int>(question.size()) + 1, HintRow);
+    uint8_t key = GetKey();
+    if (key == 'Y' || key == 'y') return Answer::Write;
+    if (key == KeyCode::Esc || key == KeyCode::RightButton) return Answer::Leave;
+    ShowHint(KeysHint);
+    return Answer::Back;
+}
+
+bool IsLeaving(uint8_t key) {
+    return key == KeyCode::Esc || key == KeyCode::RightButton;
+}
+
+bool IsGoingBack(uint8_t key) {
+    return key == KeyCode::Up || key == KeyCode::ShiftTab;
+}
+
+}  // namespace
+
+SetupResult RunSetup(int parameterCount, const char* const* parameters, const DeviceList& devices) {
+    InitWindowKit();
+    InitKeyReader();
+    InitLineField();
+    ResetTerminalState();
+    ReadParameters(parameterCount, parameters);
+    ChooseColours();
+    ClearScreen();
+    SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
+                     KeyCode::ShiftTab, KeyCode::Tab});
+    LineField.EditTypingReplaces = true;
+
+    Answers answers;
+    StartValues(answers, devices);
+    const bool replacing = !State.FileMissing;
+    DrawDialog(answers, devices);
+
+    SetupResult result{1, "tidemark: set-up left; TMARK.SYS not written"};
+    int f = Call;
+    for (;;) {
+        const Question& q = Questions[f];
+        Text<80> before = answers[f];
+        EditLine(q.X, q.Y, q.Width, answers[f]);
+        uint8_t key = LineField.EditExitKey;
+        if (IsLeaving(key)) break;
+        ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
+        if (IsGoingBack(key)) {
+            ShowHint(KeysHint);
+            if (f > Call) --f;
+            continue;
+        }
+        if (!Accepted(static_cast<FieldName>(f), answers, devices)) continue;
+        ShowHint(KeysHint);
+        Settle(static_cast<FieldName>(f), answers, devices);
+        if (f < CwSpeed) {
+            ++f;
+            continue;
+        }
+        Answer answer = Confirm(replacing);
+        if (answer == Answer::Leave) break;
+        if (answer == Answer::Back) {
+            f = Call;
+            continue;
+        }
+        DeviceName device = DeviceOf(answers[Device], devices);
+        WriteSetup(answers, device);
+        result.ExitCode = 0;
+        result.Message = "tidemark: TMARK.SYS written";
+        if (!device.empty()) {
+            char kept[80];
+            std::snprintf(kept, sizeof kept,
+                          "; COM%.*s kept in TMARK.DEV: ", static_cast<int>(answers[Port].size()),
+                          answers[Port].view().data());
+            result.Message.append(kept);
+            result.Message.append(device);
+        }
+        break;
+    }
+    LineField.EditTypingReplaces = false;
+    CloseWindow();
+    ClearScreen();
+    return result;
+}

@@ -1,0 +1,382 @@
+// The set-up dialog: each question and its keys, the TMARK.SYS and TMARK.DEV it writes, the
+// confirmation before a file is replaced, and the way out without writing.
+#include "core/setup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "core/device_file.h"
+#include "core/startup.h"
+#include "editor/line_field.h"
+#include "editor/typed_keys.h"
+#include "rig/rig.h"
+#include "rig/temp_dir.h"
+#include "screen/window_kit.h"
+
+namespace {
+
+const Press Enter = K('\r'), Esc = K('\x1b'), Up = X(Scan::Up), Down = X(Scan::Down);
+
+std::vector<Press> Enters(int n) {
+    return std::vector<Press>(static_cast<size_t>(n), Enter);
+}
+
+// A TMARK.SYS as the dialog writes it: what it asks for in its lines, the rest fixed.
+std::string Written(const std::string& call, const std::string& selcal, const std::string& port,
+                    const std::string& baud, const std::string& cq, const std::string& listen,
+                    const std::string& cw) {
+    return call + "\r\n" + selcal + "\r\n\r\n" + listen + "\r\n\r\n" + call + "\r\n" + port +
+           "\r\n" + baud + "\r\n1\r\n8\r\n0\r\n" + cq + "\r\nRM\r\n" + cw + "\r\n1\r\n";
+}
+
+constexpr const char* OldConfig =
+    "N0OLD\r\nNOLD\r\nC\r\n30\r\nkept\r\nbeacon\r\n2\r\n7\r\n1\r\n8\r\n0\r\n3\r\nR\r\n13\r\n"
+    "41\r\nBTEXT an init line\r\n";
+
+struct Setup : ::testing::Test {
+    Rig rig{1, false};
+    TempDir dir;
+    DeviceList devices;
+    std::string question;  // the last row of the dialog when it asked for its last word
+
+    void SetUp() override {
+        for (const char* path : {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+                                 "/dev/ttyACM0", "/dev/ttyS0"})
+            devices.Paths[devices.Count++] = path;
+        rig.Host.Screen.Watch = [this] {
+            if (rig.ScreenShows("(Y/N)")) question = rig.Text(4, 24, 72);
+        };
+    }
+    SetupResult Run(const std::vector<Press>& keys) {
+        TypeKeys(rig, keys);
+        SetupResult result = RunSetup(0, nullptr, devices);
+        EXPECT_EQ(rig.Host.Keys.Next, rig.Host.Keys.Queue.size()) << "every key was taken";
+        return result;
+    }
+    int Beeps() const {
+        int beeps = 0;
+        for (const auto& t : rig.Host.Speaker.Tones) beeps += t.Hz == 800;
+        return beeps;
+    }
+};
+
+}  // namespace
+
+TEST_F(Setup, WritesWhatEachQuestionWasAnswered) {
+    struct Case {
+        const char* what;
+        std::vector<Press> keys;
+        int devicesFound;
+        std::string config;
+        std::string deviceFile;  // empty: no TMARK.DEV
+    };
+    std::vector<Case> cases = {
+        {"a call, and every proposal taken: the first device found",
+         Typed("n0xyz") + Enters(8) + std::vector{K('y')}, 3,
+         Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20"),
+         "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"},
+        {"every answer typed over its proposal; the device by its number, on COM2",
+         Typed("qa1xy\r") + Typed("qqax\r") + Typed("2\r") + Typed("3\r") + Typed("7\r") +
+             Typed("3\r") + Typed("45\r") + Typed("13\r") + std::vector{K('Y')},
+         3, Written("QA1XY", "QQAX", "2", "7", "3", "45", "13"), "COM2=/dev/ttyS0\n"},
+        {"a device typed: a port on another machine",
+         Typed("q1xy\r\r\r") + Typed("rfc2217:shack-pi:2000\r") + Enters(4) + std::vector{K('y')},
+         3, Written("Q1XY", "QQXY", "1", "4", "2", "20", "20"), "COM1=rfc2217:shack-pi:2000\n"},
+        {"the bundled simulator",
+         Typed("q1xy\r\r\r") + Typed("sim:\r") + Enters(4) + std::vector{K('y')}, 3,
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "20"), "COM1=sim:\n"},
+        {"no device found and none typed: no TMARK.DEV, the defaults stand",
+         Typed("q1xy") + Enters(8) + std::vector{K('y')}, 0,
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "20"), ""},
+        {"a device taken out of its field: no TMARK.DEV",
+         Typed("q1xy\r\r\r") + std::vector{X(Scan::AltD)} + Enters(5) + std::vector{K('y')}, 3,
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "20"), ""},
+        {"a short call has no SELCAL; blanks around the answers go",
+         Typed(" q1x \r\r\r\r\r") + Typed(" 5\r") + Typed("30 \r\r") + std::vector{K('y')}, 3,
+         Written("Q1X", "", "1", "4", "5", "30", "20"),
+         "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"},
+        {"Up goes back a question; a changed call proposes its SELCAL anew",
+         Typed("q1xy\r\r\r") + std::vector{Up, Up, Up} + Typed("qa1xyz") + std::vector{Down} +
+             Enters(7) + std::vector{K('y')},
+         3, Written("QA1XYZ", "QXYZ", "1", "4", "2", "20", "20"),
+         "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"},
+        {"an edit that keeps the call keeps the SELCAL typed",
+         Typed("q1xy\r") + Typed("abcd") + std::vector{Up, Enter} + Enters(7) + std::vector{K('y')},
+         3, Written("Q1XY", "ABCD", "1", "4", "2", "20", "20"),
+         "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        devices.Count = c.devicesFound;
+        SetupResult result = Run(c.keys);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(Visible(dir.Read("TMARK.SYS")), Visible(c.config));
+        EXPECT_EQ(dir.Exists("TMARK.DEV"), !c.deviceFile.empty());
+        if (!c.deviceFile.empty()) {
+            EXPECT_EQ(dir.Read("TMARK.DEV"), c.deviceFile);
+        }
+        EXPECT_EQ(question.substr(0, 40), "Write TMARK.SYS in this directory? (Y/N)");
+        EXPECT_EQ(Beeps(), 0);
+        EXPECT_EQ(OpenWindowCount(), 0);
+        std::remove("TMARK.SYS");
+        std::remove("TMARK.DEV");
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+    }
+}
+
+TEST_F(Setup, RefusesAnswersTheFileCannotTakeWithABeepAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::vector<Press> before;  // the keys up to the question
+        std::vector<Press> wrong;
+        std::string right;
+        int questionsAfter;
+        const char* refusal;
+        std::string config;
+    };
+    const std::vector<Press> toBaud = Typed("q1xy") + Enters(3) + std::vector{K('3'), Enter};
+    std::vector<Case> cases = {
+        {"no call",
+         {},
+         {},
+         "q1xy",
+         7,
+         "The own call sign is needed",
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "20")},
+        {"COM3", Typed("q1xy\r\r"), Typed("3"), "2", 5, "The COM port is 1 or 2",
+         Written("Q1XY", "QQXY", "2", "4", "2", "20", "20")},
+        {"a device number past the list", Typed("q1xy\r\r\r"), Typed("4"), "2", 4,
+         "There is no device of that number", Written("Q1XY", "QQXY", "1", "4", "2", "20", "20")},
+        {"a letter for the baud code", toBaud, Typed("x"), "9", 3, "The baud code is 0 to 9",
+         Written("Q1XY", "QQXY", "1", "9", "2", "20", "20")},
+        {"no CQ line", toBaud + Typed("\r"), Typed("0"), "1", 2, "The CQ lines are 1 to 99",
+         Written("Q1XY", "QQXY", "1", "4", "1", "20", "20")},
+        {"an empty listen time",
+         toBaud + Typed("\r\r"),
+         {X(Scan::AltD)},
+         "15",
+         1,
+         "The listen time is 1 to 999 seconds",
+         Written("Q1XY", "QQXY", "1", "4", "2", "15", "20")},
+        {"a CW speed past 50", toBaud + Typed("\r\r\r"), Typed("51"), "50", 0,
+         "The CW speed is 5 to 50 words per minute",
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "50")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string shown;
+        rig.Host.Screen.Watch = [&] {
+            if (rig.ScreenShows(c.refusal)) shown = rig.Text(4, 24, 50);
+        };
+        SetupResult result = Run(c.before + c.wrong + std::vector{Enter} + Typed(c.right) +
+                                 Enters(1 + c.questionsAfter) + std::vector{K('y')});
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(shown.substr(0, std::string(c.refusal).size()), c.refusal);
+        EXPECT_EQ(Beeps(), 1);
+        EXPECT_EQ(Visible(dir.Read("TMARK.SYS")), Visible(c.config));
+        std::remove("TMARK.SYS");
+        std::remove("TMARK.DEV");
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+        rig.Host.Speaker.Tones.clear();
+    }
+}
+
+TEST_F(Setup, EscLeavesWithoutWriting) {
+    struct Case {
+        const char* what;
+        bool existing;
+        std::vector<Press> keys;
+    };
+    std::vector<Case> cases = {
+        {"at the first question", false, {Esc}},
+        {"after some answers, in the device", false,
+         Typed("q1xy\r\r\r") + Typed("sim:") + std::vector{Esc}},
+        {"at the last word", false, Typed("q1xy") + Enters(8) + std::vector{Esc}},
+        {"at the last word, a TMARK.SYS here", true, Typed("q1xy") + Enters(8) + std::vector{Esc}},
+        {"the right mouse button", true, Typed("q1xy\r") + std::vector{K(static_cast<char>(132))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.existing) dir.Write("TMARK.SYS", OldConfig);
+        SetupResult result = Run(c.keys);
+        EXPECT_EQ(result.ExitCode, 1);
+        EXPECT_EQ(result.Message.view(), "tidemark: set-up left; TMARK.SYS not written");
+        EXPECT_EQ(dir.Exists("TMARK.SYS"), c.existing);
+        if (c.existing) {
+            EXPECT_EQ(dir.Read("TMARK.SYS"), OldConfig);
+        }
+        EXPECT_FALSE(dir.Exists("TMARK.DEV"));
+        EXPECT_EQ(OpenWindowCount(), 0);
+        std::remove("TMARK.SYS");
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+    }
+}
+
+TEST_F(Setup, ATmarkSysHereGivesTheStartValuesAndIsReplacedOnlyOnY) {
+    dir.Write("TMARK.SYS", OldConfig);
+    ASSERT_EQ(link("TMARK.SYS", "OLD.SYS"), 0);  // a second name keeps the file it had
+    std::string fields;
+    rig.Host.Screen.Watch = [&] {
+        if (rig.ScreenShows("(Y/N)")) {
+            question = rig.Text(4, 24, 72);
+            fields = rig.Text(44, 5, 12) + "|" + rig.Text(44, 6, 12) + "|" + rig.Text(44, 7, 1) +
+                     "|" + rig.Text(44, 18, 1) + "|" + rig.Text(44, 20, 2) + "|" +
+                     rig.Text(44, 21, 3) + "|" + rig.Text(44, 22, 2);
+        }
+    };
+    // N goes back to the first question; the answers stay, and Y then replaces the file.
+    SetupResult result =
+        Run(Enters(8) + std::vector{K('n')} + Typed("n0new") + Enters(8) + std::vector{K('y')});
+    EXPECT_EQ(question, "Replace TMARK.SYS? Its serial number and initialisation lines go (Y/N)  ");
+    const char dot = static_cast<char>(250);
+    EXPECT_EQ(fields, "N0NEW" + std::string(7, dot) + "|NNEW" + std::string(8, dot) + "|2|7|3" +
+                          dot + "|30" + dot + "|13");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+              Visible(Written("N0NEW", "NNEW", "2", "7", "3", "30", "13")));
+    EXPECT_EQ(dir.Read("OLD.SYS"), OldConfig);
+    EXPECT_EQ(dir.Read("TMARK.DEV"),
+              "COM2=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n");
+}
+
+TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
+    const std::string kept = "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n";
+    struct Case {
+        const char* what;
+        std::vector<Press> keys;
+        std::string deviceFile;
+        const char* message;
+    };
+    std::vector<Case> cases = {
+        {"a device chosen for the port of TMARK.SYS", Enters(3) + Typed("2") + Enters(5),
+         "# the shack\nCOM1=/dev/ttyUSB3\nCOM2=/dev/ttyACM0\n",
+         "tidemark: TMARK.SYS written; COM2 kept in TMARK.DEV: /dev/ttyACM0"},
+        {"another port proposes its own device", Enters(2) + Typed("1") + Enters(6),
+         "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n",
+         "tidemark: TMARK.SYS written; COM1 kept in TMARK.DEV: /dev/ttyUSB3"},
+        {"a device chosen before the port changes stays",
+         Enters(3) + Typed("3") + std::vector{Up} + Typed("1") + Enters(6),
+         "# the shack\nCOM1=/dev/ttyS0\ncom2 = /dev/ttyUSB7 \n",
+         "tidemark: TMARK.SYS written; COM1 kept in TMARK.DEV: /dev/ttyS0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("TMARK.SYS", OldConfig);  // COM2
+        dir.Write("TMARK.DEV", kept);
+        std::string proposed;
+        rig.Host.Screen.Watch = [&] {
+            if (proposed.empty() && rig.ScreenShows("Enter: next")) proposed = rig.Text(4, 16, 14);
+        };
+        SetupResult result = Run(c.keys + std::vector{K('y')});
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(proposed, "/dev/ttyUSB7" + std::string(2, static_cast<char>(250)));
+        EXPECT_EQ(dir.Read("TMARK.DEV"), c.deviceFile);
+        EXPECT_EQ(result.Message.view(), c.message);
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+    }
+}
+
+TEST_F(Setup, ListsTheDevicesFoundByNumber) {
+    struct Case {
+        int found;
+        std::vector<std::string> rows;  // rows 9 on, from column 4
+    };
+    for (const Case& c :
+         {Case{3,
+               {"Serial devices found:",
+                "  1  /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0",
+                "  2  /dev/ttyACM0", "  3  /dev/ttyS0", ""}},
+          Case{0, {"No serial devices found.", ""}}}) {
+        SCOPED_TRACE(c.found);
+        devices.Count = c.found;
+        std::vector<std::string> seen;
+        rig.Host.Screen.Watch = [&] {
+            if (!seen.empty()) return;
+            for (size_t i = 0; i < c.rows.size(); ++i)
+                seen.push_back(rig.Text(4, 9 + static_cast<int>(i), 70));
+        };
+        Run({Esc});
+        ASSERT_EQ(seen.size(), c.rows.size());
+        for (size_t i = 0; i < c.rows.size(); ++i)
+            EXPECT_EQ(seen[i], c.rows[i] + std::string(70 - c.rows[i].size(), ' '));
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+    }
+}
+
+TEST(KeptDevices, AreReadFromThePortsLinesOfTmarkDev) {
+    struct Case {
+        const char* what;
+        const char* file;  // nullptr: no TMARK.DEV
+        const char* com1;
+        const char* com2;
+    };
+    for (Case c :
+         {Case{"no file", nullptr, "", ""},
+          {"one line a port", "COM1=/dev/ttyUSB0\nCOM2=rfc2217:pi:2000\n", "/dev/ttyUSB0",
+           "rfc2217:pi:2000"},
+          {"CR LF, blanks around, either case", " com2 =  sim:k.world \r\n", "", "sim:k.world"},
+          {"the first line of a port counts", "COM1=/dev/a\nCOM1=/dev/b\n", "/dev/a", ""},
+          {"other lines name nothing", "# COM1=/dev/x\nCOM3=/dev/y\nCOM1\nCOM1:/dev/z\n", "", ""},
+          {"an empty device", "COM1=\n", "", ""}}) {
+        SCOPED_TRACE(c.what);
+        Rig rig{1, false};
+        TempDir dir;
+        if (c.file) dir.Write("TMARK.DEV", c.file);
+        KeptDevices kept = ReadKeptDevices();
+        EXPECT_EQ(kept.Port[1].view(), c.com1);
+        EXPECT_EQ(kept.Port[2].view(), c.com2);
+    }
+}
+
+TEST(KeptDevices, ATmarkDevThatCannotBeReadIsNamedInTheReceiveWindow) {
+    Rig rig{1, false};
+    TempDir dir;
+    dir.Write("TMARK.SYS", Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20"));
+    ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0);
+    rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    KeptDevices kept = ReadKeptDevices();  // as the host does when it opens the ports
+    EXPECT_TRUE(kept.Port[1].empty());
+    EXPECT_TRUE(kept.Port[2].empty());
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(3).substr(0, 40), "TMARK.DEV could not be read: Is a direct");
+    ShutDownProgram();
+}
+
+TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
+    struct Case {
+        const char* what;
+        const char* before;  // nullptr: no TMARK.DEV
+        int port;
+        const char* device;
+        const char* after;  // nullptr: none made
+    };
+    for (Case c : {Case{"a new file", nullptr, 1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
+                   {"nothing to keep makes no file", nullptr, 2, "", nullptr},
+                   {"the line where it stood, the rest as it was",
+                    "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", 1,
+                    "sim:", "# shack\nCOM1=sim:\nCOM2=/dev/two\n"},
+                   {"a port not there yet goes at the end", "COM1=/dev/one\n", 2, "tcp:h:1",
+                    "COM1=/dev/one\nCOM2=tcp:h:1\n"},
+                   {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", 1, "",
+                    "COM2=/dev/two\n"}}) {
+        SCOPED_TRACE(c.what);
+        Rig rig{1, false};
+        TempDir dir;
+        if (c.before) dir.Write("TMARK.DEV", c.before);
+        KeepDevice(c.port, c.device);
+        ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after != nullptr);
+        if (c.after) {
+            EXPECT_EQ(dir.Read("TMARK.DEV"), c.after);
+        }
+    }
+}
