@@ -51,7 +51,7 @@ void DrawPage(int offset) {
 // The next key that pages or quits, by its letter in either case.
 char ReviewKey() {
     for (;;) {
-        uint8_t key = GetKey();
+        uint8_t key = GetKey().Code;
         char c = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
         if (c == 'F' || c == 'B' || c == 'Q') return c;
     }
