@@ -143,7 +143,7 @@ void OpenPrinterChannel() {
     if (!printer) return;
     char reason[200] = "";
     if (printer->Open(reason, sizeof reason)) return;
-    char notice[400];
+    char notice[StartupNoticeLength + 1];
     std::snprintf(notice, sizeof notice, "Printer %s could not be opened: %s", printer->Name(),
                   reason);
     AddStartupNotice(notice);
