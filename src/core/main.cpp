@@ -193,6 +193,7 @@ int main(int argc, char** argv) {
     RecordTerminalReset();
     InstallFatalSignals();
     InstallBreakSignals();
+    InstallJobControlSignals();
     ResetHardware();
     int code = ProgramMain(parameterCount, parameters);
     LinuxProcess().Exit(code, "");
