@@ -3,9 +3,10 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 set -eu
 # ser2net: the serial-over-network server the network line tests run in front of a pseudo-terminal;
-# clang and its runtime: the fuzz targets, which make test runs briefly.
+# clang and its runtime: the fuzz targets, which make test runs briefly; xvfb, xterm and xdotool:
+# the keyboard tests that type into a real xterm on a virtual X display.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
-    libclang-rt-14-dev)
+    libclang-rt-14-dev xvfb xterm xdotool)
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
 [ "${1:-}" = "--bench" ] && packages+=(picocom libgensio-dev)
 missing=()
