@@ -5,9 +5,10 @@ set -eu
 # ser2net: the serial-over-network server the network line tests run in front of a pseudo-terminal;
 # clang and its runtime: the fuzz targets, which make test runs briefly; dpkg-dev and fakeroot:
 # the Debian package (its dependencies are found by dpkg-shlibdeps); mandoc and man-db: the
-# checks of the manual pages.
+# checks of the manual pages; xvfb, xterm and xdotool: the keyboard tests that type into a real
+# xterm on a virtual X display.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
-    libclang-rt-14-dev dpkg-dev fakeroot mandoc man-db)
+    libclang-rt-14-dev dpkg-dev fakeroot mandoc man-db xvfb xterm xdotool)
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
 [ "${1:-}" = "--bench" ] && packages+=(picocom libgensio-dev)
 missing=()

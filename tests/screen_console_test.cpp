@@ -172,6 +172,27 @@ TEST_F(Console, ReadLineWaitsForKeysThatComeLater) {
     EXPECT_GT(host.Screen.Presents, 0) << "the screen is painted before waiting";
 }
 
+TEST_F(Console, InAWindowTheLineKeepsWhatFitsInsideItsFrame) {
+    struct Case {
+        int x2;      // the window's right edge, its frame
+        int column;  // where the line is read
+        size_t kept;
+    };
+    for (Case c : {Case{30, 25, 5}, {30, 29, 1}, {30, 30, 0}, {80, 3, 20}, {80, 70, 10}}) {
+        SCOPED_TRACE(c.x2 * 100 + c.column);
+        OpenWindow(10, 2, c.x2, 8, 15, 1, FrameDouble);
+        SetCursor(c.column, 5);
+        host.Keys.TypeAt(0, "abcdefghijklmnopqrstuvwxyz\r");
+        char line[20];
+        int length = ReadLine(line, 20);
+        EXPECT_EQ(std::string(line, static_cast<size_t>(length)),
+                  std::string("abcdefghijklmnopqrst").substr(0, c.kept));
+        EXPECT_EQ(Video().At(c.x2, 5).Char, 186) << "the frame stays";
+        CloseWindow();
+    }
+    EXPECT_EQ(InnerRightEdge(), 0);
+}
+
 TEST_F(Console, BackspaceTakesBackACharacterAcrossTheRowStart) {
     SetCursor(79, 5);
     host.Keys.TypeAt(0, "abc\b\bZ\r");

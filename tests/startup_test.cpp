@@ -240,6 +240,37 @@ TEST_F(StartUp, EveryConfigurationNoticeIsShownInTheReceiveWindow) {
     EXPECT_EQ(State.PortSettings[1].ParityCode, 0);
 }
 
+TEST_F(StartUp, ANoticeKeepsItsWholeTextOverTheRowsItNeeds) {
+    const std::string device =
+        "COM1: /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 could not be "
+        "opened: No such file or directory";
+    const std::string network =
+        "COM2: tcp:a-very-long-host-name.example.org:4001 could not be opened: Name or service "
+        "not known";
+    AddStartupNotice(device);
+    AddStartupNotice(network);
+    dir.Write("TMARK.SYS", Config);
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(3) + rig.Row(4).substr(0, device.size() - 80), device);
+    EXPECT_EQ(rig.Row(5) + rig.Row(6).substr(0, network.size() - 80), network);
+    EXPECT_EQ(rig.CursorY(), 7);  // the next line of the window follows them
+}
+
+TEST_F(StartUp, LongNoticesScrollTheReceiveWindowAndNotTheScreen) {
+    // Four notices of four rows each: more than the window's 14 rows.
+    for (char c : std::string("ABCD")) AddStartupNotice(std::string(300, c) + "!");
+    dir.Write("TMARK.SYS", Config);
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_NE(rig.Row(17).find(" TRANSMIT "), std::string::npos) << rig.Row(17);
+    EXPECT_NE(rig.Row(2).find(" RECEIVE "), std::string::npos) << rig.Row(2);
+    // The last notice is whole, ending on the window's last rows.
+    std::string shown;
+    for (int y = 3; y <= 16; ++y) shown += rig.Row(y);
+    EXPECT_NE(shown.find(std::string(300, 'D') + "!"), std::string::npos);
+}
+
 TEST(StartUpBreak, ASignalEndsTheProgramWithin100msInEveryWait) {
     struct Case {
         const char* what;

@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int GreenLabel = 2;
+// The message screen's rows hold columns 3 to 79, inside its frame.
+constexpr std::size_t MessageColumns = 77;
 constexpr int White = 15;
 
 struct MessageFileName {
@@ -129,8 +131,10 @@ void EditMessageFile() {
     for (int i = 1; i <= MessageSlotCount; ++i) {
         if (!AtEndOfFile(messages)) ReadTextLine(messages, State.MessageSlots[i]);
         WriteLabel(i, 2 * i + 2);
+        // A message of the file may be longer than the window's row: it is shown up to the
+        // frame, and kept whole.
         SetCursor(3, 2 * i + 3);
-        ConsoleWrite(State.MessageSlots[i]);
+        ConsoleWrite(std::string_view(State.MessageSlots[i]).substr(0, MessageColumns));
         ConsoleNewLine();
     }
     CloseText(messages);

@@ -83,7 +83,7 @@ const char* DefaultDevice(int port) {
 }
 
 void NoteOpenFailure(int port, const char* path, const char* reason) {
-    char notice[400];
+    char notice[StartupNoticeLength + 1];
     std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", port, path, reason);
     AddStartupNotice(notice);
 }
@@ -103,7 +103,7 @@ SerialLine* OpenDevice(int port, const char* path) {
     if (simulator) {
         if (!StartSimulator(path + 4, ptyPaths[port], sizeof ptyPaths[port], reason,
                             sizeof reason)) {
-            char notice[400];
+            char notice[StartupNoticeLength + 1];
             std::snprintf(notice, sizeof notice, "COM%d: %s", port, reason);
             AddStartupNotice(notice);
             return nullptr;
@@ -228,6 +228,7 @@ int main(int argc, char** argv) {
     RecordTerminalReset();
     InstallFatalSignals();
     InstallBreakSignals();
+    InstallJobControlSignals();
     ResetHardware();
     if (setup) {
         // The devices to choose from in the set-up dialog: those --list shows, by their

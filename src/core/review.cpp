@@ -24,26 +24,46 @@ void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
 
-constexpr int PageBottom = 19;  // the last row above the key line
+// The page: inside the frame, above the key line.
+constexpr int PageLeft = 2, PageRight = 79, PageBottom = 19;
+
+constexpr char Backspace = 0x08, LineFeed = 0x0A, CarriageReturn = 0x0D, Bell = 0x07;
 
 // A line as stored: its control characters, such as the final carriage return, act as they do
-// on the console. Received text decides how far its line feeds go, so a line ends where it
-// would leave the page: it never scrolls the screen.
+// on the console, with the page for the screen: a carriage return goes back to the page's first
+// column, and a backspace stops there. Received text decides how far its line feeds go, so a
+// line ends where it would leave the page: it never scrolls the screen. What reaches the frame
+// (the end of a line of 79 or 80 characters) is not shown: written there, it would stay behind
+// on the next page.
 void WriteStoredLine(std::string_view line) {
     for (char c : line) {
         int x, y;
         GetCursor(x, y);
         if (y > PageBottom) return;
-        ConsoleWrite(c);
+        switch (c) {
+            case CarriageReturn:
+                SetCursor(PageLeft, y);
+                break;
+            case Backspace:
+                if (x > PageLeft) ConsoleWrite(c);
+                break;
+            case LineFeed:
+            case Bell:
+                ConsoleWrite(c);
+                break;
+            default:
+                if (x <= PageRight) ConsoleWrite(c);
+                break;
+        }
     }
 }
 
 void DrawPage(int offset) {
-    ClearArea(2, 2, 79, PageBottom, State.WindowFore, State.WindowBack);
+    ClearArea(PageLeft, 2, PageRight, PageBottom, State.WindowFore, State.WindowBack);
     for (int k = 0; k < PageRows; ++k) {
         int line = State.ReviewLine - offset + k;
         if (line < 1 || line > ReviewLines) continue;  // before the history began: blank
-        SetCursor(2, 2 + k);
+        SetCursor(PageLeft, 2 + k);
         WriteStoredLine(State.ReviewBuffer[static_cast<size_t>(line)]);
     }
 }
@@ -51,7 +71,7 @@ void DrawPage(int offset) {
 // The next key that pages or quits, by its letter in either case.
 char ReviewKey() {
     for (;;) {
-        uint8_t key = GetKey();
+        uint8_t key = GetKey().Code;
         char c = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
         if (c == 'F' || c == 'B' || c == 'Q') return c;
     }

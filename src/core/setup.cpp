@@ -225,6 +225,10 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
     }
 }
 
+bool IsLeaving(uint8_t key) {
+    return key == KeyCode::Esc || key == KeyCode::RightButton;
+}
+
 enum class Answer { Write, Back, Leave };
 
 // The last word before the file is written; a TMARK.SYS that is here is replaced only on Y.
@@ -234,15 +238,11 @@ Answer Confirm(bool replacing) {
                   : "Write TMARK.SYS in this directory? (Y/N)";
     ShowHint(question);
     SetCursor(LabelColumn + static_cast<int>(question.size()) + 1, HintRow);
-    uint8_t key = GetKey();
-    if (key == 'Y' || key == 'y') return Answer::Write;
-    if (key == KeyCode::Esc || key == KeyCode::RightButton) return Answer::Leave;
+    KeyEvent key = GetKey();
+    if (key.Typed && (key.Code == 'Y' || key.Code == 'y')) return Answer::Write;
+    if (!key.TypedPcCharacter() && IsLeaving(key.Code)) return Answer::Leave;
     ShowHint(KeysHint);
     return Answer::Back;
-}
-
-bool IsLeaving(uint8_t key) {
-    return key == KeyCode::Esc || key == KeyCode::RightButton;
 }
 
 bool IsGoingBack(uint8_t key) {

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr int NoticeSlots = 4;
-Text<80> startupNotices[NoticeSlots];
+Text<StartupNoticeLength> startupNotices[NoticeSlots];
 int startupNoticeCount = 0;
 
 void Send(std::string_view text) {
@@ -37,13 +37,15 @@ void WaitForKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
 
+// A line longer than the window's row goes on over the next rows, scrolling the window and
+// never onto the rule below it.
 void ShowInReceiveWindow(std::string_view line) {
     int x, y;
     GetCursor(x, y);
     SetCursor(State.RxCursorX, State.RxCursorY);
     KeepInWindow('R');
-    ConsoleWriteLine(line);
-    KeepInWindow('R');
+    WriteInWindow(line);
+    WriteInWindow("\r\n");
     SetCursor(x, y);
 }
 

@@ -129,15 +129,16 @@ void InitKeyReader() {
     pointerKnown = false;
 }
 
-uint8_t GetKey() {
+KeyEvent GetKey() {
     int code = WaitForKeyOrMouse();
-    if (code != 0) return static_cast<uint8_t>(code);  // a waiting key stays for the next call
+    // A waiting key stays for the next call.
+    if (code != 0) return {static_cast<uint8_t>(code), false};
     Keyboard& keys = TheKeyboard();
     for (;;) {
         uint8_t c = keys.ReadKey();
-        if (c != 0) return c;
+        if (c != 0) return {c, true};
         int mapped = ExtendedKeyCode(keys.ReadKey());
-        if (mapped >= 0) return static_cast<uint8_t>(mapped);
+        if (mapped >= 0) return {static_cast<uint8_t>(mapped), false};
         // A key without a code is dropped; the next one is awaited without the mouse.
         while (!keys.KeyPressed()) WaitForEvents();
     }

@@ -19,8 +19,18 @@ extern bool MousePresent;
 // How many columns the pointer may stray sideways before it counts as Left or Right.
 extern int16_t MouseSlack;
 
+// One key as GetKey gives it. The extended keys and the mouse have the codes 128-255, which the
+// PC's characters 128-255 have too: Typed tells a character from the keyboard (é is 130) from
+// the mouse moving left (130) or an extended key (Alt-D is 160, and so is á).
+struct KeyEvent {
+    uint8_t Code = 0;
+    bool Typed = false;  // an ordinary key's character
+    // A character typed above 127, which is text and never one of the codes of the table.
+    bool TypedPcCharacter() const { return Typed && Code >= 128; }
+};
+
 void InitKeyReader();
 // Waits for one key or mouse event and gives its code.
-uint8_t GetKey();
+KeyEvent GetKey();
 // The code of an extended key's scan code; -1 for the scan codes that give none.
 int ExtendedKeyCode(uint8_t scan);

@@ -93,8 +93,23 @@ Field Placed(int x, int y, int width) {
 
 enum class Outcome { Going, Commit, Drop };
 
-Outcome Act(Field& f, uint8_t key) {
-    switch (key) {
+// Every character of the PC set from the blank up is typed: é, ½ and the box lines as well
+// as ASCII.
+bool Typeable(const KeyEvent& key) {
+    return key.Typed && key.Code >= 32;
+}
+
+Outcome Act(Field& f, const KeyEvent& key) {
+    if (Typeable(key)) {
+        // A proposal the field was given goes as soon as a character is typed first.
+        if (f.Untouched && LineField.EditTypingReplaces) {
+            f.Work.clear();
+            f.Pos = 1;
+        }
+        Type(f, static_cast<char>(key.Code));
+        return Outcome::Going;
+    }
+    switch (key.Code) {
         case KeyCode::Right:
         case KeyCode::MouseRight:
             if (f.Pos < f.Width && f.Pos <= f.Length()) ++f.Pos;
@@ -133,14 +148,7 @@ Outcome Act(Field& f, uint8_t key) {
         case KeyCode::MouseDown:
             break;
         default:
-            if (key >= 32 && key <= 126 && f.Untouched && LineField.EditTypingReplaces) {
-                f.Work.clear();
-                f.Pos = 1;
-            }
-            if (key >= 32 && key <= 126)
-                Type(f, static_cast<char>(key));
-            else
-                Refuse();
+            Refuse();
             break;
     }
     return Outcome::Going;
@@ -173,12 +181,13 @@ void EditLine(int x, int y, int width, Text<80>& text) {
     ShowInsertMode(f.Insert);
     Redraw(f);
 
-    uint8_t key = 0;
+    KeyEvent key;
     for (;;) {
         key = GetKey();
-        Outcome outcome = LineField.EditExitKeys[key]
-                              ? (key == KeyCode::Esc ? Outcome::Drop : Outcome::Commit)
-                              : Act(f, key);
+        // The exit keys are codes of the table: a character typed above 127 is text.
+        bool exits = !key.TypedPcCharacter() && LineField.EditExitKeys[key.Code];
+        Outcome outcome =
+            exits ? (key.Code == KeyCode::Esc ? Outcome::Drop : Outcome::Commit) : Act(f, key);
         f.Untouched = false;
         if (outcome == Outcome::Going) {
             Redraw(f);
@@ -187,7 +196,7 @@ void EditLine(int x, int y, int width, Text<80>& text) {
         if (outcome == Outcome::Commit) text = f.Work;
         break;
     }
-    LineField.EditExitKey = key;
+    LineField.EditExitKey = key.Code;
     Draw(f, text.view().substr(0, static_cast<size_t>(width)));
     SetCursor(savedX, savedY);
     SetCursorShape(savedTop, savedBottom);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/common.h"
+#include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "host/files.h"
@@ -80,10 +81,11 @@ void ToggleCapture() {
 void TogglePrinterEcho() {
     if (!State.PrinterEcho && !PrinterReady()) {
         Printer* printer = ThePrinter();
-        ConsoleNewLine();
-        ConsoleWrite("Printer ");
-        ConsoleWrite(printer ? printer->Name() : "");
-        ConsoleWriteLine(" not available");
+        // Said in the transmit window, which scrolls for it: from its last row the line end
+        // would take the text onto the status box.
+        WriteInWindow("\r\nPrinter ");
+        WriteInWindow(printer ? printer->Name() : "");
+        WriteInWindow(" not available\r\n");
         return;
     }
     State.PrinterEcho = !State.PrinterEcho;
@@ -141,7 +143,7 @@ void OpenPrinterChannel() {
     if (!printer) return;
     char reason[200] = "";
     if (printer->Open(reason, sizeof reason)) return;
-    char notice[400];
+    char notice[StartupNoticeLength + 1];
     std::snprintf(notice, sizeof notice, "Printer %s could not be opened: %s", printer->Name(),
                   reason);
     AddStartupNotice(notice);

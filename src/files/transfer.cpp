@@ -35,7 +35,9 @@ void RestoreCursor() {
 }
 
 // Sends a file line by line, each line echoed in the transmit window and followed by the
-// pause. Keys typed meanwhile wait for the main loop; received text waits in the ring.
+// pause. A line longer than the window's row goes on over its next rows, scrolling the window
+// and never the status box below it. Keys typed meanwhile wait for the main loop; received text
+// waits in the ring.
 template <std::size_t N>
 void SendLines(TextFile& file, int pauseMs) {
     SetCursor(State.TxCursorX, State.TxCursorY);
@@ -44,8 +46,8 @@ void SendLines(TextFile& file, int pauseMs) {
         Text<N + 1> sent = line;
         sent.push(CarriageReturn);
         Send(sent);
-        ConsoleWriteLine(line);
-        KeepInWindow('T');
+        WriteInWindow(line);
+        WriteInWindow("\r\n");
         Delay(pauseMs);
     }
     GetCursor(State.TxCursorX, State.TxCursorY);

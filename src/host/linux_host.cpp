@@ -21,8 +21,9 @@
 namespace {
 
 volatile std::sig_atomic_t breakSignal = 0;
-// A break signal also writes a byte here, so that the idle wait wakes even when the signal
-// came just before it began to block.
+volatile std::sig_atomic_t stopSignal = 0, continueSignal = 0;
+// A break, stop or continue signal also writes a byte here, so that the idle wait wakes even
+// when the signal came just before it began to block.
 int breakPipe[2] = {-1, -1};
 
 constexpr int BreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
@@ -30,13 +31,66 @@ constexpr int BreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr int FatalSignals[] = {SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE,
                                 SIGILL,  SIGUSR1, SIGUSR2, SIGALRM};
 
-void OnBreak(int signal) {
-    int saved = errno;
-    breakSignal = signal;
+void OpenWakePipe() {
+    if (breakPipe[0] < 0 && pipe2(breakPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        breakPipe[0] = breakPipe[1] = -1;
+}
+
+void WakeTheWait() {
     if (breakPipe[1] >= 0) {
         [[maybe_unused]] ssize_t n = write(breakPipe[1], "", 1);
     }
+}
+
+void OnBreak(int signal) {
+    int saved = errno;
+    breakSignal = signal;
+    WakeTheWait();
     errno = saved;
+}
+
+void OnJobControl(int signal) {
+    int saved = errno;
+    if (signal == SIGTSTP)
+        stopSignal = 1;
+    else
+        continueSignal = 1;
+    WakeTheWait();
+    errno = saved;
+}
+
+void DrainWakeUps() {
+    char bytes[64];
+    while (breakPipe[0] >= 0 && read(breakPipe[0], bytes, sizeof bytes) > 0) {
+    }
+}
+
+// The stop happens here, in the program's own flow, where curses may give the terminal back:
+// the handler only notes it. Curses' own handling would repaint its idea of the screen after the
+// stop, which is not what the frames left there.
+void FollowJobControl() {
+    if (!stopSignal && !continueSignal) return;
+    DrainWakeUps();
+    if (stopSignal) {
+        stopSignal = 0;
+        LinuxDisplay().Suspend();
+        struct sigaction stop {
+        }, ours{};
+        stop.sa_handler = SIG_DFL;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGTSTP, &stop, &ours);
+        raise(SIGTSTP);  // the program stops here until it is continued
+        sigaction(SIGTSTP, &ours, nullptr);
+        continueSignal = 1;
+    }
+    if (continueSignal) {
+        continueSignal = 0;
+        // After a stop that was not asked for (SIGSTOP) the shell may have had the terminal:
+        // it is given back and taken again, so that its modes and the whole screen are the
+        // program's once more.
+        LinuxDisplay().Suspend();
+        LinuxDisplay().Resume();
+    }
 }
 
 // Only what is safe in a signal handler: the terminal's recorded settings and reset string,
@@ -141,6 +195,7 @@ struct SystemProcess : Process {
     }
 
     void CheckBreak() override {
+        FollowJobControl();
         if (!breakSignal) return;
         breakSignal = 0;
         Exit(255, "");
@@ -196,8 +251,7 @@ Process& LinuxProcess() {
 }
 
 void InstallBreakSignals() {
-    if (breakPipe[0] < 0 && pipe2(breakPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        breakPipe[0] = breakPipe[1] = -1;
+    OpenWakePipe();
     struct sigaction action {};
     action.sa_handler = OnBreak;
     sigemptyset(&action.sa_mask);
@@ -213,6 +267,17 @@ void InstallFatalSignals() {
     for (int s : FatalSignals) sigaddset(&action.sa_mask, s);
     for (int s : BreakSignals) sigaddset(&action.sa_mask, s);
     for (int s : FatalSignals) sigaction(s, &action, nullptr);
+}
+
+void InstallJobControlSignals() {
+    OpenWakePipe();
+    struct sigaction action {};
+    action.sa_handler = OnJobControl;
+    sigemptyset(&action.sa_mask);
+    // Interrupted file operations go on: a stop is no error of theirs.
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, &action, nullptr);
+    sigaction(SIGCONT, &action, nullptr);
 }
 
 void CheckBreak() {

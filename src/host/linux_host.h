@@ -16,3 +16,8 @@ void CheckBreak();
 // is restored with what is safe in a signal handler (RestoreTerminalAfterSignal), then the
 // program dies by the same signal, with its default action.
 void InstallFatalSignals();
+// SIGTSTP (kill -TSTP, a shell's suspend) gives the terminal back as the program found it and
+// then stops the program; SIGCONT, after any stop, takes the terminal again and paints the whole
+// screen, whatever the shell or the user's terminal did to it meanwhile. Both are acted on where
+// the break signals are.
+void InstallJobControlSignals();

@@ -506,7 +506,49 @@ bool SomethingToShow() {
     return !everPainted || resized || bellPending || Video().Generation != paintedGeneration;
 }
 
+// The mouse. Reports are switched on only while the key reader waits for a key, so that the
+// rest of the time the user's terminal keeps its own text selection; reports still on the way
+// when they were switched off are dropped.
+std::atomic<bool> mouseReporting{false};
+// Every movement where the terminal has it, else buttons and drags; SGR coordinates.
+constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
+
+// xterm's Meta key sets the eighth bit unless told otherwise, and a UTF-8 xterm sends that as
+// an accented letter: Alt-X comes as "ø", Alt-H as "è", which are characters to type. While the
+// program has the terminal, xterm is asked to send Escape in front of the key instead (its
+// metaSendsEscape), as tmux and the Linux console do; the terminal saves its own setting first
+// and puts it back at every way out, so that the user's choice survives the program.
+constexpr char MetaEscapeOn[] = "\033[?1036s\033[?1036h";
+constexpr char MetaEscapeBack[] = "\033[?1036r";
+bool metaEscapeAsked = false;  // the terminal is one to ask (TERM names an xterm)
+std::atomic<bool> metaEscapeOn{false};
+
+// Written with write(2), so that the exit path of a signal can switch them off too.
+void SendControl(const char* control, size_t length) {
+    if (!output) return;
+    std::fflush(output);
+    while (length > 0) {
+        ssize_t n = write(fileno(output), control, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        control += n;
+        length -= static_cast<size_t>(n);
+    }
+}
+
+void AskForMetaEscape() {
+    if (!metaEscapeAsked || metaEscapeOn.exchange(true)) return;
+    SendControl(MetaEscapeOn, sizeof MetaEscapeOn - 1);
+}
+
+void GiveBackMeta() {
+    if (metaEscapeOn.exchange(false)) SendControl(MetaEscapeBack, sizeof MetaEscapeBack - 1);
+}
+
 struct LinuxDisplayImpl : Display {
+    bool mouseWasReporting = false;  // switched off for the time the terminal is given back
+
     // A loop that never waits still shows its work: a change that has waited a frame is
     // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
@@ -527,19 +569,33 @@ struct LinuxDisplayImpl : Display {
     }
     void Suspend() override {
         if (!terminalOpen || suspended) return;
+        mouseWasReporting = mouseReporting.exchange(false);
+        if (mouseWasReporting) SendControl(MouseOff, sizeof MouseOff - 1);
+        GiveBackMeta();
         HandOverToCurses();
         ResetCursorStyle();
         shownCursor = CursorMode::Unknown;
-        def_prog_mode();
+        // The program's modes are the ones curses recorded when it set them, not whatever the
+        // terminal has now: after a stop that was not asked for, the shell's may be there.
         endwin();
         suspended = true;
     }
     void Resume() override {
         if (!terminalOpen || !suspended) return;
         suspended = false;
+        // Curses' refresh after endwin takes the terminal again as it first did (the alternate
+        // screen, its modes) and clears it; the frame below then paints every cell.
         reset_prog_mode();
+        clearok(curscr, TRUE);
+        refresh();
+        AskForMetaEscape();
+        if (mouseWasReporting) {
+            mouseReporting = true;
+            SendControl(MouseOn, sizeof MouseOn - 1);
+        }
         resized = 1;  // the size may have changed meanwhile
         cursesDrew = true;
+        shadowValid = false;
         Paint();
     }
     void Bell() override {
@@ -594,27 +650,6 @@ struct LinuxKeyboardImpl : Keyboard {
 
 LinuxDisplayImpl display;
 LinuxKeyboardImpl keyboard;
-
-// The mouse. Reports are switched on only while the key reader waits for a key, so that the
-// rest of the time the user's terminal keeps its own text selection; reports still on the way
-// when they were switched off are dropped.
-std::atomic<bool> mouseReporting{false};
-// Every movement where the terminal has it, else buttons and drags; SGR coordinates.
-constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
-constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-
-// Written with write(2), so that the exit path of a signal can switch them off too.
-void SendControl(const char* control, size_t length) {
-    if (!output) return;
-    std::fflush(output);
-    while (length > 0) {
-        ssize_t n = write(fileno(output), control, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        control += n;
-        length -= static_cast<size_t>(n);
-    }
-}
 
 // Terminals known to speak xterm's SGR mouse form; tmux also under a TERM of screen.
 bool TerminalKnowsMouse() {
@@ -747,6 +782,8 @@ bool OpenLinuxTerminal() {
     suspended = false;
     terminalOpen = true;
     clear();
+    metaEscapeAsked = term && std::strncmp(term, "xterm", 5) == 0;
+    AskForMetaEscape();
     return true;
 }
 
@@ -758,6 +795,7 @@ void CloseLinuxTerminal() {
     if (!terminalOpen.exchange(false)) return;
     StopMouseReports();
     if (suspended) return;  // already given back
+    GiveBackMeta();
     HandOverToCurses();
     ResetCursorStyle();
     curs_set(1);
@@ -847,6 +885,8 @@ void RestoreTerminalAfterSignal() {
     if (!terminalOpen.exchange(false)) return;
     if (signalFd >= 0 && !suspended) {
         if (mouseReporting.exchange(false)) WriteAllAfterSignal(MouseOff, sizeof MouseOff - 1);
+        if (metaEscapeOn.exchange(false))
+            WriteAllAfterSignal(MetaEscapeBack, sizeof MetaEscapeBack - 1);
         WriteAllAfterSignal(signalReset, signalResetLength);
     }
     if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);

@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/video.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -141,8 +142,12 @@ void TextBackground(int back) {
 int ReadLine(char* chars, int max) {
     std::array<char, LineBufferSize> line{};
     // What the line cannot keep is not shown either: a dialog's field never spills out of its
-    // window, where closing the window would leave it behind.
+    // window, over its frame or where closing the window would leave it behind.
     int room = std::clamp(max, 0, LineBufferSize);
+    if (int edge = InnerRightEdge(); edge > 0) {
+        int x = std::clamp(Video().CursorX, 1, ScreenColumns);
+        room = std::clamp(edge - x + 1, 0, room);
+    }
     int length = 0;
     for (;;) {
         uint8_t key = ConsoleReadKey();

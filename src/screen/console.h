@@ -25,7 +25,8 @@ uint8_t ConsoleReadKey();
 
 // Reads one line from the keyboard: characters are echoed at the cursor, Backspace takes back
 // the last one, Enter ends the line (cursor to the start of the next row). Keys with no
-// character, and characters past the max that the line keeps, are ignored.
+// character, and characters past the max that the line keeps, are ignored. In a kit window the
+// line keeps only what fits on the cursor's row inside the window's frame.
 int ReadLine(char* chars, int max);
 template <std::size_t N>
 void ReadLine(Text<N>& line) {

@@ -143,6 +143,12 @@ int OpenWindowCount() {
     return windowCount;
 }
 
+int InnerRightEdge() {
+    if (windowCount == 0) return 0;
+    const SavedWindow& w = windows[windowCount - 1];
+    return std::max(w.X1, w.X2 - 1);
+}
+
 void SaveScreen(int slot) {
     if (slot < 1 || slot > ScreenSlots) return;
     SavedScreen& s = slots[static_cast<size_t>(slot)];

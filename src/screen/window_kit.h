@@ -23,6 +23,8 @@ uint8_t ComposeAttr(int fore, int back);
 void OpenWindow(int x1, int y1, int x2, int y2, int fore, int back, int style);
 void CloseWindow();
 int OpenWindowCount();
+// The last column inside the newest window's frame; 0 when no window is open.
+int InnerRightEdge();
 
 void SaveScreen(int slot);  // slots 1-10: the whole screen and the cursor
 void RestoreScreen(int slot);

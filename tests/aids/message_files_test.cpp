@@ -161,6 +161,40 @@ TEST_F(MessageFiles, EditShowsTheFileAndSavesEachChangeAtOnce) {
     EXPECT_FALSE(State.EditingMsgFile);
 }
 
+// The message screen is a window of columns 1 to 80: a message is typed from column 3 up to its
+// frame, and a longer one in the file is shown up to the frame and kept whole.
+TEST_F(MessageFiles, MessagesStayInsideTheMessageScreen) {
+    std::string typed(90, 'm');
+    std::string kept(77, 'm');
+    std::string frameEveryRow;
+    rig.Host.Screen.Watch = [&] {
+        if (OpenWindowCount() == 0 || rig.At(1, 1).Char != 201) return;  // the message screen
+        for (int y = 2; y <= 23; ++y)
+            if (rig.At(1, y).Char != 186 || rig.At(80, y).Char != 186)
+                frameEveryRow += std::to_string(y) + " ";
+    };
+    rig.Extended(0x32);
+    TypeLines({"made\r", (typed + "\r").c_str(), "\r"});
+    rig.RunFor(1000);
+    EXPECT_EQ(frameEveryRow, "");
+    EXPECT_TRUE(Showed(3, 3, kept + "\xBA"));
+    EXPECT_TRUE(Showed(1, 4, "\xBA Message #2"));
+    EXPECT_EQ(State.MessageSlots[1].str(), kept);
+    EXPECT_EQ(dir.Read("made.MSG").substr(0, 79), kept + "\r\n");
+
+    std::string long80 = std::string(79, 'L') + "!";
+    dir.Write("long.MSG", long80 + "\r\ntwo\r\n");
+    screens.clear();
+    rig.Extended(0x25);
+    TypeLines({"long\r", "2\r", (typed + "\r").c_str(), "0\r"});
+    rig.RunFor(2000);
+    EXPECT_EQ(frameEveryRow, "");
+    EXPECT_TRUE(Showed(3, 5, std::string(77, 'L') + "\xBA"));
+    EXPECT_EQ(State.MessageSlots[1].str(), long80);
+    EXPECT_EQ(State.MessageSlots[2].str(), kept);
+    EXPECT_EQ(dir.Read("long.MSG").substr(0, 82 + 79), long80 + "\r\n" + kept + "\r\n");
+}
+
 TEST_F(MessageFiles, EditRefusesAMissingFile) {
     rig.Extended(0x25);
     TypeLines({"nothing\r", "a"});

@@ -95,6 +95,45 @@ TEST_F(Review, ReceivedLineFeedsNeverScrollTheScreen) {
     EXPECT_EQ(pages.back(), "<F> Forward     <B> Back     <Q> Quit");
 }
 
+TEST_F(Review, LongLinesAndTheirControlsStayInsideTheFrame) {
+    struct Case {
+        const char* what;
+        std::string line;
+        std::string shown;  // columns 2-79 of its row
+    };
+    std::vector<Case> cases = {
+        {"79 characters", std::string(79, 'x'), std::string(78, 'x')},
+        {"80 characters", " " + std::string(79, 'y'), " " + std::string(77, 'y')},
+        {"80 with its carriage return", std::string(79, 'z') + "\r", std::string(78, 'z')},
+        {"a carriage return inside", "abcdef\rXY", "XYcdef" + std::string(72, ' ')},
+        {"backspaces at the start", "\b\b\bab", "ab" + std::string(76, ' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        History(90);
+        // The newest page shows lines 75 to 90 on rows 2 to 17, the one before 60 to 75.
+        State.ReviewBuffer[75] = c.line;
+        State.ReviewBuffer[89] = c.line;
+        std::vector<std::string> shown;  // rows 2, 16 and 17 of each page
+        bool frameKept = true;
+        rig.Host.Screen.Watch = [&] {
+            if (!rig.ScreenShows("<Q> Quit")) return;
+            for (int y = 2; y <= 19; ++y)
+                frameKept = frameKept && rig.At(1, y).Char == 179 && rig.At(80, y).Char == 179;
+            std::string page =
+                rig.Text(2, 2, 78) + "|" + rig.Text(2, 16, 78) + "|" + rig.Text(2, 17, 78);
+            if (shown.empty() || shown.back() != page) shown.push_back(page);
+        };
+        Keys("BQ");
+        ScreenReview();
+        EXPECT_TRUE(frameKept);
+        auto padded = [&](std::string text) { return text + std::string(78 - text.size(), ' '); };
+        EXPECT_EQ(shown, (std::vector<std::string>{
+                             c.shown + "|" + c.shown + "|" + padded("line 90"),
+                             padded("line 60") + "|" + padded("line 74") + "|" + c.shown}));
+    }
+}
+
 TEST_F(Review, InPacketTheMonitorIsOffWhileTheReviewIsOpen) {
     History(10);
     Keys("Q");

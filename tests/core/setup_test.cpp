@@ -192,6 +192,7 @@ TEST_F(Setup, EscLeavesWithoutWriting) {
         const char* what;
         bool existing;
         std::vector<Press> keys;
+        bool rightButton = false;  // after the keys, the mouse's right button
     };
     std::vector<Case> cases = {
         {"at the first question", false, {Esc}},
@@ -199,11 +200,15 @@ TEST_F(Setup, EscLeavesWithoutWriting) {
          Typed("q1xy\r\r\r") + Typed("sim:") + std::vector{Esc}},
         {"at the last word", false, Typed("q1xy") + Enters(8) + std::vector{Esc}},
         {"at the last word, a TMARK.SYS here", true, Typed("q1xy") + Enters(8) + std::vector{Esc}},
-        {"the right mouse button", true, Typed("q1xy\r") + std::vector{K(static_cast<char>(132))}},
+        {"the right mouse button", true, Typed("q1xy\r"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (c.existing) dir.Write("TMARK.SYS", OldConfig);
+        rig.Host.Pointer.Available = c.rightButton;
+        if (c.rightButton)
+            rig.Host.Pointer.ClickAt(rig.Now() + Ms(100 * (c.keys.size() + 2)), MouseReport::Right,
+                                     40, 12);
         SetupResult result = Run(c.keys);
         EXPECT_EQ(result.ExitCode, 1);
         EXPECT_EQ(result.Message.view(), "tidemark: set-up left; TMARK.SYS not written");

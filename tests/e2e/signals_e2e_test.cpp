@@ -131,6 +131,133 @@ TEST_F(Signals, SigtermWhileTheTncTakesNoMoreTextEndsTheProgramAtOnce) {
     EXPECT_EQ(ReadFile(dir + "/TMARK.SYS"), file);  // a break does not write the file back
 }
 
+namespace {
+
+// The whole picture but the clock (row 1, columns 10-17), which ticks while a test looks: row 1
+// as text, rows 2-25 with their colours.
+std::string Picture(Tmux& term) {
+    std::string first = term.Row(1);
+    if (first.size() >= 17) first.replace(9, 8, 8, '.');
+    return first + "\n" + term.Cells(2, 25);
+}
+
+// Waits until the picture holds still for a moment (nothing more is being drawn); returns it.
+std::string SettledPicture(Tmux& term) {
+    std::string last = Picture(term);
+    for (int waited = 0; waited < 5000; waited += 100) {
+        SleepMs(100);
+        std::string now = Picture(term);
+        if (now == last) return now;
+        last = now;
+    }
+    return last;
+}
+
+bool WaitForPicture(Tmux& term, const std::string& wanted, int timeoutMs = 5000) {
+    for (int waited = 0; waited <= timeoutMs; waited += 50) {
+        if (Picture(term) == wanted) return true;
+        SleepMs(50);
+    }
+    return false;
+}
+
+// The state letter of /proc/PID/stat: 'T' while the process is stopped.
+char ProcessState(pid_t pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? '?' : stat[close + 2];
+}
+
+bool WaitForState(pid_t pid, bool stopped, int timeoutMs = 5000) {
+    for (int waited = 0; waited <= timeoutMs; waited += 20) {
+        if ((ProcessState(pid) == 'T') == stopped) return true;
+        SleepMs(20);
+    }
+    return false;
+}
+
+std::string PaneTty(Tmux& term) {
+    std::string tty = Shell("tmux -L " + term.Socket + " display -p -t 0 '#{pane_tty}'");
+    return tty.substr(0, tty.find('\n'));
+}
+
+}  // namespace
+
+// Stopped where no shell takes the terminal (SIGSTOP, which no program can refuse), while the
+// program is stopped something else writes on its terminal and sets the terminal's ordinary
+// modes; after SIGCONT the whole screen is the program's again and keys reach the TNC.
+TEST_F(Signals, AfterAStopAndContinueTheWholeScreenIsPaintedAgain) {
+    WriteConfiguration(Station);
+    auto term = Start();
+    AnswerStartUp();
+    ASSERT_TRUE(term->WaitFor("NO CARRIER (COM1)")) << term->Screen();
+    tnc->Write("a line from the TNC\r\n");
+    ASSERT_TRUE(term->WaitFor("a line from the TNC")) << term->Screen();
+    std::string before = SettledPicture(*term);
+    pid_t pid = ProgramPid();
+    ASSERT_GT(pid, 0);
+
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    ASSERT_TRUE(WaitForState(pid, true)) << ProcessState(pid);
+    std::string tty = PaneTty(*term);
+    Shell("printf '\\033[H\\033[2Jscribbled over' > " + tty + "; stty sane -F " + tty);
+    ASSERT_TRUE(term->WaitFor("scribbled over")) << term->Screen();
+
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(WaitForPicture(*term, before)) << Picture(*term) << "\nwanted:\n" << before;
+    tnc->Received.clear();
+    term->Literal("k");  // raw again: the key goes to the TNC at once, without Enter
+    EXPECT_TRUE(tnc->ReadUntil("k", 3000)) << tnc->Received;
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+    ExpectSaneTerminal();
+}
+
+// A shell's job control: stopped by SIGTSTP (kill -TSTP, a suspend) the program first gives the
+// terminal back as it found it; stopped by SIGSTOP it cannot, and the shell takes it as it is.
+// Either way the shell's fg gives the program back the terminal and the whole picture it had.
+TEST_F(Signals, AfterAShellsFgTheWholeScreenIsBack) {
+    struct Case {
+        int signal;
+        const char* name;
+        bool givesBack;
+    };
+    for (Case c : {Case{SIGTSTP, "SIGTSTP", true}, {SIGSTOP, "SIGSTOP", false}}) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        tnc = std::make_unique<TestPty>();
+        WriteConfiguration(Station);
+        std::string program =
+            std::string(TIDEMARK_BINARY) + " --com1 " + tnc->Path + " --com2 /nonexistent/com2 N";
+        Tmux term("env HISTFILE=/dev/null PS1='shell$ ' bash --norc --noprofile -i", dir);
+        ASSERT_TRUE(term.WaitFor("shell$")) << term.Screen();
+        term.Literal("sh -c 'echo $$ > tidemark.pid; exec " + program + "'");
+        term.Keys("Enter");
+        AnswerStartUp();
+        ASSERT_TRUE(term.WaitFor("NO CARRIER (COM1)")) << term.Screen();
+        tnc->Write("a line from the TNC\r\n");
+        ASSERT_TRUE(term.WaitFor("a line from the TNC")) << term.Screen();
+        std::string before = SettledPicture(term);
+        pid_t pid = ProgramPid();
+        ASSERT_GT(pid, 0);
+
+        ASSERT_EQ(kill(pid, c.signal), 0);
+        ASSERT_TRUE(term.WaitFor("Stopped")) << term.Screen();
+        // The exit status of the job once fg has brought it back and it has ended.
+        term.Literal("stty -a > stty.txt; fg; echo $? > exit.code");
+        term.Keys("Enter");
+        EXPECT_TRUE(WaitForPicture(term, before)) << Picture(term) << "\nwanted:\n" << before;
+        if (c.givesBack) ExpectSaneTerminal();  // what the shell had while the program stopped
+
+        tnc->Received.clear();
+        term.Literal("k");
+        EXPECT_TRUE(tnc->ReadUntil("k", 3000)) << tnc->Received;
+        term.Keys("M-x");
+        EXPECT_EQ(WaitForExitCode(dir), "0");
+    }
+}
+
 TEST_F(Signals, CommandLineMistakesAreNamed) {
     struct Case {
         const char* arguments;

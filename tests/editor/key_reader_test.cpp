@@ -46,13 +46,44 @@ TEST_F(KeyReader, ExtendedKeysGiveTheirCodes) {
                    {"Del", 0x53, 211}}) {
         SCOPED_TRACE(c.key);
         rig.Extended(c.scan);
-        EXPECT_EQ(GetKey(), c.code);
+        KeyEvent key = GetKey();
+        EXPECT_EQ(key.Code, c.code);
+        EXPECT_FALSE(key.Typed);
     }
 }
 
 TEST_F(KeyReader, OrdinaryKeysAreThemselves) {
     rig.Type("a\r\x13\x1b\b\xE9");
-    for (int code : {int{'a'}, 13, 19, 27, 8, 0xE9}) EXPECT_EQ(GetKey(), code);
+    for (int code : {int{'a'}, 13, 19, 27, 8, 0xE9}) {
+        KeyEvent key = GetKey();
+        EXPECT_EQ(key.Code, code);
+        EXPECT_TRUE(key.Typed);
+    }
+}
+
+// The PC's characters 128-255 share their codes with the mouse and the extended keys: é is the
+// mouse's left (130), á is Alt-D (160), ½ (171) no key at all. Typed, they stay characters,
+// with a mouse there or not.
+TEST_F(KeyReader, ATypedCharacterIsNeverTakenForTheMouseOrAnExtendedKey) {
+    for (bool withMouse : {false, true}) {
+        SCOPED_TRACE(withMouse ? "with a mouse" : "without a mouse");
+        if (withMouse) WithMouse();
+        rig.Type("\x82\x80\x85\xA0\xAB");
+        for (int code : {130, 128, 133, 160, 171}) {
+            KeyEvent key = GetKey();
+            EXPECT_EQ(key.Code, code);
+            EXPECT_TRUE(key.Typed);
+            EXPECT_TRUE(key.TypedPcCharacter());
+        }
+        if (withMouse) {
+            // Whereas the mouse moving left gives 130 that is no character.
+            PointerAt(40, 12, 1);
+            mouse().At(rig.Now() + Ms(2), MouseReport::Move, 39, 12);
+            KeyEvent key = GetKey();
+            EXPECT_EQ(key.Code, 130);
+            EXPECT_FALSE(key.Typed);
+        }
+    }
 }
 
 TEST_F(KeyReader, ScanCodesWithoutACodeAreDroppedAndTheNextKeyRead) {
@@ -60,7 +91,7 @@ TEST_F(KeyReader, ScanCodesWithoutACodeAreDroppedAndTheNextKeyRead) {
         SCOPED_TRACE(scan);
         rig.Extended(static_cast<uint8_t>(scan));
         rig.Type("x", 30);  // comes later: the reader waits for it
-        EXPECT_EQ(GetKey(), 'x');
+        EXPECT_EQ(GetKey().Code, 'x');
         EXPECT_EQ(ExtendedKeyCode(static_cast<uint8_t>(scan)), -1);
     }
 }
@@ -86,9 +117,9 @@ TEST_F(KeyReader, MovementIsMeasuredFromWhereThePointerStoodAsTheCallBegan) {
         PointerAt(40, 12, 1);
         mouse().At(rig.Now() + Ms(2), MouseReport::Move, 40 + c.dx, 12 + c.dy);
         rig.Type("k", 20);
-        EXPECT_EQ(GetKey(), c.code ? c.code : 'k');
+        EXPECT_EQ(GetKey().Code, c.code ? c.code : 'k');
         if (c.code) {
-            EXPECT_EQ(GetKey(), 'k');
+            EXPECT_EQ(GetKey().Code, 'k');
         }
     }
 }
@@ -99,8 +130,8 @@ TEST_F(KeyReader, EachCallMeasuresFromTheNewPlace) {
     mouse().At(rig.Now() + Ms(2), MouseReport::Move, 10, 9);   // up: ends the first call
     mouse().At(rig.Now() + Ms(3), MouseReport::Move, 10, 11);  // two down from row 9
     mouse().At(rig.Now() + Ms(4), MouseReport::Move, 10, 12);  // three down from row 9
-    EXPECT_EQ(GetKey(), 128);
-    EXPECT_EQ(GetKey(), 129);
+    EXPECT_EQ(GetKey().Code, 128);
+    EXPECT_EQ(GetKey().Code, 129);
 }
 
 TEST_F(KeyReader, WheelsAndButtonsGiveTheirCodes) {
@@ -120,9 +151,9 @@ TEST_F(KeyReader, WheelsAndButtonsGiveTheirCodes) {
         SCOPED_TRACE(c.code);
         mouse().At(rig.Now() + Ms(1), c.what, 30, 5, c.which);
         rig.Type("k", 400);
-        EXPECT_EQ(GetKey(), c.code ? c.code : 'k');
+        EXPECT_EQ(GetKey().Code, c.code ? c.code : 'k');
         if (c.code) {
-            EXPECT_EQ(GetKey(), 'k');
+            EXPECT_EQ(GetKey().Code, 'k');
         }
     }
 }
@@ -133,22 +164,22 @@ TEST_F(KeyReader, AClickCountsOnceAndPressesWithinItsTimeWithIt) {
     mouse().ClickAt(start + Ms(10), MouseReport::Left, 20, 20);
     mouse().ClickAt(start + Ms(150), MouseReport::Left, 20, 20);  // a double click
     rig.Type("k", 600);
-    EXPECT_EQ(GetKey(), 133);
+    EXPECT_EQ(GetKey().Code, 133);
     EXPECT_EQ(rig.Now(), start + Ms(210));  // the 200 ms of the click
-    EXPECT_EQ(GetKey(), 'k');
+    EXPECT_EQ(GetKey().Code, 'k');
 }
 
 TEST_F(KeyReader, TheTerminalReportsTheMouseOnlyWhileTheReaderWaits) {
     WithMouse();
     rig.Type("a", 100);
     rig.Type("b", 300);
-    EXPECT_EQ(GetKey(), 'a');
+    EXPECT_EQ(GetKey().Code, 'a');
     EXPECT_FALSE(mouse().Reporting);
     // Movement while no call waits is not reported: the next call sees nothing of it.
     mouse().At(rig.Now() + Ms(50), MouseReport::Move, 5, 5);
     mouse().At(rig.Now() + Ms(60), MouseReport::WheelUp, 5, 5);
     rig.RunFor(100);
-    EXPECT_EQ(GetKey(), 'b');
+    EXPECT_EQ(GetKey().Code, 'b');
     ASSERT_EQ(mouse().Switches.size(), 4u);
     EXPECT_EQ(mouse().Switches[0].Micros, 0);
     EXPECT_TRUE(mouse().Switches[0].On);
@@ -161,7 +192,7 @@ TEST_F(KeyReader, TheTerminalReportsTheMouseOnlyWhileTheReaderWaits) {
 TEST_F(KeyReader, KeysTypedAheadAreTakenWithoutAskingForTheMouse) {
     WithMouse();
     rig.Type("abc");
-    for (char c : std::string_view("abc")) EXPECT_EQ(GetKey(), c);
+    for (char c : std::string_view("abc")) EXPECT_EQ(GetKey().Code, c);
     EXPECT_TRUE(mouse().Switches.empty());
 }
 
@@ -170,7 +201,7 @@ TEST_F(KeyReader, WithoutAMouseNoMouseCodeComes) {
     mouse().At(rig.Now() + Ms(2), MouseReport::WheelUp, 30, 5);
     rig.Type("k", 50);
     EXPECT_FALSE(MousePresent);
-    EXPECT_EQ(GetKey(), 'k');
+    EXPECT_EQ(GetKey().Code, 'k');
     EXPECT_TRUE(mouse().Switches.empty());
 }
 

@@ -94,6 +94,15 @@ TEST_F(LineEntry, KeysChangeTheTextAsTheFieldSays) {
         {"Esc leaves the text untouched", "keep", true, Typed("abc") + std::vector{K('\x1b')},
          "keep", 27, 0},
         {"Tab and F2 are refused with a beep", "t", true, {K('\t'), X(F2), K('\r')}, "t", 13, 2},
+        // é is the mouse's left code, á Alt-D's, ù Alt-I's and ╗ F1's: typed, they are text.
+        {"characters of the PC set are typed where the cursor stands",
+         "ab",
+         true,
+         {X(LeftKey), K('\x82'), K('\xAB'), K('\xA0'), K('\x97'), K('\xBB'), K('\r')},
+         "a\x82\xAB\xA0\x97\xBB"
+         "b",
+         13,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -106,6 +115,26 @@ TEST_F(LineEntry, KeysChangeTheTextAsTheFieldSays) {
         EXPECT_EQ(LineField.EditExitKey, c.exitKey);
         EXPECT_EQ(RefusalBeeps(), c.beeps);
     }
+}
+
+TEST_F(LineEntry, ACharacterTypedIsNoExitKeyOfTheSameCode) {
+    SetEditExitKeys({KeyCode::Enter, KeyCode::AltD, KeyCode::AltI, KeyCode::F1});
+    Keys({K('\xA0'), K('\x97'), K('\xBB'), K('\r')});
+    Text<80> text = "x";
+    EditLine(2, 5, 78, text);
+    EXPECT_EQ(text.str(), "x\xA0\x97\xBB");
+    EXPECT_EQ(LineField.EditExitKey, 13);
+}
+
+TEST_F(LineEntry, WithAMouseATypedCharacterStillTypes) {
+    rig.Host.Pointer.Available = true;
+    InitKeyReader();
+    Keys({K('\x82'), K('\x83'), K('\x85'), K('\r')});  // é, â, à: left, right, left button
+    Text<80> text = "ab";
+    EditLine(2, 5, 78, text);
+    EXPECT_EQ(text.str(), "ab\x82\x83\x85");
+    EXPECT_EQ(LineField.EditExitKey, 13);
+    EXPECT_EQ(rig.Text(2, 5, 5), "ab\x82\x83\x85");
 }
 
 TEST_F(LineEntry, AnExitKeyCommitsWhatWasTyped) {

@@ -54,7 +54,7 @@ TEST(MouseReports, TerminalReportsBecomeKeyCodes) {
         rig.Host.Pointer.At(Ms(1), MouseReport::Move, 10, 5);  // where the pointer stands
         rig.Host.Pointer.At(Ms(2), r.What, r.Column, r.Row, r.Which);
         rig.Type("k", 500);
-        EXPECT_EQ(GetKey(), c.code ? c.code : 'k');
+        EXPECT_EQ(GetKey().Code, c.code ? c.code : 'k');
     }
 }
 

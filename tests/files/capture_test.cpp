@@ -233,11 +233,17 @@ TEST(PrinterChannel, OneThatCannotBeOpenedIsNamedAndAltPSaysSo) {
     ASSERT_TRUE(StartProgram(1, parameters));
     EXPECT_TRUE(rig.ScreenShows("Printer |lpr -o raw could not be opened: No such file or"));
     rig.StartLoop();
+    // Typed on the transmit window's last row, the answer scrolls the window, not the screen,
+    // and keeps off the status box.
+    State.TxCursorX = 1;
+    State.TxCursorY = 21;
+    std::string statusBox = rig.Row(22) + rig.Row(23) + rig.Row(24);
     rig.Extended(AltP);
     rig.RunFor(100);
     EXPECT_FALSE(State.PrinterEcho);
     EXPECT_EQ(rig.Text(27, 23, 5), "     ");
-    EXPECT_TRUE(rig.ScreenShows("Printer |lpr -o raw not available"));
+    EXPECT_EQ(rig.Row(20).substr(0, 34), "Printer |lpr -o raw not available ");
+    EXPECT_EQ(rig.Row(22) + rig.Row(23) + rig.Row(24), statusBox);
 }
 
 TEST(PrinterChannel, IsOpenedOnceAtStart) {

@@ -7,6 +7,7 @@
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
+#include "screen/window_kit.h"
 
 namespace {
 
@@ -132,6 +133,36 @@ TEST_F(Transfer, UploadKeepsLinesOf255Characters) {
     EXPECT_EQ(rig.Sent(), std::string(255, 'b') + "\r");
 }
 
+TEST_F(Transfer, LongLinesScrollTheTransmitWindowAndLeaveTheStatusBoxAlone) {
+    struct Case {
+        const char* what;
+        uint8_t key;
+        const char* answer;
+        std::size_t length;
+        std::size_t shown;  // the window's last row is left empty for what comes next
+    };
+    for (Case c : {Case{"a text file line of 80", CtrlF3, "EIGHTY.TXT\r", 80, 80},
+                   {"an upload line of 255", CtrlF6, "U LONG.TXT\r", 255, 80 + 80 + 15}}) {
+        SCOPED_TRACE(c.what);
+        dir.Write(c.key == CtrlF3 ? "EIGHTY.TXT" : "LONG.TXT", std::string(c.length, 'b') + "\r\n");
+        State.DataDrive = "";
+        ClearArea(1, 18, 80, 21, State.WindowFore, State.WindowBack);
+        State.TxCursorX = 1;
+        State.TxCursorY = 21;  // the window's last row
+        std::string statusBox = rig.Row(22) + rig.Row(23) + rig.Row(24);
+        Command(c.key, c.answer, 10000);
+        EXPECT_EQ(rig.Row(22) + rig.Row(23) + rig.Row(24), statusBox);
+        std::string window;
+        for (int y = 18; y <= 21; ++y) window += rig.Row(y);
+        std::size_t shown = 0;
+        for (char ch : window) shown += ch == 'b';
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(rig.Row(21), std::string(80, ' '));
+        EXPECT_EQ(State.TxCursorY, 21);
+        EXPECT_EQ(State.TxCursorX, 1);
+    }
+}
+
 TEST_F(Transfer, UploadOfAMissingFileIsRefusedAndSendsNothing) {
     ScreenWatch refusal(rig, 500);
     rig.Extended(CtrlF6);
@@ -161,6 +192,36 @@ TEST_F(Transfer, EmptyCommandDoesNothing) {
     }
     EXPECT_EQ(rig.Sent(), "");
     EXPECT_FALSE(State.AsciiDownload);
+}
+
+// The command is read after its prompt up to the window's frame (column 70): a download command
+// keeps 27 characters, an upload command 29.
+TEST_F(Transfer, TheCommandStaysInsideItsWindow) {
+    struct Case {
+        uint8_t key;
+        std::size_t kept;
+    };
+    for (Case c : {Case{CtrlF5, 27}, {CtrlF6, 29}}) {
+        SCOPED_TRACE(c.kept);
+        rig.Peer().ClearReceived();
+        std::string command = "R " + std::string(40, 'N');
+        bool frameKept = true;
+        rig.Host.Screen.Watch = [&] {
+            if (rig.At(20, 10).Char == 201) frameKept = frameKept && rig.At(70, 13).Char == 186;
+        };
+        rig.Extended(c.key);
+        rig.Type(command + "\r", 100);
+        rig.Type("q", 1000);
+        rig.RunFor(2000);
+        rig.Host.Screen.Watch = nullptr;
+        EXPECT_TRUE(frameKept);
+        std::string kept = command.substr(0, c.kept);
+        if (c.key == CtrlF5) {
+            EXPECT_EQ(rig.Sent(), kept + "\rq");
+        } else {
+            EXPECT_EQ(rig.Sent(), "q");  // no such file: refused
+        }
+    }
 }
 
 TEST_F(Transfer, DownloadNamesTheFileAfterTheCommandAndSendsTheCommand) {
