@@ -65,7 +65,7 @@ TEST(TextFileReading, OnlyARegularFileIsOpenedForReading) {
     for (Case c : {Case{"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); }, EISDIR,
                         "Is a directory"},
                    {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); }, NotARegularFile,
-                    "not a regular file"}}) {
+                    "Not a regular file"}}) {
         SCOPED_TRACE(c.what);
         Rig rig(0, false);
         TempDir dir;
