@@ -282,7 +282,9 @@ bool SimPrinter::Write(uint8_t byte) {
 }
 
 int64_t SimDisk::Room() {
-    if (FullAtMicros >= 0 && Clock->NowMicros >= FullAtMicros) return 0;
+    bool full = FullAtMicros >= 0 && Clock->NowMicros >= FullAtMicros &&
+                (FullUntilMicros < 0 || Clock->NowMicros < FullUntilMicros);
+    if (full) return 0;
     return FreeBytes;
 }
 

@@ -176,12 +176,13 @@ struct SimPrinter : Printer {
     const char* Name() override { return Destination.c_str(); }
 };
 
-// A disk that fills up: at a virtual time, or after so many bytes more. A write that does not
-// fit writes what fits and fails with ENOSPC, as a full disk does.
+// A disk that fills up: for a while of virtual time, or after so many bytes more. A write that
+// does not fit writes what fits and fails with ENOSPC, as a full disk does.
 struct SimDisk : DiskSpace {
     SimClock* Clock = nullptr;
-    int64_t FreeBytes = -1;     // negative: no limit
-    int64_t FullAtMicros = -1;  // from then on nothing more fits; negative: never
+    int64_t FreeBytes = -1;        // negative: no limit
+    int64_t FullAtMicros = -1;     // from then on nothing more fits; negative: never
+    int64_t FullUntilMicros = -1;  // and from then on there is room again; negative: never
     int64_t Room() override;
     void Take(int64_t bytes) override;
 };
