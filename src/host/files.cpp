@@ -35,6 +35,7 @@ DiskSpace* disk = nullptr;
 // Records the file's first error and fails; under the program-wide rule the error ends the
 // program.
 bool Fail(TextFile& file, int error) {
+    if (error == 0) error = EIO;  // a failure the system gave no reason for
     if (file.Error == 0) file.Error = error;
     if (file.ErrorEnds) FileError(DosError(error, file.Writing), file.Name, error);
     return false;
