@@ -153,7 +153,7 @@ TEST(Configuration, EdgeCasesOfTheLines) {
     }
 }
 
-TEST(ConfigurationWriteBack, ReplacesLineFifteenAndKeepsTheRest) {
+TEST(ConfigurationWriteBack, ChangesLineFifteenAndNoOtherByte) {
     struct Case {
         const char* what;
         std::string file;
@@ -161,19 +161,44 @@ TEST(ConfigurationWriteBack, ReplacesLineFifteenAndKeepsTheRest) {
         std::string written;
     };
     std::string init = "MONITOR ON\r\nBTEXT hello\r\n";
-    std::string shortWritten = "N0CALL\r\nSEL\r\n";
-    for (int n = 3; n <= 14; ++n) shortWritten += "\r\n";
-    shortWritten += "1\r\n";
+    auto lines = [](int count, std::string_view end) {
+        std::string text;
+        for (int n = 0; n < count; ++n) text += end;
+        return text;
+    };
+    std::string longLine(10014, 'x');
+    std::string lfFile = ConfigFile({});
+    for (std::size_t at; (at = lfFile.find("\r\n")) != std::string::npos;)
+        lfFile.replace(at, 2, "\n");
+    std::string lfWritten = lfFile;
+    lfWritten.replace(lfWritten.rfind("27\n"), 3, "30\n");
+    std::string mixed = ConfigFile({}, 13) + "20\r27\nMONITOR ON\r";
     std::vector<Case> cases = {
         {"unused serial", ConfigFile({}) + init, 26, ConfigFile({{15, "27"}}) + init},
         {"one used", ConfigFile({}) + init, 27, ConfigFile({{15, "28"}}) + init},
         {"zero", ConfigFile({{15, "0"}}), 0, ConfigFile({{15, "1"}})},
-        {"short file", "N0CALL\nSEL\n", 0, shortWritten},
         {"five digits", ConfigFile({}), 12344, ConfigFile({{15, "12345"}})},
         {"past 32767", ConfigFile({}), 32767, ConfigFile({{15, "32768"}})},
         {"after the highest", ConfigFile({}), 99999, ConfigFile({{15, "1"}})},
-        {"long lines cut", ConfigFile({{5, std::string(90, 'x')}}), 26,
-         ConfigFile({{5, std::string(80, 'x')}, {15, "27"}})},
+        {"a line of 10,014 characters", ConfigFile({{5, longLine}}) + longLine + "\r\n", 26,
+         ConfigFile({{5, longLine}, {15, "27"}}) + longLine + "\r\n"},
+        {"a long line 15 is replaced whole", ConfigFile({{15, std::string(200, '9')}}), 26,
+         ConfigFile({{15, "27"}})},
+        {"what follows a Ctrl-Z", ConfigFile({}) + "MONITOR ON\r\n\x1a garbage\r\n\x1a\xff", 26,
+         ConfigFile({{15, "27"}}) + "MONITOR ON\r\n\x1a garbage\r\n\x1a\xff"},
+        {"byte-order mark", "\xEF\xBB\xBF" + ConfigFile({}) + init, 26,
+         "\xEF\xBB\xBF" + ConfigFile({{15, "27"}}) + init},
+        {"LF line ends", lfFile + "MONITOR ON\n", 29, lfWritten + "MONITOR ON\n"},
+        {"mixed line ends and no end after the last line", mixed, 29,
+         ConfigFile({}, 13) + "20\r30\nMONITOR ON\r"},
+        {"no line end after line 15", ConfigFile({}, 14) + "27", 27, ConfigFile({}, 14) + "28"},
+        {"short file, filled out with its own line ends", "N0CALL\nSEL\n", 0,
+         "N0CALL\nSEL\n" + lines(12, "\n") + "1\n"},
+        {"short file ending without a line end", "N0CALL\r\nSEL", 0,
+         "N0CALL\r\nSEL\r\n" + lines(12, "\r\n") + "1\r\n"},
+        {"empty file", "", 0, lines(14, "\r\n") + "1\r\n"},
+        {"a Ctrl-Z before line 15: filled out in front of it", "N0CALL\r\n\x1atail\r\n", 0,
+         "N0CALL\r\n" + lines(13, "\r\n") + "1\r\n\x1atail\r\n"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,13 +373,16 @@ TEST(ConfigurationWriteBack, ReplacesTheFileTheNamePointsToAndNothingElse) {
              EXPECT_EQ(d.Read(".TMARK.SYS.a1b2c3"), "stale");
              EXPECT_EQ(Names(d.Path).size(), 5u);
          }},
-        {"the text up to a Ctrl-Z is the file",
+        {"what follows a Ctrl-Z stays",
          [&](const TempDir& d) {
              d.Write("TMARK.SYS", before +
                                       "MONITOR ON\r\n\x1a"
                                       "garbage");
          },
-         -1, [&](const TempDir& d) { EXPECT_EQ(d.Read("TMARK.SYS"), after + "MONITOR ON\r\n"); }},
+         -1,
+         [&](const TempDir& d) {
+             EXPECT_EQ(d.Read("TMARK.SYS"), after + "MONITOR ON\r\n\x1agarbage");
+         }},
         {"a directory under the name",
          [&](const TempDir& d) { fs::create_directory(d.Path + "/TMARK.SYS"); }, 5,
          [&](const TempDir& d) { EXPECT_TRUE(fs::is_directory(d.Path + "/TMARK.SYS")); }},

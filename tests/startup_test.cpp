@@ -201,7 +201,7 @@ TEST(StartUpFile, AConfigurationThatIsNoRegularFileEndsTheProgramBeforeAnyPort) 
     for (Case c : {Case{"directory", [](const std::string& p) { mkdir(p.c_str(), 0755); },
                         "TIDEMARK: error 5: TMARK.SYS: Is a directory"},
                    {"FIFO", [](const std::string& p) { mkfifo(p.c_str(), 0644); },
-                    "TIDEMARK: error 5: TMARK.SYS: not a regular file"}}) {
+                    "TIDEMARK: error 5: TMARK.SYS: Not a regular file"}}) {
         SCOPED_TRACE(c.what);
         Rig rig{1, false};
         TempDir dir;

@@ -4,6 +4,7 @@
 #include "aids/dialogs.h"
 #include "core/common.h"
 #include "core/state.h"
+#include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -112,7 +113,7 @@ Text<80> LookupCallList(std::string_view call) {
     if (State.FileMissing) return found;
     Text<255> key = UpperCase(call);
     TextFile list;
-    OpenText(list, CallListName, FileMode::Read);
+    TryOpenText(list, CallListName, FileMode::Read);
     Text<80> line;
     while (ReadTextLine(list, line)) {
         std::string_view text = line;
@@ -122,6 +123,7 @@ Text<80> LookupCallList(std::string_view call) {
         found = blank == std::string_view::npos ? text : text.substr(blank + 1);
         break;
     }
-    CloseText(list);
+    // A list that cannot be read gives no path: the connect goes to the call itself.
+    if (!CloseText(list)) ReportFileFault("Call list not read", list);
     return found;
 }

@@ -57,15 +57,33 @@ void ClearSlots() {
     for (int i = 1; i <= MessageSlotCount; ++i) State.MessageSlots[i] = " ";
 }
 
-// Writes all nine slots; an empty one becomes " " first, in memory as on disk.
-void WriteMessageFile(std::string_view name) {
+// ": " and the system's reason, for a refusal.
+Text<40> FaultText(const TextFile& file) {
+    Text<40> text = ": ";
+    text.append(FileErrorReason(file.Error));
+    return text;
+}
+
+// A file that cannot be used ends the dialog: a small window over the screen names the file and
+// the reason.
+void RefuseFaulty(const TextFile& file) {
+    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    RefuseFileName(file.Name, FaultText(file));
+    CloseWindow();
+}
+
+// Writes all nine slots; an empty one becomes " " first, in memory as on disk. False, with the
+// file and the reason shown, when the file cannot be written.
+bool WriteMessageFile(std::string_view name) {
     TextFile file;
-    OpenText(file, name, FileMode::Rewrite);
+    TryOpenText(file, name, FileMode::Rewrite);
     for (int i = 1; i <= MessageSlotCount; ++i) {
         if (State.MessageSlots[i].empty()) State.MessageSlots[i] = " ";
         WriteTextLine(file, State.MessageSlots[i]);
     }
-    CloseText(file);
+    if (CloseText(file)) return true;
+    RefuseFaulty(file);
+    return false;
 }
 
 void OpenMessageScreen() {
@@ -120,10 +138,10 @@ void EditMessageFile() {
     MessageFileName file;
     if (!AskFileName(false, file)) return;
     if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
+    TextFile messages;
+    if (!TryOpenText(messages, file.Name, FileMode::Read)) return Refuse(file, FaultText(messages));
     OpenMessageScreen();
     ClearSlots();
-    TextFile messages;
-    OpenText(messages, file.Name, FileMode::Read);
     SetCursor(10, 2);
     ConsoleWrite("Message File: ");
     ConsoleWrite(file.Name);
@@ -137,15 +155,16 @@ void EditMessageFile() {
         ConsoleWrite(std::string_view(State.MessageSlots[i]).substr(0, MessageColumns));
         ConsoleNewLine();
     }
-    CloseText(messages);
-    for (;;) {
+    bool usable = CloseText(messages);
+    if (!usable) RefuseFaulty(messages);
+    while (usable) {
         int n = AskSlotToChange();
         if (n == 0) break;
         ClearArea(3, 2 * n + 3, 79, 2 * n + 3, State.WindowFore, State.WindowBack);
         SetCursor(3, 2 * n + 3);
         ReadLine(State.MessageSlots[n]);
         // Every change is on disk before the next question.
-        WriteMessageFile(file.Name);
+        usable = WriteMessageFile(file.Name);
     }
     CloseWindow();
     State.EditingMsgFile = false;
@@ -156,13 +175,16 @@ void LoadMessageFile() {
     MessageFileName file;
     if (!AskFileName(true, file)) return;
     if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
-    ClearSlots();
+    // Read in full before anything changes: a file that cannot be read leaves the messages
+    // loaded before, and their name, in place.
     TextFile messages;
-    OpenText(messages, file.Name, FileMode::Read);
-    Text<80> line;
-    for (int i = 1; i <= MessageSlotCount && ReadTextLine(messages, line); ++i)
-        State.MessageSlots[i] = line;
-    CloseText(messages);
+    Text<80> lines[MessageSlotCount + 1];
+    int count = 0;
+    if (TryOpenText(messages, file.Name, FileMode::Read))
+        while (count < MessageSlotCount && ReadTextLine(messages, lines[count + 1])) ++count;
+    if (!CloseText(messages)) return Refuse(file, FaultText(messages));
+    ClearSlots();
+    for (int i = 1; i <= count; ++i) State.MessageSlots[i] = lines[i];
     State.MsgFileName = UpperCase(RightText(file.Typed, 12));
     CloseWindow();
     ShowMsgField();

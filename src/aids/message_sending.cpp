@@ -5,6 +5,7 @@
 
 #include "aids/dialogs.h"
 #include "core/state.h"
+#include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -127,20 +128,22 @@ void ResetSerialNumber() {
 void SendBrag() {
     Text<16> name = State.DataDrive;
     name.append("BRAG.MSG");
-    if (!FileExists(name)) {
+    TextFile brag;
+    bool missing = !FileExists(name);
+    if (missing || !TryOpenText(brag, name, FileMode::Read)) {
+        Text<40> why = missing ? " Does Not Exist" : ": ";
+        if (!missing) why.append(FileErrorReason(brag.Error));
         GetCursor(State.SavedCursorX, State.SavedCursorY);
         OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
-        RefuseFileName(name, " Does Not Exist");
+        RefuseFileName(name, why);
         CloseWindow();
         SetCursor(State.SavedCursorX, State.SavedCursorY);
         return;
     }
-    TextFile brag;
-    OpenText(brag, name, FileMode::Read);
     Text<80> line;
     while (ReadTextLine(brag, line)) {
         SendToTnc(State.ActivePort, line);
         SendToTnc(State.ActivePort, "\r");
     }
-    CloseText(brag);
+    if (!CloseText(brag)) ReportFileFault("Sending stopped", brag);
 }

@@ -114,22 +114,95 @@ std::string_view ConfigNotice(int index) {
     return index >= 0 && index < noticeCount ? notices[index].view() : std::string_view{};
 }
 
-// The old file is copied line by line into its replacement, so that a file of any length
-// keeps all its lines and a failed write never leaves half a file.
+namespace {
+
+constexpr int CtrlZ = 0x1A;
+constexpr int SerialLine = 15;
+
+// How a line of the file ends; None where the text ends (at the end of the file or at a
+// Ctrl-Z) without a line end.
+enum class LineEnd { None, Cr, Lf, CrLf };
+
+std::string_view LineEndText(LineEnd end) {
+    switch (end) {
+        case LineEnd::Cr:
+            return "\r";
+        case LineEnd::Lf:
+            return "\n";
+        default:
+            return "\r\n";
+    }
+}
+
+struct CopiedLine {
+    bool HadText = false;
+    LineEnd End = LineEnd::None;
+};
+
+// Copies one line of the old file, byte for byte and however long, with its line end as it
+// stands (CR LF, LF or a lone CR, the ends the reader takes); the line's text is left out
+// when it is the one replaced. A Ctrl-Z is left unread: it and what follows it are copied as
+// they stand at the end.
+CopiedLine CopyLine(TextFile& old, TextFile& fresh, bool keepText) {
+    CopiedLine line;
+    for (;;) {
+        int c = ReadByte(old);
+        if (c < 0) return line;
+        if (c == CtrlZ) {
+            UnreadByte(old, c);
+            return line;
+        }
+        if (c == '\n' || c == '\r') {
+            line.End = LineEnd::Lf;
+            if (c == '\r') {
+                int next = ReadByte(old);
+                line.End = next == '\n' ? LineEnd::CrLf : LineEnd::Cr;
+                if (next >= 0 && next != '\n') UnreadByte(old, next);
+            }
+            WriteText(fresh, LineEndText(line.End));
+            return line;
+        }
+        line.HadText = true;
+        char byte = static_cast<char>(c);
+        if (keepText) WriteText(fresh, std::string_view(&byte, 1));
+    }
+}
+
+}  // namespace
+
+// The file is the operator's: the write-back changes line 15 and nothing else, byte for byte
+// (a byte-order mark, lines of any length, their line ends, and whatever stands after a
+// Ctrl-Z stay as they are). A short file is filled out to 15 lines with empty lines, in front
+// of a Ctrl-Z, with the line end the file uses.
 void WriteBackConfiguration() {
     TextFile old;
     OpenText(old, ConfigFileName, FileMode::Read);
     TextFile fresh;
     OpenReplacement(fresh, ConfigFileName);
+    if (old.ByteOrderMark) WriteText(fresh, "\xEF\xBB\xBF");
 
-    Text<80> line;
-    for (int n = 1; n <= 15 || !AtEndOfFile(old); ++n) {
-        if (!ReadTextLine(old, line)) line.clear();
-        if (n == 15) {
-            char chars[16];
-            line = NumberText(NextSerialNumber(), chars, sizeof chars);
+    LineEnd style = LineEnd::None;
+    int n = 1;
+    for (; n < SerialLine; ++n) {
+        CopiedLine line = CopyLine(old, fresh, true);
+        if (style == LineEnd::None) style = line.End;
+        if (line.End == LineEnd::None) {
+            // The text ends in line n: a line with text gets its end, an empty one is missing.
+            if (line.HadText) {
+                WriteText(fresh, LineEndText(style));
+                ++n;
+            }
+            break;
         }
-        WriteTextLine(fresh, line);
+    }
+    for (; n < SerialLine; ++n) WriteText(fresh, LineEndText(style));
+    char chars[16];
+    WriteText(fresh, NumberText(NextSerialNumber(), chars, sizeof chars));
+    CopiedLine serial = CopyLine(old, fresh, false);
+    if (!serial.HadText && serial.End == LineEnd::None) WriteText(fresh, LineEndText(style));
+    for (int c; (c = ReadByte(old)) >= 0;) {
+        char byte = static_cast<char>(c);
+        WriteText(fresh, std::string_view(&byte, 1));
     }
     CloseText(old);
     CommitReplacement(fresh);

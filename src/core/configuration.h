@@ -19,6 +19,7 @@ void ReadConfiguration(TextFile& file);
 std::string_view ConfigNotice(int index);  // in line order; empty past the last one
 
 // Rewrites the file from its own current content, with line 15 replaced by the next serial
-// number. Every line is kept, each cut to 80 characters; a short file is filled out to 15. The
-// file the name points to is replaced as a whole (see Replacement).
+// number; every other byte stays as it was, and a short file is filled out to 15 lines. The
+// file the name points to is replaced as a whole (see Replacement); a file error ends the
+// program by the file error rule.
 void WriteBackConfiguration();

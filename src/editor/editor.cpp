@@ -60,6 +60,15 @@ void Refuse(std::string_view name, std::string_view why, const SavedCursor& save
     SetCursor(saved.X, saved.Y);
 }
 
+// ": " and the system's reason, as far as the name window has room for it beside "File: " and
+// the name.
+Text<53> FaultText(std::string_view name, const TextFile& file) {
+    constexpr std::size_t Room = 69 - 17 + 1 - 6;
+    Text<53> text = ": ";
+    text.append(FileErrorReason(file.Error));
+    return text.view().substr(0, Room > name.size() ? Room - name.size() : 0);
+}
+
 // The name dialog and the file; false when the editor does not open.
 bool OpenTextFile(const SavedCursor& saved) {
     OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
@@ -88,16 +97,25 @@ bool OpenTextFile(const SavedCursor& saved) {
         }
         State.EditExisting = false;  // from the title screen a missing file is made
     }
-    CloseWindow();
-    State.EditorFromTitle = false;
-
+    // The file is made or read while the name window is still open, so that one that cannot
+    // be is refused there with its reason.
     EmptyTextLines();
     Editor.LineCount = 1;
+    TextFile file;
+    TextRead read = TextRead::Read;
     if (!State.EditExisting) {
-        TextFile file;
-        OpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
-        CloseText(file);
-    } else if (!ReadTextLines(name)) {
+        TryOpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
+        if (!CloseText(file)) read = TextRead::Failed;
+    } else {
+        read = ReadTextLines(file, name);
+    }
+    if (read == TextRead::Failed) {
+        Refuse(name, FaultText(name, file), saved);
+        return false;
+    }
+    CloseWindow();
+    State.EditorFromTitle = false;
+    if (read == TextRead::TooLong) {
         OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
         SetCursor(17, 12);
         ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
@@ -261,6 +279,60 @@ void DeleteLine() {
     RedrawFromCurrentRow();
 }
 
+// The name a text is saved under elsewhere: as the file's own name, with the data drive in
+// front, unless the operator names a drive.
+Text<18> OtherName(std::string_view typed) {
+    Text<18> name = typed.find(':') == std::string_view::npos ? State.DataDrive.view() : "";
+    name.append(UpperCase(typed));
+    return name;
+}
+
+// Saves the text. A save that fails leaves the text in the editor and the file on disk as it
+// was: a window names the file and the reason and asks for another name to save under (another
+// drive, say); an empty name goes back to the text.
+bool Save() {
+    TextFile file;
+    if (SaveTextFile(file)) return true;
+    SavedCursor saved;
+    GetCursor(saved.X, saved.Y);
+    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    Text<53> problem = "File: ";
+    problem.append(Editor.FileName);
+    problem.append(FaultText(Editor.FileName, file));
+    bool done = false;
+    while (!done) {
+        ClearArea(11, 11, 69, 15, State.WindowFore, State.WindowBack);
+        SetCursor(17, 12);
+        ConsoleWrite(problem);
+        Beep();
+        SetCursor(17, 14);
+        ConsoleWrite("Save As: ");
+        SetCursor(17, 15);
+        ConsoleWrite("(no name: back to the text)");
+        SetCursor(26, 14);
+        Text<18> typed;
+        ReadLine(typed);
+        if (typed.empty()) break;
+        Text<18> name = OtherName(typed);
+        problem = "File: ";
+        problem.append(name);
+        if (name != Editor.FileName && FileExists(name)) {
+            problem.append(" Already Exists");  // another file is never written over
+            continue;
+        }
+        Text<18> previous = Editor.FileName;
+        Editor.FileName = name;
+        done = SaveTextFile(file);
+        if (!done) {
+            Editor.FileName = previous;
+            problem.append(FaultText(name, file));
+        }
+    }
+    CloseWindow();
+    SetCursor(saved.X, saved.Y);
+    return done;
+}
+
 void EditingLoop() {
     for (;;) {
         EditCurrentLine();
@@ -294,8 +366,8 @@ void EditingLoop() {
                 DeleteLine();
                 break;
             case KeyCode::CtrlS:
-                SaveTextFile();
-                return;
+                if (Save()) return;
+                break;  // not saved: the text stays, and the same line is edited again
             case KeyCode::Esc:
                 return;  // nothing is written
             default:

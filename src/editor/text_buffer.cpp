@@ -9,37 +9,35 @@ void EmptyTextLines() {
     for (auto& line : Editor.TextLines) line.clear();
 }
 
-bool ReadTextLines(std::string_view name) {
-    TextFile file;
-    OpenText(file, name, FileMode::Read);
+TextRead ReadTextLines(TextFile& file, std::string_view name) {
+    if (!TryOpenText(file, name, FileMode::Read)) return TextRead::Failed;
     int count = 0;
     Text<80> line;
     while (ReadTextLine(file, line)) {
         if (++count >= BufferLines) {
             CloseText(file);
-            return false;
+            return TextRead::TooLong;
         }
         Editor.TextLines[static_cast<size_t>(count)] = line == " " ? Text<80>() : line;
     }
-    CloseText(file);
+    if (!CloseText(file)) return TextRead::Failed;
     // An empty file is one empty line, so that the count stays within 1-299.
     Editor.LineCount = static_cast<int16_t>(count > 0 ? count : 1);
-    return true;
+    return TextRead::Read;
 }
 
 bool LineHoldsText(int line) {
     return line >= 1 && line <= BufferLines && !Editor.TextLines[static_cast<size_t>(line)].empty();
 }
 
-void SaveTextFile() {
+bool SaveTextFile(TextFile& file) {
     int last = Editor.LineCount;
     for (int n = last + 1; n <= EditableLines; ++n)
         if (LineHoldsText(n)) last = n;
-    TextFile file;
-    OpenReplacement(file, Editor.FileName);
+    if (!TryOpenReplacement(file, Editor.FileName)) return false;
     for (int n = 1; n <= last; ++n) {
         const Text<80>& line = Editor.TextLines[static_cast<size_t>(n)];
-        WriteTextLine(file, line.empty() ? std::string_view(" ") : line.view());
+        if (!WriteTextLine(file, line.empty() ? std::string_view(" ") : line.view())) break;
     }
-    CommitReplacement(file);
+    return TryCommitReplacement(file);
 }

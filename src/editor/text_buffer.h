@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "host/files.h"
 
 constexpr int BufferLines = 300;    // the fixed buffer
 constexpr int EditableLines = 299;  // a file of 300 lines or more is refused
@@ -21,10 +22,13 @@ struct TextBuffer {
 extern TextBuffer Editor;
 
 void EmptyTextLines();
-// Reads the file from line 1 on; false when it holds 300 lines or more (it is then refused).
-// A line of one blank reads as an empty line.
-bool ReadTextLines(std::string_view name);
+enum class TextRead { Read, TooLong, Failed };
+// Reads the file from line 1 on: TooLong when it holds 300 lines or more (it is then refused),
+// Failed when it cannot be read, with file.Error saying why. A line of one blank reads as an
+// empty line.
+TextRead ReadTextLines(TextFile& file, std::string_view name);
 bool LineHoldsText(int line);
 // Rewrites the file with lines 1 to LineCount, and with the lines typed beyond it; an empty
-// line is written as one blank.
-void SaveTextFile();
+// line is written as one blank. False when it cannot be written, with file.Error saying why:
+// the file on disk and the text in the buffer are then as they were.
+bool SaveTextFile(TextFile& file);

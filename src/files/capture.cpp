@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/startup.h"
 #include "core/state.h"
+#include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "screen/console.h"
@@ -18,8 +19,6 @@ namespace {
 
 constexpr const char* CaptureFileName = "CAPTURE.TXT";
 constexpr int64_t MaxUnwrittenMicros = 1000000;
-// DOS's "device write fault", the error a printer that stops taking bytes gives.
-constexpr int PrinterWriteFault = 160;
 
 TextFile captureFile;
 int64_t oldestUnwritten = -1;  // when the oldest captured byte not yet on disk arrived
@@ -32,8 +31,19 @@ void WriteMarker(int x, std::string_view text) {
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
+// A capture file that takes no more (a full disk, say) ends the capture, not the program: the
+// operator is told, and what was captured until then stays in the file.
+void CaptureFailed() {
+    State.CaptureOpen = false;
+    CloseText(captureFile);
+    oldestUnwritten = -1;
+    WriteMarker(13, "     ");
+    ReportFileFault("Capture stopped", captureFile);
+}
+
 void Capture(std::string_view text) {
-    WriteText(captureFile, text);
+    if (!State.CaptureOpen) return;
+    if (!WriteText(captureFile, text)) return CaptureFailed();
     if (oldestUnwritten < 0) oldestUnwritten = TheClock().Micros();
 }
 
@@ -52,12 +62,12 @@ bool PrinterReady() {
 
 void StartCapture() {
     if (State.CaptureOpen) return;
-    State.CaptureOpen = true;
-    if (!FileExists(CaptureFileName)) {
-        OpenText(captureFile, CaptureFileName, FileMode::Rewrite);
-        CloseText(captureFile);
+    // Opened for appending, and made when missing.
+    if (!TryOpenText(captureFile, CaptureFileName, FileMode::Append)) {
+        ReportFileFault("Capture not started", captureFile);
+        return;
     }
-    OpenText(captureFile, CaptureFileName, FileMode::Append);
+    State.CaptureOpen = true;
     WriteThrough(captureFile);
     oldestUnwritten = -1;
     WriteMarker(13, "[CTD]");
@@ -66,9 +76,10 @@ void StartCapture() {
 void StopCapture() {
     if (!State.CaptureOpen) return;
     State.CaptureOpen = false;
-    CloseText(captureFile);
+    bool closed = CloseText(captureFile);
     oldestUnwritten = -1;
     WriteMarker(13, "     ");
+    if (!closed) ReportFileFault("Capture stopped", captureFile);
 }
 
 void ToggleCapture() {
@@ -99,6 +110,7 @@ void ToggleAutoCapture() {
 void BeginAutoCapture() {
     State.AutoCaptureActive = true;
     StartCapture();
+    if (!State.CaptureOpen) return;
     Capture("\r*** CONNECTED:  ");
     CaptureDateAndTime();
     Capture(" ");
@@ -124,18 +136,23 @@ void EchoReceived(char c) {
     if (State.PrinterEcho) PrintReceived(c);
 }
 
+// A printer that stops taking bytes ends the printer echo; the channel stays open, so that
+// Alt-P tries it again once the printer is back.
 void PrintReceived(char c) {
     if (!PrinterReady()) return;
     Printer& printer = *ThePrinter();
-    if (!printer.Write(static_cast<uint8_t>(c)))
-        FileError(PrinterWriteFault, printer.Name(), errno);
+    if (printer.Write(static_cast<uint8_t>(c))) return;
+    int error = errno;
+    State.PrinterEcho = false;
+    WriteMarker(27, "     ");
+    ReportFileFault("Printer echo stopped", printer.Name(), error);
 }
 
 void KeepCaptureOnDisk() {
     if (!State.CaptureOpen || oldestUnwritten < 0) return;
     if (TheClock().Micros() - oldestUnwritten < MaxUnwrittenMicros) return;
-    FlushText(captureFile);
     oldestUnwritten = -1;
+    if (!FlushText(captureFile)) CaptureFailed();
 }
 
 void OpenPrinterChannel() {

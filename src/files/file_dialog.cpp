@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/common.h"
+#include "core/main_loop.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -14,8 +15,29 @@
 namespace {
 
 constexpr char CtrlZ = 0x1A;
+constexpr int DialogLastColumn = 69;  // the inner edge of the file dialogs' windows
 // Enough to find a Ctrl-Z behind the part of a long line that is kept.
 constexpr int LongestLookedAt = 1024;
+
+// Label, name and why at (x, y), then the reason where it fits, the beep and the wait.
+void Refuse(std::string_view label, std::string_view name, std::string_view why,
+            std::string_view reason, int x, int y, int pressX, int pressY) {
+    SetCursor(x, y);
+    ConsoleWrite(label);
+    ConsoleWrite(name);
+    ConsoleWrite(why);
+    if (!reason.empty()) {
+        int column = 0, row = 0;
+        GetCursor(column, row);
+        if (column + static_cast<int>(reason.size()) - 1 > DialogLastColumn) SetCursor(x, y + 1);
+        GetCursor(column, row);
+        ConsoleWrite(reason.substr(0, static_cast<std::size_t>(DialogLastColumn - column + 1)));
+    }
+    Beep();
+    SetCursor(pressX, pressY);
+    ConsoleWrite("Press Any Key to CONTINUE");
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
 
 }  // namespace
 
@@ -28,14 +50,25 @@ int AskInWindow(int x, int y, std::string_view prompt, char* chars, int max, int
 
 void RefuseMissingFile(std::string_view label, std::string_view name, int x, int y, int pressX,
                        int pressY) {
-    SetCursor(x, y);
-    ConsoleWrite(label);
-    ConsoleWrite(name);
-    ConsoleWrite(" Does Not Exist");
+    Refuse(label, name, " Does Not Exist", "", x, y, pressX, pressY);
+}
+
+void RefuseFaultyFile(std::string_view label, const TextFile& file, int x, int y, int pressX,
+                      int pressY) {
+    Refuse(label, file.Name, ": ", FileErrorReason(file.Error), x, y, pressX, pressY);
+}
+
+void ReportFileFault(std::string_view outcome, std::string_view name, int systemError) {
+    char line[200];
+    std::snprintf(line, sizeof line, "%.*s: %.*s: %s", static_cast<int>(outcome.size()),
+                  outcome.data(), static_cast<int>(name.size()), name.data(),
+                  FileErrorReason(systemError));
+    int x = 0, y = 0;
+    GetCursor(x, y);
+    if (x > 1) WriteInWindow("\r\n");
+    WriteInWindow(line);
+    WriteInWindow("\r\n");
     Beep();
-    SetCursor(pressX, pressY);
-    ConsoleWrite("Press Any Key to CONTINUE");
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
 
 bool ReadDosLine(TextFile& file, char* chars, int max, int& length) {

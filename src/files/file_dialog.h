@@ -23,6 +23,19 @@ void AskInWindow(int x, int y, std::string_view prompt, Text<N>& answer, int rea
 // that is left unread, so that the main loop takes it next.
 void RefuseMissingFile(std::string_view label, std::string_view name, int x = 17, int y = 13,
                        int pressX = 25, int pressY = 15);
+// The same for a file that is there but cannot be used: label, name, ": " and the system's
+// reason ("File: C:NOTES.TXT: Is a directory"), the reason on the row below when the window has
+// no room for it beside the name.
+void RefuseFaultyFile(std::string_view label, const TextFile& file, int x = 17, int y = 13,
+                      int pressX = 25, int pressY = 15);
+
+// A file error that ends an operation once its dialog has closed: a line of its own in the
+// window the cursor writes in, saying what ended, the file and the reason ("Capture stopped:
+// CAPTURE.TXT: No space left on device"), and a beep. The program goes on.
+void ReportFileFault(std::string_view outcome, std::string_view name, int systemError);
+inline void ReportFileFault(std::string_view outcome, const TextFile& file) {
+    ReportFileFault(outcome, file.Name, file.Error);
+}
 
 // Reads one line of a DOS text file: a Ctrl-Z ends the file, even in the middle of a line (the
 // text in front of it is the last line). False at the end.

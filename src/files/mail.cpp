@@ -9,6 +9,7 @@
 #include "core/main_loop.h"
 #include "core/screen_layout.h"
 #include "core/state.h"
+#include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -23,13 +24,27 @@ constexpr const char* CounterFileName = "MESSAGE.SYS";
 constexpr char CarriageReturn = 0x0D;
 
 TextFile mailFile;
+// A file of this pick-up failed: it ends the mail capture instead of arming it again, so that
+// a full disk does not bring a connect to the mailbox at every notice.
+bool mailFailed = false;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
 
+bool MailFault(const TextFile& file) {
+    mailFailed = true;
+    ReportFileFault("Mail capture stopped", file);
+    return false;
+}
+
+// A mail file that takes no more is closed at once with what it holds; the pick-up goes on
+// to its goodbye, so that the link ends as it should.
 void WriteMail(std::string_view text) {
-    WriteText(mailFile, text);
+    if (!State.MailFileOpen || WriteText(mailFile, text)) return;
+    State.MailFileOpen = false;
+    CloseText(mailFile);
+    MailFault(mailFile);
 }
 
 void WriteDateAndTime() {
@@ -114,6 +129,11 @@ void Rearm() {
     State.MailStationSeen = false;
     State.TheirCall.clear();
     SetMonitorFilter('2');
+    if (mailFailed) {
+        State.MailCapture = false;
+        ShowMsgField();
+        return;
+    }
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     WriteAt(63, 1, State.WindowFore, State.WindowBack, "[");
     WriteAt(64, 1, State.WindowBack, State.WindowFore, "MAIL");
@@ -122,31 +142,32 @@ void Rearm() {
 }
 
 // The counter file's first line as a decimal number, blanks in front skipped; anything else
-// counts as 0.
-int ReadCounter() {
+// counts as 0. False when the file cannot be read.
+bool ReadCounter(int& n) {
     TextFile counter;
-    OpenText(counter, CounterFileName, FileMode::Read);
     Text<80> line;
-    ReadTextLine(counter, line);
-    CloseText(counter);
+    if (TryOpenText(counter, CounterFileName, FileMode::Read)) ReadTextLine(counter, line);
+    if (!CloseText(counter)) return MailFault(counter);
     std::string_view digits = line;
     while (!digits.empty() && digits.front() == ' ') digits.remove_prefix(1);
-    int n = 0;
+    n = 0;
     for (char c : digits) {
         if (c < '0' || c > '9') break;
         n = n * 10 + (c - '0');
-        if (n > 32766) return 0;  // past what the counter holds
+        if (n > 32766) {
+            n = 0;  // past what the counter holds
+            break;
+        }
     }
-    return n;
+    return true;
 }
 
-void WriteCounter(int n) {
+bool WriteCounter(int n) {
     TextFile counter;
-    OpenText(counter, CounterFileName, FileMode::Rewrite);
     char text[8];
     std::snprintf(text, sizeof text, "%d", n);
-    WriteText(counter, text);
-    CloseText(counter);
+    if (TryOpenText(counter, CounterFileName, FileMode::Rewrite)) WriteText(counter, text);
+    return CloseText(counter) || MailFault(counter);
 }
 
 // "MESSAGE." and the number with at least three digits: MESSAGE.001, MESSAGE.042, MESSAGE.1000.
@@ -179,6 +200,7 @@ void CheckMailNotice() {
 }
 
 void RunMailCapture() {
+    mailFailed = false;
     ForceCommandMode();
     Send("\r");
     Text<80> connect = "C ";
@@ -189,9 +211,10 @@ void RunMailCapture() {
 
     WaitForText("*** CONNECTED");
     if (!State.TextFound) {
-        OpenMailFile();
-        WriteFailedPickUp();
-        CloseMailFile();
+        if (OpenMailFile()) {
+            WriteFailedPickUp();
+            CloseMailFile();
+        }
         Rearm();
         State.MailPrompt.clear();
         return;
@@ -199,7 +222,8 @@ void RunMailCapture() {
     WaitForText(">");
     TakeMailPrompt();
     State.MailCapture = false;  // no new notice is acted on while this pick-up runs
-    OpenMailFile();
+    // Mail that has nowhere to go is not read: the pick-up says goodbye at once.
+    if (!OpenMailFile()) return EndMailCapture();
     WriteMailHeader();
     Delay(1500);
     Text<80> read = State.MailReadCommand;
@@ -219,27 +243,30 @@ void EndMailCapture() {
     Rearm();
 }
 
-void OpenMailFile() {
-    if (State.MailFileOpen) return;
-    State.MailFileOpen = true;
-    int n = 1;
-    if (FileExists(CounterFileName)) n = ReadCounter() + 1;
+bool OpenMailFile() {
+    if (State.MailFileOpen) return true;
+    int n = 0;
+    if (FileExists(CounterFileName) && !ReadCounter(n)) return false;
+    ++n;
     // An existing mail file is never overwritten: the next free number is taken instead.
     while (FileExists(MailFileName(n)) && n < 32767) ++n;
     State.MailNumber = static_cast<int16_t>(n);
-    WriteCounter(n);
-    OpenText(mailFile, MailFileName(n), FileMode::Rewrite);
+    if (!WriteCounter(n)) return false;
+    if (!TryOpenText(mailFile, MailFileName(n), FileMode::Rewrite)) return MailFault(mailFile);
     WriteThrough(mailFile);
+    State.MailFileOpen = true;
+    return true;
 }
 
 void CloseMailFile() {
     if (!State.MailFileOpen) return;
-    State.MailFileOpen = false;
     WriteMail("\r");
     WriteMail("MESSAGE CAPTURE CLOSED ");
     WriteDateAndTime();
     WriteMail("\r");
-    CloseText(mailFile);
+    if (!State.MailFileOpen) return;  // the closing line did not fit: closed and reported
+    State.MailFileOpen = false;
+    if (!CloseText(mailFile)) MailFault(mailFile);
 }
 
 void WriteMailFile(char c) {

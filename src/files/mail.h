@@ -9,7 +9,9 @@ void ToggleMailCapture();
 void CheckMailNotice();
 void RunMailCapture();
 void EndMailCapture();
-void OpenMailFile();
+// Advances the counter and opens the next mail file; false, with the file error reported and
+// mail capture ended, when a file cannot be read or written.
+bool OpenMailFile();
 void CloseMailFile();
 // A character for the open mail file: the reply wait passes every received one while a
 // pick-up has its file open.

@@ -77,7 +77,12 @@ void RunScript() {
             return;
         }
         TextFile file;
-        OpenText(file, name, FileMode::Read);
+        if (!TryOpenText(file, name, FileMode::Read)) {
+            RefuseFaultyFile("Script: ", file);
+            CloseWindow();
+            SetCursor(State.SavedCursorX, State.SavedCursorY);
+            return;
+        }
         CloseWindow();
         SetCursor(State.SavedCursorX, State.SavedCursorY);
         State.ScriptActive = true;
@@ -88,7 +93,11 @@ void RunScript() {
             confirmed = RunStep(line);
             linkUp = confirmed;
         }
-        CloseText(file);
+        // A script that cannot be read to its end has not made its connection either.
+        if (!CloseText(file)) {
+            ReportFileFault("Script stopped", file);
+            confirmed = linkUp = false;
+        }
         if (!confirmed) ModeAction(8);
     }
     State.ScriptActive = false;

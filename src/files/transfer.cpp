@@ -76,9 +76,9 @@ bool LineReadsEndMark() {
     return text == "/EX" || text == "/ex";
 }
 
-void Download(std::string_view command, std::string_view name) {
-    TextFile file;
-    OpenText(file, name, FileMode::Rewrite);
+// The file, opened in the dialog, gets what is received until the end mark, a key, or a file
+// error, which ends the download (what was received up to then stays in the file).
+void Download(std::string_view command, TextFile& file) {
     WriteThrough(file);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(command);
@@ -97,19 +97,26 @@ void Download(std::string_view command, std::string_view name) {
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
         KeepInWindow('R');
         ConsoleWrite(c);
-        WriteText(file, std::string_view(&c, 1));
+        if (!WriteText(file, std::string_view(&c, 1))) break;
         if (State.PrinterEcho) PrintReceived(c);
         if (c == CarriageReturn) AdvanceHistoryLine();
         if (c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
     }
-    CloseText(file);
+    if (!CloseText(file)) ReportFileFault("Download stopped", file);
 }
 
-void Upload(std::string_view name) {
-    TextFile file;
-    OpenText(file, name, FileMode::Read);
-    SendLines<255>(file, UploadLinePauseMs);
-    CloseText(file);
+// Opens the file a command names while its dialog is still open: one that is missing or
+// cannot be opened is refused there, and nothing is sent.
+bool OpenTransferFile(TextFile& file, std::string_view name) {
+    constexpr int X = 22, Y = 15, PressX = 25, PressY = 17;
+    if (State.AsciiUpload && !FileExists(name)) {
+        RefuseMissingFile("File: ", name, X, Y, PressX, PressY);
+        return false;
+    }
+    if (TryOpenText(file, name, State.AsciiDownload ? FileMode::Rewrite : FileMode::Read))
+        return true;
+    RefuseFaultyFile("File: ", file, X, Y, PressX, PressY);
+    return false;
 }
 
 }  // namespace
@@ -132,13 +139,23 @@ void SendTextFile() {
         RestoreCursor();
         return;
     }
-    CloseWindow();
     TextFile file;
-    OpenText(file, name, FileMode::Read);
+    if (!TryOpenText(file, name, FileMode::Read)) {
+        RefuseFaultyFile("File: ", file);
+        CloseWindow();
+        RestoreCursor();
+        return;
+    }
+    CloseWindow();
     SendLines<80>(file, TextLinePauseMs);
-    Send("\x1A");
-    Send("\r");
-    CloseText(file);
+    // A text cut short by a read error gets no end mark: the station does not take half of
+    // it for the whole.
+    if (CloseText(file)) {
+        Send("\x1A");
+        Send("\r");
+    } else {
+        ReportFileFault("Sending stopped", file);
+    }
     // The cursor stays behind the echoed lines, where the next typed key belongs.
     SetCursor(State.TxCursorX, State.TxCursorY);
 }
@@ -148,20 +165,18 @@ void TransferAsciiFile() {
     OpenWindow(20, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
     Text<30> command;
     AskInWindow(25, 13, State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
-    std::string_view name = FileNameOf(command);
-    bool refused = false;
-    if (!command.empty() && State.AsciiUpload && !FileExists(name)) {
-        RefuseMissingFile("File: ", name, 22, 15, 25, 17);
-        refused = true;
-    }
+    TextFile file;
+    bool opened = !command.empty() && (State.AsciiDownload || State.AsciiUpload) &&
+                  OpenTransferFile(file, FileNameOf(command));
     CloseWindow();
-    if (command.empty() || refused) {
+    if (!opened) {
         RestoreCursor();
     } else if (State.AsciiDownload) {
-        Download(command, name);
+        Download(command, file);
         SetCursor(State.TxCursorX, State.TxCursorY);
-    } else if (State.AsciiUpload) {
-        Upload(name);
+    } else {
+        SendLines<255>(file, UploadLinePauseMs);
+        if (!CloseText(file)) ReportFileFault("Upload stopped", file);
         SetCursor(State.TxCursorX, State.TxCursorY);
     }
     State.AsciiDownload = false;

@@ -30,6 +30,25 @@ struct Replacing {
 Replacing replacing;
 char pendingTemporary[HostPathMax] = "";
 bool driveMapped[26] = {};
+DiskSpace* disk = nullptr;
+
+// Records the file's first error and fails; under the program-wide rule the error ends the
+// program.
+bool Fail(TextFile& file, int error) {
+    if (error == 0) error = EIO;  // a failure the system gave no reason for
+    if (file.Error == 0) file.Error = error;
+    if (file.ErrorEnds) FileError(DosError(error, file.Writing), file.Name, error);
+    return false;
+}
+
+void Begin(TextFile& file, std::string_view dosName, bool writing) {
+    file.Name = dosName;
+    file.Pending = -1;
+    file.DosEnd = false;
+    file.ByteOrderMark = false;
+    file.Writing = writing;
+    file.Error = 0;
+}
 
 bool AppendChars(HostPath& path, std::size_t& length, std::string_view part) {
     if (length + part.size() + 1 > sizeof path.Chars) return false;
@@ -76,29 +95,53 @@ void SplitPath(const HostPath& path, HostPath& dir, const char*& last) {
     last = slash + 1;
 }
 
-// Opens a file to read only when it is a regular file: a directory, a FIFO or a device found
-// under the name is not a text file (and a FIFO must not stop the program in open(2)).
-std::FILE* OpenRegularFile(const char* path) {
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+// The reason a name cannot be opened as a regular file: what it is, when it is not one.
+int NotRegularReason(const struct stat& st) {
+    return S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile;
+}
+
+// Opens a regular file and nothing else, without ever waiting: O_NONBLOCK keeps open(2) from
+// stopping at a FIFO that no one holds open on its other side, and what is not a regular file
+// is closed again at once. A file for writing is made when missing and emptied only once it is
+// known to be a regular file. -1, with errno set, when it cannot be opened.
+int OpenRegularFile(const char* path, FileMode mode) {
+    int flags = O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    if (mode == FileMode::Read)
+        flags |= O_RDONLY;
+    else
+        flags |= O_WRONLY | O_CREAT | (mode == FileMode::Append ? O_APPEND : 0);
+    int fd = open(path, flags, 0666);
     struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        int error = S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile;
+    if (fd < 0) {
+        // A FIFO without a reader refuses a writer with ENXIO: say what the name is instead.
+        int error = errno;
+        errno = stat(path, &st) == 0 && !S_ISREG(st.st_mode) ? NotRegularReason(st) : error;
+        return -1;
+    }
+    int error = 0;
+    if (fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = NotRegularReason(st);
+    else if (mode == FileMode::Rewrite && ftruncate(fd, 0) != 0)
+        error = errno;
+    else if (fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error != 0) {
         close(fd);
         errno = error;
-        return nullptr;
+        return -1;
     }
-    std::FILE* f = fdopen(fd, "rb");
-    if (!f) close(fd);
-    return f;
+    return fd;
 }
 
 // A UTF-8 byte-order mark that an editor put at the start is no part of the text.
-void SkipByteOrderMark(std::FILE* f) {
+bool SkipByteOrderMark(std::FILE* f) {
     unsigned char start[3];
     if (std::fread(start, 1, 3, f) == 3 && start[0] == 0xEF && start[1] == 0xBB && start[2] == 0xBF)
-        return;
+        return true;
     std::rewind(f);
+    return false;
 }
 
 // A link whose target is missing: writing through it would make a file somewhere else.
@@ -120,6 +163,7 @@ int DosError(int systemError, bool writing) {
         case ENOENT:
             return 2;
         case ENOTDIR:
+        case ENAMETOOLONG:
             return 3;
         case NotARegularFile:
         case EACCES:
@@ -209,33 +253,44 @@ bool FileExists(std::string_view dosName) {
     return found;
 }
 
+const char* FileErrorReason(int systemError) {
+    return systemError == NotARegularFile ? "Not a regular file" : std::strerror(systemError);
+}
+
+void UseDiskSpace(DiskSpace* space) {
+    disk = space;
+}
+
 bool TryOpenText(TextFile& file, std::string_view dosName, FileMode mode) {
-    file.Name = dosName;
-    file.Pending = -1;
-    file.DosEnd = false;
+    Begin(file, dosName, mode != FileMode::Read);
+    file.Handle = nullptr;
     HostPath path;
     if (!ResolveDosName(dosName, path)) {
         errno = ENAMETOOLONG;
-        return false;
+        return Fail(file, errno);
     }
-    if (mode == FileMode::Read) {
-        file.Handle = OpenRegularFile(path.Chars);
-        if (file.Handle) SkipByteOrderMark(file.Handle);
-    } else {
-        file.Handle = std::fopen(path.Chars, mode == FileMode::Rewrite ? "wb" : "ab");
+    int fd = OpenRegularFile(path.Chars, mode);
+    if (fd < 0) return Fail(file, errno);
+    file.Handle = fdopen(fd, mode == FileMode::Read      ? "rb"
+                             : mode == FileMode::Rewrite ? "wb"
+                                                         : "ab");
+    if (!file.Handle) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return Fail(file, error);
     }
-    return file.Handle != nullptr;
+    if (mode == FileMode::Read) file.ByteOrderMark = SkipByteOrderMark(file.Handle);
+    return true;
 }
 
 void OpenText(TextFile& file, std::string_view dosName, FileMode mode) {
-    if (!TryOpenText(file, dosName, mode)) {
-        int error = errno;
-        FileError(DosError(error, mode != FileMode::Read), dosName, error);
-    }
+    file.ErrorEnds = true;
+    TryOpenText(file, dosName, mode);
 }
 
 bool AtEndOfFile(TextFile& file) {
-    if (!file.Handle || file.DosEnd) return true;
+    if (!file.Handle || file.DosEnd || file.Error) return true;
     int c = file.Pending >= 0 ? file.Pending : std::fgetc(file.Handle);
     file.Pending = -1;
     if (c == EOF) return true;
@@ -266,54 +321,84 @@ bool ReadTextLine(TextFile& file, char* chars, int max, int& length) {
         }
         if (length < max) chars[length++] = static_cast<char>(c);
     }
-    if (std::ferror(file.Handle)) FileError(100, file.Name, errno);
+    // A line cut short by a read error is not taken as the file's last line.
+    if (std::ferror(file.Handle)) return Fail(file, errno);
     return true;
 }
 
-void WriteText(TextFile& file, std::string_view text) {
-    if (std::fwrite(text.data(), 1, text.size(), file.Handle) != text.size())
-        FileError(101, file.Name, errno);
+int ReadByte(TextFile& file) {
+    if (!file.Handle || file.Error) return -1;
+    int c = file.Pending >= 0 ? file.Pending : std::fgetc(file.Handle);
+    file.Pending = -1;
+    if (c == EOF && std::ferror(file.Handle)) Fail(file, errno);
+    return c == EOF ? -1 : c;
 }
 
-void WriteTextLine(TextFile& file, std::string_view text) {
-    WriteText(file, text);
-    WriteText(file, "\r\n");
+void UnreadByte(TextFile& file, int byte) {
+    file.Pending = byte;
+}
+
+bool WriteText(TextFile& file, std::string_view text) {
+    if (!file.Handle || file.Error) return false;
+    std::size_t fits = text.size();
+    int64_t room = disk ? disk->Room() : -1;
+    if (room >= 0 && static_cast<std::size_t>(room) < fits) fits = static_cast<std::size_t>(room);
+    std::size_t written = std::fwrite(text.data(), 1, fits, file.Handle);
+    if (disk) disk->Take(static_cast<int64_t>(written));
+    if (written != fits) return Fail(file, errno);
+    if (fits != text.size()) return Fail(file, ENOSPC);
+    return true;
+}
+
+bool WriteTextLine(TextFile& file, std::string_view text) {
+    return WriteText(file, text) && WriteText(file, "\r\n");
 }
 
 void WriteThrough(TextFile& file) {
     if (file.Handle) std::setvbuf(file.Handle, nullptr, _IONBF, 0);
 }
 
-void FlushText(TextFile& file) {
-    if (!file.Handle) return;
-    if (std::fflush(file.Handle) != 0) FileError(101, file.Name, errno);
-    // Past the system's own buffers too, so that a power cut does not take it back; a file
-    // that cannot be synced (a pipe, say) is written all the same.
+bool FlushText(TextFile& file) {
+    if (!file.Handle || file.Error) return false;
+    if (std::fflush(file.Handle) != 0) return Fail(file, errno);
+    // Past the system's own buffers too, so that a power cut does not take it back.
     if (fsync(fileno(file.Handle)) != 0 && errno != EINVAL && errno != EROFS)
-        FileError(101, file.Name, errno);
+        return Fail(file, errno);
+    return true;
 }
 
-void CloseText(TextFile& file) {
-    if (!file.Handle) return;
+bool CloseText(TextFile& file) {
+    if (!file.Handle) return !file.Error;
     int failed = std::fclose(file.Handle);
     file.Handle = nullptr;
-    if (failed != 0) FileError(101, file.Name, errno);
+    if (failed != 0) return Fail(file, errno);
+    return !file.Error;
 }
 
-void OpenReplacement(TextFile& file, std::string_view dosName) {
+namespace {
+
+// A replacement that failed: its temporary goes, the old file stays as it was.
+bool DropReplacement(TextFile& file, int error) {
+    if (file.Handle) std::fclose(file.Handle);
+    file.Handle = nullptr;
+    RemovePendingTemporary();
+    return Fail(file, error);
+}
+
+}  // namespace
+
+bool TryOpenReplacement(TextFile& file, std::string_view dosName) {
     Replacing& r = replacing;
-    file.Name = dosName;
-    file.Pending = -1;
-    file.DosEnd = false;
+    Begin(file, dosName, true);
+    file.Handle = nullptr;
     HostPath path;
-    if (!ResolveDosName(dosName, path)) FileError(3, dosName, ENAMETOOLONG);
+    if (!ResolveDosName(dosName, path)) return Fail(file, ENAMETOOLONG);
     struct stat st;
     if (realpath(path.Chars, r.Target.Chars) && stat(r.Target.Chars, &st) == 0) {
-        if (!S_ISREG(st.st_mode))
-            FileError(5, dosName, S_ISDIR(st.st_mode) ? EISDIR : NotARegularFile);
+        if (!S_ISREG(st.st_mode)) return Fail(file, NotRegularReason(st));
         // No write permission is the read-only attribute, for every user, the superuser too.
         if ((st.st_mode & 0222) == 0 || access(r.Target.Chars, W_OK) != 0)
-            FileError(5, dosName, EACCES);
+            return Fail(file, EACCES);
         r.Mode = st.st_mode & 07777;
         r.Owner = st.st_uid;
         r.Group = st.st_gid;
@@ -326,7 +411,7 @@ void OpenReplacement(TextFile& file, std::string_view dosName) {
         r.Mode = 0666 & ~mask;
         r.KeepOwner = false;
     } else {
-        FileError(DosError(errno, true), dosName, errno);
+        return Fail(file, errno);
     }
 
     HostPath dir;
@@ -336,35 +421,48 @@ void OpenReplacement(TextFile& file, std::string_view dosName) {
                                dir.Chars[0] ? dir.Chars : ".", last);
     if (length < 0 || length >= HostPathMax) {
         pendingTemporary[0] = '\0';
-        FileError(3, dosName, ENAMETOOLONG);
+        return Fail(file, ENAMETOOLONG);
     }
     // mkstemp creates the name or fails: a link or a file left under it is never followed.
     int fd = mkstemp(pendingTemporary);
     if (fd < 0) {
         int error = errno;
         pendingTemporary[0] = '\0';
-        FileError(DosError(error, true), dosName, error);
+        return Fail(file, error);
     }
     file.Handle = fdopen(fd, "wb");
     if (!file.Handle) {
         int error = errno;
         close(fd);
-        FileError(DosError(error, true), dosName, error);
+        return DropReplacement(file, error);
     }
+    return true;
 }
 
-void CommitReplacement(TextFile& file) {
+bool TryCommitReplacement(TextFile& file) {
     const Replacing& r = replacing;
+    if (file.Error) return DropReplacement(file, file.Error);
     if (r.KeepOwner && fchown(fileno(file.Handle), r.Owner, r.Group) != 0) {
         // Only the superuser may give a file away; anyone else keeps it as their own.
     }
     if (std::fflush(file.Handle) != 0 || fchmod(fileno(file.Handle), r.Mode) != 0 ||
         fsync(fileno(file.Handle)) != 0)
-        FileError(DosError(errno, true), file.Name, errno);
-    CloseText(file);
-    if (std::rename(pendingTemporary, r.Target.Chars) != 0)
-        FileError(DosError(errno, true), file.Name, errno);
+        return DropReplacement(file, errno);
+    int failed = std::fclose(file.Handle);
+    file.Handle = nullptr;
+    if (failed != 0) return DropReplacement(file, errno);
+    if (std::rename(pendingTemporary, r.Target.Chars) != 0) return DropReplacement(file, errno);
     pendingTemporary[0] = '\0';
+    return true;
+}
+
+void OpenReplacement(TextFile& file, std::string_view dosName) {
+    file.ErrorEnds = true;
+    TryOpenReplacement(file, dosName);
+}
+
+void CommitReplacement(TextFile& file) {
+    TryCommitReplacement(file);
 }
 
 const char* PendingTemporary() {
@@ -374,8 +472,7 @@ const char* PendingTemporary() {
 [[noreturn]] void FileError(int dosError, std::string_view name, int systemError) {
     RemovePendingTemporary();
     char line[400];
-    const char* reason =
-        systemError == NotARegularFile ? "not a regular file" : std::strerror(systemError);
+    const char* reason = FileErrorReason(systemError);
     std::snprintf(line, sizeof line, "TIDEMARK: error %d: %.*s: %s", dosError,
                   static_cast<int>(name.size()), name.data(), reason);
     TheProcess().Exit(dosError, line);

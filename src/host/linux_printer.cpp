@@ -2,6 +2,7 @@
 #include "host/linux_printer.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,7 @@ struct DevicePrinter : Printer {
     char Destination[1024] = "";
     int Fd = -1;
     bool CreateOnFirstByte = false;  // a file that does not exist yet, in a writable folder
+    bool FileMeant = false;          // the fallback PRINTER.TXT: a regular file and nothing else
 
     bool Open(char* reason, int size) override;
     bool IsOpen() override { return Fd >= 0 || CreateOnFirstByte; }
@@ -62,8 +64,40 @@ bool DevicePrinter::StartCommand(const char* command, char* reason, int size) {
     return true;
 }
 
-int OpenForAppending(const char* path) {
-    return open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0644);
+// The reason of a destination that is not what a printer may be.
+constexpr const char* NotAPrinter = "Not a regular file, a device or a FIFO with a reader";
+
+// Opens the destination for appending without ever waiting: O_NONBLOCK keeps open(2) from
+// stopping at a FIFO that no program reads. A printer may be a regular file, a character
+// device, or a FIFO that a program reads (as a command would); where a file is meant, only a
+// regular file. -1 with the reason when it cannot be.
+int OpenForAppending(const char* path, bool create, bool fileMeant, char* reason, int size) {
+    int flags = O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NONBLOCK | (create ? O_CREAT : 0);
+    int fd = open(path, flags, 0644);
+    struct stat st {};
+    if (fd < 0) {
+        int error = errno;
+        bool fifo = error == ENXIO && stat(path, &st) == 0 && S_ISFIFO(st.st_mode);
+        if (fifo)
+            std::snprintf(reason, static_cast<std::size_t>(size), "%s",
+                          fileMeant ? "Not a regular file" : "No program reads the FIFO");
+        else
+            Reason(reason, size, error);
+        errno = error;
+        return -1;
+    }
+    bool usable =
+        fstat(fd, &st) == 0 &&
+        (S_ISREG(st.st_mode) || (!fileMeant && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))));
+    // Written one byte at a time from here on, at the pace the printer takes them.
+    if (!usable || fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        std::snprintf(reason, static_cast<std::size_t>(size), "%s",
+                      fileMeant ? "Not a regular file" : NotAPrinter);
+        close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
 }
 
 // A printer file that does not exist yet is only made when something is printed, so that a
@@ -87,14 +121,14 @@ bool DevicePrinter::Open(char* reason, int size) {
         CreateOnFirstByte = true;
         return true;
     }
-    Fd = OpenForAppending(Destination);
-    if (Fd < 0) Reason(reason, size, errno);
+    Fd = OpenForAppending(Destination, false, FileMeant, reason, size);
     return Fd >= 0;
 }
 
 bool DevicePrinter::Write(uint8_t byte) {
     if (Fd < 0 && CreateOnFirstByte) {
-        Fd = OpenForAppending(Destination);
+        char reason[100];
+        Fd = OpenForAppending(Destination, true, true, reason, sizeof reason);
         if (Fd < 0) return false;
         CreateOnFirstByte = false;
     }
@@ -121,6 +155,7 @@ Printer& LinuxPrinter(const char* destination) {
     if (printer.Fd >= 0) close(printer.Fd);  // a channel of an earlier choice ends
     printer.Fd = -1;
     printer.CreateOnFirstByte = false;
+    printer.FileMeant = chosen == FallbackFile;
     std::snprintf(printer.Destination, sizeof printer.Destination, "%s", chosen);
     return printer;
 }

@@ -2,6 +2,7 @@
 #include "host/sim_host.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <stdexcept>
@@ -272,9 +273,23 @@ bool SimPrinter::Open(char* reason, int size) {
 }
 
 bool SimPrinter::Write(uint8_t byte) {
-    if (!Prints) return false;
+    if (!Prints) {
+        errno = EIO;  // what a printer that has stopped answers
+        return false;
+    }
     Printed += static_cast<char>(byte);
     return true;
+}
+
+int64_t SimDisk::Room() {
+    bool full = FullAtMicros >= 0 && Clock->NowMicros >= FullAtMicros &&
+                (FullUntilMicros < 0 || Clock->NowMicros < FullUntilMicros);
+    if (full) return 0;
+    return FreeBytes;
+}
+
+void SimDisk::Take(int64_t bytes) {
+    if (FreeBytes >= 0) FreeBytes = FreeBytes > bytes ? FreeBytes - bytes : 0;
 }
 
 bool SimProcess::RunShell(std::string_view path, std::string_view) {
@@ -309,5 +324,11 @@ SimHost::SimHost(int ports) {
         services.lines[port] = &Peers[port];
     }
     UseHost(services);
+    Disk.Clock = &Clock;
+    UseDiskSpace(&Disk);
     ResetHardware();  // the emulated UARTs take this host's lines
+}
+
+SimHost::~SimHost() {
+    UseDiskSpace(nullptr);
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/files.h"
 #include "host/host.h"
 
 // Virtual time starts at 0 and moves only when the program waits: a delay advances it at
@@ -175,6 +176,17 @@ struct SimPrinter : Printer {
     const char* Name() override { return Destination.c_str(); }
 };
 
+// A disk that fills up: for a while of virtual time, or after so many bytes more. A write that
+// does not fit writes what fits and fails with ENOSPC, as a full disk does.
+struct SimDisk : DiskSpace {
+    SimClock* Clock = nullptr;
+    int64_t FreeBytes = -1;        // negative: no limit
+    int64_t FullAtMicros = -1;     // from then on nothing more fits; negative: never
+    int64_t FullUntilMicros = -1;  // and from then on there is room again; negative: never
+    int64_t Room() override;
+    void Take(int64_t bytes) override;
+};
+
 // Exit throws, so that a test sees the exit code and the program's state after it.
 struct ProgramExit {
     int Code;
@@ -201,8 +213,10 @@ struct SimHost {
     SimSpeaker Speaker;
     SimProcess Process;
     SimPrinter Printer;
+    SimDisk Disk;
     SimPeer Peers[3];                 // index 1 and 2
     explicit SimHost(int ports = 1);  // how many COM ports have a device
+    ~SimHost();
     SimHost(const SimHost&) = delete;
     SimHost& operator=(const SimHost&) = delete;
 };

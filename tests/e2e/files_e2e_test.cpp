@@ -1,6 +1,8 @@
 // Files and capture in a real terminal against the bundled simulated KAM: an unattended mail
 // pick-up, an auto-captured Alt-F4 contact and a two-step connect script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -125,4 +127,29 @@ TEST_F(Files, TwoStepScriptThroughTheNodeConnectsAndStaysUp) {
     EXPECT_TRUE(term->WaitFor("NEWS.TXT 8")) << term->Screen();
     EXPECT_FALSE(term->WaitFor("*** DISCONNECTED", 500)) << term->Screen();
     term->Keys("M-x");
+}
+
+TEST_F(Files, AFifoWhereAFileIsMeantIsRefusedAndNothingWaitsOnIt) {
+    if (access("/dev/usb/lp0", W_OK) == 0 || access("/dev/lp0", W_OK) == 0)
+        GTEST_SKIP() << "the printer is a device on this machine, not PRINTER.TXT";
+    ASSERT_EQ(mkfifo((dir + "/PRINTER.TXT").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir + "/CAPTURE.TXT").c_str(), 0644), 0);
+    auto term = Start();  // the start does not wait on the FIFO, and refuses it as the printer
+    term->Keys("M-p");
+    EXPECT_TRUE(term->WaitFor("Printer PRINTER.TXT not available")) << term->Screen();
+    term->Keys("M-F1");
+    ASSERT_TRUE(term->WaitFor("Capture not started: CAPTURE.TXT: Not a regular file"))
+        << term->Screen();
+    // The clock goes on, and the keys reach the TNC.
+    auto clock = [&] { return term->Screen().substr(0, 20); };
+    std::string shown = clock();
+    bool ticking = false;
+    for (int waited = 0; waited < 3000 && !ticking; waited += 100) {
+        SleepMs(100);
+        ticking = clock() != shown;
+    }
+    EXPECT_TRUE(ticking) << term->Screen();
+    term->Literal("C N0BBS");
+    term->Keys("Enter");
+    EXPECT_TRUE(term->WaitFor("*** CONNECTED to N0BBS")) << term->Screen();
 }

@@ -1,8 +1,9 @@
 // Every way out of the program from inside its longest-running operations, in a real terminal
 // on the bundled simulator: Alt-X where the operation lets the key through, a file error (the
-// operation's file on a full file system), the break signals and the fatal ones. After each the
-// terminal is sane, the device is unlocked, the simulator has ended, and every file holds what
-// was received up to the end, neither more nor less; TMARK.SYS is whole.
+// operation's file on a full file system: it ends the operation, and Alt-X then meets the
+// full disk in TMARK.SYS, whose errors end the program), the break signals and the fatal ones.
+// After each the terminal is sane, the device is unlocked, the simulator has ended, and every file
+// holds what was received up to the end, neither more nor less; TMARK.SYS is whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -189,9 +190,9 @@ bool AsciiDownload(Tmux& term, Run& run) {
     if (!term.WaitFor("Download Command:")) return false;
     term.Literal("D NOPE.TXT");
     term.Keys("Enter");
-    // No end mark follows the answer: the download goes on waiting.
-    return term.WaitFor("FILE NOT FOUND: NOPE.TXT", 5000) ||
-           (run.mounted && ReadFile(run.out + "/exit.code") != "");
+    // No end mark follows the answer: the download goes on waiting. On a full disk its first
+    // letter ends the download, and the message about it stands between that and the rest.
+    return term.WaitFor(run.mounted ? "ILE NOT FOUND: NOPE.TXT" : "FILE NOT FOUND: NOPE.TXT", 5000);
 }
 
 bool EditorUnsaved(Tmux& term, Run&) {
@@ -250,6 +251,12 @@ void RunWayOut(const Operation& op, const WayOut& w) {
     if (!fileError && op.wholeFile) {
         EXPECT_EQ(own, op.wholeFile);
     }
+    if (fileError) {
+        // The operation ends with its file and the reason; the program goes on.
+        std::string stopped = std::string("stopped: ") + op.file + ": No space left on device";
+        EXPECT_TRUE(term.WaitFor(stopped)) << term.Screen();
+        term.Keys("M-x");
+    }
     if (w.way == Way::AltX) term.Keys("M-x");
     if (w.signal) {
         ASSERT_EQ(kill(pid, w.signal), 0);
@@ -257,7 +264,7 @@ void RunWayOut(const Operation& op, const WayOut& w) {
     EXPECT_EQ(WaitForExitCode(run.out), w.code) << term.Screen();
     if (fileError) {
         std::string said = ReadFile(run.out + "/stderr.txt");
-        EXPECT_EQ(said.find("TIDEMARK: error 101: "), 0u) << said;
+        EXPECT_EQ(said.find("TIDEMARK: error 101: TMARK.SYS: "), 0u) << said;
         EXPECT_NE(said.find("No space left on device"), std::string::npos) << said;
     }
     ExpectSaneTerminal(run);

@@ -1,5 +1,6 @@
 // The full-screen editor: the name dialog, the keys between lines, the file on disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -275,4 +276,25 @@ TEST_F(TextEditor, TitleScreenEOpensTheEditorInTheCurrentDirectory) {
     EXPECT_FALSE(State.EditExisting);
     EXPECT_FALSE(State.EditorFromTitle);
     EXPECT_TRUE(State.DataDrive.empty());
+}
+
+TEST_F(TextEditor, AFailedSaveKeepsTheTextAndSavesItUnderAnotherNameButNeverOverAFile) {
+    dir.Write("NOTE.TXT", "old\r\n");
+    chmod((dir.Path + "/NOTE.TXT").c_str(), 0444);  // read-only, as DOS's attribute
+    dir.Write("OTHER.TXT", "someone else's\r\n");
+    std::vector<std::string> problems;
+    rig.Host.Screen.Watch = [&] {
+        if (!rig.ScreenShows("Save As:")) return;
+        std::string problem = rig.Text(17, 12, 40);
+        if (problems.empty() || problems.back() != problem) problems.push_back(problem);
+    };
+    Edit(true, "note.txt",
+         Typed("x") + std::vector{K(0x13)} + Typed("other.txt\r") + Typed("new.txt\r"));
+    rig.Host.Screen.Watch = nullptr;
+    EXPECT_EQ(problems, (std::vector<std::string>{"File: NOTE.TXT: Permission denied       ",
+                                                  "File: OTHER.TXT Already Exists          "}));
+    EXPECT_EQ(dir.Read("NOTE.TXT"), "old\r\n");
+    EXPECT_EQ(dir.Read("OTHER.TXT"), "someone else's\r\n");
+    EXPECT_EQ(dir.Read("NEW.TXT"), "oldx\r\n");
+    EXPECT_EQ(OpenWindowCount(), 0);
 }

@@ -200,17 +200,20 @@ TEST_F(Capture, PrinterEchoTwiceLeavesBlanksAndTheCursor) {
     EXPECT_EQ(rig.Host.Printer.Printed, "");  // nothing is printed at the switch
 }
 
-TEST_F(Capture, APrinterThatStopsTakingBytesEndsTheProgramByTheFileErrorRule) {
+TEST_F(Capture, APrinterThatStopsTakingBytesEndsThePrinterEchoAndAltPTriesAgain) {
     Press(AltP);
     rig.Host.Printer.Prints = false;
-    rig.Peer().SendAt(rig.Now(), "x");
-    try {
-        rig.RunUntilQuiet();
-        FAIL() << "the program went on";
-    } catch (const ProgramExit& e) {
-        EXPECT_EQ(e.Code, 160);
-        EXPECT_NE(rig.Host.Process.ExitMessage.find("/dev/usb/lp0"), std::string::npos);
-    }
+    Receive("x");
+    EXPECT_FALSE(State.PrinterEcho);
+    EXPECT_EQ(rig.Text(27, 23, 5), "     ");
+    EXPECT_TRUE(rig.ScreenShows("Printer echo stopped: /dev/usb/lp0: Input/output error"));
+    Receive("y");  // the program goes on, without the printer
+    EXPECT_TRUE(rig.ScreenShows("y"));
+    rig.Host.Printer.Prints = true;
+    Press(AltP);
+    Receive("z");
+    EXPECT_EQ(rig.Host.Printer.Printed, "z");
+    EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
 }
 
 namespace {
