@@ -126,3 +126,45 @@ TEST_F(MainLoop, ALongPasteReachesTheTncCompleteAndInOrder) {
     ASSERT_TRUE(rig.RunUntil([&] { return rig.Sent().size() >= paste.size(); }, 120000));
     EXPECT_EQ(rig.Sent(), paste);
 }
+
+// A TNC that takes nothing holds no key for more than the one time-out: what was typed ahead
+// for it goes, with one line saying how many, and an extended key among it is taken at once.
+TEST_F(MainLoop, AfterATimeOutTheKeysTypedAheadGoAndAnExtendedKeyIsTakenAtOnce) {
+    struct Case {
+        const char* name;
+        std::string typed;
+        bool altX;
+        const char* notice;  // in the transmit window; null: none
+    };
+    const Case cases[] = {
+        {"a paste, then Alt-X", std::string(20000, 'p'), true,
+         "19999 keys typed ahead for COM1 dropped"},
+        {"two keys", "ab", false, "1 key typed ahead for COM1 dropped"},
+        {"one key", "a", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig{1};
+        rig.StartLoop();
+        rig.RunFor(50);
+        rig.Peer().Draining = false;
+        int64_t start = rig.Now();
+        rig.Type(c.typed);
+        if (c.altX) rig.Extended(0x2D);
+        rig.Type("z", 3000);  // typed after the time-out: it is tried again
+        ASSERT_TRUE(rig.RunUntil(
+            [&] { return State.QuitRequested || rig.Now() >= start + Ms(2500); }, 5000));
+        EXPECT_EQ(State.QuitRequested, c.altX);
+        if (c.altX) {
+            EXPECT_LT(rig.Now(), start + Ms(1100));
+        }
+        int timeouts = 0, notices = 0;
+        for (int y = 18; y <= 21; ++y) {
+            timeouts += rig.Row(y).find("Timeout on COM1") != std::string::npos;
+            notices += c.notice && rig.Row(y).find(c.notice) != std::string::npos;
+        }
+        EXPECT_EQ(timeouts, 1);
+        EXPECT_EQ(notices, c.notice ? 1 : 0);
+        EXPECT_EQ(rig.Keys().Queue.size() - rig.Keys().Next, 1u) << "only the late key is left";
+    }
+}

@@ -130,6 +130,47 @@ TEST_F(SerialChannel, TransmitterThatNeverGetsReadyTimesOutAfterAboutASecond) {
     EXPECT_EQ(tnc.ReceivedText(), "DE");
 }
 
+// The second of waiting is slept through, looking at the transmitter now and then, not
+// hundreds of thousands of status reads.
+TEST_F(SerialChannel, WaitingForTheTransmitterSleepsBetweenItsLooks) {
+    tnc.Draining = false;
+    int64_t start = Now();
+    int wakes = host.Screen.Presents;
+    SendToTnc(1, "A");
+    EXPECT_EQ(Now() - start, 1000 * Ms);
+    EXPECT_LT(host.Screen.Presents - wakes, 1000);
+    EXPECT_EQ(Row(2), "Timeout on COM1");
+
+    // A TNC that reads again 300 ms into the wait is served within a few milliseconds.
+    static int64_t readsAgainAt;
+    readsAgainAt = Now() + 300 * Ms;
+    host.Clock.Sources.push_back([](void* peer) {
+        auto& p = *static_cast<SimPeer*>(peer);
+        if (p.Clock->NowMicros < readsAgainAt) return readsAgainAt;
+        p.Draining = true;
+        return INT64_MAX;
+    });
+    host.Clock.SourceArgs.push_back(&tnc);
+    SendToTnc(1, "B");
+    ASSERT_EQ(tnc.ReceivedText(), "B");
+    EXPECT_GE(tnc.Received[0].Micros, readsAgainAt);
+    EXPECT_LE(tnc.Received[0].Micros, readsAgainAt + 10 * Ms + tnc.CharMicros());
+}
+
+// A line known to be gone costs no time at all: the text is refused at once, as a time-out.
+TEST_F(SerialChannel, ALineKnownToBeGoneRefusesTextAtOnce) {
+    tnc.HangUpAt(Now() + 10 * Ms);
+    WaitUntil(Now() + 100 * Ms);
+    ConsoleWrite("typed");
+    int64_t start = Now();
+    SendToTnc(1, "MONITOR ON\r");
+    SendToTnc(1, "X");
+    EXPECT_LT(Now() - start, 1 * Ms);
+    EXPECT_EQ(tnc.ReceivedText(), "");
+    EXPECT_EQ(Row(2), "Timeout on COM1");
+    EXPECT_EQ(Row(4), "Timeout on COM1");
+}
+
 TEST_F(SerialChannel, FlushReturnsAfterTheLineHasBeenQuietFor75Ms) {
     struct Case {
         const char* name;

@@ -331,3 +331,14 @@ TEST_F(StartUp, WhileTheTncTakesNoTextTheScreenIsShownAndTheClockRuns) {
     EXPECT_TRUE(rig.ScreenShows("Timeout on COM1"));
     EXPECT_EQ(clock, "9:05:10");  // started at 9:05:07
 }
+
+// A device that has gone away takes nothing, and the program knows it: Alt-X sends the end's
+// set-up without waiting a second for each of its lines, only its own pauses between them.
+TEST_F(StartUp, AltXOnALineThatHasGoneEndsTheProgramAtOnce) {
+    dir.Write("TMARK.SYS", Config);
+    rig.Peer().HangUpAt(Ms(4000));
+    rig.Extended(0x2D, 5000);  // Alt-X
+    Run();
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_LT(rig.Now(), Ms(5000 + 4000));
+}

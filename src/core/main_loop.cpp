@@ -1,6 +1,8 @@
 // src/core/main_loop.cpp — the terminal itself: received text to the screen, keys to the TNC
 #include "core/main_loop.h"
 
+#include <cstdio>
+
 #include "aids/cq.h"
 #include "core/common.h"
 #include "core/dispatch.h"
@@ -13,12 +15,16 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/command_channel.h"
 #include "serial/line_watch.h"
 
 namespace {
 
 constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
+// Keys that come this close together after a time-out are still the paste or the typing that
+// met it.
+constexpr int64_t TypedAheadMicros = 20000;
 
 void CheckDisconnect() {
     if (!State.AutoCaptureActive) return;
@@ -62,6 +68,31 @@ char WindowAtCursor() {
     if (y >= 3 && y <= 17) return 'R';
     if (y >= 18 && y <= 22) return 'T';
     return 0;
+}
+
+// A TNC that takes nothing holds each key for its own time-out, a paste for hours: once one
+// has timed out, the keys typed ahead for it go, with one line saying how many. An extended key
+// among them is taken at once: Alt-X does not wait behind the paste.
+void DropKeysTypedAhead() {
+    Keyboard& keys = TheKeyboard();
+    int dropped = 0;
+    int scanCode = -1;
+    for (;;) {
+        if (!keys.KeyPressed()) WaitForEvents(TypedAheadMicros);
+        if (!keys.KeyPressed()) break;
+        if (keys.ReadKey() == 0 && keys.KeyPressed()) {
+            scanCode = keys.ReadKey();
+            break;
+        }
+        ++dropped;
+    }
+    if (dropped > 0) {
+        char line[80];
+        std::snprintf(line, sizeof line, "\r\n%d key%s typed ahead for COM%d dropped\r\n", dropped,
+                      dropped == 1 ? "" : "s", State.ActivePort);
+        WriteInWindow(line);
+    }
+    if (scanCode >= 0) DispatchExtendedKey(static_cast<uint8_t>(scanCode));
 }
 
 void ReportCarrier() {
@@ -118,7 +149,9 @@ bool MainLoopPass() {
     if (TheKeyboard().KeyPressed()) {
         GetCursor(State.RxCursorX, State.RxCursorY);
         SetCursor(State.TxCursorX, State.TxCursorY);
+        int timeouts = TransmitTimeouts();
         DispatchKey();
+        if (TransmitTimeouts() != timeouts) DropKeysTypedAhead();
         KeepInWindow('T');
         SetCursor(State.RxCursorX, State.RxCursorY);
         busy = true;

@@ -8,6 +8,7 @@
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "serial/hardware.h"
+#include "serial/line_watch.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ void ComIsr() {
 }
 
 bool ComTakeChar(int port, uint8_t& c) {
+    ReportLineChange(port);
     SerialPortState& p = State.Ports[port == 2 ? 2 : 1];
     DisableInterrupts();
     bool ready = p.RingHead != p.RingTail;

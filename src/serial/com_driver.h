@@ -30,6 +30,8 @@ void ComIsr();
 uint8_t ComReadChar(int port);  // waits as long as it takes
 bool ComCharReady();            // the active port's ring holds a character
 // Takes the next character of a port's ring with interrupts disabled; false when it is empty.
+// The device behind the port going away or coming back is reported first, in its order with
+// the text (ReportLineChange).
 bool ComTakeChar(int port, uint8_t& c);
 void ComExitHandler();
 // Puts ComExitHandler in front of the exit chain.

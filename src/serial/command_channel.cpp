@@ -1,6 +1,7 @@
 // src/serial/command_channel.cpp — commands and text to the TNC, and the prompt exchange
 #include "serial/command_channel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -13,7 +14,12 @@
 
 namespace {
 
-constexpr int32_t TransmitterReads = 65535;
+// A transmitter that takes nothing for this long gives up the text: a TNC that has stopped
+// reading (flow stopped, hung).
+constexpr int64_t TransmitTimeoutMicros = 1000000;
+// Meanwhile the program sleeps, looking again this often: a TNC that reads again is served
+// within a few milliseconds, and a stuck one costs a few hundred wake-ups a second.
+constexpr int64_t TransmitterLookMicros = 5000;
 constexpr uint8_t TransmitterEmpty = 0x20;
 constexpr int QuietMillis = 75;
 constexpr int DropPauseMillis = 2;
@@ -23,11 +29,26 @@ constexpr int64_t PromptPatienceMicros = 2000000;
 // unread: after this long the flush gives up and a key ends the prompt wait.
 constexpr int64_t LongestChatterMicros = 10000000;
 
-bool RingHoldsCharacter(const SerialPortState& p) {
-    DisableInterrupts();
-    bool holds = p.RingHead != p.RingTail;
-    EnableInterrupts();
-    return holds;
+int transmitTimeouts = 0;
+
+void ShowTimeout(int port) {
+    char line[32];
+    std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
+    WriteInWindow(line);
+    ++transmitTimeouts;
+}
+
+// Whether the transmitter takes a byte within the time-out; what is received meanwhile keeps
+// coming into the ring. A line known to be gone takes nothing: no time is spent on it.
+bool TransmitterReady(int port, const ComRegisters& r) {
+    int64_t deadline = TheClock().Micros() + TransmitTimeoutMicros;
+    for (;;) {
+        if (!LinePresent(port)) return false;
+        if (PortIn(r.LineStatus) & TransmitterEmpty) return true;
+        int64_t left = deadline - TheClock().Micros();
+        if (left <= 0) return false;
+        WaitForEvents(std::min(left, TransmitterLookMicros));
+    }
 }
 
 // Tells the operator that the TNC has not answered, and where it is expected.
@@ -49,13 +70,8 @@ void ShowPromptWait(int port) {
 void SendToTnc(int port, std::string_view text) {
     const ComRegisters& r = ComRegs(port);
     for (char c : text) {
-        bool empty = false;
-        for (int32_t reads = 0; reads < TransmitterReads && !empty; ++reads)
-            empty = (PortIn(r.LineStatus) & TransmitterEmpty) != 0;
-        if (!empty) {
-            char line[32];
-            std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
-            WriteInWindow(line);
+        if (!TransmitterReady(port, r)) {
+            ShowTimeout(port);
             return;
         }
         DisableInterrupts();
@@ -65,26 +81,26 @@ void SendToTnc(int port, std::string_view text) {
     }
     // The pause a caller makes after a send counts from the moment its last character has left
     // the wire, not from when it was handed to the transmitter.
-    for (int32_t reads = 0; reads < TransmitterReads; ++reads)
-        if (PortIn(r.LineStatus) & TransmitterEmpty) break;
+    if (!text.empty()) TransmitterReady(port, r);
+}
+
+int TransmitTimeouts() {
+    return transmitTimeouts;
 }
 
 void FlushReceive() {
-    SerialPortState& p = State.Ports[State.ActivePort == 2 ? 2 : 1];
     int64_t begun = TheClock().Micros();
-    auto chattering = [&] {
-        return RingHoldsCharacter(p) && TheClock().Micros() - begun < LongestChatterMicros;
-    };
+    auto chattering = [&] { return TheClock().Micros() - begun < LongestChatterMicros; };
+    uint8_t dropped = 0;
     do {
-        while (chattering()) {
+        while (chattering() && ComTakeChar(State.ActivePort, dropped)) {
             // Interrupts stay off through the pause: the TNC's chatter piles up unseen.
             DisableInterrupts();
-            p.RingHead = static_cast<uint16_t>((p.RingHead + 1) % RingSize);
             Delay(DropPauseMillis);
             EnableInterrupts();
         }
         Delay(QuietMillis);
-    } while (chattering());
+    } while (chattering() && ComCharReady());
 }
 
 bool WaitForPrompt() {

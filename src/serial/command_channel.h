@@ -4,7 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+// A transmitter that takes nothing for about a second, or a line known to be gone, ends the text
+// with "Timeout on COM" and the port at the cursor; the next text tries again.
 void SendToTnc(int port, std::string_view text);
+// How many texts have ended so: a caller sees from it that the TNC is not taking what it sends.
+int TransmitTimeouts();
 void FlushReceive();  // discards until the line has been quiet for 75 ms
 // Discards until a ":" has been read. After 2 s in which nothing came a line says what is
 // awaited, and from then on a key (taken) ends the wait: false.

@@ -6,27 +6,42 @@
 #include "core/main_loop.h"
 #include "core/state.h"
 #include "host/host.h"
+#include "screen/window_kit.h"
+#include "serial/com_driver.h"
 #include "serial/hardware.h"
 
 namespace {
 
-// One line of its own, in the style of the port errors, naming the device as it was given.
+// One line of its own in the receive window, in the style of the port errors, naming the
+// device as it was given. A wait that has the cursor elsewhere (the transmit window, where the
+// start-up writes) gets it back where it was.
 void ReportLine(int port, bool gone) {
     const char* device = Host().lineNames[port];
     char line[160];
     std::snprintf(line, sizeof line, "\r\nCOM%d: %.100s %s\r\n", port,
                   device && *device ? device : "the device", gone ? "has gone away" : "is back");
+    int x, y;
+    GetCursor(x, y);
+    bool inReceiveWindow = y >= 3 && y <= 17;
+    if (!inReceiveWindow) SetCursor(State.RxCursorX, State.RxCursorY);
     WriteInWindow(line);
+    if (!inReceiveWindow) SetCursor(x, y);
 }
 
 }  // namespace
 
 void ReportLineChanges() {
-    for (int port = 1; port <= 2; ++port) {
-        SerialPortState& p = State.Ports[port];
-        bool gone = !LinePresent(port);
-        if (gone == p.LineGone) continue;
-        p.LineGone = gone;
-        ReportLine(port, gone);
-    }
+    for (int port = 1; port <= 2; ++port) ReportLineChange(port);
+}
+
+void ReportLineChange(int port) {
+    if (port != 1 && port != 2) return;
+    SerialPortState& p = State.Ports[port];
+    bool gone = !LinePresent(port);
+    if (gone == p.LineGone) return;
+    if (gone && port == State.ActivePort && ComCharReady()) return;
+    // A dialog's window covers the receive window: the report waits until it has closed.
+    if (OpenWindowCount() > 0) return;
+    p.LineGone = gone;
+    ReportLine(port, gone);
 }

@@ -15,8 +15,7 @@ namespace {
 constexpr int StagingSize = 256;
 constexpr int64_t PullIntervalMicros = 1000;  // how often EnableInterrupts looks at an idle line
 constexpr int ChecksPerClockRead = 16;
-constexpr int64_t TransmitterBusyMicros = 15;  // one status read of a busy transmitter
-constexpr uint8_t PicInitialMask = 0xB8;       // timer, keyboard and cascade enabled
+constexpr uint8_t PicInitialMask = 0xB8;  // timer, keyboard and cascade enabled
 
 // Register offsets from a UART's base.
 enum : uint16_t {
@@ -30,12 +29,15 @@ enum : uint16_t {
     Scratch = 7
 };
 
-// What the wire brings, in order: a byte, or a change of the carrier detect line. Each entry
-// reaches the chip at its own time, so the carrier never overtakes the text before it.
+// What the wire brings, in order: a byte, a change of the carrier detect line, or the device
+// going away or coming back. Each entry reaches the chip at its own time, so a change never
+// overtakes the text before it.
 struct Arrival {
     int64_t DueNanos;
     uint8_t Byte;
-    int8_t Carrier;  // -1: a byte; 0 or 1: the carrier goes off or on
+    int8_t Carrier;       // 0 or 1: the carrier goes off or on
+    int8_t Present = -1;  // 0 or 1: the device goes away or is back; both -1: a byte
+    bool IsByte() const { return Carrier < 0 && Present < 0; }
 };
 
 struct Uart {
@@ -55,7 +57,8 @@ struct Uart {
     int64_t SentNanos = INT64_MIN / 2;
     bool SenderWaiting = false;  // a status read found the character still leaving
     bool LineCarrier = false;    // the carrier as last read from the host line
-    bool LinePresent = true;     // the host line's device is there
+    bool LineThere = true;       // the host line's device is there, as last asked
+    bool LinePresent = true;     // the same, as it has come through the wire
     // The staging queue: what has been read from the host line and not yet reached the chip.
     std::array<Arrival, StagingSize> Staged{};
     int StagedHead = 0, StagedCount = 0;
@@ -77,8 +80,6 @@ bool interruptsEnabled = true;
 bool delivering = false;
 bool virtualTime = false;
 const Clock* attachedClock = nullptr;
-int64_t busyStartMicros = 0, lastBusyMicros = INT64_MIN / 2;
-int64_t busyReads = 0;
 int enableCalls = 0;
 
 // The chips follow the host: when other services have been put in place (a new host in a
@@ -137,12 +138,21 @@ void ApplyLineSettings(Uart& u) {
                           stopBits);
 }
 
+void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier, int8_t present = -1) {
+    u.Staged[static_cast<size_t>((u.StagedHead + u.StagedCount) % StagingSize)] = {
+        dueNanos, byte, carrier, present};
+    ++u.StagedCount;
+}
+
 // A device that is back in the place of one that went away knows nothing of the port: it gets
-// the line settings and the modem lines the program has programmed.
-void FollowPresence(Uart& u) {
+// the line settings and the modem lines the program has programmed. The change itself comes
+// through the wire after what was read before it.
+void FollowPresence(Uart& u, int64_t nowNanos) {
+    if (u.StagedCount == StagingSize) return;  // asked again once there is room
     bool present = u.Line->Present();
-    if (present == u.LinePresent) return;
-    u.LinePresent = present;
+    if (present == u.LineThere) return;
+    u.LineThere = present;
+    Stage(u, std::max(u.LastDueNanos, nowNanos), 0, -1, present ? 1 : 0);
     if (!present) return;
     if (u.Configured) {  // a port never programmed has nothing to give
         u.Configured = false;
@@ -151,20 +161,15 @@ void FollowPresence(Uart& u) {
     u.Line->SetModemLines(u.Mcr & 1, u.Mcr & 2);
 }
 
-void Stage(Uart& u, int64_t dueNanos, uint8_t byte, int8_t carrier) {
-    u.Staged[static_cast<size_t>((u.StagedHead + u.StagedCount) % StagingSize)] = {dueNanos, byte,
-                                                                                   carrier};
-    ++u.StagedCount;
-}
-
 // A carrier change that has come through the wire shows in the modem status register at
-// once, whether or not its interrupt can be taken.
+// once, whether or not its interrupt can be taken; so does the device going away or back.
 void ApplyDueCarrier(Uart& u, int64_t nowNanos) {
     while (u.StagedCount > 0) {
         const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
-        if (a.Carrier < 0 || a.DueNanos > nowNanos) return;
+        if (a.IsByte() || a.DueNanos > nowNanos) return;
+        if (a.Present >= 0) u.LinePresent = a.Present == 1;
         bool on = a.Carrier == 1;
-        if (on != u.Dcd) {
+        if (a.Carrier >= 0 && on != u.Dcd) {
             u.Dcd = on;
             u.DeltaDcd = true;
             u.ModemStatusPending = true;
@@ -183,8 +188,8 @@ void ApplyDueCarrier(Uart& u, int64_t nowNanos) {
 // line has nothing more to give, so that a change stays behind the bytes that came before it.
 void Pull(Uart& u) {
     if (!u.Line) return;
-    FollowPresence(u);
     int64_t now = NowMicros();
+    FollowPresence(u, now * 1000);
     int64_t since = virtualTime ? now : std::max(u.LastPullMicros, now - 1000000);
     u.ReadDeferred = false;
     u.LastPullMicros = now;
@@ -259,43 +264,21 @@ void DeliverAll() {
     delivering = false;
 }
 
-// A status read that finds the transmitter busy takes as long as it did on the bus, so that
-// the sender's count of reads lasts about a second while the line takes nothing. While a
-// character is still leaving (sentNanos), the reads last until it has left: the sender writes
-// the next byte when its time comes.
-void TransmitterBusyPause(int64_t sentNanos) {
+// A status read while a character is still leaving (sentNanos) lasts until it has left: the
+// sender writes the next byte when its time comes. A line that refuses bytes answers at once;
+// the sender sleeps between its looks.
+void WaitUntilSent(int64_t sentNanos) {
     Clock& clock = TheClock();
     int64_t now = clock.Micros();
-    if (sentNanos >= 0) {
-        int64_t end = (sentNanos + 999) / 1000;
-        if (virtualTime) {
-            for (; now < end; now = clock.Micros()) clock.Idle(end - now);
-        } else if (end > now) {
-            timespec pause{static_cast<time_t>((end - now) / 1000000),
-                           static_cast<long>((end - now) % 1000000 * 1000)};
-            nanosleep(&pause, nullptr);
-            WhileWaiting();  // a long text: the screen goes on and a signal ends it
-        }
-        return;
-    }
+    int64_t end = (sentNanos + 999) / 1000;
     if (virtualTime) {
-        for (int64_t end = now + TransmitterBusyMicros; now < end; now = clock.Micros())
-            clock.Idle(end - now);
-        return;
-    }
-    // A real sleep of a few microseconds lasts much longer; sleep in larger pieces instead.
-    if (now - lastBusyMicros > 1000) {
-        busyStartMicros = now;
-        busyReads = 0;
-    }
-    ++busyReads;
-    int64_t owed = busyStartMicros + busyReads * TransmitterBusyMicros - now;
-    if (owed >= 500) {
-        timespec pause{0, static_cast<long>(owed * 1000)};
+        for (; now < end; now = clock.Micros()) clock.Idle(end - now);
+    } else if (end > now) {
+        timespec pause{static_cast<time_t>((end - now) / 1000000),
+                       static_cast<long>((end - now) % 1000000 * 1000)};
         nanosleep(&pause, nullptr);
-        WhileWaiting();  // a signal ends the program, the screen shows, while the TNC is stuck
+        WhileWaiting();  // a long text: the screen goes on and a signal ends it
     }
-    lastBusyMicros = clock.Micros();
 }
 
 // A byte written to the holding register goes to the line as its start bit goes out, and
@@ -332,10 +315,11 @@ uint8_t UartIn(int port, uint16_t offset) {
             return u.Mcr;
         case LineStat: {
             bool refused = !u.Line->CanWrite();
-            bool leaving = NowMicros() * 1000 < u.SentNanos;
-            if (leaving) u.SenderWaiting = true;
-            bool empty = !refused && !leaving;
-            if (!empty) TransmitterBusyPause(refused ? -1 : u.SentNanos);
+            if (!refused && NowMicros() * 1000 < u.SentNanos) {
+                u.SenderWaiting = true;
+                WaitUntilSent(u.SentNanos);
+            }
+            bool empty = !refused && NowMicros() * 1000 >= u.SentNanos;
             return static_cast<uint8_t>((u.DataReady ? 0x01 : 0) | (empty ? 0x60 : 0));
         }
         case ModemStat: {
@@ -502,6 +486,7 @@ void DeferSerialInput(bool on) {
 bool LinePresent(int port) {
     FollowHost();
     if ((port != 1 && port != 2) || !uarts[port].Line) return true;
+    ApplyDueCarrier(uarts[port], NowMicros() * 1000);
     return uarts[port].LinePresent;
 }
 
@@ -515,7 +500,7 @@ int64_t MicrosToNextArrival() {
         const Uart& u = uarts[port];
         if (u.StagedCount == 0) continue;
         const Arrival& a = u.Staged[static_cast<size_t>(u.StagedHead)];
-        if (a.Carrier < 0 && (!(u.Ier & 1) || !CanDeliver(port))) continue;
+        if (a.IsByte() && (!(u.Ier & 1) || !CanDeliver(port))) continue;
         int64_t wait = a.DueNanos <= nowNanos ? 0 : (a.DueNanos - nowNanos + 999) / 1000;
         if (next < 0 || wait < next) next = wait;
     }
@@ -528,7 +513,7 @@ void ResetHardware() {
         Uart& u = uarts[port];
         u.Line = Host().lines[port];
         if (u.Line) u.LineCarrier = u.Dcd = u.Line->Carrier();
-        if (u.Line) u.LinePresent = u.Line->Present();
+        if (u.Line) u.LineThere = u.LinePresent = u.Line->Present();
     }
     pic = Pic{};
     vectors.fill(nullptr);
@@ -536,5 +521,4 @@ void ResetHardware() {
     delivering = false;
     attachedClock = Host().clock;
     virtualTime = Host().clock && Host().clock->IsVirtual();
-    lastBusyMicros = INT64_MIN / 2;
 }

@@ -3,11 +3,14 @@
 
 #include <string>
 
+#include "aids/link_events.h"
 #include "core/screen_layout.h"
 #include "host/host.h"
 #include "rig/rig.h"
 #include "screen/console.h"
+#include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/command_channel.h"
 
 namespace {
 
@@ -31,6 +34,28 @@ struct LineWatch : ::testing::Test {
         return rows;
     }
     int InReceiveWindow(const std::string& text) const { return RowsShowing(text, 3, 16); }
+    // The first row of the receive window that shows the text; 0 for none.
+    int RowOf(const std::string& text) const {
+        for (int y = 3; y <= 16; ++y)
+            if (rig.Row(y).find(text) != std::string::npos) return y;
+        return 0;
+    }
+
+    // The virtual time at which the screen first showed a text, as it is looked at whenever
+    // the program waits; -1 while it has not.
+    std::string watched;
+    int64_t shownAt = -1;
+    void WatchFor(std::string text) {
+        watched = std::move(text);
+        rig.Host.Clock.Sources.push_back(&Look);
+        rig.Host.Clock.SourceArgs.push_back(this);
+    }
+    static int64_t Look(void* self) {
+        auto* test = static_cast<LineWatch*>(self);
+        if (test->shownAt < 0 && test->InReceiveWindow(test->watched) > 0)
+            test->shownAt = test->rig.Now();
+        return INT64_MAX;
+    }
 };
 
 }  // namespace
@@ -107,4 +132,73 @@ TEST_F(LineWatch, ThePortThatIsNotActiveIsReportedToo) {
     rig.RunFor(200);
     EXPECT_EQ(InReceiveWindow("COM2: /dev/ttyUSB1 is back"), 1);
     EXPECT_EQ(rig.Peer(2).Baud, 1200);
+}
+
+// The device back says something at once: the report of its return comes first, and its text
+// follows whole on the lines below.
+TEST_F(LineWatch, ADeviceBackIsReportedBeforeTheTextItSends) {
+    SimPeer& tnc = rig.Peer(1);
+    tnc.HangUpAt(rig.Now() + Ms(100));
+    rig.RunFor(500);
+    tnc.ComeBackAt(rig.Now() + Ms(100));
+    tnc.SendAt(rig.Now() + Ms(100), "Device open failure\r\n");
+    rig.RunFor(1000);
+    int back = RowOf("COM1: /dev/ttyUSB0 is back");
+    ASSERT_GT(back, 0);
+    EXPECT_GT(RowOf("Device open failure"), back);
+}
+
+// A device that goes away right after its last words: they are shown before the report.
+TEST_F(LineWatch, ADeviceGoneIsReportedAfterTheTextThatCameBeforeIt) {
+    SimPeer& tnc = rig.Peer(1);
+    tnc.SendAt(rig.Now() + Ms(100), "last words from the TNC\r\n");
+    tnc.HangUpAt(rig.Now() + Ms(101));
+    rig.RunFor(1000);
+    int text = RowOf("last words from the TNC");
+    ASSERT_GT(text, 0);
+    EXPECT_GT(RowOf("COM1: /dev/ttyUSB0 has gone away"), text);
+}
+
+// The waits that read the receive stream report a device gone when it goes, as the main loop
+// does, not once a key has ended the wait; and only once.
+TEST_F(LineWatch, ADeviceGoneDuringAWaitIsReportedWhenItGoes) {
+    struct Case {
+        const char* name;
+        void (*wait)();
+    };
+    const Case cases[] = {
+        {"a script's wait for the connect",
+         [] {
+             State.ScriptActive = true;
+             WaitForText("*** CONNECTED");
+         }},
+        {"the wait for a mailbox's reply", [] { WaitForText(">"); }},
+        {"the prompt wait", [] { WaitForPrompt(); }},
+        {"the listen after a CQ",
+         [] {
+             State.ListenTime = 30;
+             Listen();
+         }},
+    };
+    const std::string report = "COM1: /dev/ttyUSB0 has gone away";
+    WatchFor(report);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearScreen();
+        DrawScreenFrame();
+        SetCursor(1, 3);
+        shownAt = -1;
+        int64_t start = rig.Now();
+        rig.Peer(1).HangUpAt(start + Ms(500));
+        rig.Type("q", 8000);
+        c.wait();
+        EXPECT_GE(shownAt, start + Ms(500));
+        EXPECT_LT(shownAt, start + Ms(2000)) << "reported only at " << (shownAt - start) / 1000;
+        rig.RunFor(100);
+        EXPECT_EQ(InReceiveWindow(report), 1);
+        rig.Peer(1).ComeBackAt(rig.Now() + Ms(10));
+        rig.RunFor(200);
+        ASSERT_EQ(InReceiveWindow("COM1: /dev/ttyUSB0 is back"), 1);
+        rig.Host.Keys.Next = rig.Host.Keys.Queue.size();  // the key the wait left
+    }
 }
