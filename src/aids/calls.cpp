@@ -15,7 +15,7 @@ constexpr int CallFieldX = 57, CallFieldY = 23, CallFieldWidth = 15;
 constexpr int WindowInnerEdge = 64;  // the entry window spans columns 15 to 65
 
 bool IsAmtor() {
-    return State.ModeName == "AMTOR ARQ" || State.ModeName == "AMTOR FEC";
+    return State.ModeName == Mode::AmtorArq || State.ModeName == Mode::AmtorFec;
 }
 
 void WriteAt(int x, int y, std::string_view text) {
@@ -81,7 +81,7 @@ void EnterCall() {
     State.TheirCall = UpperCase(State.TheirCall);
     if (IsAmtor()) ConfirmSelcal();
     CloseWindow();
-    if (State.ModeName.contains("Packet")) path = LookupCallList(State.TheirCall);
+    if (IsPacketMode()) path = LookupCallList(State.TheirCall);
     // The field shows the call as entered; a connect path from the list goes on the air.
     ShowCallField(State.TheirCall);
     if (!path.empty()) State.TheirCall = path;

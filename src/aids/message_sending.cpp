@@ -14,10 +14,6 @@
 
 namespace {
 
-bool IsPacket() {
-    return State.ModeName.contains("Packet");
-}
-
 Text<8> NumberText(int32_t n) {
     char chars[16];
     int length = std::snprintf(chars, sizeof chars, "%d", static_cast<int>(n));
@@ -97,7 +93,7 @@ void SendMessage(int n) {
     ReplaceFirst(text, "!", NumberText(State.SerialNumber));
     SendToTnc(State.ActivePort, text);
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    if (!IsPacket() && State.SerialNumber > 0) WriteNextSerial();
+    if (!IsPacketMode() && State.SerialNumber > 0) WriteNextSerial();
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
@@ -118,7 +114,7 @@ void ResetSerialNumber() {
     int32_t start = 0;
     if (IsYes(answer) && AskStartingNumber(start)) {
         State.SerialNumber = start - 1;
-        if (!IsPacket() && State.SerialNumber >= 0) WriteNextSerial();
+        if (!IsPacketMode() && State.SerialNumber >= 0) WriteNextSerial();
     }
     CloseWindow();
     SetCursor(State.SavedCursorX, State.SavedCursorY);

@@ -1,6 +1,8 @@
 // src/core/main_loop.cpp — the terminal itself: received text to the screen, keys to the TNC
 #include "core/main_loop.h"
 
+#include <optional>
+
 #include "aids/cq.h"
 #include "core/common.h"
 #include "core/dispatch.h"
@@ -29,10 +31,10 @@ void CheckDisconnect() {
 
 void ShowReceived(char c) {
     if (c == FormFeed) {
-        ClearArea(1, 3, 80, 16, State.WindowFore, State.WindowBack);
+        Blank(ReceiveWindow);
         return;
     }
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     ConsoleWrite(c);
     AppendToHistory(c);
     CheckDisconnect();
@@ -44,24 +46,24 @@ void ShowReceived(char c) {
 
 // Records the cursor as a window's position; a cursor that has left the window below scrolls
 // it up one row and goes to the start of its last row.
-void KeepInRows(int& x, int& y, int top, int bottom) {
+void KeepInRows(int& x, int& y, const Window& window) {
     GetCursor(x, y);
-    if (y <= bottom) return;
-    ScrollArea(0, 1, top, 80, bottom);
-    SetCursor(1, bottom);
-    x = 1;
-    y = bottom;
+    if (y <= window.bottom) return;
+    ScrollArea(0, window);
+    SetCursor(window.left, window.bottom);
+    x = window.left;
+    y = window.bottom;
 }
 
 // The window whose text the cursor is writing: each window reaches down to the row below it,
 // where a line end on its last row leaves the cursor.
-char WindowAtCursor() {
-    if (OpenWindowCount() > 0) return 0;
+std::optional<TextWindow> WindowAtCursor() {
+    if (OpenWindowCount() > 0) return std::nullopt;
     int x, y;
     GetCursor(x, y);
-    if (y >= 3 && y <= 17) return 'R';
-    if (y >= 18 && y <= 22) return 'T';
-    return 0;
+    for (TextWindow which : {TextWindow::Receive, TextWindow::Transmit})
+        if (y >= Area(which).top && y <= Area(which).bottom + 1) return which;
+    return std::nullopt;
 }
 
 void ReportCarrier() {
@@ -69,12 +71,12 @@ void ReportCarrier() {
     bool carrier = State.Ports[port].CarrierDetect;
     if (carrier == State.LastCarrier[port]) return;
     ConsoleNewLine();
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     ConsoleWrite(carrier ? "CARRIER DETECTED (COM" : "NO CARRIER (COM");
     ConsoleWriteNumber(port);
     ConsoleWrite(")");
     ConsoleNewLine();
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     State.LastCarrier[port] = carrier;
 }
 
@@ -119,7 +121,7 @@ bool MainLoopPass() {
         GetCursor(State.RxCursorX, State.RxCursorY);
         SetCursor(State.TxCursorX, State.TxCursorY);
         DispatchKey();
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
         SetCursor(State.RxCursorX, State.RxCursorY);
         busy = true;
     }
@@ -133,11 +135,11 @@ void MainLoop(bool echo) {
         if (!MainLoopPass()) WaitForEvents();
 }
 
-void KeepInWindow(char which) {
-    if (which == 'T')
-        KeepInRows(State.TxCursorX, State.TxCursorY, 18, 21);
-    else if (which == 'R')
-        KeepInRows(State.RxCursorX, State.RxCursorY, 3, 16);
+void KeepInWindow(TextWindow which) {
+    if (which == TextWindow::Transmit)
+        KeepInRows(State.TxCursorX, State.TxCursorY, TransmitWindow);
+    else
+        KeepInRows(State.RxCursorX, State.RxCursorY, ReceiveWindow);
 }
 
 void WriteInWindow(std::string_view text) {
@@ -146,11 +148,12 @@ void WriteInWindow(std::string_view text) {
     // transmit window instead, and stays in its rows under a dialog too (until it closes).
     int x, y;
     GetCursor(x, y);
-    if (y > 22) SetCursor(State.TxCursorX, State.TxCursorY);
-    char which = y > 17 ? 'T' : WindowAtCursor();
+    if (y > StatusBox.top) SetCursor(State.TxCursorX, State.TxCursorY);
+    std::optional<TextWindow> which =
+        y > TransmitRule.top ? TextWindow::Transmit : WindowAtCursor();
     for (char c : text) {
-        KeepInWindow(which);
+        if (which) KeepInWindow(*which);
         ConsoleWrite(c);
     }
-    KeepInWindow(which);
+    if (which) KeepInWindow(*which);
 }

@@ -63,7 +63,7 @@ void ScreenReview() {
     if (State.MailFileOpen) return;
     FlushReceive();
     bool setUpAgain = false;
-    if (State.ModeName != "VHF Packet" && State.ModeName != "HF Packet") {
+    if (!IsPacketMode()) {
         State.TncMode = State.ModeName;
         setUpAgain = true;
     }

@@ -41,9 +41,9 @@ void ShowInReceiveWindow(std::string_view line) {
     int x, y;
     GetCursor(x, y);
     SetCursor(State.RxCursorX, State.RxCursorY);
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     ConsoleWriteLine(line);
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     SetCursor(x, y);
 }
 
@@ -104,7 +104,7 @@ void BringUpTnc(TextFile& file) {
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
         ConsoleWriteLine(line);
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
         Send(line);
         Send("\r");
         WhileWaiting();
@@ -134,7 +134,7 @@ void ShutDownSequence() {
     for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line].clear();
     WriteBackConfiguration();
     State.ShuttingDown = true;
-    ModeAction(6);
+    ModeAction(ModeActionCode::VhfPacket);
     SetWaitRoutine(nullptr);
     ClearScreen();
 }
@@ -235,7 +235,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
 
     BringUpTnc(file);
     CloseText(file);
-    ModeAction(6);
+    ModeAction(ModeActionCode::VhfPacket);
     Send("MONITOR ON\r");
     SetCursor(State.RxCursorX, State.RxCursorY);
     return true;

@@ -3,7 +3,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "core/mode.h"
 #include "core/text.h"
 
 // Line settings of one serial port, as the port driver takes them.
@@ -57,9 +59,9 @@ struct TerminalState {
     Text<40> TheirSelcal;
 
     // Mode and TNC settings.
-    Text<10> ModeName{"VHF Packet"};
-    Text<10> TncMode;
-    Text<10> TxRxState{"Receive"};
+    Mode ModeName = Mode::VhfPacket;
+    std::optional<Mode> TncMode;  // none until the first mode action has run to its end
+    TxRx TxRxState = TxRx::Receive;
     Text<8> StatusTag{"[Every]"};
     Text<8> MonitorLabel{"[Every]"};
     Text<4> RttySpeed{"45  "};

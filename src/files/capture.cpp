@@ -91,7 +91,7 @@ void TogglePrinterEcho() {
 }
 
 void ToggleAutoCapture() {
-    if (State.ModeName.contains("Packet")) State.AutoCapture = !State.AutoCapture;
+    if (IsPacketMode()) State.AutoCapture = !State.AutoCapture;
 }
 
 void BeginAutoCapture() {

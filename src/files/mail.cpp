@@ -78,7 +78,7 @@ void EchoConnect() {
     ConsoleWrite("C");
     ConsoleWrite(State.TheirCall);
     ConsoleNewLine();
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     SetCursor(x, y);
 }
 
@@ -159,7 +159,7 @@ Text<16> MailFileName(int n) {
 }  // namespace
 
 void ToggleMailCapture() {
-    if (!State.ModeName.contains("Packet")) return;
+    if (!IsPacketMode()) return;
     if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
     ShowMsgField();
 }
@@ -214,7 +214,7 @@ void EndMailCapture() {
     Send("B\r");
     WaitForText("*** DISCONNECTED");
     Delay(3000);
-    ModeAction(8);
+    ModeAction(ModeActionCode::Receive);
     CloseMailFile();
     Rearm();
 }

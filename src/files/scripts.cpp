@@ -40,7 +40,7 @@ bool RunStep(std::string_view line) {
     Send(sent);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(line);
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     SetCursor(State.RxCursorX, State.RxCursorY);
     WaitForText("Connected ");
     SetCursor(State.TxCursorX, State.TxCursorY);
@@ -59,7 +59,7 @@ void RestoreFrack(bool linkUp) {
 }  // namespace
 
 void RunScript() {
-    if (!State.ModeName.contains("Packet")) return;
+    if (!IsPacketMode()) return;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
@@ -89,7 +89,7 @@ void RunScript() {
             linkUp = confirmed;
         }
         CloseText(file);
-        if (!confirmed) ModeAction(8);
+        if (!confirmed) ModeAction(ModeActionCode::Receive);
     }
     State.ScriptActive = false;
     RestoreFrack(linkUp);

@@ -45,7 +45,7 @@ void SendLines(TextFile& file, int pauseMs) {
         sent.push(CarriageReturn);
         Send(sent);
         ConsoleWriteLine(line);
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
         Delay(pauseMs);
     }
     GetCursor(State.TxCursorX, State.TxCursorY);
@@ -80,7 +80,7 @@ void Download(std::string_view command, std::string_view name) {
     WriteThrough(file);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(command);
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     // Received text goes to the receive window, where the reply waits put it too.
     SetCursor(State.RxCursorX, State.RxCursorY);
     AppendToHistory(CarriageReturn);
@@ -93,7 +93,7 @@ void Download(std::string_view command, std::string_view name) {
         if (!State.CharReady) break;
         AppendToHistory(c);
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
-        KeepInWindow('R');
+        KeepInWindow(TextWindow::Receive);
         ConsoleWrite(c);
         WriteText(file, std::string_view(&c, 1));
         if (State.PrinterEcho) PrintReceived(c);
