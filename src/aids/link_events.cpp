@@ -7,6 +7,7 @@
 #include "aids/on_air.h"
 #include "core/common.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/capture.h"
 #include "files/mail.h"
@@ -93,10 +94,7 @@ bool TakeCaller(std::string_view heard, std::string_view myCall, Text<40>& call)
 }
 
 void ShowListening(std::string_view text) {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(57, 23);
-    ConsoleWrite(text);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    WriteStatusAt(CallField, text);
 }
 
 }  // namespace

@@ -56,6 +56,20 @@ constexpr Window TxRxField = RowField(StatusRow, 72, 79);
 
 constexpr Window LegendRow = RowField(25, 1, 79);
 
+// The frames of the menus and dialogs that open over the screen and put it back when they close.
+constexpr Window ModeMenuBox{10, 22, 30, 60};
+constexpr Window MonitorMenuBox{10, 20, 20, 50};
+constexpr Window HeardListBox{1, 24, 12, 52};
+constexpr Window CallEntryBox{2, 10, 15, 65};
+constexpr Window NameDialog{10, 16, 10, 70};  // asks for a file or script name
+constexpr Window TransferDialog{10, 20, 20, 70};
+constexpr Window SerialNumberDialog{4, 20, 8, 70};
+constexpr Window MessageFileScreen{1, 24, 1, ScreenColumns};
+constexpr Window ReviewScreen{1, 22, 1, ScreenColumns};  // above the status line
+constexpr Window EditorHelpBox{1, 16, 1, ScreenColumns};
+constexpr Window TitleBox{3, 22, 10, 70};
+constexpr Window MissingFileBox{10, 20, 10, 70};  // no configuration file
+
 // The two windows that text scrolls in.
 enum class TextWindow { Receive, Transmit };
 constexpr const Window& Area(TextWindow which) {

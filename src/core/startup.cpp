@@ -56,7 +56,7 @@ void ShowNotices() {
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
 // without touching a port.
 void ReportMissingConfiguration() {
-    OpenWindow(10, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MissingFileBox, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(25, 14);
     ConsoleWrite("The TMARK.SYS File Can NOT Be FOUND");
     SetCursor(20, 16);
@@ -118,7 +118,7 @@ void StartUp() {
     DrawScreenFrame();
     ShowStatusLine();
     for (int slot = 1; slot <= MessageSlotCount; ++slot) State.MessageSlots[slot] = " ";
-    SetCursor(1, 18);
+    SetCursor(TransmitWindow);
     DrawClock();
 }
 
@@ -173,7 +173,7 @@ void DateTimeTexts() {
 }
 
 void TitleScreen() {
-    OpenWindow(10, 3, 70, 22, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(TitleBox, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(33, 4);
     ConsoleWrite("T I D E M A R K");
     SetCursor(35, 5);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/mode.h"
+#include "core/screen_layout.h"
 #include "core/text.h"
 
 // Line settings of one serial port, as the port driver takes them.
@@ -122,8 +123,8 @@ struct TerminalState {
     uint8_t ClockFore = 15, ClockBack = 0;
     bool Monochrome = false;
     bool SkipTitle = false;
-    int RxCursorX = 1, RxCursorY = 3;
-    int TxCursorX = 1, TxCursorY = 18;
+    int RxCursorX = ReceiveWindow.left, RxCursorY = ReceiveWindow.top;
+    int TxCursorX = TransmitWindow.left, TxCursorY = TransmitWindow.top;
     int SavedCursorX = 1, SavedCursorY = 1;
 
     // Main loop.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/common.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
@@ -62,7 +63,7 @@ void Refuse(std::string_view name, std::string_view why, const SavedCursor& save
 
 // The name dialog and the file; false when the editor does not open.
 bool OpenTextFile(const SavedCursor& saved) {
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(17, 12);
     ConsoleWrite("   File Name:                         ");
     SetCursor(31, 12);
@@ -98,7 +99,7 @@ bool OpenTextFile(const SavedCursor& saved) {
         OpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
         CloseText(file);
     } else if (!ReadTextLines(name)) {
-        OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+        OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
         SetCursor(17, 12);
         ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
         Beep();
@@ -113,7 +114,7 @@ bool OpenTextFile(const SavedCursor& saved) {
 }
 
 void DrawEditingScreen() {
-    OpenWindow(1, 1, 80, 25, State.WindowFore, State.WindowBack, FrameSingle);
+    OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameSingle);
     DrawHLine(2, 79, 23, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(11, 24);
     ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");

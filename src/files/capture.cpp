@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/common.h"
+#include "core/screen_layout.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "host/files.h"
@@ -26,7 +27,7 @@ int64_t oldestUnwritten = -1;  // when the oldest captured byte not yet on disk 
 // A marker in the status box, written at the cursor with the cursor put back afterwards.
 void WriteMarker(int x, std::string_view text) {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(x, 23);
+    SetCursor(x, StatusRow);
     ConsoleWrite(text);
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
@@ -59,7 +60,7 @@ void StartCapture() {
     OpenText(captureFile, CaptureFileName, FileMode::Append);
     WriteThrough(captureFile);
     oldestUnwritten = -1;
-    WriteMarker(13, "[CTD]");
+    WriteMarker(CaptureField.left, "[CTD]");
 }
 
 void StopCapture() {
@@ -67,7 +68,7 @@ void StopCapture() {
     State.CaptureOpen = false;
     CloseText(captureFile);
     oldestUnwritten = -1;
-    WriteMarker(13, "     ");
+    WriteMarker(CaptureField.left, "     ");
 }
 
 void ToggleCapture() {
@@ -87,7 +88,7 @@ void TogglePrinterEcho() {
         return;
     }
     State.PrinterEcho = !State.PrinterEcho;
-    WriteMarker(27, State.PrinterEcho ? "[PRT]" : "     ");
+    WriteMarker(PrinterField.left, State.PrinterEcho ? "[PRT]" : "     ");
 }
 
 void ToggleAutoCapture() {

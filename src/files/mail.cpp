@@ -57,7 +57,7 @@ void ShowCallField() {
     Text<15> field = State.TheirCall;
     field.append("         ");
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(57, 23);
+    SetCursor(CallField);
     ConsoleWrite(field);
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
@@ -115,9 +115,9 @@ void Rearm() {
     State.TheirCall.clear();
     SetMonitorFilter('2');
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    WriteAt(63, 1, State.WindowFore, State.WindowBack, "[");
-    WriteAt(64, 1, State.WindowBack, State.WindowFore, "MAIL");
-    WriteAt(68, 1, State.WindowFore, State.WindowBack, " CAPTURE ON]");
+    WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack, "[");
+    WriteAt(MsgField.left + 1, MsgField.top, State.WindowBack, State.WindowFore, "MAIL");
+    WriteAt(MsgField.left + 5, MsgField.top, State.WindowFore, State.WindowBack, " CAPTURE ON]");
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 

@@ -5,6 +5,7 @@
 
 #include "aids/link_events.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
@@ -61,7 +62,7 @@ void RestoreFrack(bool linkUp) {
 void RunScript() {
     if (!IsPacketMode()) return;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
     AskInWindow(17, 12, "Script Name:                         ", typed, 30, 12);
     bool linkUp = false;

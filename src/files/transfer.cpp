@@ -6,6 +6,7 @@
 #include "aids/link_events.h"
 #include "core/common.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
@@ -114,7 +115,7 @@ void Upload(std::string_view name) {
 
 void SendTextFile() {
     SaveCursor();
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<12> answer;
     AskInWindow(17, 12, "   File Name:                         ", answer, 31, 12);
     if (answer.empty()) {
@@ -143,7 +144,7 @@ void SendTextFile() {
 
 void TransferAsciiFile() {
     SaveCursor();
-    OpenWindow(20, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(TransferDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<30> command;
     AskInWindow(25, 13, State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
     std::string_view name = FileNameOf(command);

@@ -9,6 +9,11 @@ struct Window {
     constexpr int width() const { return right - left + 1; }
 };
 
+// The inside of a framed window.
+constexpr Window Inside(const Window& frame) {
+    return {frame.top + 1, frame.bottom - 1, frame.left + 1, frame.right - 1};
+}
+
 inline void SetCursor(const Window& at) {  // to its top left corner
     SetCursor(at.left, at.top);
 }

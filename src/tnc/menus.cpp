@@ -1,6 +1,7 @@
 // src/tnc/menus.cpp — the mode and monitor menus, and the key reading of every menu
 #include "tnc/menus.h"
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "screen/console.h"
@@ -40,7 +41,7 @@ char ReadMenuKey(std::string_view accepted) {
 
 void ModeMenu() {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(30, 10, 60, 22, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(ModeMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
     // One line and one digit per mode, in the order of the mode table.
     Text<12> digits;
     int row = ModeMenuFirstRow;
@@ -65,7 +66,7 @@ void ModeMenu() {
 void MonitorMenu() {
     if (!IsPacketMode()) return;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(20, 10, 50, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MonitorMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
     WriteMenu(25, {{12, "1> Everything"},
                    {13, "2> CQ\\Beacons Only"},
                    {14, "3> Traffic"},
