@@ -29,7 +29,7 @@ struct MessageFileName {
 bool AskFileName(bool load, MessageFileName& file) {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(17, 12);
+    SetCursor(NamePromptField);
     ConsoleWrite(load ? "File Name:                         "
                       : "Msg File Name:                         ");
     SetCursor(load ? 28 : 31, 12);

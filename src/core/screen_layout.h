@@ -62,6 +62,10 @@ constexpr Window MonitorMenuBox{10, 20, 20, 50};
 constexpr Window HeardListBox{1, 24, 12, 52};
 constexpr Window CallEntryBox{2, 10, 15, 65};
 constexpr Window NameDialog{10, 16, 10, 70};  // asks for a file or script name
+// Its question, the reason a name is refused, and the wait for a key that follows.
+constexpr Window NamePromptField = RowField(12, 17, Inside(NameDialog).right);
+constexpr Window NameRefusalField = RowField(13, 17, Inside(NameDialog).right);
+constexpr Window NameContinueField = RowField(15, 25, Inside(NameDialog).right);
 constexpr Window TransferDialog{10, 20, 20, 70};
 constexpr Window SerialNumberDialog{4, 20, 8, 70};
 constexpr Window MessageFileScreen{1, 24, 1, ScreenColumns};

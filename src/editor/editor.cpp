@@ -49,12 +49,12 @@ void WaitForAnyKey() {
 }
 
 void Refuse(std::string_view name, std::string_view why, const SavedCursor& saved) {
-    SetCursor(17, 13);
+    SetCursor(NameRefusalField);
     ConsoleWrite("File: ");
     ConsoleWrite(name);
     ConsoleWrite(why);
     Beep();
-    SetCursor(25, 15);
+    SetCursor(NameContinueField);
     ConsoleWrite("Press Any Key to CONTINUE");
     WaitForAnyKey();
     CloseWindow();
@@ -64,7 +64,7 @@ void Refuse(std::string_view name, std::string_view why, const SavedCursor& save
 // The name dialog and the file; false when the editor does not open.
 bool OpenTextFile(const SavedCursor& saved) {
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(17, 12);
+    SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
     SetCursor(31, 12);
     Text<18> typed;
@@ -100,10 +100,10 @@ bool OpenTextFile(const SavedCursor& saved) {
         CloseText(file);
     } else if (!ReadTextLines(name)) {
         OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
-        SetCursor(17, 12);
+        SetCursor(NamePromptField);
         ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
         Beep();
-        SetCursor(25, 15);
+        SetCursor(NameContinueField);
         ConsoleWrite("Press Any Key to CONTINUE");
         WaitForAnyKey();
         CloseWindow();

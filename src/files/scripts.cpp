@@ -64,7 +64,8 @@ void RunScript() {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
-    AskInWindow(17, 12, "Script Name:                         ", typed, 30, 12);
+    AskInWindow(NamePromptField.left, NamePromptField.top,
+                "Script Name:                         ", typed, 30, NamePromptField.top);
     bool linkUp = false;
     if (typed.empty()) {
         CloseWindow();

@@ -117,7 +117,8 @@ void SendTextFile() {
     SaveCursor();
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<12> answer;
-    AskInWindow(17, 12, "   File Name:                         ", answer, 31, 12);
+    AskInWindow(NamePromptField.left, NamePromptField.top,
+                "   File Name:                         ", answer, 31, NamePromptField.top);
     if (answer.empty()) {
         CloseWindow();
         RestoreCursor();
