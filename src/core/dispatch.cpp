@@ -44,9 +44,6 @@ bool IsRtty() {
 bool IsCw() {
     return State.ModeName == Mode::Cw;
 }
-bool HasTones() {
-    return Traits(State.ModeName).tones;
-}
 
 void BlankReceiveWindow() {
     Blank(ReceiveWindow);
@@ -131,7 +128,7 @@ void DispatchExtendedKey(uint8_t scanCode) {
             CallCq();
             break;
         case 0x41:  // F7: invert mark and space
-            if (!HasTones()) break;
+            if (!HasTones(State.ModeName)) break;
             State.Inverted = !State.Inverted;
             Send("\x03I");
             ShowInvert();
@@ -209,7 +206,7 @@ void DispatchExtendedKey(uint8_t scanCode) {
             ModeAction(ModeActionCode::VhfPacket);
             break;
         case 0x24:  // Alt-J: low tones; the flag flips first so that the command matches it
-            if (!HasTones()) break;
+            if (!HasTones(State.ModeName)) break;
             State.LowTone = !State.LowTone;
             SendModeSetting(State.LowTone, "LO ON\r", "LO OFF\r");
             break;

@@ -101,6 +101,10 @@ bool IsPacket(Mode mode) {
     return Traits(mode).packet;
 }
 
+bool HasTones(Mode mode) {
+    return Traits(mode).tones;
+}
+
 bool IsPacketMode() {
     return IsPacket(State.ModeName);
 }

@@ -60,7 +60,8 @@ std::span<const ModeTraits> AllModes();  // in the order of the mode menu
 const ModeTraits& Traits(Mode mode);
 std::string_view DisplayName(Mode mode);  // "RTTY", "AMTOR FEC", ... "VHF Packet", "AM/NAVTEX"
 bool IsPacket(Mode mode);
-bool IsPacketMode();  // the mode now on, ModeName
+bool HasTones(Mode mode);  // mark and space: RTTY, ASCII and the AMTOR modes
+bool IsPacketMode();       // the mode now on, ModeName
 // The mode that an action code sets up; none for the switches between receive and transmit.
 std::optional<Mode> ModeSetUpBy(ModeActionCode code);
 

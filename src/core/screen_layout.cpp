@@ -27,10 +27,6 @@ void WriteConsoleAt(const Window& field, std::string_view text) {
     ConsoleWrite(text);
 }
 
-bool HasTones() {
-    return Traits(State.ModeName).tones;
-}
-
 void DrawRule(const Window& rule, std::string_view label) {
     DrawHLine(rule.left, rule.right, rule.top, White, Black, FrameDouble);
     WriteAt(RuleLabelColumn, rule.top, White, Black, label);
@@ -88,7 +84,7 @@ void ShowStatusLine() {
     ConsoleWrite(shift);
     // Columns 42 and 43 belong to the "[L]" field: blanked where it does not exist, so that
     // no half of it stays behind after a tone mode.
-    if (HasTones())
+    if (HasTones(State.ModeName))
         WriteConsoleAt(LowToneField, State.LowTone ? "[L]" : "   ");
     else
         WriteConsoleAt(RowField(StatusRow, SpeedField.right + 1, LowToneField.right), "  ");
@@ -98,7 +94,7 @@ void ShowStatusLine() {
 
 void ShowInvert() {
     SaveCursor();
-    if (HasTones())
+    if (HasTones(State.ModeName))
         WriteConsoleAt(InvertField, State.Inverted ? "[Inv]" : "[Nor]");
     else
         WriteConsoleAt(InvertField, "     ");
