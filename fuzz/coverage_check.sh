@@ -41,7 +41,7 @@ wait_stream_fuzz src/serial/command_channel.cpp FlushReceive
 wait_stream_fuzz src/serial/command_channel.cpp WaitForPromptThrough
 wait_stream_fuzz src/tnc/heard_list.cpp ShowHeardList
 wait_stream_fuzz src/tnc/heard_list.cpp TakeListCharacter
-wait_stream_fuzz src/tnc/heard_list.cpp ShowList | ScrollArea(0, 13, 2, 51, 23);
+wait_stream_fuzz src/tnc/heard_list.cpp ShowList | ScrollArea(0, Inside(HeardListBox));
 wait_stream_fuzz src/files/transfer.cpp Download
 wait_stream_fuzz src/files/transfer.cpp LineReadsEndMark
 EOF

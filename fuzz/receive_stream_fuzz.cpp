@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     FuzzRig f;
-    State.ModeName = data[0] & 1 ? "RTTY" : "VHF Packet";
+    State.ModeName = data[0] & 1 ? Mode::Rtty : Mode::VhfPacket;
     State.TheirCall = "N0ABC";
     State.AutoCapture = true;
     f.Run(BeginAutoCapture);

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             f.Run(Listen);
             break;
         case 2:
-            State.ModeName = "VHF Packet";
+            State.ModeName = Mode::VhfPacket;
             f.rig.Extended(0x23);  // Alt-H
             f.EscapeThenQuit(last + 5000);
             break;

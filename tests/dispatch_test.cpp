@@ -51,7 +51,7 @@ TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
              {0x24, "HF Packet", ""},
          }) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.scan) << " in " << c.mode);
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.Usos = true;
         State.LowTone = false;
         State.Inverted = false;
@@ -62,7 +62,7 @@ TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
 }
 
 TEST_F(Keys, FlagsFlipBeforeTheirCommandIsSent) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     Press(0x24);
     EXPECT_TRUE(State.LowTone);
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO ON\r"));
@@ -200,11 +200,11 @@ TEST_F(Keys, IndicatorsOfDxAndPrinterKeepTheCursor) {
 }
 
 TEST_F(Keys, ForceCommandModeByMode) {
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     Press(0x21);
     EXPECT_EQ(rig.Sent(), "\x03");
     rig.Peer().ClearReceived();
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     Press(0x21);
     EXPECT_EQ(rig.Sent(), "\x03X");
 }

@@ -54,7 +54,7 @@ TEST_F(Layout, StatusLineByMode) {
         SCOPED_TRACE(c.mode);
         ClearScreen();
         DrawScreenFrame();
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.LowTone = true;
         ShowStatusLine();
         EXPECT_EQ(rig.Text(2, 23, 10), (std::string(c.mode) + "          ").substr(0, 10));
@@ -68,13 +68,13 @@ TEST_F(Layout, StatusLineByMode) {
 }
 
 TEST_F(Layout, LowToneClearedOutsideToneModesShowsBlanksBackInRtty) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     State.LowTone = true;
     ShowStatusLine();
-    State.ModeName = "CW";
+    State.ModeName = Mode::Cw;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(38, 23, 6), "13    ");  // nothing of "[L]" stays behind
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(41, 23, 3), "   ");
 }
@@ -91,7 +91,7 @@ TEST_F(Layout, SerialNumberShowsOutsidePacketOnly) {
                    {"VHF Packet", 41, "   [Every] "},
                    {"RTTY", -5, "           "}}) {
         SCOPED_TRACE(c.row1);
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.SerialNumber = c.serial;
         State.StatusTag = std::string_view(c.mode) == "VHF Packet" ? "[Every]" : "       ";
         ShowStatusLine();
@@ -100,12 +100,12 @@ TEST_F(Layout, SerialNumberShowsOutsidePacketOnly) {
 }
 
 TEST_F(Layout, TransmitStateFillsEightColumns) {
-    State.TxRxState = "Transmit";
+    State.TxRxState = TxRx::Transmit;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(72, 23, 9),
               "Transmit"
               "\xba");
-    State.TxRxState = "Receive";
+    State.TxRxState = TxRx::Receive;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
 }
@@ -126,11 +126,11 @@ TEST_F(Layout, CallFieldStaysWhileACallIsShown) {
 
 TEST_F(Layout, InvertFieldAndCursorKept) {
     SetCursor(7, 19);
-    State.ModeName = "AMTOR ARQ";
+    State.ModeName = Mode::AmtorArq;
     State.Inverted = true;
     ShowInvert();
     EXPECT_EQ(rig.Text(18, 23, 5), "[Inv]");
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     ShowInvert();
     EXPECT_EQ(rig.Text(18, 23, 5), "     ");
     EXPECT_EQ(rig.CursorX(), 7);
@@ -144,7 +144,57 @@ TEST_F(Layout, MessageFieldShowsFileOrMailCapture) {
     State.MailCapture = true;
     ShowMsgField();
     EXPECT_EQ(rig.Text(63, 1, 17), "[MAIL CAPTURE ON]");
-    State.ModeName = "RTTY";  // mail capture shows in packet modes only
+    State.ModeName = Mode::Rtty;  // mail capture shows in packet modes only
     ShowMsgField();
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST.MSG ");
+}
+
+// The status row's fields follow each other inside the box; only the speed shares its first
+// column with "Baud: " and its fourth with "[L]".
+TEST(ScreenMap, StatusFieldsFollowEachOtherInsideTheBox) {
+    struct Field {
+        const char* name;
+        Window at;
+        int shared;  // columns it shares with the field before
+    };
+    const Field fields[] = {
+        {"mode", ModeField, 0},   {"capture", CaptureField, 0},     {"invert", InvertField, 0},
+        {"DX", DxField, 0},       {"printer", PrinterField, 0},     {"baud", BaudLabel, 0},
+        {"speed", SpeedField, 1}, {"low tone", LowToneField, 1},    {"shift", ShiftField, 0},
+        {"call", CallField, 0},   {"transmit state", TxRxField, 0},
+    };
+    const Window inside = Inside(StatusBox);
+    int lastRight = inside.left - 1;
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        EXPECT_EQ(f.at.top, StatusRow);
+        EXPECT_EQ(f.at.bottom, StatusRow);
+        if (f.shared)
+            EXPECT_EQ(f.at.left, lastRight - f.shared + 1);
+        else
+            EXPECT_GT(f.at.left, lastRight);
+        EXPECT_LE(f.at.right, inside.right);
+        lastRight = f.at.right;
+    }
+    EXPECT_GE(CountdownField.left, CallField.left);
+    EXPECT_EQ(CountdownField.right, CallField.right);
+}
+
+// Every mode's name and speed fit their fields, which are blanked and written as they are.
+TEST(ScreenMap, EveryModesNameAndSpeedFitTheirFields) {
+    for (const ModeTraits& mode : AllModes()) {
+        SCOPED_TRACE(mode.name);
+        EXPECT_LE(static_cast<int>(mode.name.size()), ModeField.width());
+        EXPECT_LE(static_cast<int>(mode.fixedSpeed.size()), SpeedField.width());
+    }
+}
+
+// Each text window lies between its rule and the next frame row, so that scrolling it never
+// moves a rule or the status box.
+TEST(ScreenMap, TheTextWindowsLieBetweenTheirRules) {
+    EXPECT_EQ(ReceiveWindow.top, ReceiveRule.top + 1);
+    EXPECT_EQ(ReceiveWindow.bottom, TransmitRule.top - 1);
+    EXPECT_EQ(TransmitWindow.top, TransmitRule.top + 1);
+    EXPECT_EQ(TransmitWindow.bottom, StatusBox.top - 1);
+    EXPECT_EQ(LegendRow.top, StatusBox.bottom + 1);
 }

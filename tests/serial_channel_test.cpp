@@ -339,7 +339,7 @@ TEST_F(SerialChannel, AMessageUnderADialogScrollsNothingAndKeepsTheFrame) {
 }
 
 TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
-    State.ModeName = "HF Packet";
+    State.ModeName = Mode::HfPacket;
     tnc.AnswerWith("\x03", "\r\ncmd:", 20 * Ms);
     WaitUntil(10 * Ms);
     ForceCommandMode();
@@ -351,7 +351,7 @@ TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
 }
 
 TEST_F(SerialChannel, OtherModesFlushThenSendCtrlCXAndAwaitThePrompt) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     // The TNC is still printing what it decodes when the escape is needed.
     for (int i = 0; i < 10; ++i) tnc.SendAt(i * 30 * Ms, "RY");
     tnc.AnswerWith("\x03X", "\r\ncmd:", 40 * Ms, false);

@@ -3,6 +3,7 @@
 
 #include "aids/dialogs.h"
 #include "core/common.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
@@ -12,11 +13,10 @@
 namespace {
 
 constexpr const char* CallListName = "CALL_LST.SYS";
-constexpr int CallFieldX = 57, CallFieldY = 23, CallFieldWidth = 15;
-constexpr int WindowInnerEdge = 64;  // the entry window spans columns 15 to 65
+constexpr int WindowInnerEdge = Inside(CallEntryBox).right;
 
 bool IsAmtor() {
-    return State.ModeName == "AMTOR ARQ" || State.ModeName == "AMTOR FEC";
+    return State.ModeName == Mode::AmtorArq || State.ModeName == Mode::AmtorFec;
 }
 
 void WriteAt(int x, int y, std::string_view text) {
@@ -64,25 +64,23 @@ int FirstDigitPosition(std::string_view call) {
 void ShowCallField(std::string_view text) {
     // Blanks to the end of the field, so that no digit of a countdown or count stays beside a
     // short call.
-    Text<CallFieldWidth> field = text;
+    Text<CallField.width()> field = text;
     field.append("               ");
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-    WriteAt(CallFieldX, CallFieldY, field);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    WriteStatusAt(CallField, field);
 }
 
 void EnterCall() {
     State.TheirCall.clear();
     Text<80> path;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(15, 2, 65, 10, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(CallEntryBox, State.WindowFore, State.WindowBack, FrameDouble);
     WriteAt(17, 4, "Call: ");
     SetCursor(22, 4);
     ReadLineWithin(State.TheirCall, WindowInnerEdge);
     State.TheirCall = UpperCase(State.TheirCall);
     if (IsAmtor()) ConfirmSelcal();
     CloseWindow();
-    if (State.ModeName.contains("Packet")) path = LookupCallList(State.TheirCall);
+    if (IsPacketMode()) path = LookupCallList(State.TheirCall);
     // The field shows the call as entered; a connect path from the list goes on the air.
     ShowCallField(State.TheirCall);
     if (!path.empty()) State.TheirCall = path;

@@ -18,12 +18,8 @@ namespace {
 constexpr const char* RyLine = "RYRYRYRYRYRYRYRYRYRYRYRY\r";
 constexpr const char* SevenBlanks = "       \r\n";
 
-bool ModeIs(std::string_view name) {
-    return State.ModeName == name;
-}
-
-bool IsPacket() {
-    return State.ModeName.contains("Packet");
+bool ModeIs(Mode mode) {
+    return State.ModeName == mode;
 }
 
 // The RTTY texts also serve ASCII, and AMTOR FEC without the RY line, which a FEC receiver
@@ -74,13 +70,13 @@ bool CurrentLineEndsOwnCq() {
 }  // namespace
 
 void CallCq() {
-    if (IsPacket()) return;
+    if (IsPacketMode()) return;
     // A receiver only: there is nothing to send and the TNC must not go to transmit.
-    if (ModeIs("AM/NAVTEX")) return Beep();
-    if (!ModeIs("AMTOR ARQ")) State.AutoCqActive = true;
+    if (ModeIs(Mode::Navtex)) return Beep();
+    if (!ModeIs(Mode::AmtorArq)) State.AutoCqActive = true;
     SendCq();
-    if (ModeIs("AMTOR ARQ")) return;
-    if (ModeIs("RTTY") || ModeIs("CW")) State.AutoCqListen = true;
+    if (ModeIs(Mode::AmtorArq)) return;
+    if (ModeIs(Mode::Rtty) || ModeIs(Mode::Cw)) State.AutoCqListen = true;
     // The line that ended the previous CQ must not start the listen again: also when that CQ
     // was of a cycle that a key or F8 ended while its listen took the rest of the line.
     if (State.AutoCqCount > 1 || CurrentLineEndsOwnCq()) {
@@ -92,19 +88,19 @@ void CallCq() {
 
 void SendCq() {
     if (State.AutoCqActive) ++State.AutoCqCount;
-    if (!ModeIs("AMTOR ARQ")) ShowCqCount();
+    if (!ModeIs(Mode::AmtorArq)) ShowCqCount();
     Text<10> cqw = " CQ ";
     if (State.DxFlag) cqw.append("DX");
-    ModeAction(10);
-    if (ModeIs("RTTY") || ModeIs("ASCII"))
+    ModeAction(ModeActionCode::Transmit);
+    if (ModeIs(Mode::Rtty) || ModeIs(Mode::Ascii))
         SendRttyCq(cqw, true);
-    else if (ModeIs("AMTOR FEC"))
+    else if (ModeIs(Mode::AmtorFec))
         SendRttyCq(cqw, false);
-    else if (ModeIs("AMTOR ARQ"))
+    else if (ModeIs(Mode::AmtorArq))
         SendArqCq(cqw);
-    else if (ModeIs("CW"))
+    else if (ModeIs(Mode::Cw))
         SendCwCq(cqw);
-    ModeAction(11);
+    ModeAction(ModeActionCode::DelayReceive);
 }
 
 void CheckCqEnd() {
@@ -114,17 +110,18 @@ void CheckCqEnd() {
 }
 
 void SendCalls() {
-    if (!ModeIs("ASCII") && !ModeIs("RTTY") && !ModeIs("CW") && !ModeIs("AMTOR ARQ")) return;
+    if (!ModeIs(Mode::Ascii) && !ModeIs(Mode::Rtty) && !ModeIs(Mode::Cw) && !ModeIs(Mode::AmtorArq))
+        return;
     SendJoined({" ", State.TheirCall, " DE ", State.MyCall, " "});
 }
 
 void SendOver() {
-    if (ModeIs("AMTOR ARQ")) {
+    if (ModeIs(Mode::AmtorArq)) {
         SendJoined({"+?"});
-    } else if (ModeIs("RTTY") || ModeIs("ASCII") || ModeIs("CW")) {
+    } else if (ModeIs(Mode::Rtty) || ModeIs(Mode::Ascii) || ModeIs(Mode::Cw)) {
         SendJoined({" ", State.TheirCall, " DE ", State.MyCall, " K\r"});
-        ModeAction(11);
-    } else if (IsPacket()) {
+        ModeAction(ModeActionCode::DelayReceive);
+    } else if (IsPacketMode()) {
         Text<20> over = " DE ";
         over.append(State.MyCall);
         over.append(">>");
@@ -132,6 +129,6 @@ void SendOver() {
         SetCursor(State.TxCursorX, State.TxCursorY);
         ConsoleWrite(over);
         ConsoleNewLine();
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/common.h"
+#include "core/screen_layout.h"
 #include "core/text.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -12,12 +13,12 @@
 #include "screen/window_kit.h"
 
 void RefuseFileName(std::string_view name, std::string_view reason) {
-    SetCursor(17, 13);
+    SetCursor(NameRefusalField);
     ConsoleWrite("File: ");
     ConsoleWrite(name);
     ConsoleWrite(reason);
     Beep();
-    SetCursor(25, 15);
+    SetCursor(NameContinueField);
     ConsoleWrite("Press Any Key to CONTINUE");
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }

@@ -7,9 +7,9 @@
 
 #include "core/text.h"
 
-// In an open dialog window: "File: ", the name and the reason at (17, 13), a beep and "Press Any
-// Key to CONTINUE" at (25, 15); waits for a key without reading it, so that the main loop gets
-// it.
+// In an open name dialog: "File: ", the name and the reason in its refusal field, a beep and
+// "Press Any Key to CONTINUE" below; waits for a key without reading it, so that the main loop
+// gets it.
 void RefuseFileName(std::string_view name, std::string_view reason);
 
 // Reads one line at the cursor, at most as many characters as the line keeps and as fit on the

@@ -7,6 +7,7 @@
 #include "aids/on_air.h"
 #include "core/common.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/capture.h"
 #include "files/mail.h"
@@ -27,13 +28,13 @@ constexpr int64_t ListenPollMicros = 55000;  // one tick: the countdown never la
 
 void CallOnHf() {
     std::string_view their = State.TheirCall, my = State.MyCall;
-    ModeAction(10);
-    if (State.ModeName == "RTTY")
+    ModeAction(ModeActionCode::Transmit);
+    if (State.ModeName == Mode::Rtty)
         SendJoined({" ", their, " ", their, "  ", their, " ", their, " DE ", my, " ", my, " ", my,
                     " K K K "});
     else
         SendJoined({" ", their, "  ", their, " ", their, " DE ", my, " ", my, " ", my, " K "});
-    ModeAction(11);
+    ModeAction(ModeActionCode::DelayReceive);
 }
 
 void ConnectOnPacket() {
@@ -42,7 +43,7 @@ void ConnectOnPacket() {
     ConsoleWrite("C ");
     ConsoleWrite(State.TheirCall);
     ConsoleNewLine();
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     SetCursor(State.RxCursorX, State.RxCursorY);
     SendJoined({"C ", State.TheirCall, "\r"});
     WaitForText("*** CONNECTED");
@@ -93,21 +94,18 @@ bool TakeCaller(std::string_view heard, std::string_view myCall, Text<40>& call)
 }
 
 void ShowListening(std::string_view text) {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(57, 23);
-    ConsoleWrite(text);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    WriteStatusAt(CallField, text);
 }
 
 }  // namespace
 
 void MakeFirstCall() {
-    std::string_view mode = State.ModeName;
-    if (mode == "RTTY" || mode == "CW") {
+    Mode mode = State.ModeName;
+    if (mode == Mode::Rtty || mode == Mode::Cw) {
         CallOnHf();
-    } else if (mode == "AMTOR ARQ") {
+    } else if (mode == Mode::AmtorArq) {
         SendJoined({"\x03X", "AMTOR ", State.TheirSelcal, "\r"});
-    } else if (mode == "VHF Packet" || mode == "HF Packet") {
+    } else if (IsPacket(mode)) {
         ConnectOnPacket();
     }
 }
@@ -126,7 +124,7 @@ void WaitForText(std::string_view target) {
         }
         AppendToHistory(c);
         ConsoleWrite(c);
-        KeepInWindow('R');
+        KeepInWindow(TextWindow::Receive);
         EchoReceived(c);
         if (State.MailFileOpen) WriteMailFile(c);
         const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
@@ -172,7 +170,7 @@ char WaitCharOrKey() {
 
 void Listen() {
     ShowListening(" LISTENING   ");
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     Text<255> heard;
     uint32_t timer = 0;
     StartTimer(timer);
@@ -182,7 +180,7 @@ void Listen() {
         bool took = ComTakeChar(State.ActivePort, c);
         if (took) {
             ConsoleWrite(static_cast<char>(c));
-            KeepInWindow('R');
+            KeepInWindow(TextWindow::Receive);
             heard.push(static_cast<char>(c));
             if (heard.size() > ListenTextKeep) heard = heard.view().substr(ListenTextDrop);
             Text<40> caller;

@@ -1,6 +1,7 @@
 // src/aids/listen_timer.cpp — the countdown of a listen for an answer, on the PC's timer ticks
 #include "aids/listen_timer.h"
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/clock.h"
 #include "screen/console.h"
@@ -20,7 +21,7 @@ void ShowCountdown(uint32_t t) {
     int32_t remaining = State.ListenTime - ElapsedSeconds(t, Ticks());
     if (remaining < 0) remaining = 0;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(68, 23);
+    SetCursor(CountdownField);
     // The blank behind the number wipes the last digit of a longer one shown before.
     ConsoleWriteNumber(remaining);
     ConsoleWrite(' ');

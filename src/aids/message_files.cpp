@@ -19,6 +19,7 @@ constexpr int GreenLabel = 2;
 // The message screen's rows hold columns 3 to 79, inside its frame.
 constexpr std::size_t MessageColumns = 77;
 constexpr int White = 15;
+constexpr int InnerEdge = Inside(MessageFileScreen).right;  // of the message screen
 
 struct MessageFileName {
     Text<16> Typed;  // as the operator typed it
@@ -29,12 +30,12 @@ struct MessageFileName {
 // typed nothing; otherwise the window stays open.
 bool AskFileName(bool load, MessageFileName& file) {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(17, 12);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(NamePromptField);
     ConsoleWrite(load ? "File Name:                         "
                       : "Msg File Name:                         ");
     SetCursor(load ? 28 : 31, 12);
-    ReadLineWithin(file.Typed, 69);
+    ReadLineWithin(file.Typed, Inside(NameDialog).right);
     if (file.Typed.empty()) {
         CloseWindow();
         SetCursor(State.SavedCursorX, State.SavedCursorY);
@@ -88,7 +89,7 @@ bool WriteMessageFile(std::string_view name) {
 
 void OpenMessageScreen() {
     CloseWindow();
-    OpenWindow(1, 1, 80, 24, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MessageFileScreen, State.WindowFore, State.WindowBack, FrameDouble);
 }
 
 void WriteLabel(int i, int y) {
@@ -105,10 +106,10 @@ int AskSlotToChange() {
     for (;;) {
         SetCursor(15, 23);
         ConsoleWrite("Message # to change (1-9 or 0 to quit): ");
-        ClearArea(55, 23, 79, 23, State.WindowFore, State.WindowBack);
+        ClearArea(55, 23, InnerEdge, 23, State.WindowFore, State.WindowBack);
         SetCursor(55, 23);
         int32_t n = 0;
-        if (ReadWholeNumber(0, MessageSlotCount, n, 79) == NumberReply::Number) return n;
+        if (ReadWholeNumber(0, MessageSlotCount, n, InnerEdge) == NumberReply::Number) return n;
     }
 }
 
@@ -160,7 +161,7 @@ void EditMessageFile() {
     while (usable) {
         int n = AskSlotToChange();
         if (n == 0) break;
-        ClearArea(3, 2 * n + 3, 79, 2 * n + 3, State.WindowFore, State.WindowBack);
+        ClearArea(3, 2 * n + 3, InnerEdge, 2 * n + 3, State.WindowFore, State.WindowBack);
         SetCursor(3, 2 * n + 3);
         ReadLine(State.MessageSlots[n]);
         // Every change is on disk before the next question.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "aids/dialogs.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
@@ -14,10 +15,6 @@
 #include "serial/command_channel.h"
 
 namespace {
-
-bool IsPacket() {
-    return State.ModeName.contains("Packet");
-}
 
 Text<8> NumberText(int32_t n) {
     char chars[16];
@@ -37,12 +34,12 @@ void ReplaceFirst(Text<N>& text, std::string_view macro, std::string_view by) {
     text = result;
 }
 
-// "Nxt SN:" and the number the next "#" sends, at column 20 of row 1; the caller has saved the
-// cursor. Five digits reach column 31, the last before the title.
+// "Nxt SN:" and the number the next "#" sends, in the serial number field; the caller has saved
+// the cursor.
 void WriteNextSerial() {
-    SetCursor(20, 1);
+    SetCursor(SerialField);
     ConsoleWrite("            ");
-    SetCursor(20, 1);
+    SetCursor(SerialField);
     ConsoleWrite("Nxt SN:");
     ConsoleWriteNumber(NextSerialNumber());
 }
@@ -61,24 +58,27 @@ bool IsYes(char c) {
     return c == 'Y' || c == 'y';
 }
 
+// What is typed stays inside the serial number dialog.
+constexpr int InnerEdge = Inside(SerialNumberDialog).right;
+
 // "Starting S/N: " until a number from 0 up is confirmed; false when nothing is to change.
 bool AskStartingNumber(int32_t& start) {
     for (;;) {
         SetCursor(30, 14);
         ConsoleWrite("Starting S/N: ");
-        ClearArea(44, 14, 69, 14, State.WindowFore, State.WindowBack);
+        ClearArea(44, 14, InnerEdge, 14, State.WindowFore, State.WindowBack);
         SetCursor(44, 14);
-        NumberReply reply = ReadWholeNumber(0, HighestSerialNumber, start, 69);
+        NumberReply reply = ReadWholeNumber(0, HighestSerialNumber, start, InnerEdge);
         if (reply == NumberReply::Empty) return false;
         if (reply == NumberReply::NotANumber) continue;
         if (start == 0) return false;
-        ClearArea(28, 16, 69, 16, State.WindowFore, State.WindowBack);
+        ClearArea(28, 16, InnerEdge, 16, State.WindowFore, State.WindowBack);
         SetCursor(28, 16);
         ConsoleWriteNumber(start);
         ConsoleWrite(", Is that Correct (Y/N)? ");
         SetCursor(56, 16);
         Text<80> answer;
-        ReadLineWithin(answer, 69);
+        ReadLineWithin(answer, InnerEdge);
         if (!answer.empty() && IsYes(answer[0])) return true;
     }
 }
@@ -98,13 +98,13 @@ void SendMessage(int n) {
     ReplaceFirst(text, "!", NumberText(State.SerialNumber));
     SendToTnc(State.ActivePort, text);
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    if (!IsPacket() && State.SerialNumber > 0) WriteNextSerial();
+    if (!IsPacketMode() && State.SerialNumber > 0) WriteNextSerial();
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void ResetSerialNumber() {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(8, 4, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(SerialNumberDialog, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(10, 10);
     ConsoleWrite("Present starting Serial Number is : ");
     ConsoleWriteNumber(NextSerialNumber());
@@ -119,7 +119,7 @@ void ResetSerialNumber() {
     int32_t start = 0;
     if (IsYes(answer) && AskStartingNumber(start)) {
         State.SerialNumber = start - 1;
-        if (!IsPacket() && State.SerialNumber >= 0) WriteNextSerial();
+        if (!IsPacketMode() && State.SerialNumber >= 0) WriteNextSerial();
     }
     CloseWindow();
     SetCursor(State.SavedCursorX, State.SavedCursorY);
@@ -134,7 +134,7 @@ void SendBrag() {
         Text<40> why = missing ? " Does Not Exist" : ": ";
         if (!missing) why.append(FileErrorReason(brag.Error));
         GetCursor(State.SavedCursorX, State.SavedCursorY);
-        OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+        OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
         RefuseFileName(name, why);
         CloseWindow();
         SetCursor(State.SavedCursorX, State.SavedCursorY);

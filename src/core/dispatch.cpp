@@ -38,36 +38,22 @@ void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
 
-bool IsPacket() {
-    return State.ModeName.contains("Packet");
-}
 bool IsRtty() {
-    return State.ModeName == "RTTY";
-}
-bool IsAscii() {
-    return State.ModeName == "ASCII";
+    return State.ModeName == Mode::Rtty;
 }
 bool IsCw() {
-    return State.ModeName == "CW";
-}
-bool HasTones() {
-    return IsRtty() || IsAscii() || State.ModeName.view().substr(0, 5) == "AMTOR";
-}
-
-// A status indicator outside the windows: the cursor is saved and put back around the write.
-void WriteIndicator(int x, std::string_view text) {
-    WriteStatusAt(x, 23, text);
+    return State.ModeName == Mode::Cw;
 }
 
 void BlankReceiveWindow() {
-    ClearArea(1, 3, 80, 16, State.WindowFore, State.WindowBack);
+    Blank(ReceiveWindow);
 }
 
 void ClearReceiveScreen() {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     BlankReceiveWindow();
-    State.RxCursorX = 1;
-    State.RxCursorY = 3;
+    State.RxCursorX = ReceiveWindow.left;
+    State.RxCursorY = ReceiveWindow.top;
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
@@ -142,19 +128,19 @@ void DispatchExtendedKey(uint8_t scanCode) {
             CallCq();
             break;
         case 0x41:  // F7: invert mark and space
-            if (!HasTones()) break;
+            if (!HasTones(State.ModeName)) break;
             State.Inverted = !State.Inverted;
             Send("\x03I");
             ShowInvert();
             break;
         case 0x42:
-            ModeAction(8);
+            ModeAction(ModeActionCode::Receive);
             break;
         case 0x43:
-            ModeAction(11);
+            ModeAction(ModeActionCode::DelayReceive);
             break;
         case 0x44:
-            ModeAction(10);
+            ModeAction(ModeActionCode::Transmit);
             break;
         case 0x5E:
             EditTextFile();
@@ -169,11 +155,11 @@ void DispatchExtendedKey(uint8_t scanCode) {
             ToggleMailCapture();
             break;
         case 0x62:
-            if (!IsPacket()) break;
+            if (!IsPacketMode()) break;
             WhileOn(State.AsciiDownload, TransferAsciiFile);
             break;
         case 0x63:
-            if (!IsPacket()) break;
+            if (!IsPacketMode()) break;
             WhileOn(State.AsciiUpload, TransferAsciiFile);
             break;
         case 0x64:
@@ -192,17 +178,17 @@ void DispatchExtendedKey(uint8_t scanCode) {
             MakeFirstCall();
             break;
         case 0x1E:
-            if (IsPacket()) ToggleAutoCapture();
+            if (IsPacketMode()) ToggleAutoCapture();
             break;
         case 0x30:
-            if (IsPacket()) ToggleBeacon();
+            if (IsPacketMode()) ToggleBeacon();
             break;
         case 0x2E:
             SwitchPort();
             break;
         case 0x20:  // Alt-D: the DX flag
             State.DxFlag = !State.DxFlag;
-            WriteIndicator(23, State.DxFlag ? "[DX]" : "    ");
+            WriteStatusAt(DxField, State.DxFlag ? "[DX]" : "    ");
             break;
         case 0x12:
             State.LocalEcho = !State.LocalEcho;
@@ -214,13 +200,13 @@ void DispatchExtendedKey(uint8_t scanCode) {
             LoadMessageFile();
             break;
         case 0x23:
-            if (IsPacket()) ShowHeardList();
+            if (IsPacketMode()) ShowHeardList();
             break;
         case 0x17:
-            ModeAction(6);
+            ModeAction(ModeActionCode::VhfPacket);
             break;
         case 0x24:  // Alt-J: low tones; the flag flips first so that the command matches it
-            if (!HasTones()) break;
+            if (!HasTones(State.ModeName)) break;
             State.LowTone = !State.LowTone;
             SendModeSetting(State.LowTone, "LO ON\r", "LO OFF\r");
             break;
@@ -245,13 +231,13 @@ void DispatchExtendedKey(uint8_t scanCode) {
             TogglePrinterEcho();
             break;
         case 0x13:
-            if (IsPacket()) MonitorMenu();
+            if (IsPacketMode()) MonitorMenu();
             break;
         case 0x1F:
             PortDialog(State.ActivePort);
             break;
         case 0x14:
-            if (IsPacket()) ToggleTimeStamp();
+            if (IsPacketMode()) ToggleTimeStamp();
             break;
         case 0x16:
             if (IsCw()) Send("\x03U");
@@ -263,13 +249,13 @@ void DispatchExtendedKey(uint8_t scanCode) {
             ScreenReview();
             break;
         case 0x4D:
-            StepSpeed('R');
+            StepSpeed(SpeedStep::Faster);
             break;
         case 0x4B:
-            StepSpeed('L');
+            StepSpeed(SpeedStep::Slower);
             break;
         case 0x48:
-            StepSpeed('U');
+            StepSpeed(SpeedStep::Shift);
             break;
         case 0x4F:
             SendOver();

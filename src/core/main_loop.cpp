@@ -2,6 +2,7 @@
 #include "core/main_loop.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "aids/cq.h"
 #include "core/common.h"
@@ -35,10 +36,10 @@ void CheckDisconnect() {
 
 void ShowReceived(char c) {
     if (c == FormFeed) {
-        ClearArea(1, 3, 80, 16, State.WindowFore, State.WindowBack);
+        Blank(ReceiveWindow);
         return;
     }
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     ConsoleWrite(c);
     AppendToHistory(c);
     CheckDisconnect();
@@ -50,24 +51,24 @@ void ShowReceived(char c) {
 
 // Records the cursor as a window's position; a cursor that has left the window below scrolls
 // it up one row and goes to the start of its last row.
-void KeepInRows(int& x, int& y, int top, int bottom) {
+void KeepInRows(int& x, int& y, const Window& window) {
     GetCursor(x, y);
-    if (y <= bottom) return;
-    ScrollArea(0, 1, top, 80, bottom);
-    SetCursor(1, bottom);
-    x = 1;
-    y = bottom;
+    if (y <= window.bottom) return;
+    ScrollArea(0, window);
+    SetCursor(window.left, window.bottom);
+    x = window.left;
+    y = window.bottom;
 }
 
 // The window whose text the cursor is writing: each window reaches down to the row below it,
 // where a line end on its last row leaves the cursor.
-char WindowAtCursor() {
-    if (OpenWindowCount() > 0) return 0;
+std::optional<TextWindow> WindowAtCursor() {
+    if (OpenWindowCount() > 0) return std::nullopt;
     int x, y;
     GetCursor(x, y);
-    if (y >= 3 && y <= 17) return 'R';
-    if (y >= 18 && y <= 22) return 'T';
-    return 0;
+    for (TextWindow which : {TextWindow::Receive, TextWindow::Transmit})
+        if (y >= Area(which).top && y <= Area(which).bottom + 1) return which;
+    return std::nullopt;
 }
 
 // A TNC that takes nothing holds each key for its own time-out, a paste for hours: once one
@@ -100,12 +101,12 @@ void ReportCarrier() {
     bool carrier = State.Ports[port].CarrierDetect;
     if (carrier == State.LastCarrier[port]) return;
     ConsoleNewLine();
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     ConsoleWrite(carrier ? "CARRIER DETECTED (COM" : "NO CARRIER (COM");
     ConsoleWriteNumber(port);
     ConsoleWrite(")");
     ConsoleNewLine();
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     State.LastCarrier[port] = carrier;
 }
 
@@ -152,7 +153,7 @@ bool MainLoopPass() {
         int timeouts = TransmitTimeouts();
         DispatchKey();
         if (TransmitTimeouts() != timeouts) DropKeysTypedAhead();
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
         SetCursor(State.RxCursorX, State.RxCursorY);
         busy = true;
     }
@@ -166,11 +167,11 @@ void MainLoop(bool echo) {
         if (!MainLoopPass()) WaitForEvents();
 }
 
-void KeepInWindow(char which) {
-    if (which == 'T')
-        KeepInRows(State.TxCursorX, State.TxCursorY, 18, 21);
-    else if (which == 'R')
-        KeepInRows(State.RxCursorX, State.RxCursorY, 3, 16);
+void KeepInWindow(TextWindow which) {
+    if (which == TextWindow::Transmit)
+        KeepInRows(State.TxCursorX, State.TxCursorY, TransmitWindow);
+    else
+        KeepInRows(State.RxCursorX, State.RxCursorY, ReceiveWindow);
 }
 
 void WriteInWindow(std::string_view text) {
@@ -179,11 +180,12 @@ void WriteInWindow(std::string_view text) {
     // transmit window instead, and stays in its rows under a dialog too (until it closes).
     int x, y;
     GetCursor(x, y);
-    if (y > 22) SetCursor(State.TxCursorX, State.TxCursorY);
-    char which = y > 17 ? 'T' : WindowAtCursor();
+    if (y > StatusBox.top) SetCursor(State.TxCursorX, State.TxCursorY);
+    std::optional<TextWindow> which =
+        y > TransmitRule.top ? TextWindow::Transmit : WindowAtCursor();
     for (char c : text) {
-        KeepInWindow(which);
+        if (which) KeepInWindow(*which);
         ConsoleWrite(c);
     }
-    KeepInWindow(which);
+    if (which) KeepInWindow(*which);
 }

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "core/screen_layout.h"
+
 // Runs until Alt-X sets QuitRequested.
 void MainLoop(bool echo);
 // The start of MainLoop, and one pass of it; a pass returns whether it found a character or a
@@ -10,9 +12,9 @@ void MainLoop(bool echo);
 void StartMainLoop(bool echo);
 bool MainLoopPass();
 
-// which 'T' (transmit window) or 'R' (receive window): records the cursor as that window's
-// position and scrolls the window one row when the cursor has left it below.
-void KeepInWindow(char which);
+// Records the cursor as that window's position and scrolls the window one row when the cursor
+// has left it below.
+void KeepInWindow(TextWindow which);
 
 // The receive history as the main loop keeps it: a character joins the line being filled (what
 // passes 80 characters is dropped); after a carriage return the next line is filled, and past

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/common.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "editor/key_reader.h"
 #include "host/idle.h"
@@ -83,7 +84,7 @@ void ScreenReview() {
     if (State.MailFileOpen) return;
     FlushReceive();
     bool setUpAgain = false;
-    if (State.ModeName != "VHF Packet" && State.ModeName != "HF Packet") {
+    if (!IsPacketMode()) {
         State.TncMode = State.ModeName;
         setUpAgain = true;
     }
@@ -93,7 +94,7 @@ void ScreenReview() {
     Delay(500);
 
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(1, 1, 80, 22, State.WindowFore, State.WindowBack, FrameSingle);
+    OpenWindow(ReviewScreen, State.WindowFore, State.WindowBack, FrameSingle);
     DrawHLine(2, 79, 20, 15, 0, FrameDouble);
     SetCursor(20, 21);
     ConsoleWrite("<F> Forward     <B> Back     <Q> Quit");

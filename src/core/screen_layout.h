@@ -3,11 +3,90 @@
 
 #include <string_view>
 
+#include "screen/video.h"
+#include "screen/window.h"
+
+// The program's one screen: a title row, the receive window, the transmit window, the status
+// box and the key legend, each between fixed rows.
+constexpr Window WholeScreen{1, ScreenRows, 1, ScreenColumns};
+
+constexpr Window RowField(int row, int left, int right) {
+    return {row, row, left, right};
+}
+
+// Row 1: help label, clock, serial number or monitor label, title, beacon, message file.
+constexpr int TitleRow = 1;
+constexpr Window HelpLabel = RowField(TitleRow, 1, 8);
+constexpr Window ClockField = RowField(TitleRow, 10, 17);
+// "Nxt SN:" and five digits reach column 31, the last before the title.
+constexpr Window SerialField = RowField(TitleRow, 20, 31);
+constexpr Window StatusTagField = RowField(TitleRow, 23, 30);
+constexpr Window TitleField = RowField(TitleRow, 32, 47);
+constexpr Window BeaconField = RowField(TitleRow, 51, 61);
+constexpr Window MsgField = RowField(TitleRow, 63, 79);
+constexpr Window MsgNameField = RowField(TitleRow, 68, 79);  // after "Msg: "
+
+// The double rules above the two windows, with their labels.
+constexpr Window ReceiveRule = RowField(2, 1, ScreenColumns);
+constexpr Window TransmitRule = RowField(17, 1, ScreenColumns);
+constexpr int RuleLabelColumn = 35;
+
+constexpr Window ReceiveWindow{3, 16, 1, ScreenColumns};
+constexpr Window TransmitWindow{18, 21, 1, ScreenColumns};
+
+// The status box is framed; row 23 is its only inner row.
+constexpr Window StatusBox{22, 24, 1, ScreenColumns};
+constexpr int StatusRow = 23;
+constexpr Window ModeField = RowField(StatusRow, 2, 11);
+constexpr Window CaptureField = RowField(StatusRow, 13, 17);  // "[CTD]"
+constexpr Window InvertField = RowField(StatusRow, 18, 22);   // "[Inv]" or "[Nor]"
+constexpr Window DxField = RowField(StatusRow, 23, 26);       // "[DX]"
+constexpr Window PrinterField = RowField(StatusRow, 27, 31);  // "[PRT]"
+constexpr Window BaudLabel = RowField(StatusRow, 33, 38);     // "Baud: "
+// The speed begins on the last column of "Baud: ", and the low tones' "[L]" covers its
+// fourth column, a blank.
+constexpr Window SpeedField = RowField(StatusRow, 38, 41);
+constexpr Window LowToneField = RowField(StatusRow, 41, 43);
+constexpr Window ShiftField = RowField(StatusRow, 44, 54);  // "Shift:" and 5 characters
+// The other station's call, the auto-CQ count and the listening texts; their countdown at
+// its end.
+constexpr Window CallField = RowField(StatusRow, 57, 71);
+constexpr Window CountdownField = RowField(StatusRow, 68, 71);
+constexpr Window TxRxField = RowField(StatusRow, 72, 79);
+
+constexpr Window LegendRow = RowField(25, 1, 79);
+
+// The frames of the menus and dialogs that open over the screen and put it back when they close.
+constexpr Window ModeMenuBox{10, 22, 30, 60};
+constexpr Window MonitorMenuBox{10, 20, 20, 50};
+constexpr Window HeardListBox{1, 24, 12, 52};
+constexpr Window CallEntryBox{2, 10, 15, 65};
+constexpr Window NameDialog{10, 16, 10, 70};  // asks for a file or script name
+// Its question, the reason a name is refused, and the wait for a key that follows.
+constexpr Window NamePromptField = RowField(12, 17, Inside(NameDialog).right);
+constexpr Window NameRefusalField = RowField(13, 17, Inside(NameDialog).right);
+constexpr Window NameContinueField = RowField(15, 25, Inside(NameDialog).right);
+constexpr Window TransferDialog{10, 20, 20, 70};
+constexpr Window SerialNumberDialog{4, 20, 8, 70};
+constexpr Window MessageFileScreen{1, 24, 1, ScreenColumns};
+constexpr Window ReviewScreen{1, 22, 1, ScreenColumns};  // above the status line
+constexpr Window EditorHelpBox{1, 16, 1, ScreenColumns};
+constexpr Window TitleBox{3, 22, 10, 70};
+constexpr Window MissingFileBox{10, 20, 10, 70};  // no configuration file
+
+// The two windows that text scrolls in.
+enum class TextWindow { Receive, Transmit };
+constexpr const Window& Area(TextWindow which) {
+    return which == TextWindow::Transmit ? TransmitWindow : ReceiveWindow;
+}
+
 void DrawScreenFrame();  // once, on a screen cleared in WindowBack
 void ShowStatusLine();   // the fields of rows 1 and 23 that depend on the mode
-void DrawClock();        // TimeText at column 10 of row 1, in ClockFore on ClockBack
-void ShowInvert();       // columns 18-22 of row 23
-void ShowMsgField();     // columns 63-79 of row 1
+void DrawClock();        // TimeText in the clock field, in ClockFore on ClockBack
+void ShowInvert();       // the invert field
+void ShowMsgField();     // the message field
 // One indicator outside the windows, written through the console; the cursor is saved in
 // SavedCursorX/SavedCursorY and put back, so typing in the transmit window goes on undisturbed.
-void WriteStatusAt(int x, int y, std::string_view text);
+void WriteStatusAt(const Window& field, std::string_view text);
+// Blanks an area in the window colours.
+void Blank(const Window& area);

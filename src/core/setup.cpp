@@ -8,6 +8,7 @@
 #include "core/common.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
+#include "core/screen_layout.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "editor/key_reader.h"
@@ -142,7 +143,7 @@ void StartValues(Answers& a, const DeviceList& devices) {
 }
 
 void DrawDialog(const Answers& answers, const DeviceList& devices) {
-    OpenWindow(1, 1, 80, 25, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameDouble);
     WriteAt(17, 3, "TIDEMARK Set-up: a TMARK.SYS for this directory");
     for (int f = 0; f < FieldCount; ++f) {
         const Question& q = Questions[f];

@@ -43,7 +43,7 @@ void ShowInReceiveWindow(std::string_view line) {
     int x, y;
     GetCursor(x, y);
     SetCursor(State.RxCursorX, State.RxCursorY);
-    KeepInWindow('R');
+    KeepInWindow(TextWindow::Receive);
     WriteInWindow(line);
     WriteInWindow("\r\n");
     SetCursor(x, y);
@@ -58,7 +58,7 @@ void ShowNotices() {
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
 // without touching a port.
 void ReportMissingConfiguration() {
-    OpenWindow(10, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MissingFileBox, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(25, 14);
     ConsoleWrite("The TMARK.SYS File Can NOT Be FOUND");
     SetCursor(20, 16);
@@ -106,7 +106,7 @@ void BringUpTnc(TextFile& file) {
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
         ConsoleWriteLine(line);
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
         Send(line);
         Send("\r");
         WhileWaiting();
@@ -120,7 +120,7 @@ void StartUp() {
     DrawScreenFrame();
     ShowStatusLine();
     for (int slot = 1; slot <= MessageSlotCount; ++slot) State.MessageSlots[slot] = " ";
-    SetCursor(1, 18);
+    SetCursor(TransmitWindow);
     DrawClock();
 }
 
@@ -136,7 +136,7 @@ void ShutDownSequence() {
     for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line].clear();
     WriteBackConfiguration();
     State.ShuttingDown = true;
-    ModeAction(6);
+    ModeAction(ModeActionCode::VhfPacket);
     SetWaitRoutine(nullptr);
     ClearScreen();
 }
@@ -175,7 +175,7 @@ void DateTimeTexts() {
 }
 
 void TitleScreen() {
-    OpenWindow(10, 3, 70, 22, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(TitleBox, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(33, 4);
     ConsoleWrite("T I D E M A R K");
     SetCursor(35, 5);
@@ -237,7 +237,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
 
     BringUpTnc(file);
     CloseText(file);
-    ModeAction(6);
+    ModeAction(ModeActionCode::VhfPacket);
     Send("MONITOR ON\r");
     SetCursor(State.RxCursorX, State.RxCursorY);
     return true;

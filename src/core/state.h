@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
+#include "core/mode.h"
+#include "core/screen_layout.h"
 #include "core/text.h"
 
 // Line settings of one serial port, as the port driver takes them.
@@ -57,9 +60,9 @@ struct TerminalState {
     Text<40> TheirSelcal;
 
     // Mode and TNC settings.
-    Text<10> ModeName{"VHF Packet"};
-    Text<10> TncMode;
-    Text<10> TxRxState{"Receive"};
+    Mode ModeName = Mode::VhfPacket;
+    std::optional<Mode> TncMode;  // none until the first mode action has run to its end
+    TxRx TxRxState = TxRx::Receive;
     Text<8> StatusTag{"[Every]"};
     Text<8> MonitorLabel{"[Every]"};
     Text<4> RttySpeed{"45  "};
@@ -120,8 +123,8 @@ struct TerminalState {
     uint8_t ClockFore = 15, ClockBack = 0;
     bool Monochrome = false;
     bool SkipTitle = false;
-    int RxCursorX = 1, RxCursorY = 3;
-    int TxCursorX = 1, TxCursorY = 18;
+    int RxCursorX = ReceiveWindow.left, RxCursorY = ReceiveWindow.top;
+    int TxCursorX = TransmitWindow.left, TxCursorY = TransmitWindow.top;
     int SavedCursorX = 1, SavedCursorY = 1;
 
     // Main loop.

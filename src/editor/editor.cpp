@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/common.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
@@ -48,12 +49,12 @@ void WaitForAnyKey() {
 }
 
 void Refuse(std::string_view name, std::string_view why, const SavedCursor& saved) {
-    SetCursor(17, 13);
+    SetCursor(NameRefusalField);
     ConsoleWrite("File: ");
     ConsoleWrite(name);
     ConsoleWrite(why);
     Beep();
-    SetCursor(25, 15);
+    SetCursor(NameContinueField);
     ConsoleWrite("Press Any Key to CONTINUE");
     WaitForAnyKey();
     CloseWindow();
@@ -71,8 +72,8 @@ Text<53> FaultText(std::string_view name, const TextFile& file) {
 
 // The name dialog and the file; false when the editor does not open.
 bool OpenTextFile(const SavedCursor& saved) {
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(17, 12);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
     SetCursor(31, 12);
     Text<18> typed;
@@ -116,11 +117,11 @@ bool OpenTextFile(const SavedCursor& saved) {
     CloseWindow();
     State.EditorFromTitle = false;
     if (read == TextRead::TooLong) {
-        OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
-        SetCursor(17, 12);
+        OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+        SetCursor(NamePromptField);
         ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
         Beep();
-        SetCursor(25, 15);
+        SetCursor(NameContinueField);
         ConsoleWrite("Press Any Key to CONTINUE");
         WaitForAnyKey();
         CloseWindow();
@@ -131,7 +132,7 @@ bool OpenTextFile(const SavedCursor& saved) {
 }
 
 void DrawEditingScreen() {
-    OpenWindow(1, 1, 80, 25, State.WindowFore, State.WindowBack, FrameSingle);
+    OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameSingle);
     DrawHLine(2, 79, 23, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(11, 24);
     ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
@@ -295,7 +296,7 @@ bool Save() {
     if (SaveTextFile(file)) return true;
     SavedCursor saved;
     GetCursor(saved.X, saved.Y);
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<53> problem = "File: ";
     problem.append(Editor.FileName);
     problem.append(FaultText(Editor.FileName, file));
@@ -316,7 +317,7 @@ bool Save() {
         Text<18> name = OtherName(typed);
         problem = "File: ";
         problem.append(name);
-        if (name != Editor.FileName && FileExists(name)) {
+        if (name.view() != Editor.FileName.view() && FileExists(name)) {
             problem.append(" Already Exists");  // another file is never written over
             continue;
         }

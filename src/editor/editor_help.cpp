@@ -1,6 +1,7 @@
 // src/editor/editor_help.cpp — the editor's help window
 #include <string_view>
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "editor/editor.h"
 #include "host/host.h"
@@ -42,7 +43,7 @@ constexpr HelpText EditorHelp[] = {
 void ShowEditorHelp() {
     int savedX, savedY;
     GetCursor(savedX, savedY);
-    OpenWindow(1, 1, 80, 16, State.HelpFore, State.HelpBack, FrameDouble);
+    OpenWindow(EditorHelpBox, State.HelpFore, State.HelpBack, FrameDouble);
     TextColor(State.HelpFore);
     TextBackground(State.HelpBack);
     for (const HelpText& h : EditorHelp) {

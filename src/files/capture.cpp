@@ -7,6 +7,7 @@
 
 #include "core/common.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/startup.h"
 #include "core/state.h"
 #include "files/file_dialog.h"
@@ -26,7 +27,7 @@ int64_t oldestUnwritten = -1;  // when the oldest captured byte not yet on disk 
 // A marker in the status box, written at the cursor with the cursor put back afterwards.
 void WriteMarker(int x, std::string_view text) {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(x, 23);
+    SetCursor(x, StatusRow);
     ConsoleWrite(text);
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
@@ -70,7 +71,7 @@ void StartCapture() {
     State.CaptureOpen = true;
     WriteThrough(captureFile);
     oldestUnwritten = -1;
-    WriteMarker(13, "[CTD]");
+    WriteMarker(CaptureField.left, "[CTD]");
 }
 
 void StopCapture() {
@@ -78,7 +79,7 @@ void StopCapture() {
     State.CaptureOpen = false;
     bool closed = CloseText(captureFile);
     oldestUnwritten = -1;
-    WriteMarker(13, "     ");
+    WriteMarker(CaptureField.left, "     ");
     if (!closed) ReportFileFault("Capture stopped", captureFile);
 }
 
@@ -100,11 +101,11 @@ void TogglePrinterEcho() {
         return;
     }
     State.PrinterEcho = !State.PrinterEcho;
-    WriteMarker(27, State.PrinterEcho ? "[PRT]" : "     ");
+    WriteMarker(PrinterField.left, State.PrinterEcho ? "[PRT]" : "     ");
 }
 
 void ToggleAutoCapture() {
-    if (State.ModeName.contains("Packet")) State.AutoCapture = !State.AutoCapture;
+    if (IsPacketMode()) State.AutoCapture = !State.AutoCapture;
 }
 
 void BeginAutoCapture() {

@@ -72,7 +72,7 @@ void ShowCallField() {
     Text<15> field = State.TheirCall;
     field.append("         ");
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    SetCursor(57, 23);
+    SetCursor(CallField);
     ConsoleWrite(field);
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
@@ -93,7 +93,7 @@ void EchoConnect() {
     ConsoleWrite("C");
     ConsoleWrite(State.TheirCall);
     ConsoleNewLine();
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     SetCursor(x, y);
 }
 
@@ -135,9 +135,9 @@ void Rearm() {
         return;
     }
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    WriteAt(63, 1, State.WindowFore, State.WindowBack, "[");
-    WriteAt(64, 1, State.WindowBack, State.WindowFore, "MAIL");
-    WriteAt(68, 1, State.WindowFore, State.WindowBack, " CAPTURE ON]");
+    WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack, "[");
+    WriteAt(MsgField.left + 1, MsgField.top, State.WindowBack, State.WindowFore, "MAIL");
+    WriteAt(MsgField.left + 5, MsgField.top, State.WindowFore, State.WindowBack, " CAPTURE ON]");
     SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
@@ -180,7 +180,7 @@ Text<16> MailFileName(int n) {
 }  // namespace
 
 void ToggleMailCapture() {
-    if (!State.ModeName.contains("Packet")) return;
+    if (!IsPacketMode()) return;
     if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
     ShowMsgField();
 }
@@ -238,7 +238,7 @@ void EndMailCapture() {
     Send("B\r");
     WaitForText("*** DISCONNECTED");
     Delay(3000);
-    ModeAction(8);
+    ModeAction(ModeActionCode::Receive);
     CloseMailFile();
     Rearm();
 }

@@ -5,6 +5,7 @@
 
 #include "aids/link_events.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
@@ -40,7 +41,7 @@ bool RunStep(std::string_view line) {
     Send(sent);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(line);
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     SetCursor(State.RxCursorX, State.RxCursorY);
     WaitForText("Connected ");
     SetCursor(State.TxCursorX, State.TxCursorY);
@@ -59,11 +60,12 @@ void RestoreFrack(bool linkUp) {
 }  // namespace
 
 void RunScript() {
-    if (!State.ModeName.contains("Packet")) return;
+    if (!IsPacketMode()) return;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
-    AskInWindow(17, 12, "Script Name:                         ", typed, 30, 12);
+    AskInWindow(NamePromptField.left, NamePromptField.top,
+                "Script Name:                         ", typed, 30, NamePromptField.top);
     bool linkUp = false;
     if (typed.empty()) {
         CloseWindow();
@@ -98,7 +100,7 @@ void RunScript() {
             ReportFileFault("Script stopped", file);
             confirmed = linkUp = false;
         }
-        if (!confirmed) ModeAction(8);
+        if (!confirmed) ModeAction(ModeActionCode::Receive);
     }
     State.ScriptActive = false;
     RestoreFrack(linkUp);

@@ -6,6 +6,7 @@
 #include "aids/link_events.h"
 #include "core/common.h"
 #include "core/main_loop.h"
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
@@ -82,7 +83,7 @@ void Download(std::string_view command, TextFile& file) {
     WriteThrough(file);
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWriteLine(command);
-    KeepInWindow('T');
+    KeepInWindow(TextWindow::Transmit);
     // Received text goes to the receive window, where the reply waits put it too.
     SetCursor(State.RxCursorX, State.RxCursorY);
     AppendToHistory(CarriageReturn);
@@ -95,7 +96,7 @@ void Download(std::string_view command, TextFile& file) {
         if (!State.CharReady) break;
         AppendToHistory(c);
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
-        KeepInWindow('R');
+        KeepInWindow(TextWindow::Receive);
         ConsoleWrite(c);
         if (!WriteText(file, std::string_view(&c, 1))) break;
         if (State.PrinterEcho) PrintReceived(c);
@@ -123,9 +124,10 @@ bool OpenTransferFile(TextFile& file, std::string_view name) {
 
 void SendTextFile() {
     SaveCursor();
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<12> answer;
-    AskInWindow(17, 12, "   File Name:                         ", answer, 31, 12);
+    AskInWindow(NamePromptField.left, NamePromptField.top,
+                "   File Name:                         ", answer, 31, NamePromptField.top);
     if (answer.empty()) {
         CloseWindow();
         RestoreCursor();
@@ -162,7 +164,7 @@ void SendTextFile() {
 
 void TransferAsciiFile() {
     SaveCursor();
-    OpenWindow(20, 10, 70, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(TransferDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<30> command;
     AskInWindow(25, 13, State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
     TextFile file;

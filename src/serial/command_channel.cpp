@@ -140,7 +140,7 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 
 void ForceCommandMode() {
     int port = State.ActivePort;
-    if (State.ModeName.contains("Packet")) {
+    if (IsPacketMode()) {
         SendToTnc(port, "\x03");
         Delay(PacketEscapeMillis);
         return;

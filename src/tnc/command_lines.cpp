@@ -18,7 +18,7 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
         SendToTnc(State.ActivePort, line);
         Delay(pauseMillis);
         ConsoleWriteLine(lines[i]);
-        KeepInWindow('T');
+        KeepInWindow(TextWindow::Transmit);
     }
     GetCursor(State.TxCursorX, State.TxCursorY);
     SetCursor(x, y);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -52,7 +53,7 @@ void WriteListRow(int& row, std::string_view text) {
     if (row < LastRow)
         ++row;
     else
-        ScrollArea(0, 13, 2, 51, 23);
+        ScrollArea(0, Inside(HeardListBox));
 }
 
 void ShowList(const HeardList& list) {
@@ -78,7 +79,7 @@ void ShowHeardList() {
         return;
     }
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(12, 1, 52, 24, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(HeardListBox, State.WindowFore, State.WindowBack, FrameDouble);
     HeardList list;
     FlushReceive();
     Send("MH\r");

@@ -1,6 +1,7 @@
 // src/tnc/help_screen.cpp — F1: the whole key list, with the state of every on/off option
 #include <array>
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -73,7 +74,7 @@ constexpr char Enter = 0x0D;
 
 void HelpScreen() {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(1, 1, 80, 25, State.HelpFore, State.HelpBack, FrameDouble);
+    OpenWindow(WholeScreen, State.HelpFore, State.HelpBack, FrameDouble);
     TextColor(State.HelpFore);
     TextBackground(State.HelpBack);
     for (const HelpLine& line : HelpLines) {

@@ -1,6 +1,7 @@
 // src/tnc/menus.cpp — the mode and monitor menus, and the key reading of every menu
 #include "tnc/menus.h"
 
+#include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/host.h"
 #include "screen/console.h"
@@ -22,6 +23,8 @@ void WriteMenu(int column, std::initializer_list<MenuLine> lines) {
     }
 }
 
+constexpr int ModeMenuColumn = 35, ModeMenuFirstRow = 12;
+
 }  // namespace
 
 char ReadMenuKey(std::string_view accepted) {
@@ -38,30 +41,32 @@ char ReadMenuKey(std::string_view accepted) {
 
 void ModeMenu() {
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(30, 10, 60, 22, State.WindowFore, State.WindowBack, FrameDouble);
-    WriteMenu(35, {{12, "1> RTTY"},
-                   {13, "2> AMTOR (FEC)"},
-                   {14, "3> AMTOR (ARQ)"},
-                   {15, "4> ASCII"},
-                   {16, "5> CW"},
-                   {17, "6> VHF Packet"},
-                   {18, "7> HF Packet"},
-                   {19, "8> NAVTEX/AMTEX"},
-                   {21, "E> Exit NO Change"}});
-    char key = ReadMenuKey("12345678Ee");
+    OpenWindow(ModeMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
+    // One line and one digit per mode, in the order of the mode table.
+    Text<12> digits;
+    int row = ModeMenuFirstRow;
+    for (const ModeTraits& mode : AllModes()) {
+        char digit = static_cast<char>('1' + digits.size());
+        digits.push(digit);
+        SetCursor(ModeMenuColumn, row++);
+        ConsoleWrite(digit);
+        ConsoleWrite("> ");
+        ConsoleWrite(mode.menuText);
+    }
+    WriteMenu(ModeMenuColumn, {{row + 1, "E> Exit NO Change"}});
+    digits.append("Ee");
+    char key = ReadMenuKey(digits);
     CloseWindow();
     SetCursor(State.SavedCursorX, State.SavedCursorY);
     if (key == 'E' || key == 'e') return;
-    // Key 8 is AM/NAVTEX, whose action is code 9: code 8 is the switch to receive.
-    int code = key == '8' ? 9 : key - '0';
     State.TheirCall.clear();
-    ModeAction(code);
+    ModeAction(AllModes()[static_cast<std::size_t>(key - '1')].setUp);
 }
 
 void MonitorMenu() {
     if (!IsPacketMode()) return;
     GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(20, 10, 50, 20, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MonitorMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
     WriteMenu(25, {{12, "1> Everything"},
                    {13, "2> CQ\\Beacons Only"},
                    {14, "3> Traffic"},

@@ -2,6 +2,7 @@
 #include "tnc/modes.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "core/screen_layout.h"
@@ -18,9 +19,7 @@ constexpr int PacketEscapeMillis = 200;
 constexpr int PacketReceiveMillis = 100;  // between the Ctrl-C that end a packet connection
 constexpr const char* NoTag = "       ";
 
-// The modes of codes 1 to 5, and the names ReenterMode finds them by.
-constexpr std::array<const char*, 5> KeyboardModes = {"RTTY", "AMTOR FEC", "AMTOR ARQ", "ASCII",
-                                                      "CW"};
+using Code = ModeActionCode;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
@@ -67,55 +66,52 @@ void AddPacketCommands(bool hf) {
     AddCommand(State.ShuttingDown && !hf ? "MONITOR OFF" : "MONITOR ON");
 }
 
-void FillCommandList(int code) {
+void FillCommandList(Code code) {
     switch (code) {
-        case 1:
+        case Code::Rtty:
             AddHfPreamble(true);
             AddCommand("DIDDLE ON");
             AddCommand("SH ", State.RttyShift);
             AddCommand(State.Usos ? "USOS ON" : "USOS OFF");
             AddCommand("RTTY ", State.RttySpeed);
             break;
-        case 2:
-        case 3:
+        case Code::AmtorFec:
+        case Code::AmtorArq:
             // The KAM keeps one shift for all its tone modes: the AMTOR modes set theirs, or
             // they would run on the one the last mode left and the status line would not say so.
             AddHfPreamble(true);
             AddCommand("SH ", State.AmtorShift);
-            AddCommand(code == 2 ? "LAMTOR" : "AMTOR");
+            AddCommand(code == Code::AmtorFec ? "LAMTOR" : "AMTOR");
             break;
-        case 4:
+        case Code::Ascii:
             AddHfPreamble(true);
             AddCommand("SH ", State.AsciiShift);
             AddCommand("ASCII ", State.AsciiSpeed);
             break;
-        case 5:
+        case Code::Cw:
             AddHfPreamble(false);
             AddCommand("CW ", State.CwSpeed);
             break;
-        case 6:
-        case 7:
-            AddPacketCommands(code == 7);
+        case Code::VhfPacket:
+        case Code::HfPacket:
+            AddPacketCommands(code == Code::HfPacket);
             break;
-        case 8:
-            AddCommand(State.ModeName == "VHF Packet" || State.ModeName == "HF Packet"
-                           ? "\x03"
-                             "Disconnect"
-                           : "\x03R");
+        case Code::Receive:
+            AddCommand(IsPacketMode() ? "\x03"
+                                        "Disconnect"
+                                      : "\x03R");
             break;
-        case 9:
+        case Code::Navtex:
             AddCommand("NAVMSG ALL");
             AddCommand("NAVTEX");
             break;
-        case 10:
+        case Code::Transmit:
             AddCommand("\x03T");
             break;
-        case 11:
+        case Code::DelayReceive:
             AddCommand(
                 "\x03"
                 "E");
-            break;
-        default:
             break;
     }
 }
@@ -131,7 +127,7 @@ void PrepareReceive() {
         Delay(PacketReceiveMillis);
     }
     if (State.AutoCqListen) {
-        WriteStatusAt(57, 23, "               ");
+        WriteStatusAt(CallField, "               ");
         State.AutoCqCount = 0;
         State.AutoCqListen = false;
     }
@@ -139,40 +135,29 @@ void PrepareReceive() {
         State.AutoCqCount = 0;
         State.AutoCqActive = false;
     }
-    State.TxRxState = "Receive";
+    State.TxRxState = TxRx::Receive;
     ShowStatusLine();
 }
 
-// Codes 8, 10 and 11 switch between receive and transmit; the others change the mode.
-bool ChangesMode(int code) {
-    return (code >= 1 && code <= 7) || code == 9;
-}
-
 // Names, flags and status texts change before a line is sent; false when the action ends here.
-bool Prepare(int code) {
-    if (ChangesMode(code)) State.TxRxState = "Receive";  // the TNC enters every mode receiving
-    if (code >= 1 && code <= 5) {
-        State.ModeName = KeyboardModes[code - 1];
-        State.StatusTag = NoTag;
-    } else if (code == 6 || code == 7) {
-        State.ModeName = code == 6 ? "VHF Packet" : "HF Packet";
-        State.StatusTag = State.MonitorLabel;
-    } else if (code == 8) {
+bool Prepare(Code code) {
+    if (std::optional<Mode> mode = ModeSetUpBy(code)) {
+        State.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
+        State.ModeName = *mode;
+        State.StatusTag = IsPacket(*mode) ? State.MonitorLabel : NoTag;
+    } else if (code == Code::Receive) {
         PrepareReceive();
         return true;
-    } else if (code == 9) {
-        State.ModeName = "AM/NAVTEX";
-        State.StatusTag = NoTag;
-    } else if (code == 10) {
+    } else if (code == Code::Transmit) {
         // Packet has no transmitter to switch: in converse the TNC sends what is typed, and
         // the status line stays as it is.
         if (IsPacketMode()) {
             Send("CONV\r");
             return false;
         }
-        State.TxRxState = "Transmit";
-    } else if (code == 11) {
-        State.TxRxState = "Receive";
+        State.TxRxState = TxRx::Transmit;
+    } else if (code == Code::DelayReceive) {
+        State.TxRxState = TxRx::Receive;
         if (State.AutoCqActive) State.TheirCall = " ";
     } else {
         return false;
@@ -183,7 +168,7 @@ bool Prepare(int code) {
 
 // Out of the mode the TNC is in, to its command prompt.
 void LeaveTncMode() {
-    if (State.TncMode.contains("Packet")) {
+    if (State.TncMode && IsPacket(*State.TncMode)) {
         Send("\x03");
         Delay(PacketEscapeMillis);
     } else {
@@ -201,35 +186,30 @@ char MonitorChoice() {
 
 }  // namespace
 
-bool IsPacketMode() {
-    return State.ModeName.contains("Packet");
-}
-
-void ModeAction(int code) {
+void ModeAction(ModeActionCode code) {
     for (Text<80>& line : State.CommandList) line.clear();
     commandCount = 0;
     // The switches between transmit and receive are directives inside the mode that the TNC
     // does not answer: a flush there would only throw away what comes off the air, the echo
     // of the own CQ that the listen for an answer waits for among it.
-    if (code != 10 && code != 11) FlushReceive();
+    if (code != Code::Transmit && code != Code::DelayReceive) FlushReceive();
     if (!Prepare(code)) return;
     FillCommandList(code);
-    if (ChangesMode(code)) LeaveTncMode();
+    // Only a change of mode leaves the one the TNC is in; receive and transmit switch within it.
+    bool changesMode = ModeSetUpBy(code).has_value();
+    if (changesMode) LeaveTncMode();
 
     std::array<std::string_view, CommandListLines> lines;
     for (int i = 0; i < commandCount; ++i) lines[i] = State.CommandList[i].view();
     SendCommandLines(lines.data(), commandCount, LinePauseMillis);
 
-    if (code == 6 || code == 7) SetMonitorFilter(MonitorChoice());
+    if (changesMode && IsPacketMode()) SetMonitorFilter(MonitorChoice());
     ShowMsgField();
     State.TncMode = State.ModeName;
 }
 
 void ReenterMode() {
-    for (int i = 0; i < static_cast<int>(KeyboardModes.size()); ++i) {
-        if (State.TncMode == KeyboardModes[i]) {
-            ModeAction(i + 1);
-            return;
-        }
-    }
+    if (!State.TncMode) return;
+    const ModeTraits& mode = Traits(*State.TncMode);
+    if (mode.keyboard) ModeAction(mode.setUp);
 }

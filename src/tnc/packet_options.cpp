@@ -44,7 +44,7 @@ void SetMonitorFilter(char choice) {
     if (!filter) return;
     State.BeaconFilter = false;
     State.StatusTag = filter->Label;
-    WriteStatusAt(23, 1, State.StatusTag);
+    WriteStatusAt(StatusTagField, State.StatusTag);
     State.BeaconFilter = filter->BeaconFilter;
     State.MonitorLabel = State.StatusTag;
     // The TNC is at its prompt after a set-up or a menu: no pause, no flush before the first.
@@ -64,10 +64,10 @@ void ToggleBeacon() {
         Send(line);
         Delay(BeaconTextMillis);
         Send("BEACON Every 0/Every 10\r");
-        WriteStatusAt(51, 1, "[Beacon ON]");
+        WriteStatusAt(BeaconField, "[Beacon ON]");
     } else {
         Send("BEACON Every 0/Every 0\r");
-        WriteStatusAt(51, 1, "           ");
+        WriteStatusAt(BeaconField, "           ");
     }
 }
 

@@ -31,43 +31,32 @@ int16_t Stepped(int16_t index, int by, int first, int last) {
     return static_cast<int16_t>(next);
 }
 
+// The AMTOR modes step one index for FEC and ARQ.
 void StepShift() {
-    const auto& mode = State.ModeName;
-    int16_t* step = nullptr;
-    Text<5>* shift = nullptr;
-    if (mode == "RTTY") {
-        step = &State.RttyShiftStep;
-        shift = &State.RttyShift;
-    } else if (mode == "ASCII") {
-        step = &State.AsciiShiftStep;
-        shift = &State.AsciiShift;
-    } else if (mode.view().substr(0, 5) == "AMTOR") {
-        step = &State.AmtorShiftStep;  // one index for FEC and ARQ
-        shift = &State.AmtorShift;
-    } else {
-        return;
-    }
-    *step = Stepped(*step, 1, 1, ShiftSteps);
+    const ModeTraits& mode = Traits(State.ModeName);
+    if (!mode.shiftStep) return;
+    int16_t& step = State.*mode.shiftStep;
+    step = Stepped(step, 1, 1, ShiftSteps);
     FlushReceive();
     Send("\x03S");
-    *shift = Shifts[*step];
+    Text<5>& shift = State.*mode.shift;
+    shift = Shifts[step];
     Text<11> field = "Shift:";
-    field.append(*shift);
-    WriteStatusAt(44, 23, field);
+    field.append(shift);
+    WriteStatusAt(ShiftField, field);
 }
 
-void StepBaud(int by) {
-    bool rtty = State.ModeName == "RTTY";
-    int16_t& step = rtty ? State.RttySpeedStep : State.AsciiSpeedStep;
+void StepBaud(const ModeTraits& mode, int by) {
+    int16_t& step = State.*mode.speedStep;
     step = Stepped(step, by, 1, SpeedSteps);
     FlushReceive();
     char directive[] = {'\x03', static_cast<char>('0' + step)};
     Send(std::string_view(directive, 2));
-    Text<4>& speed = rtty ? State.RttySpeed : State.AsciiSpeed;
+    Text<4>& speed = State.*mode.speed;
     speed = Speeds[step];
-    WriteStatusAt(38, 23, speed);
+    WriteStatusAt(SpeedField, speed);
     // The "[L]" of the low tones stands over the speed's fourth column, which is a blank.
-    if (State.LowTone) WriteStatusAt(41, 23, "[L]");
+    if (State.LowTone) WriteStatusAt(LowToneField, "[L]");
 }
 
 // The KAM takes a CW speed only as a command: out of the mode, "CW n" at the prompt.
@@ -86,18 +75,18 @@ void StepCw(int by) {
     shown.append(State.CwSpeed);
     shown.append("  ");
     State.CwSpeed = shown;
-    WriteStatusAt(38, 23, State.CwSpeed);
+    WriteStatusAt(SpeedField, State.CwSpeed);
 }
 
 }  // namespace
 
-void StepSpeed(char direction) {
-    if (State.TxRxState == "Transmit") return;
-    if (direction == 'U') return StepShift();
-    if (direction != 'L' && direction != 'R') return;
-    int by = direction == 'R' ? 1 : -1;
-    if (State.ModeName == "RTTY" || State.ModeName == "ASCII")
-        StepBaud(by);
-    else if (State.ModeName == "CW")
+void StepSpeed(SpeedStep step) {
+    if (State.TxRxState == TxRx::Transmit) return;
+    if (step == SpeedStep::Shift) return StepShift();
+    int by = step == SpeedStep::Faster ? 1 : -1;
+    const ModeTraits& mode = Traits(State.ModeName);
+    if (mode.speedStep)
+        StepBaud(mode, by);
+    else if (State.ModeName == Mode::Cw)
         StepCw(by);
 }

@@ -1,6 +1,8 @@
 // src/tnc/speed.h — stepping speed and shift
 #pragma once
 
-// direction 'U' (Up arrow) steps the shift, 'L' and 'R' (Left and Right arrow) lower and raise
-// the speed.
-void StepSpeed(char direction);
+// What the arrow keys do: Up arrow steps the shift, Left and Right arrow lower and raise the
+// speed.
+enum class SpeedStep { Shift, Slower, Faster };
+
+void StepSpeed(SpeedStep step);

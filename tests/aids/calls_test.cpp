@@ -52,7 +52,7 @@ TEST(DeriveSelcal, TakesLettersAroundTheFirstDigit) {
 }
 
 TEST_F(Calls, F5InRttyTakesTheCallInUpperCaseAndAsksNothingMore) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     State.TheirSelcal = "KEPT";
     PressWith(0x3F, "q1xy\r");
     EXPECT_EQ(State.TheirCall.str(), "Q1XY");
@@ -67,7 +67,7 @@ TEST_F(Calls, F5InAmtorProposesTheSelcalUntilTheOperatorAgrees) {
     for (const char* mode : {"AMTOR ARQ", "AMTOR FEC"}) {
         SCOPED_TRACE(mode);
         screens.clear();
-        State.ModeName = mode;
+        State.ModeName = ModeNamed(mode);
         rig.Extended(0x3F);
         rig.Type("q1xy\r", 100);
         rig.Type("n\r", 200);
@@ -105,7 +105,7 @@ TEST_F(Calls, F5InPacketTakesTheConnectPathFromTheCallList) {
         SCOPED_TRACE(c.list ? c.list : "no list");
         std::remove("CALL_LST.SYS");
         if (c.list) dir.Write("CALL_LST.SYS", c.list);
-        State.ModeName = "VHF Packet";
+        State.ModeName = Mode::VhfPacket;
         PressWith(0x3F, std::string(c.typed) + "\r");
         EXPECT_EQ(CallField(), (std::string(c.field) + "               ").substr(0, 15));
         EXPECT_EQ(State.TheirCall.str(), c.theirCall);
@@ -115,7 +115,7 @@ TEST_F(Calls, F5InPacketTakesTheConnectPathFromTheCallList) {
 TEST_F(Calls, ALongPathIsCutToFortyCharactersAndTheFieldToFifteen) {
     dir.Write("CALL_LST.SYS",
               "N0LONGCALL-15 N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-10,N0NOD-11\r\n");
-    State.ModeName = "HF Packet";
+    State.ModeName = Mode::HfPacket;
     PressWith(0x3F, "n0longcall-15\r");
     EXPECT_EQ(CallField(), "N0LONGCALL-15  ");
     EXPECT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-");
@@ -126,7 +126,7 @@ TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
     int before = OpenFiles();
     for (int i = 0; i < 300; ++i) ASSERT_EQ(LookupCallList("q1xy").str(), "N0BBS VIA N0NOD-7");
     EXPECT_EQ(OpenFiles(), before);
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     for (int i = 0; i < 20; ++i) {
         PressWith(0x3F, "Q1XY\r", 100);
         ASSERT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7");
@@ -138,7 +138,7 @@ TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
 // window, and when the window closes the screen around it is as it was.
 TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
     RecordScreens();
-    State.ModeName = "AMTOR ARQ";
+    State.ModeName = Mode::AmtorArq;
     std::vector<std::string> before;
     for (int y = 1; y <= 25; ++y) before.push_back(rig.Row(y));
     const std::string paste(130, 'k');

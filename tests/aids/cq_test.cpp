@@ -141,7 +141,7 @@ TEST_F(Cq, TheCqTextsOfEachMode) {
          }) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.repeat) + (c.dx ? " DX" : ""));
         rig.Peer().ClearReceived();
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.CqRepeat = static_cast<int16_t>(c.repeat);
         State.DxFlag = c.dx;
         State.AutoCqActive = State.AutoCqListen = false;
@@ -168,7 +168,7 @@ TEST_F(Cq, TheAutoCqListensAndTakesTheAnswerAtEverySpeed) {
     State.CqRepeat = 2;
     State.ListenTime = 60;  // the answer at 5 wpm takes 40 s
     for (const Case& c : cases) {
-        State.ModeName = State.TncMode = c.mode;
+        State.TncMode = State.ModeName = ModeNamed(c.mode);
         State.RttySpeedStep = 1;
         State.RttySpeed = "45  ";
         State.CwWpm = static_cast<int16_t>(c.rights);
@@ -214,7 +214,7 @@ TEST_F(Cq, F6CountsTheCallsOfACycleExceptInAmtorArqAndThePacketModes) {
              {"AM/NAVTEX", false, false, "               ", 2},  // a receiver: only a beep
          }) {
         SCOPED_TRACE(c.mode);
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.AutoCqActive = State.AutoCqListen = false;
         State.AutoCqCount = 0;
         ShowCallField("");
@@ -231,7 +231,7 @@ TEST_F(Cq, F6CountsTheCallsOfACycleExceptInAmtorArqAndThePacketModes) {
 }
 
 TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     State.CqRepeat = 3;
     RecordScreens();
     Press(0x40, 100);
@@ -259,7 +259,7 @@ TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
 }
 
 TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
-    State.ModeName = "CW";
+    State.ModeName = Mode::Cw;
     State.CqRepeat = 1;
     Press(0x40, 100);
     EchoSent();
@@ -286,7 +286,7 @@ TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
 }
 
 TEST_F(Cq, ACountThatStartsAgainLeavesNoDigitOfTheLastOne) {
-    State.ModeName = "ASCII";
+    State.ModeName = Mode::Ascii;
     State.CqRepeat = 1;
     State.AutoCqActive = true;
     State.AutoCqCount = 11;
@@ -314,7 +314,7 @@ TEST_F(Cq, SendCallsAndSendOverByMode) {
              {"HF Packet", "", " DE M0ME>><CR>"},
          }) {
         SCOPED_TRACE(c.mode);
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         rig.Peer().ClearReceived();
         Press(0x3E);
         EXPECT_EQ(OwnBytes(), c.calls);
@@ -325,7 +325,7 @@ TEST_F(Cq, SendCallsAndSendOverByMode) {
 }
 
 TEST_F(Cq, ThePacketOverIsEchoedLikeATypedLine) {
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     int row = State.TxCursorY;
     Press(0x4F);
     EXPECT_EQ(rig.Text(1, row, 10), " DE M0ME>>");

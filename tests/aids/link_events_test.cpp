@@ -41,7 +41,7 @@ TEST_F(LinkEvents, MakeFirstCallSendsTheCallOfTheMode) {
          }) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.selcal);
         rig.Peer().ClearReceived();
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.TheirCall = "Q1XY";
         State.TheirSelcal = c.selcal;
         Press(0x6B);
@@ -55,7 +55,7 @@ TEST_F(LinkEvents, MakeFirstCallInPacketConnectsAndWaitsForTheConfirmation) {
         SCOPED_TRACE(mode);
         rig.Peer().ClearReceived();
         rig.Peer().Replies.clear();
-        State.ModeName = mode;
+        State.ModeName = ModeNamed(mode);
         State.TheirCall = "N0BBS VIA N0NOD-7";
         State.AutoCapture = false;  // the confirmed connect would start the capture again
         State.AutoCaptureActive = true;
@@ -75,7 +75,7 @@ TEST_F(LinkEvents, MakeFirstCallInPacketConnectsAndWaitsForTheConfirmation) {
 }
 
 TEST_F(LinkEvents, AnUnconfirmedConnectWaitsForAKeyWhichTheMainLoopThenGets) {
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     State.TheirCall = "N0GON";
     rig.Peer().AnswerWith("C N0GON\r",
                           "\r\n*** RETRY COUNT EXCEEDED\r\n*** DISCONNECTED\r\ncmd:", Ms(2000));
@@ -194,7 +194,7 @@ namespace {
 struct Listening : AidsTest {
     void SetUp() override {
         AidsTest::SetUp();
-        State.ModeName = "RTTY";
+        State.ModeName = Mode::Rtty;
         State.ListenTime = 20;
         State.AutoCqActive = true;
         State.AutoCqListen = true;

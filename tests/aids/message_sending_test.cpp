@@ -9,7 +9,7 @@ namespace {
 struct Messages : AidsTest {
     void SetUp() override {
         AidsTest::SetUp();
-        State.ModeName = "RTTY";
+        State.ModeName = Mode::Rtty;
         State.TheirCall = "Q1XY";
     }
     void Send(int n) {
@@ -51,7 +51,7 @@ TEST_F(Messages, MacrosAreReplacedInTheirOrderAndOnlyOnce) {
         State.MessageSlots[1] = c.message;
         State.TheirCall = c.theirCall;
         State.SerialNumber = c.serial;
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         GetCursor(State.SavedCursorX, State.SavedCursorY);
         SetCursor(20, 1);
         ConsoleWrite("   [Every] ");  // what row 1 shows without a serial number
@@ -173,7 +173,7 @@ TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
 }
 
 TEST_F(Messages, InPacketTheResetLeavesRowOneAlone) {
-    State.ModeName = "HF Packet";
+    State.ModeName = Mode::HfPacket;
     ShowStatusLine();
     rig.Extended(0x31);
     rig.Type("Y", 50);

@@ -14,7 +14,7 @@ struct OnTheWire : AidsTest {
         State.ListenTime = 20;
         State.TheirCall = "Q1XY";
         State.CqRepeat = 1;
-        State.ModeName = State.TncMode = "RTTY";
+        State.TncMode = State.ModeName = Mode::Rtty;
     }
     // The TNC's echo of the air text it received, at RTTY's six characters a second.
     void EchoTheAirText() {
@@ -69,8 +69,8 @@ TEST_F(OnTheWire, EachKeySendsItsTextBetweenTheModesSwitches) {
              {"VHF Packet", 0x40, ""},
          }) {
         SCOPED_TRACE(std::string(c.mode) + " key " + std::to_string(c.key));
-        State.ModeName = State.TncMode = c.mode;
-        State.TxRxState = "Receive";
+        State.TncMode = State.ModeName = ModeNamed(c.mode);
+        State.TxRxState = TxRx::Receive;
         State.AutoCqActive = State.AutoCqListen = false;
         State.AutoCqCount = 0;
         State.TheirCall = "Q1XY";
@@ -81,12 +81,12 @@ TEST_F(OnTheWire, EachKeySendsItsTextBetweenTheModesSwitches) {
 }
 
 TEST_F(OnTheWire, F6InAmNavtexLeavesTheTncAndTheScreenAsTheyWere) {
-    State.ModeName = State.TncMode = "AM/NAVTEX";
+    State.TncMode = State.ModeName = Mode::Navtex;
     std::string status = rig.Row(23);
     int beeps = Beeps();
     Press(0x40);
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_EQ(State.TxRxState.str(), "Receive");
+    EXPECT_EQ(State.TxRxState, TxRx::Receive);
     EXPECT_FALSE(State.AutoCqActive);
     EXPECT_EQ(State.AutoCqCount, 0);
     EXPECT_EQ(rig.Row(23), status);

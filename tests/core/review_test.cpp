@@ -141,18 +141,18 @@ TEST_F(Review, InPacketTheMonitorIsOffWhileTheReviewIsOpen) {
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03MONITOR OFF\rMONITOR ON\r"));
     const auto& sent = rig.Peer().Received;
     EXPECT_GE(sent[1].Micros - sent[0].Micros, Ms(200));
-    EXPECT_TRUE(State.TncMode.empty());
+    EXPECT_FALSE(State.TncMode.has_value());
 }
 
 TEST_F(Review, InRttyTheMonitorComesOnBeforeTheModeIsSetUpAgain) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     History(10);
     Keys("Q");
     ScreenReview();
     // MONITOR ON while the TNC still takes commands; the RTTY set-up follows it.
     EXPECT_TRUE(rig.Sent().starts_with("\x03XMONITOR OFF\rMONITOR ON\r\x03X\r"))
         << Visible(rig.Sent());
-    EXPECT_EQ(State.TncMode.str(), "RTTY");
+    EXPECT_EQ(State.TncMode, Mode::Rtty);
 }
 
 TEST_F(Review, WhatTheTncSendsBeforeTheReviewIsDropped) {

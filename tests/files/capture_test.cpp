@@ -148,7 +148,7 @@ TEST_F(Capture, AutoCaptureJoinsAnOpenCaptureAndClosesItAtTheDisconnect) {
 TEST_F(Capture, AutoCaptureSwitchedOffDuringTheContactLeavesTheCaptureOpen) {
     State.TheirCall = "N0ABC";
     BeginAutoCapture();
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     Press(AltA);
     EXPECT_FALSE(State.AutoCapture);
     Receive("*** DISCONNECTED\r\nafter");
@@ -180,7 +180,7 @@ TEST_F(Capture, AltATogglesAutoCaptureOnlyInPacketModes) {
                    {"CW", true},
                    {"AM/NAVTEX", true}}) {
         SCOPED_TRACE(c.mode);
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.AutoCapture = true;
         Press(AltA);
         EXPECT_EQ(State.AutoCapture, c.after);

@@ -326,7 +326,7 @@ TEST(FileErrors, EndTheOperationWithTheFileAndTheReasonAndTheProgramGoesOn) {
         ClearScreen();
         DrawScreenFrame();
         State.MyCall = "N0CALL";
-        State.ModeName = "VHF Packet";
+        State.ModeName = Mode::VhfPacket;
         State.MailReadCommand = "RM";
         State.DataDrive = "";
         State.MessageSlots[1] = "kept";

@@ -29,7 +29,7 @@ struct Flows : ::testing::Test {
         ClearScreen();
         DrawScreenFrame();
         State.MyCall = "N0CALL";
-        State.ModeName = "VHF Packet";
+        State.ModeName = Mode::VhfPacket;
         State.MailReadCommand = "RM";
         rig.StartLoop();
         rig.RunFor(50);

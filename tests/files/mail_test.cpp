@@ -58,7 +58,7 @@ TEST_F(Mail, CtrlF4ArmsOnlyWithTheBeaconFilterInAPacketMode) {
                    {"VHF Packet", false, false, "Msg: CQ.MSG      "},
                    {"RTTY", true, false, "xxxxxxxxxxxxxxxxx"}}) {
         SCOPED_TRACE(std::string(c.mode) + (c.beaconFilter ? " [CQ/BE]" : " [Every]"));
-        State.ModeName = c.mode;
+        State.ModeName = ModeNamed(c.mode);
         State.BeaconFilter = c.beaconFilter;
         State.MailCapture = false;
         State.MsgFileName = "CQ.MSG";
@@ -69,7 +69,7 @@ TEST_F(Mail, CtrlF4ArmsOnlyWithTheBeaconFilterInAPacketMode) {
         EXPECT_EQ(rig.Text(63, 1, 17), c.field);
     }
     rig.Extended(CtrlF4);  // the RTTY case is still on: a packet mode disarms again
-    State.ModeName = "VHF Packet";
+    State.ModeName = Mode::VhfPacket;
     State.MailCapture = true;
     rig.RunFor(100);
     EXPECT_FALSE(State.MailCapture);

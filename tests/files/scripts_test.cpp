@@ -21,7 +21,7 @@ struct Scripts : ::testing::Test {
     void SetUp() override {
         ClearScreen();
         DrawScreenFrame();
-        State.ModeName = "VHF Packet";
+        State.ModeName = Mode::VhfPacket;
         State.MsgFileName = "CQ.MSG";
         ShowMsgField();
         rig.StartLoop();
@@ -90,7 +90,7 @@ TEST_F(Scripts, NameGetsScrAndTheDataDriveUnlessItNamesADrive) {
 TEST_F(Scripts, CtrlF7DoesNothingOutsidePacket) {
     for (const char* mode : {"RTTY", "CW", "AMTOR ARQ", "ASCII", "AM/NAVTEX"}) {
         SCOPED_TRACE(mode);
-        State.ModeName = mode;
+        State.ModeName = ModeNamed(mode);
         rig.Extended(CtrlF7);
         rig.RunFor(200);
         EXPECT_FALSE(rig.ScreenShows("Script Name:"));

@@ -19,7 +19,7 @@ struct Transfer : ::testing::Test {
     void SetUp() override {
         ClearScreen();
         DrawScreenFrame();
-        State.ModeName = "VHF Packet";
+        State.ModeName = Mode::VhfPacket;
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();
@@ -176,7 +176,7 @@ TEST_F(Transfer, UploadOfAMissingFileIsRefusedAndSendsNothing) {
 }
 
 TEST_F(Transfer, TransferKeysDoNothingOutsidePacket) {
-    State.ModeName = "RTTY";
+    State.ModeName = Mode::Rtty;
     for (uint8_t key : {CtrlF5, CtrlF6}) {
         rig.Extended(key);
         rig.RunFor(200);

@@ -3,12 +3,30 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/state.h"
 #include "host/sim_host.h"
 #include "screen/video.h"
+
+// A mode and the transmit state print as the status line shows them.
+inline void PrintTo(Mode mode, std::ostream* out) {
+    *out << DisplayName(mode);
+}
+inline void PrintTo(TxRx state, std::ostream* out) {
+    *out << DisplayName(state);
+}
+
+// The mode that the status line shows by this name: the tests' tables name the modes as the
+// operator sees them.
+inline Mode ModeNamed(std::string_view name) {
+    for (const ModeTraits& mode : AllModes())
+        if (mode.name == name) return mode.mode;
+    throw std::invalid_argument("no mode is shown by that name");
+}
 
 constexpr int64_t Ms(int64_t ms) {
     return ms * 1000;

@@ -13,7 +13,7 @@ using Menus = TncFixture;
 }  // namespace
 
 TEST_F(Menus, ModeMenuShowsTheModesAndIgnoresOtherKeys) {
-    State.TncMode = "VHF Packet";
+    State.TncMode = Mode::VhfPacket;
     rig.Peer().ClearReceived();
     Remember();
     Keys({Ext(F2), "9", "0", "\x1b", "x", Ext(F1), "E"});
@@ -60,18 +60,18 @@ TEST_F(Menus, ModeMenuKeysChooseTheirModes) {
                    {"7", "HF Packet", "MCOM ON\r"},
                    {"8", "AM/NAVTEX", "NAVMSG ALL\rNAVTEX\r"}}) {
         SCOPED_TRACE(c.key);
-        State.TncMode = State.ModeName = "VHF Packet";
+        State.TncMode = State.ModeName = Mode::VhfPacket;
         State.TheirCall = "N0ABC";
         rig.Peer().ClearReceived();
         Keys({Ext(F2), c.key});
-        EXPECT_EQ(State.ModeName.str(), c.mode);
+        EXPECT_EQ(DisplayName(State.ModeName), c.mode);
         EXPECT_TRUE(rig.Sent().ends_with(c.lastLine)) << Visible(rig.Sent());
         EXPECT_TRUE(State.TheirCall.empty());
     }
 }
 
 TEST_F(Menus, TheModeInForceIsSetUpAgainInFull) {
-    State.TncMode = State.ModeName = "VHF Packet";
+    State.TncMode = State.ModeName = Mode::VhfPacket;
     State.TheirCall = "N0ABC";
     Keys({Ext(F2), "6"});
     EXPECT_TRUE(rig.Sent().starts_with("\x03MONITOR OFF\r")) << Visible(rig.Sent());
@@ -80,7 +80,7 @@ TEST_F(Menus, TheModeInForceIsSetUpAgainInFull) {
 }
 
 TEST_F(Menus, MonitorMenuShowsTheFiltersAndSetsOne) {
-    State.TncMode = "VHF Packet";
+    State.TncMode = Mode::VhfPacket;
     Remember();
     Keys({Ext(AltR), "5", "0", "\x1b", "4"});
     const VideoMemory& menu = watch.Seen[2];
@@ -118,7 +118,7 @@ TEST_F(Menus, MonitorMenuExitsWithEAndChangesNothing) {
 }
 
 TEST_F(Menus, MonitorMenuOutsidePacketOpensNothing) {
-    State.ModeName = State.TncMode = "RTTY";
+    State.TncMode = State.ModeName = Mode::Rtty;
     ShowStatusLine();
     rig.Type("1");
     MonitorMenu();

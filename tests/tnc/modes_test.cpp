@@ -7,6 +7,7 @@
 namespace {
 
 using Modes = TncFixture;
+using Code = ModeActionCode;
 
 constexpr const char* PacketLines =
     "MONITOR OFF<CR>[200]FLOW OFF<CR>[200]ECHO OFF<CR>[200]MB ON<CR>[200]PACLEN 40/128<CR>[200]";
@@ -25,57 +26,58 @@ std::string Cat(std::initializer_list<std::string> parts) {
 
 TEST_F(Modes, EverySetUpLeavesTheTncsModeThenSendsItsLinesPaced) {
     struct Case {
-        int code;
-        const char* tncMode;  // the mode the TNC is in before
+        Code code;
+        std::optional<Mode> tncMode;  // the mode the TNC is in before
         bool inverted, usos, shuttingDown;
         const char* label;  // the packet monitor filter in force
         std::string sent;
         const char* mode;  // the name afterwards
     };
     for (const Case& c : {
-             Case{1, "VHF Packet", false, true, false, "[Every]",
+             Case{Code::Rtty, Mode::VhfPacket, false, true, false, "[Every]",
                   "<03>[200]ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT OFF<CR>[200]XMITECHO ON<CR>"
                   "[200]DIDDLE ON<CR>[200]SH 170  <CR>[200]USOS ON<CR>[200]RTTY 45  <CR>",
                   "RTTY"},
-             {1, "ASCII", true, false, false, "[Every]",
+             {Code::Rtty, Mode::Ascii, true, false, false, "[Every]",
               "<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT ON<CR>[200]XMITECHO ON<CR>"
               "[200]DIDDLE ON<CR>[200]SH 170  <CR>[200]USOS OFF<CR>[200]RTTY 45  <CR>",
               "RTTY"},
-             {2, "CW", true, true, false, "[Every]",
+             {Code::AmtorFec, Mode::Cw, true, true, false, "[Every]",
               "<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT ON<CR>[200]XMITECHO ON<CR>"
               "[200]SH 170  <CR>[200]LAMTOR<CR>",
               "AMTOR FEC"},
-             {3, "AMTOR FEC", false, true, false, "[Every]",
+             {Code::AmtorArq, Mode::AmtorFec, false, true, false, "[Every]",
               "<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT OFF<CR>[200]XMITECHO ON<CR>"
               "[200]SH 170  <CR>[200]AMTOR<CR>",
               "AMTOR ARQ"},
-             {4, "HF Packet", false, true, false, "[Every]",
+             {Code::Ascii, Mode::HfPacket, false, true, false, "[Every]",
               "<03>[200]ECHO OFF<CR>[200]FLOW OFF<CR>[200]INVERT OFF<CR>[200]XMITECHO ON<CR>"
               "[200]SH 170  <CR>[200]ASCII 110 <CR>",
               "ASCII"},
              // From RTTY to CW: Ctrl-C X and a carriage return, and no pause before the lines.
-             {5, "RTTY", false, true, false, "[Every]",
+             {Code::Cw, Mode::Rtty, false, true, false, "[Every]",
               "<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>[200]XMITECHO ON<CR>[200]CW 13  <CR>", "CW"},
              // At start the TNC has been in no mode yet.
-             {6, "", false, true, false, "[Every]",
+             {Code::VhfPacket, std::nullopt, false, true, false, "[Every]",
               Cat({"<03>X<CR>", PacketLines, "|A<CR>[200]XMITECHO OFF<CR>[200]", PacketMonitors,
                    "MONITOR ON<CR>", EveryFilter}),
               "VHF Packet"},
-             {6, "RTTY", false, true, true, "[TRAFC]",
+             {Code::VhfPacket, Mode::Rtty, false, true, true, "[TRAFC]",
               Cat({"<03>X<CR>", PacketLines, "|A<CR>[200]XMITECHO OFF<CR>[200]", PacketMonitors,
                    "MONITOR OFF<CR>[200]MALL ON<CR>[100]MBEACON ON<CR>[100]MRESP OFF<CR>[100]"
                    "MCON OFF<CR>[100]MCOM OFF<CR>"}),
               "VHF Packet"},
-             {7, "VHF Packet", false, true, false, "[Every]",
+             {Code::HfPacket, Mode::VhfPacket, false, true, false, "[Every]",
               Cat({"<03>[200]", PacketLines, "XMITECHO OFF<CR>[200]", PacketMonitors,
                    "CONOK ON<CR>[200]~A<CR>[200]MONITOR ON<CR>", EveryFilter}),
               "HF Packet"},
-             {9, "HF Packet", false, true, false, "[Every]",
+             {Code::Navtex, Mode::HfPacket, false, true, false, "[Every]",
               "<03>[200]NAVMSG ALL<CR>[200]NAVTEX<CR>", "AM/NAVTEX"},
          }) {
-        SCOPED_TRACE(testing::Message() << "code " << c.code << " from " << c.tncMode);
+        SCOPED_TRACE(testing::Message() << "code " << static_cast<int>(c.code) << " from "
+                                        << testing::PrintToString(c.tncMode));
         State.TncMode = c.tncMode;
-        State.ModeName = *c.tncMode ? c.tncMode : "VHF Packet";
+        State.ModeName = c.tncMode.value_or(Mode::VhfPacket);
         State.Inverted = c.inverted;
         State.Usos = c.usos;
         State.ShuttingDown = c.shuttingDown;
@@ -86,15 +88,16 @@ TEST_F(Modes, EverySetUpLeavesTheTncsModeThenSendsItsLinesPaced) {
         // The last line has its pause too, before the action returns (counted from when its
         // last byte went to the transmitter, one character time before it arrived).
         EXPECT_GE(rig.Now() - rig.Host.Peers[1].Received.back().Micros, Ms(100 - 9));
-        EXPECT_EQ(State.ModeName.str(), c.mode);
-        EXPECT_EQ(State.TncMode.str(), c.mode);
+        EXPECT_EQ(DisplayName(State.ModeName), c.mode);
+        ASSERT_TRUE(State.TncMode);
+        EXPECT_EQ(DisplayName(*State.TncMode), c.mode);
     }
 }
 
 TEST_F(Modes, TheLinesAppearInTheTransmitWindowAndTheCursorComesBack) {
-    State.TncMode = "VHF Packet";
+    State.TncMode = Mode::VhfPacket;
     SetCursor(30, 10);
-    ModeAction(1);
+    ModeAction(Code::Rtty);
     // Eight lines in four rows: the window has scrolled, its last row waits for the next.
     EXPECT_EQ(TransmitRows(), "SH 170|USOS ON|RTTY 45|");
     EXPECT_EQ(State.TxCursorX, 1);
@@ -105,24 +108,24 @@ TEST_F(Modes, TheLinesAppearInTheTransmitWindowAndTheCursorComesBack) {
 
 TEST_F(Modes, StatusLineShowsTheNewMode) {
     struct Case {
-        int code;
+        Code code;
         bool lowTone;
         const char* mode;   // columns 2-11
         const char* speed;  // columns 38-43, with the "[L]" field over the speed's fourth
         const char* shift;  // columns 44-54
         const char* tag;    // columns 23-29 of row 1
     };
-    for (Case c : {Case{1, true, "RTTY      ", "45 [L]", "Shift:170  ", "       "},
-                   {1, false, "RTTY      ", "45    ", "Shift:170  ", "       "},
-                   {2, true, "AMTOR FEC ", "AMT[L]", "Shift:170  ", "       "},
-                   {3, false, "AMTOR ARQ ", "AMT   ", "Shift:170  ", "       "},
-                   {4, false, "ASCII     ", "110   ", "Shift:170  ", "       "},
-                   {5, true, "CW        ", "13    ", "Shift:     ", "       "},
-                   {6, false, "VHF Packet", "1200  ", "Shift:     ", "[TRAFC]"},
-                   {7, false, "HF Packet ", "300   ", "Shift:     ", "[TRAFC]"},
-                   {9, false, "AM/NAVTEX ", "      ", "Shift:     ", "       "}}) {
-        SCOPED_TRACE(c.code);
-        State.TncMode = "RTTY";
+    for (Case c : {Case{Code::Rtty, true, "RTTY      ", "45 [L]", "Shift:170  ", "       "},
+                   {Code::Rtty, false, "RTTY      ", "45    ", "Shift:170  ", "       "},
+                   {Code::AmtorFec, true, "AMTOR FEC ", "AMT[L]", "Shift:170  ", "       "},
+                   {Code::AmtorArq, false, "AMTOR ARQ ", "AMT   ", "Shift:170  ", "       "},
+                   {Code::Ascii, false, "ASCII     ", "110   ", "Shift:170  ", "       "},
+                   {Code::Cw, true, "CW        ", "13    ", "Shift:     ", "       "},
+                   {Code::VhfPacket, false, "VHF Packet", "1200  ", "Shift:     ", "[TRAFC]"},
+                   {Code::HfPacket, false, "HF Packet ", "300   ", "Shift:     ", "[TRAFC]"},
+                   {Code::Navtex, false, "AM/NAVTEX ", "      ", "Shift:     ", "       "}}) {
+        SCOPED_TRACE(static_cast<int>(c.code));
+        State.TncMode = Mode::Rtty;
         State.LowTone = c.lowTone;
         State.MonitorLabel = "[TRAFC]";
         ModeAction(c.code);
@@ -151,7 +154,7 @@ TEST_F(Modes, AModeChangeWhileTransmittingLeavesTheTncReceiving) {
                    {"7", "HF Packet ", ""},
                    {"8", "AM/NAVTEX ", ""}}) {
         SCOPED_TRACE(c.mode);
-        ModeAction(1);
+        ModeAction(Code::Rtty);
         State.RttySpeedStep = 1;
         State.AsciiSpeedStep = 6;
         State.CwWpm = 13;
@@ -160,7 +163,7 @@ TEST_F(Modes, AModeChangeWhileTransmittingLeavesTheTncReceiving) {
         Keys({Ext(0x3C), c.menuKey});
         EXPECT_EQ(rig.Text(2, 23, 10), c.mode);
         EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
-        EXPECT_EQ(State.TxRxState.str(), "Receive");
+        EXPECT_EQ(State.TxRxState, TxRx::Receive);
         rig.Peer().ClearReceived();
         rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30), false);
         Press(0x4D);  // Right
@@ -172,20 +175,22 @@ TEST_F(Modes, AModeChangeWhileTransmittingLeavesTheTncReceiving) {
 TEST_F(Modes, ReceiveAndTransmitByMode) {
     struct Case {
         uint8_t key;
-        const char* mode;
-        const char* before;  // TxRxState
+        Mode mode;
+        TxRx before;
         const char* sent;
         const char* after;
     };
     for (Case c : {
-             Case{0x42, "RTTY", "Transmit", "<18><03>R<CR>", "Receive "},  // F8
-             {0x42, "HF Packet", "Receive", "<03>[100]<03>[100]<03>Disconnect<CR>", "Receive "},
-             {0x42, "VHF Packet", "Receive", "<03>[100]<03>[100]<03>Disconnect<CR>", "Receive "},
-             {0x44, "AMTOR ARQ", "Receive", "<03>T<CR>", "Transmit"},  // F10
-             {0x43, "CW", "Transmit", "<03>E<CR>", "Receive "},        // F9
-             {0x43, "VHF Packet", "Transmit", "<03>E<CR>", "Receive "},
+             Case{0x42, Mode::Rtty, TxRx::Transmit, "<18><03>R<CR>", "Receive "},  // F8
+             {0x42, Mode::HfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
+              "Receive "},
+             {0x42, Mode::VhfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
+              "Receive "},
+             {0x44, Mode::AmtorArq, TxRx::Receive, "<03>T<CR>", "Transmit"},  // F10
+             {0x43, Mode::Cw, TxRx::Transmit, "<03>E<CR>", "Receive "},       // F9
+             {0x43, Mode::VhfPacket, TxRx::Transmit, "<03>E<CR>", "Receive "},
          }) {
-        SCOPED_TRACE(testing::Message() << std::hex << int(c.key) << " in " << c.mode);
+        SCOPED_TRACE(testing::Message() << std::hex << int(c.key) << " in " << DisplayName(c.mode));
         State.ModeName = c.mode;
         State.TncMode = c.mode;
         State.TxRxState = c.before;
@@ -194,34 +199,34 @@ TEST_F(Modes, ReceiveAndTransmitByMode) {
         Press(c.key);
         EXPECT_EQ(Paced(), c.sent);
         EXPECT_EQ(rig.Text(72, 23, 8), c.after);
-        EXPECT_EQ(State.ModeName.str(), c.mode);  // only receive and transmit change
-        EXPECT_EQ(State.AutoCaptureActive, std::string_view(c.mode) == "RTTY" || c.key != 0x42);
+        EXPECT_EQ(State.ModeName, c.mode);  // only receive and transmit change
+        EXPECT_EQ(State.AutoCaptureActive, c.mode == Mode::Rtty || c.key != 0x42);
     }
 }
 
 TEST_F(Modes, ReceiveEchoesItsControlCharactersAsTheyAre) {
-    State.ModeName = State.TncMode = "RTTY";
-    ModeAction(8);
+    State.TncMode = State.ModeName = Mode::Rtty;
+    ModeAction(Code::Receive);
     EXPECT_EQ(rig.At(1, 18).Char, 3);  // Ctrl-C, shown as its glyph
     EXPECT_EQ(rig.At(2, 18).Char, 'R');
     EXPECT_EQ(State.TxCursorY, 19);
 }
 
 TEST_F(Modes, TransmitInPacketOnlySendsConvAndChangesNothingOnScreen) {
-    State.TncMode = "VHF Packet";
+    State.TncMode = Mode::VhfPacket;
     std::string rows[26];
     for (int y = 1; y <= 25; ++y) rows[y] = rig.Row(y);
     Press(0x44);
     EXPECT_EQ(Paced(), "CONV<CR>");
-    EXPECT_EQ(State.TxRxState.str(), "Receive");
+    EXPECT_EQ(State.TxRxState, TxRx::Receive);
     for (int y = 2; y <= 25; ++y) EXPECT_EQ(rig.Row(y), rows[y]) << "row " << y;
 }
 
 TEST_F(Modes, ReceiveEndsAnAutoCqThatListens) {
-    State.ModeName = State.TncMode = "RTTY";
+    State.TncMode = State.ModeName = Mode::Rtty;
     State.AutoCqListen = State.AutoCqActive = true;
     State.AutoCqCount = 3;
-    WriteStatusAt(57, 23, "AUTO CQ: # 3  15");
+    WriteStatusAt(CallField, "AUTO CQ: # 3  15");
     Press(0x42);
     EXPECT_FALSE(State.AutoCqListen);
     EXPECT_FALSE(State.AutoCqActive);
@@ -230,12 +235,12 @@ TEST_F(Modes, ReceiveEndsAnAutoCqThatListens) {
 }
 
 TEST_F(Modes, DelayReceiveDuringAnAutoCqKeepsTheCallField) {
-    State.ModeName = State.TncMode = "RTTY";
-    State.TxRxState = "Transmit";
+    State.TncMode = State.ModeName = Mode::Rtty;
+    State.TxRxState = TxRx::Transmit;
     State.AutoCqActive = true;
     State.AutoCqCount = 2;
-    WriteStatusAt(57, 23, "AUTO CQ: # 2");
-    ModeAction(11);
+    WriteStatusAt(CallField, "AUTO CQ: # 2");
+    ModeAction(Code::DelayReceive);
     EXPECT_EQ(State.TheirCall.str(), " ");
     EXPECT_EQ(rig.Text(57, 23, 12), "AUTO CQ: # 2");
     EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
@@ -244,27 +249,27 @@ TEST_F(Modes, DelayReceiveDuringAnAutoCqKeepsTheCallField) {
 
 TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
     struct Case {
-        const char* tncMode;
+        Mode tncMode;
         const char* lastLine;  // the set-up's last line; empty: nothing is sent
     };
-    for (Case c : {Case{"RTTY", "RTTY 45  <CR>"},
-                   {"AMTOR FEC", "LAMTOR<CR>"},
-                   {"AMTOR ARQ", "[200]AMTOR<CR>"},
-                   {"ASCII", "ASCII 110 <CR>"},
-                   {"CW", "CW 13  <CR>"},
-                   {"VHF Packet", ""},
-                   {"HF Packet", ""},
-                   {"AM/NAVTEX", ""}}) {
-        SCOPED_TRACE(c.tncMode);
+    for (Case c : {Case{Mode::Rtty, "RTTY 45  <CR>"},
+                   {Mode::AmtorFec, "LAMTOR<CR>"},
+                   {Mode::AmtorArq, "[200]AMTOR<CR>"},
+                   {Mode::Ascii, "ASCII 110 <CR>"},
+                   {Mode::Cw, "CW 13  <CR>"},
+                   {Mode::VhfPacket, ""},
+                   {Mode::HfPacket, ""},
+                   {Mode::Navtex, ""}}) {
+        SCOPED_TRACE(DisplayName(c.tncMode));
         State.TncMode = c.tncMode;
-        State.ModeName = "RTTY";  // the name shown does not decide
+        State.ModeName = Mode::Rtty;  // the name shown does not decide
         rig.Peer().ClearReceived();
         ReenterMode();
         std::string sent = Paced();
         if (*c.lastLine) {
             EXPECT_TRUE(sent.starts_with("<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>")) << sent;
             EXPECT_TRUE(sent.ends_with(c.lastLine)) << sent;
-            EXPECT_EQ(State.ModeName.str(), c.tncMode);
+            EXPECT_EQ(State.ModeName, c.tncMode);
         } else {
             EXPECT_EQ(sent, "");
         }
@@ -272,7 +277,7 @@ TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
 }
 
 TEST_F(Modes, AltIAndTheToneTogglesRunTheRealSetUp) {
-    State.ModeName = State.TncMode = "RTTY";
+    State.TncMode = State.ModeName = Mode::Rtty;
     rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(20));
     Press(0x18);  // Alt-O: USOS off, then RTTY again
     std::string sent = Paced();
@@ -282,7 +287,7 @@ TEST_F(Modes, AltIAndTheToneTogglesRunTheRealSetUp) {
     EXPECT_TRUE(sent.ends_with("USOS OFF<CR>[200]RTTY 45  <CR>")) << sent;
     rig.Peer().ClearReceived();
     Press(0x17);  // Alt-I
-    EXPECT_EQ(State.ModeName.str(), "VHF Packet");
+    EXPECT_EQ(State.ModeName, Mode::VhfPacket);
     EXPECT_EQ(Paced().substr(0, 26), "<03>X<CR>MONITOR OFF<CR>[2");
 }
 
@@ -291,7 +296,7 @@ TEST_F(Modes, WhatTheTncSaidBeforeIsDroppedWhatItSaysMeanwhileIsShownAfter) {
     rig.Peer().SendAt(rig.Now(), "MYCALL N0CALL\r\ncmd:HE ON\r\ncmd:");
     rig.Peer().AnswerWith("MCON OFF\r", "\r\nANSWER TO MCON\r\n", Ms(10), false);
     rig.Host.Clock.AdvanceTo(rig.Now() + Ms(100));
-    ModeAction(6);
+    ModeAction(Code::VhfPacket);
     EXPECT_FALSE(rig.ScreenShows("ANSWER TO MCON"));  // nothing is shown while it runs
     rig.RunFor(1000);
     EXPECT_FALSE(rig.ScreenShows("HE ON"));

@@ -105,7 +105,7 @@ TEST_F(PacketOptions, TimeStampOnThenOffShowsNothing) {
 }
 
 TEST_F(PacketOptions, NothingOutsideThePacketModes) {
-    State.ModeName = "AMTOR ARQ";
+    State.ModeName = Mode::AmtorArq;
     Press(AltB, 500);
     Press(AltT, 500);
     ToggleBeacon();

@@ -19,7 +19,7 @@ struct Speed : TncFixture {
         rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30));
     }
     void InMode(const char* mode) {
-        State.ModeName = State.TncMode = mode;
+        State.TncMode = State.ModeName = ModeNamed(mode);
         ShowStatusLine();
         rig.Peer().ClearReceived();
     }
@@ -61,7 +61,7 @@ TEST_F(Speed, TheStepIsWhatTheNextSetUpSends) {
     Press(Right, 500);
     Press(Up, 500);
     rig.Peer().ClearReceived();
-    ModeAction(1);
+    ModeAction(ModeActionCode::Rtty);
     EXPECT_TRUE(Paced().ends_with("SH 425  <CR>[200]USOS ON<CR>[200]RTTY 50  <CR>")) << Paced();
 }
 
@@ -134,9 +134,9 @@ TEST_F(Speed, TheStatusLineShowsTheShiftTheTncHas) {
         SCOPED_TRACE(c.name);
         State.RttyShiftStep = State.AsciiShiftStep = State.AmtorShiftStep = 1;
         State.RttyShift = State.AsciiShift = State.AmtorShift = "170  ";
-        State.TncMode = "VHF Packet";
+        State.TncMode = Mode::VhfPacket;
         rig.Peer().ClearReceived();
-        ModeAction(1);
+        ModeAction(ModeActionCode::Rtty);
         for (const std::string& key : c.keys) {
             SCOPED_TRACE(key);
             if (key == "U") {
@@ -206,20 +206,21 @@ TEST_F(Speed, CwSpeedGoesAsACommandAfterThePrompt) {
 TEST_F(Speed, NothingWhileTransmittingOrInOtherModes) {
     struct Case {
         const char* mode;
-        const char* txrx;
+        TxRx txrx;
         uint8_t key;
     };
-    for (Case c : {Case{"RTTY", "Transmit", Right},
-                   {"ASCII", "Transmit", Up},
-                   {"CW", "Transmit", Left},
-                   {"CW", "Receive", Up},
-                   {"AMTOR ARQ", "Receive", Right},
-                   {"AMTOR FEC", "Receive", Left},
-                   {"VHF Packet", "Receive", Up},
-                   {"HF Packet", "Receive", Right},
-                   {"AM/NAVTEX", "Receive", Left},
-                   {"AM/NAVTEX", "Receive", Up}}) {
-        SCOPED_TRACE(testing::Message() << c.mode << " " << c.txrx << " " << int(c.key));
+    for (Case c : {Case{"RTTY", TxRx::Transmit, Right},
+                   {"ASCII", TxRx::Transmit, Up},
+                   {"CW", TxRx::Transmit, Left},
+                   {"CW", TxRx::Receive, Up},
+                   {"AMTOR ARQ", TxRx::Receive, Right},
+                   {"AMTOR FEC", TxRx::Receive, Left},
+                   {"VHF Packet", TxRx::Receive, Up},
+                   {"HF Packet", TxRx::Receive, Right},
+                   {"AM/NAVTEX", TxRx::Receive, Left},
+                   {"AM/NAVTEX", TxRx::Receive, Up}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.mode << " " << DisplayName(c.txrx) << " " << int(c.key));
         InMode(c.mode);
         State.TxRxState = c.txrx;
         std::string row = rig.Row(23);
