@@ -68,19 +68,21 @@ TEST(KeyTable, LegendsFitInsideTheHelpScreenAndNeverMeet) {
 }
 
 // The end-to-end suite presses the keys by their tmux names: the same keys, in the same order,
-// acting in the same modes as the table says.
+// acting in the same modes and switching the same options as the table says.
 TEST(KeyTable, TheEndToEndKeysAreTheTablesKeys) {
     struct Key {
         int scan;
         std::string modes;
+        bool toggles;
         bool operator==(const Key&) const = default;
     };
     std::vector<Key> table, named;
     for (const KeyBinding& binding : KeyTable())
-        for (uint8_t key : KeysOf(binding)) table.push_back({key, ModeDigits(binding)});
+        for (uint8_t key : KeysOf(binding))
+            table.push_back({key, ModeDigits(binding), binding.option != nullptr});
     std::set<std::string_view> names;
     for (const BoundKey& key : BoundKeys) {
-        named.push_back({key.scan, std::string(key.modeDigits)});
+        named.push_back({key.scan, std::string(key.modeDigits), key.toggles});
         EXPECT_FALSE(key.tmuxName.empty()) << std::hex << int(key.scan);
         EXPECT_TRUE(names.insert(key.tmuxName).second) << key.tmuxName << " named twice";
     }
@@ -89,6 +91,7 @@ TEST(KeyTable, TheEndToEndKeysAreTheTablesKeys) {
         SCOPED_TRACE(BoundKeys[i].tmuxName);
         EXPECT_EQ(named[i].scan, table[i].scan);
         EXPECT_EQ(named[i].modes, table[i].modes);
+        EXPECT_EQ(named[i].toggles, table[i].toggles);
     }
 }
 
