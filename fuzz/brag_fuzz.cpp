@@ -4,7 +4,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRig f;
     f.Write("BRAG.MSG", FuzzBytes(data, size));
-    f.rig.Extended(0x3D);  // F3
+    f.rig.Extended(Scan::F3);
     f.EscapeThenQuit(30000);
     f.Run([&] { f.rig.RunFor(60000); });
     return 0;

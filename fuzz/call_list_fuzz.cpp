@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     f.Write("CALL_LST.SYS", input.Rest);
     f.Run([&] { LookupCallList(input.First); });
     State.ModeName = Mode::VhfPacket;
-    f.rig.Extended(0x3F);  // F5
+    f.rig.Extended(Scan::F5);
     for (char c : input.First)
         if (c != 0 && c != '\r') f.rig.Type(std::string_view(&c, 1));
     f.rig.Type("\r");

@@ -5,13 +5,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRig f;
     f.Write("NOTES.TXT", FuzzBytes(data, size));
-    f.rig.Extended(0x5F);  // Ctrl-F2: an existing file
+    f.rig.Extended(Scan::CtrlF2);  // Ctrl-F2: an existing file
     f.rig.Type("notes.txt\r");
     // To the end of the text and back, a letter typed, saved (Ctrl-S).
-    for (int i = 0; i < 40; ++i) f.rig.Extended(0x51, 100);  // PgDn
-    f.rig.Extended(0x4F, 100);                               // End
+    for (int i = 0; i < 40; ++i) f.rig.Extended(Scan::PgDn, 100);
+    f.rig.Extended(Scan::End, 100);
     f.rig.Type("x", 100);
-    for (int i = 0; i < 40; ++i) f.rig.Extended(0x49, 200);  // PgUp
+    for (int i = 0; i < 40; ++i) f.rig.Extended(Scan::PgUp, 200);
     f.rig.Type("\x13", 300);
     f.EscapeThenQuit(1000);
     f.Run([&] { f.rig.RunFor(5000); });

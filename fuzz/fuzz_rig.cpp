@@ -193,5 +193,5 @@ void FuzzRig::EscapeThenQuit(int64_t ms) {
     constexpr int Presses = 90;
     for (int i = 0; i < Presses; ++i)
         rig.Type(std::string_view("\x1b\rq").substr(i % 3, 1), ms + 1000 * i);
-    for (int i = 0; i < Presses; ++i) rig.Extended(0x2D, ms + 1000 * (Presses + i));
+    for (int i = 0; i < Presses; ++i) rig.Extended(Scan::AltX, ms + 1000 * (Presses + i));
 }

@@ -6,9 +6,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRig f;
     f.Write("CONTEST.MSG", FuzzBytes(data, size));
     State.TheirCall = "N0ABC";
-    f.rig.Extended(0x22);  // Alt-G
+    f.rig.Extended(Scan::AltG);
     f.rig.Type("contest\r");
-    for (int slot = 0; slot < 9; ++slot) f.rig.Extended(0x78 + slot, 1000 + 2000 * slot);
+    for (int slot = 0; slot < 9; ++slot) f.rig.Extended(Scan::Alt1 + slot, 1000 + 2000 * slot);
     f.EscapeThenQuit(20000);
     f.Run([&] { f.rig.RunFor(30000); });
     return 0;

@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         case 2:
             State.ModeName = Mode::VhfPacket;
-            f.rig.Extended(0x23);  // Alt-H
+            f.rig.Extended(Scan::AltH);
             f.EscapeThenQuit(last + 5000);
             break;
         default:
-            f.rig.Extended(0x62);  // Ctrl-F5
+            f.rig.Extended(Scan::CtrlF5);
             f.rig.Type("GET D.TXT\r");
             f.EscapeThenQuit(last + 5000);
             break;

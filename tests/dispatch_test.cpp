@@ -35,20 +35,20 @@ TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
         const char* sent;  // what reaches the TNC; empty: the key did nothing
     };
     for (Case c : {
-             Case{0x41, "RTTY", "\x03I"},  // F7 inverts in the tone modes
-             {0x41, "AMTOR ARQ", "\x03I"},
-             {0x41, "CW", ""},
-             {0x41, "VHF Packet", ""},
-             {0x26, "CW", "\x03L"},  // Alt-L and Alt-U in CW only
-             {0x26, "RTTY", ""},
-             {0x16, "CW", "\x03U"},
-             {0x16, "HF Packet", ""},
-             {0x18, "RTTY", "\x03XUSO OFF\r"},  // Alt-O in RTTY only
-             {0x18, "ASCII", ""},
-             {0x18, "VHF Packet", ""},
-             {0x24, "AMTOR FEC", "\x03XLO ON\r"},  // Alt-J in RTTY, ASCII and AMTOR
-             {0x24, "CW", ""},
-             {0x24, "HF Packet", ""},
+             Case{Scan::F7, "RTTY", "\x03I"},  // F7 inverts in the tone modes
+             {Scan::F7, "AMTOR ARQ", "\x03I"},
+             {Scan::F7, "CW", ""},
+             {Scan::F7, "VHF Packet", ""},
+             {Scan::AltL, "CW", "\x03L"},  // Alt-L and Alt-U in CW only
+             {Scan::AltL, "RTTY", ""},
+             {Scan::AltU, "CW", "\x03U"},
+             {Scan::AltU, "HF Packet", ""},
+             {Scan::AltO, "RTTY", "\x03XUSO OFF\r"},  // Alt-O in RTTY only
+             {Scan::AltO, "ASCII", ""},
+             {Scan::AltO, "VHF Packet", ""},
+             {Scan::AltJ, "AMTOR FEC", "\x03XLO ON\r"},  // Alt-J in RTTY, ASCII and AMTOR
+             {Scan::AltJ, "CW", ""},
+             {Scan::AltJ, "HF Packet", ""},
          }) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.scan) << " in " << c.mode);
         State.ModeName = ModeNamed(c.mode);
@@ -63,14 +63,14 @@ TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
 
 TEST_F(Keys, FlagsFlipBeforeTheirCommandIsSent) {
     State.ModeName = Mode::Rtty;
-    Press(0x24);
+    Press(Scan::AltJ);
     EXPECT_TRUE(State.LowTone);
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO ON\r"));
     rig.Peer().ClearReceived();
-    Press(0x24);
+    Press(Scan::AltJ);
     EXPECT_FALSE(State.LowTone);
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO OFF\r"));
-    Press(0x41);
+    Press(Scan::F7);
     EXPECT_TRUE(State.Inverted);
     EXPECT_EQ(rig.Text(18, 23, 5), "[Inv]");
 }
@@ -80,7 +80,10 @@ TEST_F(Keys, UnboundExtendedKeysSendTheirScanCodeUnechoed) {
         uint8_t scan;
         const char* name;
     };
-    for (Case c : {Case{0x66, "Ctrl-F9"}, {0x81, "Alt-0"}, {0x47, "Home"}, {0x10, "Alt-Q"}}) {
+    for (Case c : {Case{Scan::CtrlF9, "Ctrl-F9"},
+                   {Scan::Alt0, "Alt-0"},
+                   {Scan::Home, "Home"},
+                   {Scan::AltQ, "Alt-Q"}}) {
         SCOPED_TRACE(c.name);
         rig.Peer().ClearReceived();
         Press(c.scan);
@@ -95,7 +98,7 @@ TEST_F(Keys, LocalEchoShowsPlainKeysInTheTransmitWindow) {
     EXPECT_EQ(rig.Sent(), "ab\rc");
     EXPECT_EQ(rig.Text(1, 18, 2), "ab");
     EXPECT_EQ(rig.Text(1, 19, 1), "c");
-    Press(0x12);  // Alt-E turns the echo off, silently
+    Press(Scan::AltE);  // Alt-E turns the echo off, silently
     EXPECT_FALSE(State.LocalEcho);
     rig.Type("d\x03");
     rig.RunFor(100);
@@ -122,7 +125,7 @@ TEST_F(Keys, CtrlLBlanksTheReceiveWindowOnlyWithEcho) {
 TEST_F(Keys, CtrlF8BlanksTheReceiveWindowAndHomesItsCursor) {
     rig.Peer().SendAt(rig.Now(), "some text");
     rig.RunFor(500);
-    Press(0x65);
+    Press(Scan::CtrlF8);
     EXPECT_FALSE(rig.ScreenShows("some text"));
     EXPECT_EQ(State.RxCursorX, 1);
     EXPECT_EQ(State.RxCursorY, 3);
@@ -133,8 +136,8 @@ TEST_F(Keys, CtrlF8BlanksTheReceiveWindowAndHomesItsCursor) {
 }
 
 TEST_F(Keys, AltCWithOnePortSaysTheOtherIsNotAvailable) {
-    Press(0x2E);
-    Press(0x2E);
+    Press(Scan::AltC);
+    Press(Scan::AltC);
     EXPECT_EQ(State.ActivePort, 1);
     int lines = 0;
     for (int y = 18; y <= 21; ++y) lines += rig.Row(y).substr(0, 19) == "COM2 not available ";
@@ -151,7 +154,7 @@ TEST_F(Keys, MessagesInAFullTransmitWindowKeepTheFrameBelowIt) {
         const char* typed;
         const char* message;
     };
-    for (Case c : {Case{"Alt-C", true, 0x2E, "", "COM2 not available"},
+    for (Case c : {Case{"Alt-C", true, Scan::AltC, "", "COM2 not available"},
                    {"a send that times out", false, 0, "x", "Timeout on COM1"}}) {
         SCOPED_TRACE(c.name);
         rig.Peer().Draining = true;
@@ -174,7 +177,7 @@ TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
     Rig rig{2};
     rig.StartLoop();
     rig.RunFor(50);
-    rig.Extended(0x2E);
+    rig.Extended(Scan::AltC);
     rig.RunFor(100);
     EXPECT_EQ(State.ActivePort, 2);
     EXPECT_EQ(rig.Row(19).substr(0, 5), "COM2 ");
@@ -182,18 +185,18 @@ TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
     rig.RunFor(100);
     EXPECT_EQ(rig.Sent(2), "x");
     EXPECT_EQ(rig.Sent(1), "");
-    rig.Extended(0x2E);
+    rig.Extended(Scan::AltC);
     rig.RunFor(100);
     EXPECT_EQ(State.ActivePort, 1);
 }
 
 TEST_F(Keys, IndicatorsOfDxAndPrinterKeepTheCursor) {
-    Press(0x20);
+    Press(Scan::AltD);
     EXPECT_EQ(rig.Text(23, 23, 4), "[DX]");
-    Press(0x19);
+    Press(Scan::AltP);
     EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
     EXPECT_TRUE(State.PrinterEcho);
-    Press(0x20);
+    Press(Scan::AltD);
     EXPECT_EQ(rig.Text(23, 23, 4), "    ");
     EXPECT_EQ(State.TxCursorX, 1);
     EXPECT_EQ(State.TxCursorY, 18);
@@ -201,23 +204,23 @@ TEST_F(Keys, IndicatorsOfDxAndPrinterKeepTheCursor) {
 
 TEST_F(Keys, ForceCommandModeByMode) {
     State.ModeName = Mode::VhfPacket;
-    Press(0x21);
+    Press(Scan::AltF);
     EXPECT_EQ(rig.Sent(), "\x03");
     rig.Peer().ClearReceived();
     State.ModeName = Mode::Rtty;
-    Press(0x21);
+    Press(Scan::AltF);
     EXPECT_EQ(rig.Sent(), "\x03X");
 }
 
 TEST_F(Keys, AltXEndsTheLoop) {
-    Press(0x2D);
+    Press(Scan::AltX);
     EXPECT_TRUE(State.QuitRequested);
 }
 
 TEST_F(Keys, ShellRunsAndTheScreenComesBack) {
     WriteAt(1, 5, 15, 1, "before the shell");
     setenv("COMSPEC", "/bin/true", 1);
-    Press(0x67);
+    Press(Scan::CtrlF10);
     unsetenv("COMSPEC");
     ASSERT_EQ(rig.Host.Process.Shells.size(), 1u);
     EXPECT_EQ(rig.Host.Process.Shells[0], "/bin/true");

@@ -88,7 +88,7 @@ TEST_F(MainLoop, TextOnTheOtherPortWaitsUntilItIsActive) {
     rig.RunFor(50);
     Receive("from two", 2);
     EXPECT_FALSE(rig.ScreenShows("from two"));
-    rig.Extended(0x2E);  // Alt-C
+    rig.Extended(Scan::AltC);
     rig.RunFor(1000);
     EXPECT_EQ(State.ActivePort, 2);
     EXPECT_EQ(State.ReviewBuffer[1].str(), " from two");
@@ -150,7 +150,7 @@ TEST_F(MainLoop, AfterATimeOutTheKeysTypedAheadGoAndAnExtendedKeyIsTakenAtOnce) 
         rig.Peer().Draining = false;
         int64_t start = rig.Now();
         rig.Type(c.typed);
-        if (c.altX) rig.Extended(0x2D);
+        if (c.altX) rig.Extended(Scan::AltX);
         rig.Type("z", 3000);  // typed after the time-out: it is tried again
         ASSERT_TRUE(rig.RunUntil(
             [&] { return State.QuitRequested || rig.Now() >= start + Ms(2500); }, 5000));

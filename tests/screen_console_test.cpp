@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/text.h"
+#include "host/scan_codes.h"
 #include "host/sim_host.h"
 #include "screen/console.h"
 #include "screen/video.h"
@@ -134,8 +135,8 @@ TEST_F(Console, WritesNumbers) {
 TEST_F(Console, ReadLineEditsWithBackspaceAndIgnoresKeysWithoutCharacter) {
     ConsoleWrite("> ");
     host.Keys.TypeAt(0, "AB\bC");
-    host.Keys.ExtendedAt(0, 0x3B);  // F1
-    host.Keys.ExtendedAt(0, 0x48);  // Up
+    host.Keys.ExtendedAt(0, Scan::F1);
+    host.Keys.ExtendedAt(0, Scan::Up);
     host.Keys.TypeAt(0, "D\x01\r");
     char line[20];
     int length = ReadLine(line, 20);

@@ -8,6 +8,7 @@
 #include "core/screen_layout.h"
 #include "core/state.h"
 #include "host/idle.h"
+#include "host/scan_codes.h"
 #include "host/sim_host.h"
 #include "screen/console.h"
 #include "screen/video.h"
@@ -254,7 +255,7 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
         SetUp();
         if (c.colonAt) fresh.Peers[1].SendAt(c.colonAt, "cmd:");
         if (c.keyAt) {
-            fresh.Keys.ExtendedAt(c.keyAt, 0x3B);
+            fresh.Keys.ExtendedAt(c.keyAt, Scan::F1);
             fresh.Keys.TypeAt(c.keyAt, "q");
         }
         WaitForPrompt();

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr uint8_t AltF1 = 0x68;
+using Scan::AltF1;
 constexpr int Baud9600 = 7;
 
 int SoakMinutes() {

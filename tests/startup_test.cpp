@@ -45,7 +45,7 @@ struct StartUp : ::testing::Test {
 
 TEST_F(StartUp, BringsTheTncToCommandModeAndSendsTheStation) {
     dir.Write("TMARK.SYS", Config);
-    rig.Extended(0x2D, 5000);  // Alt-X
+    rig.Extended(Scan::AltX, 5000);
     Run();
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(Visible(rig.Sent()),
@@ -79,7 +79,7 @@ TEST_F(StartUp, PausesBeginWhenTheLastCharacterHasGoneOut) {
         std::string config = Config;
         config.replace(config.find("\r\n1\r\n4\r\n") + 5, 1, c.baudCode);
         dir.Write("TMARK.SYS", config);
-        rig.Extended(0x2D, 5000);
+        rig.Extended(Scan::AltX, 5000);
         const char* parameters[] = {"N"};
         ProgramMain(1, parameters);
         const auto& got = rig.Peer().Received;
@@ -101,7 +101,7 @@ TEST_F(StartUp, InitialisationLinesAreSentAndShownInTheTransmitWindow) {
     std::string file = Config;
     for (int n = 1; n <= 6; ++n) file += "BTEXT line " + std::to_string(n) + "\r\n";
     dir.Write("TMARK.SYS", file);
-    rig.Extended(0x2D, 5000);
+    rig.Extended(Scan::AltX, 5000);
     Run();
     EXPECT_NE(rig.Sent().find("HE ON\rBTEXT line 1\rBTEXT line 2\r"), std::string::npos);
     EXPECT_NE(rig.Sent().find("BTEXT line 6\r\x03X\rMONITOR OFF\r"), std::string::npos);
@@ -186,7 +186,7 @@ void WatchOpenLines() {
 TEST_F(StartUp, DevicesAreOpenedOnlyOnceTheFileHasBeenRead) {
     dir.Write("TMARK.SYS", Config);
     WatchOpenLines();
-    rig.Extended(0x2D, 5000);
+    rig.Extended(Scan::AltX, 5000);
     Run();
     EXPECT_TRUE(linesOpened);
     EXPECT_EQ(callWhenLinesOpened, "N0CALL");
@@ -337,7 +337,7 @@ TEST_F(StartUp, WhileTheTncTakesNoTextTheScreenIsShownAndTheClockRuns) {
 TEST_F(StartUp, AltXOnALineThatHasGoneEndsTheProgramAtOnce) {
     dir.Write("TMARK.SYS", Config);
     rig.Peer().HangUpAt(Ms(4000));
-    rig.Extended(0x2D, 5000);  // Alt-X
+    rig.Extended(Scan::AltX, 5000);
     Run();
     EXPECT_EQ(exitCode, 0);
     EXPECT_LT(rig.Now(), Ms(5000 + 4000));

@@ -114,14 +114,6 @@ int WaitForKeyOrMouse() {
 
 }  // namespace
 
-int ExtendedKeyCode(uint8_t s) {
-    if (s >= 128) return s <= 140 ? s + 6 : -1;  // 137-140 meet 15-18 at 143-146
-    if ((s >= 15 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) ||
-        (s >= 59 && s <= 68) || (s >= 71 && s <= 73) || s == 75 || s == 77 || s >= 79)
-        return s + 128;
-    return -1;
-}
-
 void InitKeyReader() {
     Mouse* mouse = TheMouse();
     MousePresent = mouse && mouse->Present();

@@ -3,14 +3,34 @@
 
 #include <cstdint>
 
+#include "host/scan_codes.h"
+
+// The code of an extended key's scan code; -1 for the scan codes that give none. The codes sit
+// above the characters: a scan code below 128 gets the top bit, and the few codes above it up
+// to Alt-F12 come six higher, where Ctrl-F11 to Alt-F12 meet Shift-Tab and Alt-Q to Alt-E.
+constexpr int ExtendedKeyCode(uint8_t s) {
+    using namespace Scan;
+    if (s >= 128) return s <= AltF12 ? s + 6 : -1;
+    if ((s >= ShiftTab && s <= AltP) || (s >= AltA && s <= AltL) || (s >= AltZ && s <= AltM) ||
+        (s >= F1 && s <= F10) || (s >= Home && s <= PgUp) || s == Left || s == Right || s >= End)
+        return s + 128;
+    return -1;
+}
+
 // Codes of the keys the editor, the line field and the review compare against.
 namespace KeyCode {
+consteval uint8_t Of(Scan::Code s) {
+    return static_cast<uint8_t>(ExtendedKeyCode(s));
+}
 constexpr uint8_t BackSpace = 8, Tab = 9, Enter = 13, CtrlS = 19, Esc = 27;
 constexpr uint8_t MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
 constexpr uint8_t RightButton = 132, LeftButton = 133;
-constexpr uint8_t ShiftTab = 143, AltI = 151, AltD = 160, F1 = 187, F2 = 188;
-constexpr uint8_t Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205, End = 207;
-constexpr uint8_t Down = 208, PgDn = 209, Ins = 210, Del = 211, CtrlEnd = 245, CtrlHome = 247;
+constexpr uint8_t ShiftTab = Of(Scan::ShiftTab), AltI = Of(Scan::AltI), AltD = Of(Scan::AltD);
+constexpr uint8_t F1 = Of(Scan::F1), F2 = Of(Scan::F2);
+constexpr uint8_t Home = Of(Scan::Home), Up = Of(Scan::Up), PgUp = Of(Scan::PgUp);
+constexpr uint8_t Left = Of(Scan::Left), Right = Of(Scan::Right), End = Of(Scan::End);
+constexpr uint8_t Down = Of(Scan::Down), PgDn = Of(Scan::PgDn), Ins = Of(Scan::Ins);
+constexpr uint8_t Del = Of(Scan::Del), CtrlEnd = Of(Scan::CtrlEnd), CtrlHome = Of(Scan::CtrlHome);
 }  // namespace KeyCode
 
 // Decided once by InitKeyReader: the terminal can report the mouse (and the program was not
@@ -32,5 +52,3 @@ struct KeyEvent {
 void InitKeyReader();
 // Waits for one key or mouse event and gives its code.
 KeyEvent GetKey();
-// The code of an extended key's scan code; -1 for the scan codes that give none.
-int ExtendedKeyCode(uint8_t scan);

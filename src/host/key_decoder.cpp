@@ -2,29 +2,47 @@
 #include "host/key_decoder.h"
 
 #include <cstddef>
+#include <iterator>
 
+#include "host/scan_codes.h"
 #include "screen/cp437.h"
 
 namespace {
 
 constexpr uint8_t Esc = 27;
 
-// The PC's scan codes of a key: plain, with Shift, Ctrl and Alt; 0 where the PC had none.
+// The PC's scan codes of a key: plain, with Shift, Ctrl and Alt; None where the PC had none.
+constexpr uint8_t None = 0;
 struct ScanCodes {
     uint8_t Plain, Shifted, Ctrl, Alt;
 };
 constexpr ScanCodes KeyScans[] = {
-    {0x3B, 0x54, 0x5E, 0x68}, {0x3C, 0x55, 0x5F, 0x69}, {0x3D, 0x56, 0x60, 0x6A},  // F1-F3
-    {0x3E, 0x57, 0x61, 0x6B}, {0x3F, 0x58, 0x62, 0x6C}, {0x40, 0x59, 0x63, 0x6D},  // F4-F6
-    {0x41, 0x5A, 0x64, 0x6E}, {0x42, 0x5B, 0x65, 0x6F}, {0x43, 0x5C, 0x66, 0x70},  // F7-F9
-    {0x44, 0x5D, 0x67, 0x71}, {0x85, 0x87, 0x89, 0x8B}, {0x86, 0x88, 0x8A, 0x8C},  // F10-F12
-    {0x48, 0, 0x8D, 0x98},    {0x50, 0, 0x91, 0xA0},                               // Up, Down
-    {0x4B, 0, 0x73, 0x9B},    {0x4D, 0, 0x74, 0x9D},                               // Left, Right
-    {0x47, 0, 0x77, 0x97},    {0x4F, 0, 0x75, 0x9F},                               // Home, End
-    {0x49, 0, 0x84, 0x99},    {0x51, 0, 0x76, 0xA1},                               // PgUp, PgDn
-    {0x52, 0, 0x92, 0xA2},    {0x53, 0, 0x93, 0xA3},                               // Ins, Del
-    {0x0F, 0, 0, 0},                                                               // Shift-Tab
+    {Scan::F1, Scan::ShiftF1, Scan::CtrlF1, Scan::AltF1},
+    {Scan::F2, Scan::ShiftF2, Scan::CtrlF2, Scan::AltF2},
+    {Scan::F3, Scan::ShiftF3, Scan::CtrlF3, Scan::AltF3},
+    {Scan::F4, Scan::ShiftF4, Scan::CtrlF4, Scan::AltF4},
+    {Scan::F5, Scan::ShiftF5, Scan::CtrlF5, Scan::AltF5},
+    {Scan::F6, Scan::ShiftF6, Scan::CtrlF6, Scan::AltF6},
+    {Scan::F7, Scan::ShiftF7, Scan::CtrlF7, Scan::AltF7},
+    {Scan::F8, Scan::ShiftF8, Scan::CtrlF8, Scan::AltF8},
+    {Scan::F9, Scan::ShiftF9, Scan::CtrlF9, Scan::AltF9},
+    {Scan::F10, Scan::ShiftF10, Scan::CtrlF10, Scan::AltF10},
+    {Scan::F11, Scan::ShiftF11, Scan::CtrlF11, Scan::AltF11},
+    {Scan::F12, Scan::ShiftF12, Scan::CtrlF12, Scan::AltF12},
+    {Scan::Up, None, Scan::CtrlUp, Scan::AltUp},
+    {Scan::Down, None, Scan::CtrlDown, Scan::AltDown},
+    {Scan::Left, None, Scan::CtrlLeft, Scan::AltLeft},
+    {Scan::Right, None, Scan::CtrlRight, Scan::AltRight},
+    {Scan::Home, None, Scan::CtrlHome, Scan::AltHome},
+    {Scan::End, None, Scan::CtrlEnd, Scan::AltEnd},
+    {Scan::PgUp, None, Scan::CtrlPgUp, Scan::AltPgUp},
+    {Scan::PgDn, None, Scan::CtrlPgDn, Scan::AltPgDn},
+    {Scan::Ins, None, Scan::CtrlIns, Scan::AltIns},
+    {Scan::Del, None, Scan::CtrlDel, Scan::AltDel},
+    {Scan::ShiftTab, None, None, None},
 };
+static_assert(std::size(KeyScans) == static_cast<std::size_t>(KeyDecoder::Key::BackTab) + 1,
+              "one line per key, in the order of KeyDecoder::Key");
 
 const ScanCodes& ScansOf(KeyDecoder::Key key) {
     return KeyScans[static_cast<int>(key)];
@@ -42,16 +60,18 @@ uint8_t ScanWith(KeyDecoder::Key key, uint8_t mods) {
 
 // Alt with a letter or digit; 0 for a character the PC had no Alt key for.
 uint8_t AltScan(uint8_t ch) {
-    static constexpr uint8_t Letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                            0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                            0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    static constexpr uint8_t Letters[26] = {
+        Scan::AltA, Scan::AltB, Scan::AltC, Scan::AltD, Scan::AltE, Scan::AltF, Scan::AltG,
+        Scan::AltH, Scan::AltI, Scan::AltJ, Scan::AltK, Scan::AltL, Scan::AltM, Scan::AltN,
+        Scan::AltO, Scan::AltP, Scan::AltQ, Scan::AltR, Scan::AltS, Scan::AltT, Scan::AltU,
+        Scan::AltV, Scan::AltW, Scan::AltX, Scan::AltY, Scan::AltZ};
     if (ch >= 'a' && ch <= 'z') return Letters[ch - 'a'];
     if (ch >= 'A' && ch <= 'Z') return Letters[ch - 'A'];
-    if (ch >= '1' && ch <= '9') return static_cast<uint8_t>(0x78 + (ch - '1'));
-    if (ch == '0') return 0x81;
-    if (ch == '-') return 0x82;
-    if (ch == '=') return 0x83;
-    return 0;
+    if (ch >= '1' && ch <= '9') return static_cast<uint8_t>(Scan::Alt1 + (ch - '1'));
+    if (ch == '0') return Scan::Alt0;
+    if (ch == '-') return Scan::AltMinus;
+    if (ch == '=') return Scan::AltEquals;
+    return None;
 }
 
 // The modifier parameter of xterm's sequences: 1 + Shift 1 + Alt 2 + Ctrl 4 (+ Meta 8).

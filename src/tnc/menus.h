@@ -1,9 +1,8 @@
-// src/tnc/menus.h — the mode, monitor and help menus
+// src/tnc/menus.h — the mode and monitor menus, and the key reading of every menu
 #pragma once
 
 #include <string_view>
 
-void HelpScreen();   // F1: every key, with the state of every option
 void ModeMenu();     // F2: one of the eight modes
 void MonitorMenu();  // Alt-R: the packet monitor filter
 // Reads keys until one of the given characters arrives, and gives it; every other key, an

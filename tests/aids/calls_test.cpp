@@ -68,7 +68,7 @@ TEST_F(Calls, F5InAmtorProposesTheSelcalUntilTheOperatorAgrees) {
         SCOPED_TRACE(mode);
         screens.clear();
         State.ModeName = ModeNamed(mode);
-        rig.Extended(0x3F);
+        rig.Extended(Scan::F5);
         rig.Type("q1xy\r", 100);
         rig.Type("n\r", 200);
         rig.Type("qxyz\r", 300);  // kept as typed
@@ -142,7 +142,7 @@ TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
     std::vector<std::string> before;
     for (int y = 1; y <= 25; ++y) before.push_back(rig.Row(y));
     const std::string paste(130, 'k');
-    rig.Extended(0x3F);
+    rig.Extended(Scan::F5);
     rig.Type(paste + "\r", 100);
     rig.Type(paste + "\r", 200);  // not a yes
     rig.Type(paste + "\r", 300);  // the SELCAL

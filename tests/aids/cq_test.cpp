@@ -146,7 +146,7 @@ TEST_F(Cq, TheCqTextsOfEachMode) {
         State.DxFlag = c.dx;
         State.AutoCqActive = State.AutoCqListen = false;
         State.AutoCqCount = 0;
-        Press(0x40);
+        Press(Scan::F6);
         EXPECT_EQ(OwnBytes(), c.sent);
     }
 }
@@ -172,7 +172,8 @@ TEST_F(Cq, TheAutoCqListensAndTakesTheAnswerAtEverySpeed) {
         State.RttySpeedStep = 1;
         State.RttySpeed = "45  ";
         State.CwWpm = static_cast<int16_t>(c.rights);
-        for (int r = 0; c.mode == std::string_view("RTTY") && r < c.rights; ++r) Press(0x4D, 200);
+        for (int r = 0; c.mode == std::string_view("RTTY") && r < c.rights; ++r)
+            Press(Scan::Right, 200);
         // RTTY sends 7.5 bits a character, CW five characters a word.
         int speed = std::atoi(std::string(State.RttySpeed.str()).c_str());
         kam.perCharMs = c.mode == std::string_view("RTTY") ? 7500 / speed : 12000 / c.rights;
@@ -182,7 +183,7 @@ TEST_F(Cq, TheAutoCqListensAndTakesTheAnswerAtEverySpeed) {
         State.TheirCall = "Q1XY";
         State.AutoCqCount = 0;
         int beeps = Beeps();
-        Press(0x40, 10);
+        Press(Scan::F6, 10);
         ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 600000)) << CallField();
         EXPECT_TRUE(Showed(57, 23, " LISTENING 60 "));
         EXPECT_TRUE(rig.ScreenShows(" CQ  CQ  CQ  DE M0ME M0ME M0ME K "));
@@ -220,8 +221,8 @@ TEST_F(Cq, F6CountsTheCallsOfACycleExceptInAmtorArqAndThePacketModes) {
         ShowCallField("");
         int beeps = Beeps();
         State.CqRepeat = 1;
-        Press(0x40);
-        Press(0x40);
+        Press(Scan::F6);
+        Press(Scan::F6);
         EXPECT_EQ(State.AutoCqActive, c.active);
         EXPECT_EQ(State.AutoCqListen, c.listen);
         EXPECT_EQ(State.AutoCqCount, c.active ? 2 : 0);
@@ -234,7 +235,7 @@ TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
     State.ModeName = Mode::Rtty;
     State.CqRepeat = 3;
     RecordScreens();
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     EXPECT_EQ(OwnBytes(), Rtty3);
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
     std::string echo = EchoSent();
@@ -261,7 +262,7 @@ TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
 TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
     State.ModeName = Mode::Cw;
     State.CqRepeat = 1;
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     EchoSent();
     // The listen starts at the echo of " K ", lasts 21 seconds and the next CQ follows.
     ASSERT_TRUE(rig.RunUntil([this] { return !rig.Sent().empty(); }, 60000));
@@ -290,10 +291,10 @@ TEST_F(Cq, ACountThatStartsAgainLeavesNoDigitOfTheLastOne) {
     State.CqRepeat = 1;
     State.AutoCqActive = true;
     State.AutoCqCount = 11;
-    Press(0x40);
+    Press(Scan::F6);
     EXPECT_EQ(CallField(), "AUTO CQ: #12   ");
     State.AutoCqCount = 0;  // as the receive action leaves it
-    Press(0x40);
+    Press(Scan::F6);
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
 }
 
@@ -316,10 +317,10 @@ TEST_F(Cq, SendCallsAndSendOverByMode) {
         SCOPED_TRACE(c.mode);
         State.ModeName = ModeNamed(c.mode);
         rig.Peer().ClearReceived();
-        Press(0x3E);
+        Press(Scan::F4);
         EXPECT_EQ(OwnBytes(), c.calls);
         rig.Peer().ClearReceived();
-        Press(0x4F);
+        Press(Scan::End);
         EXPECT_EQ(OwnBytes(), c.over);
     }
 }
@@ -327,7 +328,7 @@ TEST_F(Cq, SendCallsAndSendOverByMode) {
 TEST_F(Cq, ThePacketOverIsEchoedLikeATypedLine) {
     State.ModeName = Mode::VhfPacket;
     int row = State.TxCursorY;
-    Press(0x4F);
+    Press(Scan::End);
     EXPECT_EQ(rig.Text(1, row, 10), " DE M0ME>>");
     EXPECT_EQ(State.TxCursorY, row + 1);
     EXPECT_EQ(State.TxCursorX, 1);

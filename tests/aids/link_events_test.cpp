@@ -44,7 +44,7 @@ TEST_F(LinkEvents, MakeFirstCallSendsTheCallOfTheMode) {
         State.ModeName = ModeNamed(c.mode);
         State.TheirCall = "Q1XY";
         State.TheirSelcal = c.selcal;
-        Press(0x6B);
+        Press(Scan::AltF4);
         EXPECT_EQ(OwnBytes(), c.sent);
         EXPECT_EQ(State.TheirCall.str(), "Q1XY");
     }
@@ -62,7 +62,7 @@ TEST_F(LinkEvents, MakeFirstCallInPacketConnectsAndWaitsForTheConfirmation) {
         int txRow = State.TxCursorY;
         rig.Peer().AnswerWith("C N0BBS VIA N0NOD-7\r", "\r\n*** CONNECTED to N0BBS VIA N0NOD-7\r\n",
                               Ms(1500), false);
-        rig.Extended(0x6B);
+        rig.Extended(Scan::AltF4);
         ASSERT_TRUE(rig.RunUntil([] { return State.TextFound; }, 5000));
         EXPECT_EQ(Visible(rig.Sent()), "C N0BBS VIA N0NOD-7<CR>");
         EXPECT_EQ(rig.Text(1, txRow, 20), "C N0BBS VIA N0NOD-7 ");
@@ -79,7 +79,7 @@ TEST_F(LinkEvents, AnUnconfirmedConnectWaitsForAKeyWhichTheMainLoopThenGets) {
     State.TheirCall = "N0GON";
     rig.Peer().AnswerWith("C N0GON\r",
                           "\r\n*** RETRY COUNT EXCEEDED\r\n*** DISCONNECTED\r\ncmd:", Ms(2000));
-    rig.Extended(0x6B);
+    rig.Extended(Scan::AltF4);
     rig.Type("a", 30000);
     rig.RunFor(29000);
     EXPECT_TRUE(rig.ScreenShows("*** DISCONNECTED"));
@@ -163,7 +163,7 @@ TEST_F(LinkEvents, AKeyEndsTheWaitAndIsSwallowedOnlyWhileTextKeepsArriving) {
     // Text arriving: the key is read and thrown away; an extended key with its scan code.
     State.ScriptActive = true;
     ArrivesAtRate("NODE:N0NOD-7} Welcome\r\nmore text all the time\r\n", 100, 20);
-    rig.Extended(0x3B, 500);
+    rig.Extended(Scan::F1, 500);
     EXPECT_EQ(Wait("*** CONNECTED"), 500);
     EXPECT_FALSE(State.TextFound);
     EXPECT_FALSE(State.ScriptActive);

@@ -33,7 +33,7 @@ struct MessageFiles : AidsTest {
 }  // namespace
 
 TEST_F(MessageFiles, MakeWritesNineLinesKeepingTheSlotsNotAskedFor) {
-    rig.Extended(0x32);
+    rig.Extended(Scan::AltM);
     TypeLines({"contest\r", "&&UR 599 #\r", "QSL? !\r", "\r"});
     rig.RunFor(1000);
     EXPECT_TRUE(Showed(17, 12, "Msg File Name:contest"));
@@ -59,7 +59,7 @@ TEST_F(MessageFiles, NamesGetTheDataDriveAndMsgWhenTheyHaveNoExtension) {
                    {"abcdefghijklmnopqrst", "abcdefghijklmn"},  // 16 typed, 16 with the drive
                    {"d.", "d."}}) {
         SCOPED_TRACE(c.typed);
-        rig.Extended(0x32);
+        rig.Extended(Scan::AltM);
         TypeLines({(std::string(c.typed) + "\r").c_str(), "one\r", "\r"});
         rig.RunFor(1000);
         EXPECT_EQ(dir.Read(c.file).substr(0, 5), "one\r\n");
@@ -68,7 +68,7 @@ TEST_F(MessageFiles, NamesGetTheDataDriveAndMsgWhenTheyHaveNoExtension) {
 
 TEST_F(MessageFiles, MakeRefusesAnExistingFileAndLeavesTheKeyForTheMainLoop) {
     dir.Write("contest.MSG", "kept\r\n");
-    rig.Extended(0x32);
+    rig.Extended(Scan::AltM);
     TypeLines({"contest\r"});
     rig.Type("a", 1000);
     rig.RunFor(2000);
@@ -112,7 +112,7 @@ TEST_F(MessageFiles, LoadReadsAtMostNineLinesOfAtMostEightyCharacters) {
         std::string file = c.name;
         if (file.find('.') == std::string::npos) file += ".MSG";
         dir.Write(file, c.file);
-        rig.Extended(0x22);
+        rig.Extended(Scan::AltG);
         TypeLines({(std::string(c.name) + "\r").c_str()});
         rig.RunFor(500);
         EXPECT_EQ(Slots(), c.slots);
@@ -123,18 +123,18 @@ TEST_F(MessageFiles, LoadReadsAtMostNineLinesOfAtMostEightyCharacters) {
 TEST_F(MessageFiles, LoadShowsTheLastTwelveCharactersOfTheNameInUpperCase) {
     dir.Write("contest.MSG", "one\r\n");
     dir.Write("abcdefghijklmn", "two\r\n");  // C:abcdefghijklmn.MSG cut to 16 characters
-    rig.Extended(0x22);
+    rig.Extended(Scan::AltG);
     TypeLines({"contest\r"});
     rig.RunFor(500);
     EXPECT_EQ(State.MsgFileName.str(), "CONTEST");
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST     ");
-    rig.Extended(0x22);
+    rig.Extended(Scan::AltG);
     TypeLines({"abcdefghijklmn\r"});
     rig.RunFor(500);
     EXPECT_EQ(State.MsgFileName.str(), "CDEFGHIJKLMN");
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CDEFGHIJKLMN");
     // A refused load keeps the messages and the name.
-    rig.Extended(0x22);
+    rig.Extended(Scan::AltG);
     TypeLines({"missing\r", "a"});
     rig.RunFor(500);
     EXPECT_TRUE(Showed(17, 13, "File: C:missing.MSG Does Not Exist"));
@@ -145,7 +145,7 @@ TEST_F(MessageFiles, LoadShowsTheLastTwelveCharactersOfTheNameInUpperCase) {
 
 TEST_F(MessageFiles, EditShowsTheFileAndSavesEachChangeAtOnce) {
     dir.Write("contest.MSG", "one\r\ntwo\r\nthree\r\n");
-    rig.Extended(0x25);
+    rig.Extended(Scan::AltK);
     TypeLines({"contest\r", "3\r", "\r", "12\r", "x\r", "-1\r", "5\r", "five\r", "0\r"});
     rig.RunFor(2000);
     EXPECT_TRUE(Showed(10, 2, "Message File: C:contest.MSG"));
@@ -173,7 +173,7 @@ TEST_F(MessageFiles, MessagesStayInsideTheMessageScreen) {
             if (rig.At(1, y).Char != 186 || rig.At(80, y).Char != 186)
                 frameEveryRow += std::to_string(y) + " ";
     };
-    rig.Extended(0x32);
+    rig.Extended(Scan::AltM);
     TypeLines({"made\r", (typed + "\r").c_str(), "\r"});
     rig.RunFor(1000);
     EXPECT_EQ(frameEveryRow, "");
@@ -185,7 +185,7 @@ TEST_F(MessageFiles, MessagesStayInsideTheMessageScreen) {
     std::string long80 = std::string(79, 'L') + "!";
     dir.Write("long.MSG", long80 + "\r\ntwo\r\n");
     screens.clear();
-    rig.Extended(0x25);
+    rig.Extended(Scan::AltK);
     TypeLines({"long\r", "2\r", (typed + "\r").c_str(), "0\r"});
     rig.RunFor(2000);
     EXPECT_EQ(frameEveryRow, "");
@@ -196,7 +196,7 @@ TEST_F(MessageFiles, MessagesStayInsideTheMessageScreen) {
 }
 
 TEST_F(MessageFiles, EditRefusesAMissingFile) {
-    rig.Extended(0x25);
+    rig.Extended(Scan::AltK);
     TypeLines({"nothing\r", "a"});
     rig.RunFor(500);
     EXPECT_TRUE(Showed(17, 13, "File: C:nothing.MSG Does Not Exist"));

@@ -14,7 +14,7 @@ struct Messages : AidsTest {
     }
     void Send(int n) {
         rig.Peer().ClearReceived();
-        Press(static_cast<uint8_t>(0x77 + n), 200);
+        Press(static_cast<uint8_t>(Scan::Alt1 + n - 1), 200);
     }
 };
 
@@ -73,7 +73,7 @@ TEST_F(Messages, AnEmptySlotSendsNothing) {
     Send(6);
     EXPECT_EQ(rig.Sent(), "42");
     rig.Peer().ClearReceived();
-    Press(0x81);  // Alt-0 is no message key: its scan code goes to the TNC
+    Press(Scan::Alt0);  // Alt-0 is no message key: its scan code goes to the TNC
     EXPECT_EQ(Visible(rig.Sent()), "<81>");
 }
 
@@ -96,7 +96,7 @@ TEST_F(Messages, AltNSetsTheNextSerialNumber) {
         SCOPED_TRACE(c.keys.size());
         State.SerialNumber = 41;
         ShowStatusLine();
-        rig.Extended(0x31);
+        rig.Extended(Scan::AltN);
         int64_t at = 50;
         for (const char* key : c.keys) rig.Type(key, at += 50);
         rig.RunFor(at + 500);
@@ -119,11 +119,11 @@ TEST_F(Messages, FiveDigitSerialNumbersStandBeforeTheTitle) {
     };
     auto message = [](AidsTest& t) {
         State.MessageSlots[1] = "NR #";
-        t.Press(0x78, 200);
+        t.Press(Scan::Alt1, 200);
     };
     auto reset = [](const char* start) {
         return [start](AidsTest& t) {
-            t.rig.Extended(0x31);
+            t.rig.Extended(Scan::AltN);
             t.rig.Type("Y", 50);
             t.rig.Type(start, 100);
             t.rig.Type("Y\r", 150);
@@ -154,7 +154,7 @@ TEST_F(Messages, FiveDigitSerialNumbersStandBeforeTheTitle) {
 TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
     RecordScreens();
     State.SerialNumber = 41;
-    rig.Extended(0x31);
+    rig.Extended(Scan::AltN);
     rig.Type("x", 50);
     rig.Type("Y", 100);
     rig.Type("12", 150);
@@ -175,7 +175,7 @@ TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
 TEST_F(Messages, InPacketTheResetLeavesRowOneAlone) {
     State.ModeName = Mode::HfPacket;
     ShowStatusLine();
-    rig.Extended(0x31);
+    rig.Extended(Scan::AltN);
     rig.Type("Y", 50);
     rig.Type("100\r", 100);
     rig.Type("Y\r", 150);
@@ -187,14 +187,14 @@ TEST_F(Messages, InPacketTheResetLeavesRowOneAlone) {
 TEST_F(Messages, TheBragFileGoesOutLineByLine) {
     dir.Write("BRAG.MSG",
               "RIG: KAM AND A WIRE\r\nANT: DIPOLE\r\n" + std::string(100, 'L') + "\r\n");
-    Press(0x3D);
+    Press(Scan::F3);
     EXPECT_EQ(Visible(rig.Sent()),
               "RIG: KAM AND A WIRE<CR>ANT: DIPOLE<CR>" + std::string(80, 'L') + "<CR>");
 }
 
 TEST_F(Messages, WithoutABragFileF3RefusesAndGoesOn) {
     RecordScreens();
-    rig.Extended(0x3D);
+    rig.Extended(Scan::F3);
     rig.Type("a", 1000);
     rig.RunFor(2000);
     EXPECT_TRUE(Showed(17, 13, "File: C:BRAG.MSG Does Not Exist"));

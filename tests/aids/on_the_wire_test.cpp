@@ -84,7 +84,7 @@ TEST_F(OnTheWire, F6InAmNavtexLeavesTheTncAndTheScreenAsTheyWere) {
     State.TncMode = State.ModeName = Mode::Navtex;
     std::string status = rig.Row(23);
     int beeps = Beeps();
-    Press(0x40);
+    Press(Scan::F6);
     EXPECT_EQ(rig.Sent(), "");
     EXPECT_EQ(State.TxRxState, TxRx::Receive);
     EXPECT_FALSE(State.AutoCqActive);
@@ -95,12 +95,12 @@ TEST_F(OnTheWire, F6InAmNavtexLeavesTheTncAndTheScreenAsTheyWere) {
 
 TEST_F(OnTheWire, F8WhileTheAutoCqListensEndsTheCycleAndBlanksTheCallField) {
     RecordScreens();
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     ASSERT_TRUE(State.AutoCqListen);
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
     EchoTheAirText();
     // F8 once the listen has begun and the countdown runs.
-    rig.Extended(0x42, EchoMs + 3000);
+    rig.Extended(Scan::F8, EchoMs + 3000);
     ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
     rig.RunFor(500);
     EXPECT_TRUE(Showed(57, 23, " LISTENING 20 "));
@@ -116,15 +116,15 @@ TEST_F(OnTheWire, F8WhileTheAutoCqListensEndsTheCycleAndBlanksTheCallField) {
 // The listen that F8 ended took the rest of the echo's last line, so that line still ends the
 // own CQ: the next cycle must not listen at once and hear its own CQ as an answer.
 TEST_F(OnTheWire, ACycleAfterAnEndedOneListensOnlyAfterItsOwnEcho) {
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     EchoTheAirText();
-    rig.Extended(0x42, EchoMs + 3000);
+    rig.Extended(Scan::F8, EchoMs + 3000);
     ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
     rig.RunFor(500);
     rig.Peer().ClearReceived();
     screens.clear();
     RecordScreens();
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     EXPECT_EQ(Visible(rig.Sent()), RttyCq);
     int64_t start = rig.Now();
     EchoTheAirText();
@@ -136,10 +136,10 @@ TEST_F(OnTheWire, ACycleAfterAnEndedOneListensOnlyAfterItsOwnEcho) {
 }
 
 TEST_F(OnTheWire, F8WithTheListenArmedBeforeTheEchoBlanksTheCallField) {
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     ASSERT_TRUE(State.AutoCqListen);
     rig.Peer().ClearReceived();
-    Press(0x42);
+    Press(Scan::F8);
     EXPECT_FALSE(State.AutoCqListen);
     EXPECT_FALSE(State.AutoCqActive);
     EXPECT_EQ(State.AutoCqCount, 0);
@@ -150,7 +150,7 @@ TEST_F(OnTheWire, F8WithTheListenArmedBeforeTheEchoBlanksTheCallField) {
 // The whole cycle: a CQ, a listen that times out, the second CQ, a listen that an answer ends;
 // then F6 starts a cycle again and a key ends it.
 TEST_F(OnTheWire, TheAutoCqCycleThroughATimeOutAnAnswerAndAKey) {
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     EXPECT_EQ(Visible(rig.Sent()), RttyCq);
     EchoTheAirText();
     // No answer: 21 s after the echo's " K " the next CQ goes out, with its switches.
@@ -174,16 +174,16 @@ TEST_F(OnTheWire, TheAutoCqCycleThroughATimeOutAnAnswerAndAKey) {
     EXPECT_EQ(rig.Sent(), "");  // the answer is the operator's to reply to
 
     // The End key answers him: his call, and the delay receive keeps it for the next text.
-    Press(0x4F);
+    Press(Scan::End);
     EXPECT_EQ(Visible(rig.Sent()), std::string(" N0ABC DE M0ME K<CR>") + DelayReceive);
     EXPECT_EQ(CallField(), "N0ABC          ");
     rig.Peer().ClearReceived();
-    Press(0x3E);  // F4
+    Press(Scan::F4);
     EXPECT_EQ(Visible(rig.Sent()), " N0ABC DE M0ME ");
 
     // A new cycle counts from 1 again; a key during its listen ends it and goes to the TNC.
     rig.Peer().ClearReceived();
-    Press(0x40, 100);
+    Press(Scan::F6, 100);
     EXPECT_EQ(Visible(rig.Sent()), RttyCq);
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
     EchoTheAirText();

@@ -27,23 +27,23 @@ TEST_F(KeyReader, ExtendedKeysGiveTheirCodes) {
         uint8_t scan;
         int code;
     };
-    for (Case c : {Case{"F1", 0x3B, 187},
-                   {"Alt-D", 0x20, 160},
-                   {"Ctrl-Home", 0x77, 247},
-                   {"Alt-F1", 104, 232},
-                   {"F11", 133, 139},
-                   {"Alt-I", 0x17, 151},
-                   {"Ctrl-End", 0x75, 245},
-                   {"PgDn", 0x51, 209},
-                   {"Shift-Tab", 15, 143},
-                   {"Ctrl-F12 meets Alt-Q", 137, 143},
-                   {"Alt-Q", 16, 144},
-                   {"Alt-W", 17, 145},
-                   {"Alt-E", 18, 146},
-                   {"Alt-F12", 140, 146},
-                   {"scan 127", 127, 255},
-                   {"Up", 0x48, 200},
-                   {"Del", 0x53, 211}}) {
+    for (Case c : {Case{"F1", Scan::F1, 187},
+                   {"Alt-D", Scan::AltD, 160},
+                   {"Ctrl-Home", Scan::CtrlHome, 247},
+                   {"Alt-F1", Scan::AltF1, 232},
+                   {"F11", Scan::F11, 139},
+                   {"Alt-I", Scan::AltI, 151},
+                   {"Ctrl-End", Scan::CtrlEnd, 245},
+                   {"PgDn", Scan::PgDn, 209},
+                   {"Shift-Tab", Scan::ShiftTab, 143},
+                   {"Ctrl-F11 meets Shift-Tab", Scan::CtrlF11, 143},
+                   {"Alt-Q", Scan::AltQ, 144},
+                   {"Alt-W", Scan::AltW, 145},
+                   {"Alt-E", Scan::AltE, 146},
+                   {"Alt-F12", Scan::AltF12, 146},
+                   {"Alt-8, the last code below 128", Scan::Alt8, 255},
+                   {"Up", Scan::Up, 200},
+                   {"Del", Scan::Del, 211}}) {
         SCOPED_TRACE(c.key);
         rig.Extended(c.scan);
         KeyEvent key = GetKey();

@@ -28,12 +28,6 @@ inline std::vector<Press> operator+(std::vector<Press> a, const std::vector<Pres
     return a;
 }
 
-namespace Scan {
-constexpr uint8_t F1 = 0x3B, F2 = 0x3C, Up = 0x48, Down = 0x50, Left = 0x4B, Right = 0x4D;
-constexpr uint8_t Home = 0x47, End = 0x4F, PgUp = 0x49, PgDn = 0x51, Ins = 0x52, Del = 0x53;
-constexpr uint8_t AltD = 0x20, AltI = 0x17, CtrlHome = 0x77, CtrlEnd = 0x75;
-}  // namespace Scan
-
 // The keys one after another, spaceMs apart from now on; returns when the last one comes.
 inline int64_t TypeKeys(Rig& rig, const std::vector<Press>& keys, int64_t spaceMs = 100) {
     int64_t at = rig.Now();

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t AltF1 = 0x68, AltA = 0x1E, AltP = 0x19;
+using Scan::AltF1, Scan::AltA, Scan::AltP;
 
 struct Capture : ::testing::Test {
     TempDir dir;

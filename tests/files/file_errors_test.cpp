@@ -25,8 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t CtrlF1 = 0x5E, CtrlF2 = 0x5F, CtrlF3 = 0x60, CtrlF5 = 0x62, CtrlF6 = 0x63,
-                  CtrlF7 = 0x64, AltF1 = 0x68, AltG = 0x22;
+using Scan::CtrlF1, Scan::CtrlF2, Scan::CtrlF3, Scan::CtrlF5, Scan::CtrlF6, Scan::CtrlF7,
+    Scan::AltF1, Scan::AltG;
 constexpr const char* Prompt = "ENTER COMMAND: B,J,K,L,R,S, or Help >";
 
 // Changes the world under the program at a virtual time (a file becomes a directory while the

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t CtrlF5 = 0x62, CtrlF7 = 0x64, AltF4 = 0x6B;
+using Scan::CtrlF5, Scan::CtrlF7, Scan::AltF4;
 
 // Times in a file or on screen as "h:mm:ss" with the seconds masked: the waits run in
 // virtual time, but a line's character time may move a mark across a second.

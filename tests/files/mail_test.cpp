@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint8_t CtrlF4 = 0x61;
+using Scan::CtrlF4;
 constexpr const char* Closed = "\rMESSAGE CAPTURE CLOSED Wednesday March 15, 1995 9:05:";
 
 struct Mail : ::testing::Test {

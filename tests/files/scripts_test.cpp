@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr uint8_t CtrlF7 = 0x64;
+using Scan::CtrlF7;
 
 struct Scripts : ::testing::Test {
     TempDir dir;

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint8_t CtrlF3 = 0x60, CtrlF5 = 0x62, CtrlF6 = 0x63;
+using Scan::CtrlF3, Scan::CtrlF5, Scan::CtrlF6;
 
 struct Transfer : ::testing::Test {
     TempDir dir;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/state.h"
+#include "host/scan_codes.h"
 #include "host/sim_host.h"
 #include "screen/video.h"
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr uint8_t AltH = 0x23;
+using Scan::AltH;
 
 struct HeardList : TncFixture {
     void SetUp() override {

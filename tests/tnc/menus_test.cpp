@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr uint8_t F1 = 0x3B, F2 = 0x3C, AltR = 0x13;
+using Scan::F1, Scan::F2, Scan::AltR;
 
 using Menus = TncFixture;
 

@@ -158,15 +158,15 @@ TEST_F(Modes, AModeChangeWhileTransmittingLeavesTheTncReceiving) {
         State.RttySpeedStep = 1;
         State.AsciiSpeedStep = 6;
         State.CwWpm = 13;
-        Press(0x44);  // F10
+        Press(Scan::F10);
         ASSERT_EQ(rig.Text(72, 23, 8), "Transmit");
-        Keys({Ext(0x3C), c.menuKey});
+        Keys({Ext(Scan::F2), c.menuKey});
         EXPECT_EQ(rig.Text(2, 23, 10), c.mode);
         EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
         EXPECT_EQ(State.TxRxState, TxRx::Receive);
         rig.Peer().ClearReceived();
         rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30), false);
-        Press(0x4D);  // Right
+        Press(Scan::Right);
         EXPECT_EQ(Visible(rig.Sent()), c.stepped);
         rig.Peer().Replies.clear();
     }
@@ -181,7 +181,7 @@ TEST_F(Modes, ReceiveAndTransmitByMode) {
         const char* after;
     };
     for (Case c : {
-             Case{0x42, Mode::Rtty, TxRx::Transmit, "<18><03>R<CR>", "Receive "},  // F8
+             Case{Scan::F8, Mode::Rtty, TxRx::Transmit, "<18><03>R<CR>", "Receive "},
              {0x42, Mode::HfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
               "Receive "},
              {0x42, Mode::VhfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
@@ -216,7 +216,7 @@ TEST_F(Modes, TransmitInPacketOnlySendsConvAndChangesNothingOnScreen) {
     State.TncMode = Mode::VhfPacket;
     std::string rows[26];
     for (int y = 1; y <= 25; ++y) rows[y] = rig.Row(y);
-    Press(0x44);
+    Press(Scan::F10);
     EXPECT_EQ(Paced(), "CONV<CR>");
     EXPECT_EQ(State.TxRxState, TxRx::Receive);
     for (int y = 2; y <= 25; ++y) EXPECT_EQ(rig.Row(y), rows[y]) << "row " << y;
@@ -227,7 +227,7 @@ TEST_F(Modes, ReceiveEndsAnAutoCqThatListens) {
     State.AutoCqListen = State.AutoCqActive = true;
     State.AutoCqCount = 3;
     WriteStatusAt(CallField, "AUTO CQ: # 3  15");
-    Press(0x42);
+    Press(Scan::F8);
     EXPECT_FALSE(State.AutoCqListen);
     EXPECT_FALSE(State.AutoCqActive);
     EXPECT_EQ(State.AutoCqCount, 0);
@@ -279,14 +279,14 @@ TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
 TEST_F(Modes, AltIAndTheToneTogglesRunTheRealSetUp) {
     State.TncMode = State.ModeName = Mode::Rtty;
     rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(20));
-    Press(0x18);  // Alt-O: USOS off, then RTTY again
+    Press(Scan::AltO);  // Alt-O: USOS off, then RTTY again
     std::string sent = Paced();
     // Command mode is forced and the prompt awaited before the command.
     EXPECT_TRUE(sent.starts_with("<03>X[")) << sent;
     EXPECT_NE(sent.find("]USO OFF<CR>[75]<03>X<CR>ECHO OFF<CR>"), std::string::npos) << sent;
     EXPECT_TRUE(sent.ends_with("USOS OFF<CR>[200]RTTY 45  <CR>")) << sent;
     rig.Peer().ClearReceived();
-    Press(0x17);  // Alt-I
+    Press(Scan::AltI);
     EXPECT_EQ(State.ModeName, Mode::VhfPacket);
     EXPECT_EQ(Paced().substr(0, 26), "<03>X<CR>MONITOR OFF<CR>[2");
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint8_t AltB = 0x30, AltT = 0x14, CtrlF4 = 0x61;
+using Scan::AltB, Scan::AltT, Scan::CtrlF4;
 
 using PacketOptions = TncFixture;
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint8_t Right = 0x4D, Left = 0x4B, Up = 0x48;
+using Scan::Right, Scan::Left, Scan::Up;
 
 struct Speed : TncFixture {
     void SetUp() override {
@@ -142,7 +142,7 @@ TEST_F(Speed, TheStatusLineShowsTheShiftTheTncHas) {
             if (key == "U") {
                 Press(Up, 500);
             } else {
-                rig.Extended(0x3C);  // F2
+                rig.Extended(Scan::F2);
                 rig.Type(key, 100);
                 rig.RunFor(3000);
             }

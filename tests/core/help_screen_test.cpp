@@ -1,10 +1,11 @@
 // The help screen: every key at its place, the options' states, and the screen given back.
-#include "tnc/menus.h"
-#include "tnc_fixture.h"
+#include "core/help_screen.h"
+
+#include "tnc/tnc_fixture.h"
 
 namespace {
 
-constexpr uint8_t F1 = 0x3B;
+using Scan::F1;
 
 struct Help : TncFixture {
     // Opens the help screen and closes it with Enter; the screen as it stood while open.
@@ -84,7 +85,7 @@ TEST_F(Help, OnlyEnterClosesAndTheScreenComesBackCellForCell) {
     WriteAt(1, 5, 15, 1, "received text");
     SetCursor(7, 19);
     Remember();
-    Keys({Ext(F1), "\x1b", "q", Ext(0x48), "\r"});
+    Keys({Ext(F1), "\x1b", "q", Ext(Scan::Up), "\r"});
     // Escape, a letter and an arrow key were read while the help stayed on the screen.
     ASSERT_EQ(watch.Seen.size(), 7u);
     for (size_t i = 2; i < watch.Seen.size(); ++i)

@@ -1,0 +1,37 @@
+// src/core/help_screen.cpp — F1: the whole key list, with the state of every on/off option
+#include "core/help_screen.h"
+
+#include "core/key_table.h"
+#include "core/screen_layout.h"
+#include "core/state.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "tnc/menus.h"
+
+namespace {
+
+constexpr char Enter = 0x0D;
+
+}  // namespace
+
+void HelpScreen() {
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    OpenWindow(WholeScreen, State.HelpFore, State.HelpBack, FrameDouble);
+    TextColor(State.HelpFore);
+    TextBackground(State.HelpBack);
+    // An option's legend ends with what its key would switch to: "OFF" while the option is
+    // set, "ON " while it is clear.
+    for (const KeyBinding& key : KeyTable()) {
+        if (key.legend.empty()) continue;
+        SetCursor(key.place.column, key.place.row);
+        ConsoleWrite(key.legend);
+        if (key.option) ConsoleWrite(State.*key.option ? "OFF" : "ON ");
+    }
+    SetCursor(25, 24);
+    ConsoleWrite("Press <ENTER> to Continue");
+    ReadMenuKey(std::string_view(&Enter, 1));
+    CloseWindow();
+    TextColor(State.WindowFore);
+    TextBackground(State.WindowBack);
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}

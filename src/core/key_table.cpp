@@ -1,0 +1,335 @@
+// src/core/key_table.cpp — every bound key: its legend on the help screen, the modes it acts in
+// and its action
+#include "core/key_table.h"
+
+#include <array>
+#include <cstdio>
+
+#include "aids/calls.h"
+#include "aids/cq.h"
+#include "aids/link_events.h"
+#include "aids/message_files.h"
+#include "aids/message_sending.h"
+#include "core/help_screen.h"
+#include "core/main_loop.h"
+#include "core/review.h"
+#include "core/screen_layout.h"
+#include "core/shell.h"
+#include "core/state.h"
+#include "editor/editor.h"
+#include "files/capture.h"
+#include "files/mail.h"
+#include "files/scripts.h"
+#include "files/transfer.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "serial/command_channel.h"
+#include "serial/port_dialog.h"
+#include "tnc/menus.h"
+#include "tnc/modes.h"
+#include "tnc/packet_options.h"
+#include "tnc/speed.h"
+
+namespace {
+
+using S = TerminalState;
+
+bool IsRtty(Mode mode) {
+    return mode == Mode::Rtty;
+}
+bool IsCw(Mode mode) {
+    return mode == Mode::Cw;
+}
+
+void Send(std::string_view text) {
+    SendToTnc(State.ActivePort, text);
+}
+
+// The flags that tell an action how it was called are on only while it runs.
+template <bool S::*flag, void (*action)()>
+void WhileOn() {
+    State.*flag = true;
+    action();
+    State.*flag = false;
+}
+
+// Flips a TNC setting of the data modes: command mode, the command, back into the mode.
+void SendModeSetting(bool on, std::string_view onCommand, std::string_view offCommand) {
+    ForceCommandMode();
+    Send(on ? onCommand : offCommand);
+    ReenterMode();
+}
+
+template <ModeActionCode code>
+void Act() {
+    ModeAction(code);
+}
+
+template <SpeedStep step>
+void Step() {
+    StepSpeed(step);
+}
+
+void InvertMarkAndSpace() {
+    State.Inverted = !State.Inverted;
+    Send("\x03I");
+    ShowInvert();
+}
+
+void ClearReceiveScreen() {
+    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    Blank(ReceiveWindow);
+    State.RxCursorX = ReceiveWindow.left;
+    State.RxCursorY = ReceiveWindow.top;
+    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+void SwitchPort() {
+    int other = State.ActivePort == 1 ? 2 : 1;
+    bool available = other <= State.PortCount;
+    if (available) State.ActivePort = static_cast<uint8_t>(other);
+    char line[32];
+    std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", other, available ? "" : " not available");
+    WriteInWindow(line);
+}
+
+void ToggleDxFlag() {
+    State.DxFlag = !State.DxFlag;
+    WriteStatusAt(DxField, State.DxFlag ? "[DX]" : "    ");
+}
+
+void ToggleLocalEcho() {
+    State.LocalEcho = !State.LocalEcho;
+}
+
+// The flag flips first, so that the command matches it.
+void ToggleLowTone() {
+    State.LowTone = !State.LowTone;
+    SendModeSetting(State.LowTone, "LO ON\r", "LO OFF\r");
+}
+
+void ToggleUnshiftOnSpace() {
+    State.Usos = !State.Usos;
+    SendModeSetting(State.Usos, "USO ON\r", "USO OFF\r");
+}
+
+void LockCwSpeed() {
+    Send("\x03L");
+}
+void UnlockCwSpeed() {
+    Send("\x03U");
+}
+
+void OpenPortDialog() {
+    PortDialog(State.ActivePort);
+}
+
+void Quit() {
+    State.QuitRequested = true;
+}
+
+constexpr std::array<KeyBinding, 48> Bindings = {{
+    {.key = Scan::F1, .legend = "<F1> - Help", .place = {3, 2}, .action = HelpScreen},
+    {.key = Scan::F2, .legend = "<F2> - Select Mode", .place = {3, 3}, .action = ModeMenu},
+    {.key = Scan::F3, .legend = "<F3> - Send Brag Msg", .place = {3, 4}, .action = SendBrag},
+    {.key = Scan::F4, .legend = "<F4> - Send Calls", .place = {3, 5}, .action = SendCalls},
+    {.key = Scan::F5, .legend = "<F5> - Enter Call", .place = {28, 2}, .action = EnterCall},
+    {.key = Scan::F6, .legend = "<F6> - Call CQ", .place = {28, 3}, .action = CallCq},
+    {.key = Scan::F7,
+     .legend = "<F7> - Invert (Mark/Space)",
+     .place = {28, 4},
+     .appliesIn = HasTones,
+     .action = InvertMarkAndSpace},
+    {.key = Scan::F8,
+     .legend = "<F8> - Receive Mode",
+     .place = {28, 5},
+     .action = Act<ModeActionCode::Receive>},
+    {.key = Scan::F9,
+     .legend = "<F9> - Delay Receive",
+     .place = {56, 2},
+     .action = Act<ModeActionCode::DelayReceive>},
+    {.key = Scan::F10,
+     .legend = "<F10> - Transmit Mode",
+     .place = {56, 3},
+     .action = Act<ModeActionCode::Transmit>},
+    {.key = Scan::CtrlF1,
+     .legend = "<Ctl><F1> Make Txt File",
+     .place = {3, 7},
+     .action = EditTextFile},
+    {.key = Scan::CtrlF2,
+     .legend = "<Ctl><F2> Edit Txt File",
+     .place = {3, 8},
+     .action = WhileOn<&S::EditExisting, EditTextFile>},
+    {.key = Scan::CtrlF3,
+     .legend = "<Ctl><F3> Send Text File",
+     .place = {3, 9},
+     .action = SendTextFile},
+    {.key = Scan::CtrlF4,
+     .legend = "<Ctl><F4> Mail Capt ",
+     .place = {30, 7},
+     .option = &S::MailCapture,
+     .action = ToggleMailCapture},
+    {.key = Scan::CtrlF5,
+     .legend = "<Ctl><F5> D/L ASCII File",
+     .place = {30, 8},
+     .appliesIn = IsPacket,
+     .action = WhileOn<&S::AsciiDownload, TransferAsciiFile>},
+    {.key = Scan::CtrlF6,
+     .legend = "<Ctl><F6> U/L ASCII File",
+     .place = {30, 9},
+     .appliesIn = IsPacket,
+     .action = WhileOn<&S::AsciiUpload, TransferAsciiFile>},
+    {.key = Scan::CtrlF7, .legend = "<Ctl><F7> Send Script", .place = {56, 7}, .action = RunScript},
+    {.key = Scan::CtrlF8,
+     .legend = "<Ctl><F8> Clr Rcv Scrn",
+     .place = {56, 8},
+     .action = ClearReceiveScreen},
+    {.key = Scan::CtrlF10,
+     .legend = "<Ctl><F10> Drop to DOS",
+     .place = {56, 9},
+     .action = RunShell},
+    {.key = Scan::AltA,
+     .legend = "<Alt><A> Auto Capture ",
+     .place = {3, 11},
+     .option = &S::AutoCapture,
+     .appliesIn = IsPacket,
+     .action = ToggleAutoCapture},
+    {.key = Scan::AltB,
+     .legend = "<Alt><B> Beacon ",
+     .place = {3, 12},
+     .option = &S::BeaconOn,
+     .appliesIn = IsPacket,
+     .action = ToggleBeacon},
+    {.key = Scan::AltC, .legend = "<Alt><C> COM Port", .place = {3, 13}, .action = SwitchPort},
+    {.key = Scan::AltD,
+     .legend = "<Alt><D> DX Flag ",
+     .place = {3, 14},
+     .option = &S::DxFlag,
+     .action = ToggleDxFlag},
+    {.key = Scan::AltE,
+     .legend = "<Alt><E> Local Echo ",
+     .place = {3, 15},
+     .option = &S::LocalEcho,
+     .action = ToggleLocalEcho},
+    {.key = Scan::AltF,
+     .legend = "<Alt><F> Force Command",
+     .place = {3, 16},
+     .action = ForceCommandMode},
+    {.key = Scan::AltG,
+     .legend = "<Alt><G> Load Msg File",
+     .place = {3, 17},
+     .action = LoadMessageFile},
+    {.key = Scan::AltH,
+     .legend = "<Alt><H> Heard List",
+     .place = {3, 18},
+     .appliesIn = IsPacket,
+     .action = ShowHeardList},
+    {.key = Scan::AltI,
+     .legend = "<Alt><I> Initialize KAM",
+     .place = {3, 19},
+     .action = Act<ModeActionCode::VhfPacket>},
+    {.key = Scan::AltJ,
+     .legend = "<Alt><J> Low Tone ",
+     .place = {30, 11},
+     .option = &S::LowTone,
+     .appliesIn = HasTones,
+     .action = ToggleLowTone},
+    {.key = Scan::AltK,
+     .legend = "<Alt><K> Edit Msg File",
+     .place = {30, 12},
+     .action = WhileOn<&S::EditingMsgFile, EditMessageFile>},
+    {.key = Scan::AltL,
+     .legend = "<Alt><L> Lock on CW",
+     .place = {30, 13},
+     .appliesIn = IsCw,
+     .action = LockCwSpeed},
+    {.key = Scan::AltM,
+     .legend = "<Alt><M> Make Msg File",
+     .place = {30, 14},
+     .action = MakeMessageFile},
+    {.key = Scan::AltN,
+     .legend = "<Alt><N> Reset S/N",
+     .place = {30, 15},
+     .action = ResetSerialNumber},
+    {.key = Scan::AltO,
+     .legend = "<Alt><O> RTTY USOS ",
+     .place = {30, 16},
+     .option = &S::Usos,
+     .appliesIn = IsRtty,
+     .action = ToggleUnshiftOnSpace},
+    {.key = Scan::AltP,
+     .legend = "<Alt><P> Printer ",
+     .place = {30, 17},
+     .option = &S::PrinterEcho,
+     .action = TogglePrinterEcho},
+    {.key = Scan::AltR,
+     .legend = "<Alt><R> Receive Mode",
+     .place = {30, 18},
+     .appliesIn = IsPacket,
+     .action = MonitorMenu},
+    {.key = Scan::AltS,
+     .legend = "<Alt><S> Port Parameters",
+     .place = {30, 19},
+     .action = OpenPortDialog},
+    {.key = Scan::AltT,
+     .legend = "<Alt><T> Time Stamp ",
+     .place = {54, 11},
+     .option = &S::TimeStamp,
+     .appliesIn = IsPacket,
+     .action = ToggleTimeStamp},
+    {.key = Scan::AltU,
+     .legend = "<Alt><U> Unlock CW Speed",
+     .place = {54, 12},
+     .appliesIn = IsCw,
+     .action = UnlockCwSpeed},
+    {.key = Scan::AltF1,
+     .legend = "<Alt><F1> Disk Capture ",
+     .place = {54, 13},
+     .option = &S::CaptureOpen,
+     .action = ToggleCapture},
+    {.key = Scan::AltF4,
+     .legend = "<Alt><F4> Make First Call",
+     .place = {54, 14},
+     .action = MakeFirstCall},
+    {.key = Scan::Alt1,
+     .lastKey = Scan::Alt9,
+     .legend = "<Alt><n> Send Message n",
+     .place = {54, 15},
+     .numbered = SendMessage},
+    {.key = Scan::AltX, .legend = "<Alt><X> Exit Program", .place = {54, 16}, .action = Quit},
+    {.key = Scan::PgUp,
+     .legend = "<PgUp> Screen Review",
+     .place = {30, 22},
+     .action = ScreenReview},
+    {.key = Scan::Right,
+     .legend = "<->> Increment Baud/Speed",
+     .place = {28, 21},
+     .action = Step<SpeedStep::Faster>},
+    {.key = Scan::Left,
+     .legend = "<<-> Decrement Baud/Speed",
+     .place = {54, 21},
+     .action = Step<SpeedStep::Slower>},
+    {.key = Scan::Up,
+     .legend = "<Up Arrow> Change Shift",
+     .place = {2, 21},
+     .action = Step<SpeedStep::Shift>},
+    // End hands the link over; the help screen does not list it.
+    {.key = Scan::End, .action = SendOver},
+}};
+
+bool Covers(const KeyBinding& binding, uint8_t scanCode) {
+    if (binding.lastKey == Scan::Code{}) return scanCode == binding.key;
+    return scanCode >= binding.key && scanCode <= binding.lastKey;
+}
+
+}  // namespace
+
+std::span<const KeyBinding> KeyTable() {
+    return Bindings;
+}
+
+const KeyBinding* BindingOf(uint8_t scanCode) {
+    for (const KeyBinding& binding : Bindings)
+        if (Covers(binding, scanCode)) return &binding;
+    return nullptr;
+}
