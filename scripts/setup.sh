@@ -6,8 +6,9 @@ set -eu
 # clang and its runtime: the fuzz targets, which make test runs briefly.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
     libclang-rt-14-dev)
+# picocom, tio and minicom: the terminal programs the benchmark runs beside tidemark;
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
-[ "${1:-}" = "--bench" ] && packages+=(picocom libgensio-dev)
+[ "${1:-}" = "--bench" ] && packages+=(picocom tio minicom libgensio-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
