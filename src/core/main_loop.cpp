@@ -33,20 +33,20 @@ void CheckDisconnect() {
     State.AutoCaptureActive = false;
 }
 
-void ShowReceived(char c) {
-    if (c == FormFeed) {
-        ClearArea(1, 3, 80, 16, State.WindowFore, State.WindowBack);
-        return;
-    }
-    KeepInWindow('R');
-    ConsoleWrite(c);
-    AppendToHistory(c);
+// What the main loop does with the received text before it goes to the capture file: the end
+// of an auto capture, the mail notice, the next history line, the end of the own CQ.
+void CheckReceived(char c) {
     CheckDisconnect();
     if (State.MailCapture && State.BeaconFilter) CheckMailNotice();
     if (c == CarriageReturn) AdvanceHistoryLine();
     CheckCqEnd();
-    EchoReceived(c);
 }
+
+constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
+                                      .FormFeedClears = true,
+                                      .History = true,
+                                      .Check = CheckReceived,
+                                      .Records = ReceiveRecords::CaptureAndPrinter};
 
 // Records the cursor as a window's position; a cursor that has left the window below scrolls
 // it up one row and goes to the start of its last row.
@@ -135,14 +135,31 @@ void StartMainLoop(bool echo) {
     State.QuitRequested = false;
 }
 
+bool TakeReceived(const ReceiveRule& rule, char& c) {
+    uint8_t byte = 0;
+    if (!ComTakeChar(State.ActivePort, byte)) return false;
+    c = static_cast<char>(byte);
+    if (c == FormFeed && rule.FormFeedClears) {
+        ClearArea(1, 3, 80, 16, State.WindowFore, State.WindowBack);
+        return true;
+    }
+    if (rule.KeepFirst) KeepInWindow('R');
+    ConsoleWrite(c);
+    if (!rule.KeepFirst) KeepInWindow('R');
+    if (rule.History) AppendToHistory(c);
+    if (rule.Check) rule.Check(c);
+    if (rule.Records == ReceiveRecords::CaptureAndPrinter)
+        EchoReceived(c);
+    else if (rule.Records == ReceiveRecords::PrinterOnly && State.PrinterEcho)
+        PrintReceived(c);
+    if (rule.MailFile && State.MailFileOpen) WriteMailFile(c);
+    return true;
+}
+
 bool MainLoopPass() {
     DrawClock();
-    bool busy = false;
-    uint8_t c = 0;
-    if (ComTakeChar(State.ActivePort, c)) {
-        ShowReceived(static_cast<char>(c));
-        busy = true;
-    }
+    char c = 0;
+    bool busy = TakeReceived(MainLoopReceive, c);
     KeepCaptureOnDisk();
     ReportCarrier();
     ReportLineChanges();

@@ -89,14 +89,10 @@ void Download(std::string_view command, std::string_view name) {
     sent.push(CarriageReturn);
     Send(sent);
     for (;;) {
-        char c = WaitCharOrKey();
-        if (!State.CharReady) break;
-        AppendToHistory(c);
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
-        KeepInWindow('R');
-        ConsoleWrite(c);
+        char c = WaitCharOrKey(DownloadReceive);
+        if (!State.CharReady) break;
         WriteText(file, std::string_view(&c, 1));
-        if (State.PrinterEcho) PrintReceived(c);
         if (c == CarriageReturn) AdvanceHistoryLine();
         if (c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
     }
