@@ -3,8 +3,10 @@
 // The feeder plays the KAM's part of the start-up, feeds a block of text paced like a serial
 // line, and watches what the program writes to its terminal.
 //
-//   bench_feeder [--bytes N] [--rate BYTES_PER_SECOND] [--idle SECONDS] [--strace FILE]
-//                [--dir DIR] [--term TERM] -- PROGRAM ARGS...     (an argument @TNC is the line)
+//   bench_feeder [--bytes N] [--rate BYTES_PER_SECOND] [--tick MICROS] [--idle SECONDS]
+//                [--strace FILE] [--dir DIR] [--term TERM] -- PROGRAM ARGS...
+//   (an argument @TNC is the line; the bytes due are written every --tick microseconds, 8000 by
+//   default: about 30 bytes; a USB serial adapter hands over about 64 every 16 ms)
 //
 // Prints one line of results, name=value:
 //   idle_ns       CPU time of the program while idle (after start-up, --idle seconds)
@@ -43,7 +45,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int64_t FeedTickMicros = 8000;
+constexpr int64_t DefaultFeedTickMicros = 8000;
 
 [[noreturn]] void die(const char* what) {
     std::fprintf(stderr, "bench_feeder: %s: %s\n", what, std::strerror(errno));
@@ -242,6 +244,7 @@ long strace_calls(const std::string& file) {
 int main(int argc, char** argv) {
     size_t bytes = 65536;
     double rate = 3840.0;
+    int64_t feed_tick = DefaultFeedTickMicros;
     int idle_seconds = 0;
     std::string strace_file, dir = ".", term_name = "xterm-256color";
     int first_program = -1;
@@ -257,6 +260,8 @@ int main(int argc, char** argv) {
             bytes = std::strtoul(value.c_str(), nullptr, 10);
         else if (option == "--rate")
             rate = std::strtod(value.c_str(), nullptr);
+        else if (option == "--tick")
+            feed_tick = std::max<int64_t>(1000, std::strtoll(value.c_str(), nullptr, 10));
         else if (option == "--idle")
             idle_seconds = std::atoi(value.c_str());
         else if (option == "--strace")
@@ -343,8 +348,8 @@ int main(int argc, char** argv) {
         run.pump(1000000);  // time to attach
     }
 
-    // The feed: the bytes due by now, every 8 ms (about 30 bytes: a serial adapter hands its
-    // bytes over in blocks too); the time each marker's last byte went.
+    // The feed: the bytes due by now, every tick (a serial adapter hands its bytes over in
+    // blocks too); the time each marker's last byte went.
     std::map<int, int64_t> written;
     size_t sent = 0;
     run.term_bytes = 0;
@@ -363,7 +368,7 @@ int main(int argc, char** argv) {
                 if (text[i] == '}') written.emplace(std::atoi(text.c_str() + i - 5), now);
             sent += static_cast<size_t>(n);
         }
-        run.pump(FeedTickMicros);
+        run.pump(feed_tick);
         if (elapsed > 3.0 * static_cast<double>(bytes) / rate + 10) break;
     }
     // The tail: until the last marker shows, two seconds at most.

@@ -4,9 +4,12 @@
 # KAM's start-up answers and watches what the program writes to its terminal).
 #
 #   1. tidemark idling for 10 s once its start-up is over: share of a core;
-#   2. 64 KB of mixed text at 38,400 baud (about 17 s), to tidemark and to picocom in turn,
-#      interleaved five times: CPU time in nanoseconds from /proc/PID/schedstat (minimum and
-#      median of each and of their ratio), bytes written to the terminal per byte received,
+#   2. 64 KB of mixed text at 38,400 baud (about 17 s), to tidemark, picocom, tio and minicom
+#      in turn (those installed: scripts/setup.sh --bench), interleaved five times, in two
+#      delivery patterns: 30 bytes every 8 ms, and about 64 bytes every 16 ms as a USB serial
+#      adapter hands them over. CPU time in nanoseconds from /proc/PID/schedstat (median, minimum
+#      and maximum of each program in each pattern, and each one's median against tidemark's);
+#      for the 8 ms pattern also the ratio round by round, bytes written to the terminal per byte received,
 #      the streaming latency (from a line's marker written to the serial line to the moment it
 #      appears in the program's terminal output: median and 90th percentile), the worst of ten
 #      isolated bursts, and the peak resident size;
@@ -46,12 +49,15 @@ rm -f "$build_log"
 
 have_picocom=0
 command -v picocom >/dev/null 2>&1 && have_picocom=1
+programs=(tidemark)
+for p in picocom tio minicom; do command -v "$p" >/dev/null 2>&1 && programs+=("$p"); done
+ticks=(8000 16000) # microseconds between the feeder's writes
 have_strace=0
 command -v strace >/dev/null 2>&1 && have_strace=1
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/tidemark" "$work/picocom"
+mkdir -p "$work/tidemark" "$work/picocom" "$work/tio" "$work/minicom"
 # The demo configuration, at 38,400 baud (the baud code is line 8).
 sed '8s/^[0-9]*/9/' "$root/demo/TMARK.SYS" >"$work/tidemark/TMARK.SYS"
 
@@ -63,23 +69,31 @@ run_picocom() {
     "$feeder" --bytes "$bytes" --rate "$rate" --dir "$work/picocom" "$@" -- \
         picocom -b 38400 -q --noreset --nolock @TNC
 }
+run_tio() {
+    "$feeder" --bytes "$bytes" --rate "$rate" --dir "$work/tio" "$@" -- tio -b 38400 @TNC
+}
+run_minicom() {
+    HOME="$work/minicom" "$feeder" --bytes "$bytes" --rate "$rate" --dir "$work/minicom" "$@" -- \
+        minicom -D @TNC -b 38400 -o -c off
+}
 
 echo
 echo "TIDEMARK benchmark: $tidemark, terminal 80x25, pseudo-terminal at 38,400 baud"
-echo "(feed: $bytes bytes at $rate bytes/s, $rounds rounds, tidemark and picocom in turn)"
+echo "(feed: $bytes bytes at $rate bytes/s, $rounds rounds, ${programs[*]} in turn, every 8 and 16 ms)"
 for round in $(seq "$rounds"); do
-    printf '  round %d: tidemark' "$round"
-    if [ "$round" = 1 ]; then
-        run_tidemark --idle "$idle_seconds" >>"$work/tm.txt" || { echo " failed" >&2; exit 1; }
-    else
-        run_tidemark >>"$work/tm.txt" || { echo " failed" >&2; exit 1; }
-    fi
-    if [ "$have_picocom" = 1 ]; then
-        printf ', picocom'
-        run_picocom >>"$work/pc.txt" || { echo " failed" >&2; exit 1; }
-    fi
+    printf '  round %d:' "$round"
+    for tick in "${ticks[@]}"; do
+        for p in "${programs[@]}"; do
+            printf ' %s/%dms' "$p" $((tick / 1000))
+            extra=()
+            [ "$round" = 1 ] && [ "$p" = tidemark ] && [ "$tick" = 8000 ] && extra=(--idle "$idle_seconds")
+            "run_$p" --tick "$tick" "${extra[@]}" >>"$work/$p.$tick.txt" || { echo " failed" >&2; exit 1; }
+        done
+    done
     echo
 done
+cp "$work/tidemark.8000.txt" "$work/tm.txt"
+[ "$have_picocom" = 1 ] && cp "$work/picocom.8000.txt" "$work/pc.txt"
 if [ "$have_strace" = 1 ]; then
     printf '  strace: tidemark'
     run_tidemark --strace "$work/tm.strace" >"$work/tm_strace.txt" 2>/dev/null || true
@@ -95,6 +109,26 @@ field() { sed -n "s/.*\b$2=\([-0-9]*\).*/\1/p" "$1"; }
 minimum() { sort -n | head -1; }
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print -1; else if (NR % 2) print v[(NR + 1) / 2]; else print int((v[NR / 2] + v[NR / 2 + 1]) / 2) }'; }
 
+echo
+echo "CPU during the feed, ms: median (minimum - maximum) of the rounds; x: median against tidemark's"
+printf '  %-10s' program
+for tick in "${ticks[@]}"; do printf ' %28s' "every $((tick / 1000)) ms"; done
+echo
+for p in "${programs[@]}"; do
+    printf '  %-10s' "$p"
+    for tick in "${ticks[@]}"; do
+        f="$work/$p.$tick.txt"
+        med=$(field "$f" cpu_ns | median)
+        lo=$(field "$f" cpu_ns | minimum)
+        hi=$(field "$f" cpu_ns | sort -n | tail -1)
+        base=$(field "$work/tidemark.$tick.txt" cpu_ns | median)
+        awk -v m="$med" -v l="$lo" -v h="$hi" -v b="$base" \
+            'BEGIN { printf " %7.1f (%5.1f - %5.1f) x%5.2f", m / 1e6, l / 1e6, h / 1e6, m / b }'
+    done
+    echo
+done
+
+
 tm_cpu_min=$(field "$work/tm.txt" cpu_ns | minimum)
 tm_cpu_med=$(field "$work/tm.txt" cpu_ns | median)
 tm_idle=$(field "$work/tm.txt" idle_ns | awk '$1 >= 0' | head -1)
@@ -106,7 +140,7 @@ tm_burst=$(field "$work/tm.txt" burst_max_us | sort -n | tail -1)
 tm_rss=$(field "$work/tm.txt" hwm_kb | median)
 
 echo
-echo "CPU during the feed (ns, from /proc/PID/schedstat)"
+echo "CPU during the feed every 8 ms (ns, from /proc/PID/schedstat)"
 printf '  %-10s %14s %14s\n' program minimum median
 printf '  %-10s %14s %14s\n' tidemark "$tm_cpu_min" "$tm_cpu_med"
 ratio_med=""

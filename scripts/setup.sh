@@ -9,8 +9,9 @@ set -eu
 # xterm on a virtual X display.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
     libclang-rt-14-dev dpkg-dev fakeroot mandoc man-db xvfb xterm xdotool)
+# picocom, tio and minicom: the terminal programs the benchmark runs beside tidemark;
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
-[ "${1:-}" = "--bench" ] && packages+=(picocom libgensio-dev)
+[ "${1:-}" = "--bench" ] && packages+=(picocom tio minicom libgensio-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -192,9 +192,9 @@ TEST(ScreenMap, EveryModesNameAndSpeedFitTheirFields) {
 // Each text window lies between its rule and the next frame row, so that scrolling it never
 // moves a rule or the status box.
 TEST(ScreenMap, TheTextWindowsLieBetweenTheirRules) {
-    EXPECT_EQ(ReceiveWindow.top, ReceiveRule.top + 1);
-    EXPECT_EQ(ReceiveWindow.bottom, TransmitRule.top - 1);
-    EXPECT_EQ(TransmitWindow.top, TransmitRule.top + 1);
+    EXPECT_EQ(ReceiveWindow.top, ReceiveRuleRow.top + 1);
+    EXPECT_EQ(ReceiveWindow.bottom, TransmitRuleRow.top - 1);
+    EXPECT_EQ(TransmitWindow.top, TransmitRuleRow.top + 1);
     EXPECT_EQ(TransmitWindow.bottom, StatusBox.top - 1);
     EXPECT_EQ(LegendRow.top, StatusBox.bottom + 1);
 }

@@ -116,17 +116,12 @@ void WaitForText(std::string_view target) {
     AdvanceHistoryLine();
     Text<255> upperTarget = UpperCase(target);
     for (;;) {
-        char c = WaitCharOrKey();
+        char c = WaitCharOrKey(ReplyWaitReceive);
         if (!State.CharReady) {
             // A key ends a script's wait however it comes; it stays for the main loop.
             State.ScriptActive = false;
             return;
         }
-        AppendToHistory(c);
-        ConsoleWrite(c);
-        KeepInWindow(TextWindow::Receive);
-        EchoReceived(c);
-        if (State.MailFileOpen) WriteMailFile(c);
         const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
         if ((State.MailForMe || State.ScriptActive) && line.contains("*** DISCONNECTED")) {
             State.MailForMe = false;
@@ -155,13 +150,13 @@ void WaitForText(std::string_view target) {
     }
 }
 
-char WaitCharOrKey() {
+char WaitCharOrKey(const ReceiveRule& rule) {
     State.CharReady = false;
-    uint8_t c = 0;
+    char c = 0;
     for (;;) {
-        if (ComTakeChar(State.ActivePort, c)) {
+        if (TakeReceived(rule, c)) {
             State.CharReady = true;
-            return static_cast<char>(c);
+            return c;
         }
         if (TheKeyboard().KeyPressed()) return 0;
         WaitForEvents();
@@ -176,12 +171,10 @@ void Listen() {
     StartTimer(timer);
     for (;;) {
         ShowCountdown(timer);
-        uint8_t c = 0;
-        bool took = ComTakeChar(State.ActivePort, c);
+        char c = 0;
+        bool took = TakeReceived(ListenReceive, c);
         if (took) {
-            ConsoleWrite(static_cast<char>(c));
-            KeepInWindow(TextWindow::Receive);
-            heard.push(static_cast<char>(c));
+            heard.push(c);
             if (heard.size() > ListenTextKeep) heard = heard.view().substr(ListenTextDrop);
             Text<40> caller;
             if (TakeCaller(heard, State.MyCall, caller)) {

@@ -7,6 +7,8 @@ void MakeFirstCall();
 // Reads the receive stream until the target has arrived on a complete line, or a disconnect, a
 // failed connect or a key ends the wait; sets TextFound.
 void WaitForText(std::string_view target);
-// One received character, or none when a key is waiting first; sets CharReady.
-char WaitCharOrKey();
+// One received character, shown by the rule, or none when a key is waiting first; sets
+// CharReady.
+struct ReceiveRule;
+char WaitCharOrKey(const ReceiveRule& rule);
 void Listen();

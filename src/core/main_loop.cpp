@@ -34,20 +34,20 @@ void CheckDisconnect() {
     State.AutoCaptureActive = false;
 }
 
-void ShowReceived(char c) {
-    if (c == FormFeed) {
-        Blank(ReceiveWindow);
-        return;
-    }
-    KeepInWindow(TextWindow::Receive);
-    ConsoleWrite(c);
-    AppendToHistory(c);
+// What the main loop does with the received text before it goes to the capture file: the end
+// of an auto capture, the mail notice, the next history line, the end of the own CQ.
+void CheckReceived(char c) {
     CheckDisconnect();
     if (State.MailCapture && State.BeaconFilter) CheckMailNotice();
     if (c == CarriageReturn) AdvanceHistoryLine();
     CheckCqEnd();
-    EchoReceived(c);
 }
+
+constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
+                                      .FormFeedClears = true,
+                                      .History = true,
+                                      .Check = CheckReceived,
+                                      .Records = ReceiveRecords::CaptureAndPrinter};
 
 // Records the cursor as a window's position; a cursor that has left the window below scrolls
 // it up one row and goes to the start of its last row.
@@ -136,14 +136,31 @@ void StartMainLoop(bool echo) {
     State.QuitRequested = false;
 }
 
+bool TakeReceived(const ReceiveRule& rule, char& c) {
+    uint8_t byte = 0;
+    if (!ComTakeChar(State.ActivePort, byte)) return false;
+    c = static_cast<char>(byte);
+    if (c == FormFeed && rule.FormFeedClears) {
+        Blank(ReceiveWindow);
+        return true;
+    }
+    if (rule.KeepFirst) KeepInWindow(TextWindow::Receive);
+    ConsoleWrite(c);
+    if (!rule.KeepFirst) KeepInWindow(TextWindow::Receive);
+    if (rule.History) AppendToHistory(c);
+    if (rule.Check) rule.Check(c);
+    if (rule.Records == ReceiveRecords::CaptureAndPrinter)
+        EchoReceived(c);
+    else if (rule.Records == ReceiveRecords::PrinterOnly && State.PrinterEcho)
+        PrintReceived(c);
+    if (rule.MailFile && State.MailFileOpen) WriteMailFile(c);
+    return true;
+}
+
 bool MainLoopPass() {
     DrawClock();
-    bool busy = false;
-    uint8_t c = 0;
-    if (ComTakeChar(State.ActivePort, c)) {
-        ShowReceived(static_cast<char>(c));
-        busy = true;
-    }
+    char c = 0;
+    bool busy = TakeReceived(MainLoopReceive, c);
     KeepCaptureOnDisk();
     ReportCarrier();
     ReportLineChanges();
@@ -182,7 +199,7 @@ void WriteInWindow(std::string_view text) {
     GetCursor(x, y);
     if (y > StatusBox.top) SetCursor(State.TxCursorX, State.TxCursorY);
     std::optional<TextWindow> which =
-        y > TransmitRule.top ? TextWindow::Transmit : WindowAtCursor();
+        y > TransmitRuleRow.top ? TextWindow::Transmit : WindowAtCursor();
     for (char c : text) {
         if (which) KeepInWindow(*which);
         ConsoleWrite(c);

@@ -42,8 +42,8 @@ void DrawScreenFrame() {
     DrawFrame(StatusBox, State.WindowFore, State.WindowBack, FrameDouble);
     WriteConsoleAt(LegendRow, Legend);
     WriteConsoleAt(HelpLabel, "<F1>Help");
-    DrawRule(ReceiveRule, " RECEIVE ");
-    DrawRule(TransmitRule, " TRANSMIT ");
+    DrawRule(ReceiveRuleRow, " RECEIVE ");
+    DrawRule(TransmitRuleRow, " TRANSMIT ");
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);
     WriteConsoleAt(BaudLabel, "Baud: ");

@@ -27,8 +27,8 @@ constexpr Window MsgField = RowField(TitleRow, 63, 79);
 constexpr Window MsgNameField = RowField(TitleRow, 68, 79);  // after "Msg: "
 
 // The double rules above the two windows, with their labels.
-constexpr Window ReceiveRule = RowField(2, 1, ScreenColumns);
-constexpr Window TransmitRule = RowField(17, 1, ScreenColumns);
+constexpr Window ReceiveRuleRow = RowField(2, 1, ScreenColumns);
+constexpr Window TransmitRuleRow = RowField(17, 1, ScreenColumns);
 constexpr int RuleLabelColumn = 35;
 
 constexpr Window ReceiveWindow{3, 16, 1, ScreenColumns};

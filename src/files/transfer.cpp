@@ -92,14 +92,10 @@ void Download(std::string_view command, TextFile& file) {
     sent.push(CarriageReturn);
     Send(sent);
     for (;;) {
-        char c = WaitCharOrKey();
-        if (!State.CharReady) break;
-        AppendToHistory(c);
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
-        KeepInWindow(TextWindow::Receive);
-        ConsoleWrite(c);
+        char c = WaitCharOrKey(DownloadReceive);
+        if (!State.CharReady) break;
         if (!WriteText(file, std::string_view(&c, 1))) break;
-        if (State.PrinterEcho) PrintReceived(c);
         if (c == CarriageReturn) AdvanceHistoryLine();
         if (c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
     }
