@@ -15,7 +15,8 @@ corpus=$(cd "${2:-$source_dir/corpus}" && pwd)
 # line named is one with code of its own: a branch, or a call that is not inlined away.
 reach=$(
     cat <<'EOF'
-receive_stream_fuzz src/core/main_loop.cpp ShowReceived
+receive_stream_fuzz src/core/main_loop.cpp TakeReceived
+receive_stream_fuzz src/core/main_loop.cpp CheckReceived
 receive_stream_fuzz src/core/main_loop.cpp AdvanceHistoryLine | for (int line = 1; line < ReviewLines; ++line)
 receive_stream_fuzz src/core/main_loop.cpp CheckDisconnect
 receive_stream_fuzz src/files/capture.cpp EndAutoCapture
