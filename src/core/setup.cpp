@@ -203,7 +203,9 @@ void WriteSetup(const Answers& a, const DeviceName& device) {
     OpenReplacement(file, ConfigFileName);
     for (std::string_view line : lines) WriteTextLine(file, line);
     CommitReplacement(file);
-    KeepDevice(NumberOf(a[Port]), device);
+    int error = 0;
+    if (!KeepDevice(NumberOf(a[Port]), device, error))
+        FileError(DosError(error, true), DeviceFileName, error);
 }
 
 Text<255> CallText(std::string_view field) {

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,12 @@
 namespace {
 
 const Press Enter = K('\r'), Esc = K('\x1b'), Up = X(Scan::Up), Down = X(Scan::Down);
+
+// The bytes of a literal, NUL bytes included.
+template <std::size_t N>
+std::string Bytes(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
 
 std::vector<Press> Enters(int n) {
     return std::vector<Press>(static_cast<size_t>(n), Enter);
@@ -358,30 +366,56 @@ TEST(KeptDevices, ATmarkDevThatCannotBeReadIsNamedInTheReceiveWindow) {
 }
 
 TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
+    const std::string comment = "# " + std::string(10000, 'c');
     struct Case {
         const char* what;
-        const char* before;  // nullptr: no TMARK.DEV
+        std::optional<std::string> before;  // none: no TMARK.DEV
         int port;
         const char* device;
-        const char* after;  // nullptr: none made
+        std::optional<std::string> after;  // none: none made
     };
-    for (Case c : {Case{"a new file", nullptr, 1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
-                   {"nothing to keep makes no file", nullptr, 2, "", nullptr},
-                   {"the line where it stood, the rest as it was",
-                    "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", 1,
-                    "sim:", "# shack\nCOM1=sim:\nCOM2=/dev/two\n"},
-                   {"a port not there yet goes at the end", "COM1=/dev/one\n", 2, "tcp:h:1",
-                    "COM1=/dev/one\nCOM2=tcp:h:1\n"},
-                   {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", 1, "",
-                    "COM2=/dev/two\n"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"a new file", {}, 1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
+             {"nothing to keep makes no file", {}, 2, "", {}},
+             {"the line where it stood, the rest as it was",
+              "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", 1,
+              "sim:", "# shack\r\nCOM1=sim:\r\nCOM2=/dev/two\r\n"},
+             {"a port not there yet goes at the end", "COM1=/dev/one\n", 2, "tcp:h:1",
+              "COM1=/dev/one\nCOM2=tcp:h:1\n"},
+             {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", 1, "",
+              "COM2=/dev/two\n"},
+             {"a long line stays whole", comment + "\nCOM1=/dev/one\n" + comment + "\r\n", 1,
+              "/dev/two", comment + "\nCOM1=/dev/two\n" + comment + "\r\n"},
+             {"a last line without its end, a lone CR", "# a\r# b", 2, "/dev/two",
+              "# a\r# b\nCOM2=/dev/two\n"},
+             {"a byte-order mark, control bytes, and what follows a Ctrl-Z",
+              Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\n\x1A\nCOM2=x\n"), 2, "/dev/two",
+              Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\nCOM2=/dev/two\n\x1A\nCOM2=x\n")}}) {
         SCOPED_TRACE(c.what);
         Rig rig{1, false};
         TempDir dir;
-        if (c.before) dir.Write("TMARK.DEV", c.before);
-        KeepDevice(c.port, c.device);
-        ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after != nullptr);
+        if (c.before) dir.Write("TMARK.DEV", *c.before);
+        int error = -2;
+        EXPECT_TRUE(KeepDevice(c.port, c.device, error));
+        EXPECT_EQ(error, 0);
+        ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after.has_value());
         if (c.after) {
-            EXPECT_EQ(dir.Read("TMARK.DEV"), c.after);
+            EXPECT_EQ(Visible(dir.Read("TMARK.DEV")), Visible(*c.after));
         }
     }
+}
+
+TEST(KeepDevice, ATmarkDevThatCannotBeReplacedStaysAsItWas) {
+    Rig rig{1, false};
+    TempDir dir;
+    ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0);
+    int error = 0;
+    EXPECT_FALSE(KeepDevice(1, "/dev/ttyUSB0", error));
+    EXPECT_EQ(error, EISDIR);
+    ASSERT_EQ(rmdir("TMARK.DEV"), 0);
+    dir.Write("TMARK.DEV", "COM1=/dev/one\n");
+    ASSERT_EQ(chmod("TMARK.DEV", 0444), 0);
+    EXPECT_FALSE(KeepDevice(1, "/dev/ttyUSB0", error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/one\n");
 }
