@@ -194,18 +194,40 @@ void Settle(FieldName f, Answers& a, const DeviceList& devices) {
     ShowField(f, a);
 }
 
-void WriteSetup(const Answers& a, const DeviceName& device) {
+// Whether the file could be replaced now: its replacement is begun and given up again.
+bool CanReplace(const char* name, int& error) {
+    TextFile file;
+    if (!TryOpenReplacement(file, name)) {
+        error = file.Error;
+        return false;
+    }
+    AbandonReplacement(file);
+    return true;
+}
+
+// Writes TMARK.SYS, then the device in TMARK.DEV; both are looked at first, so that one that
+// cannot be replaced (a directory, a read-only file) leaves the other as it was too. The name
+// of the file that failed and the reason are given back; null when both were written.
+const char* WriteSetup(const Answers& a, const DeviceName& device, int& error) {
     const std::string_view lines[15] = {
         a[Call],    a[Selcal],  "",           a[Listen],    "",
         a[Call],    a[Port],    a[Baud],      StopBitsLine, DataBitsLine,
         ParityLine, a[CqLines], MailReadLine, a[CwSpeed],   FirstSerialLine};
+    bool deviceFile = !device.empty() || FileExists(DeviceFileName);
+    if (!CanReplace(ConfigFileName, error)) return ConfigFileName;
+    if (deviceFile && !CanReplace(DeviceFileName, error)) return DeviceFileName;
     TextFile file;
-    OpenReplacement(file, ConfigFileName);
+    if (!TryOpenReplacement(file, ConfigFileName)) {
+        error = file.Error;
+        return ConfigFileName;
+    }
     for (std::string_view line : lines) WriteTextLine(file, line);
-    CommitReplacement(file);
-    int error = 0;
-    if (!KeepDevice(NumberOf(a[Port]), device, error))
-        FileError(DosError(error, true), DeviceFileName, error);
+    if (!TryCommitReplacement(file)) {
+        error = file.Error;
+        return ConfigFileName;
+    }
+    if (!KeepDevice(NumberOf(a[Port]), device, error)) return DeviceFileName;
+    return nullptr;
 }
 
 Text<255> CallText(std::string_view field) {
@@ -267,7 +289,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
 
     Answers answers;
     StartValues(answers, devices);
-    const bool replacing = !State.FileMissing;
+    bool replacing = !State.FileMissing;
     DrawDialog(answers, devices);
 
     SetupResult result{1, "tidemark: set-up left; TMARK.SYS not written"};
@@ -298,7 +320,18 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
             continue;
         }
         DeviceName device = DeviceOf(answers[Device], devices);
-        WriteSetup(answers, device);
+        int error = 0;
+        if (const char* failed = WriteSetup(answers, device, error)) {
+            // The answers stay: the operator may mend the cause and answer Y again, or leave.
+            char reason[160];
+            std::snprintf(reason, sizeof reason, "%s could not be written: %s", failed,
+                          FileErrorReason(error));
+            ShowHint(reason);
+            Beep();
+            replacing = FileExists(ConfigFileName);
+            f = Call;
+            continue;
+        }
         result.ExitCode = 0;
         result.Message = "tidemark: TMARK.SYS written";
         if (!device.empty()) {

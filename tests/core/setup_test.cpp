@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +24,17 @@
 namespace {
 
 const Press Enter = K('\r'), Esc = K('\x1b'), Up = X(Scan::Up), Down = X(Scan::Down);
+
+bool IsDirectory(const char* name) {
+    return std::filesystem::is_directory(name);
+}
+
+// The entries of the current directory, hidden ones (a replacement's temporary) too.
+int DirectoryEntries() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++n;
+    return n;
+}
 
 // The bytes of a literal, NUL bytes included.
 template <std::size_t N>
@@ -294,6 +307,67 @@ TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
         EXPECT_EQ(result.Message.view(), c.message);
         rig.Host.Keys.Queue.clear();
         rig.Host.Keys.Next = 0;
+    }
+}
+
+TEST_F(Setup, AFileThatCannotBeWrittenIsNamedAndNeitherFileIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string shown;
+    };
+    std::vector<Case> cases = {
+        {"TMARK.DEV a directory", [] { ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0); },
+         [] { ASSERT_EQ(rmdir("TMARK.DEV"), 0); },
+         "TMARK.DEV could not be written: Is a directory"},
+        {"TMARK.DEV read-only",
+         [this] {
+             dir.Write("TMARK.DEV", "COM2=/dev/two\n");
+             ASSERT_EQ(chmod("TMARK.DEV", 0444), 0);
+         },
+         [] { ASSERT_EQ(chmod("TMARK.DEV", 0644), 0); },
+         "TMARK.DEV could not be written: Permission denied"},
+        {"TMARK.SYS read-only",
+         [this] {
+             dir.Write("TMARK.SYS", OldConfig);
+             ASSERT_EQ(chmod("TMARK.SYS", 0444), 0);
+         },
+         [] { ASSERT_EQ(chmod("TMARK.SYS", 0644), 0); },
+         "TMARK.SYS could not be written: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::string config = dir.Exists("TMARK.SYS") ? dir.Read("TMARK.SYS") : "";
+        const std::string deviceFile =
+            dir.Exists("TMARK.DEV") && !IsDirectory("TMARK.DEV") ? dir.Read("TMARK.DEV") : "";
+        const int entries = DirectoryEntries();
+        std::string shown;
+        bool unchanged = false;
+        rig.Host.Screen.Watch = [&] {
+            if (!shown.empty() || !rig.ScreenShows("could not be written")) return;
+            shown = rig.Text(4, 24, static_cast<int>(c.shown.size()));
+            // Seen while the dialog still stands: neither file written, no temporary left.
+            unchanged = (dir.Exists("TMARK.SYS") ? dir.Read("TMARK.SYS") : "") == config &&
+                        DirectoryEntries() == entries;
+            c.mend();
+        };
+        // Y meets the file that cannot be written; the answers stay, and Y again writes both.
+        SetupResult result =
+            Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')} + Enters(8) + std::vector{K('y')});
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(unchanged);
+        EXPECT_EQ(Beeps(), 1);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+                  Visible(config.empty() ? Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20")
+                                         : Written("N0XYZ", "NXYZ", "2", "7", "3", "30", "13")));
+        EXPECT_NE(dir.Read("TMARK.DEV"), deviceFile);
+        std::remove("TMARK.SYS");
+        std::remove("TMARK.DEV");
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+        rig.Host.Speaker.Tones.clear();
     }
 }
 
