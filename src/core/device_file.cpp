@@ -34,10 +34,6 @@ int PortOfLine(std::string_view line, std::string_view& device) {
     return line[3] - '0';
 }
 
-bool ReadLine(TextFile& file, Line& line) {
-    return ReadTextLine(file, line.Chars, LineMax, line.Length);
-}
-
 void WriteDeviceLine(TextFile& file, int port, std::string_view device, std::string_view end) {
     char head[8];
     std::snprintf(head, sizeof head, "COM%d=", port);
@@ -75,24 +71,24 @@ bool ReadLineStart(TextFile& old, OldLine& line) {
 }
 
 // The rest of the line after its start, copied to fresh or, when fresh is null, skipped; the
-// line end is kept in the line.
-void FinishLine(TextFile& old, TextFile* fresh, OldLine& line) {
-    for (;;) {
+// line end is kept in the line. False when the line was longer than its start.
+bool FinishLine(TextFile& old, TextFile* fresh, OldLine& line) {
+    for (bool whole = true;; whole = false) {
         int c = ReadByte(old);
-        if (c < 0) return;
+        if (c < 0) return whole;
         if (c == CtrlZ) {
             UnreadByte(old, c);
-            return;
+            return whole;
         }
         if (c == '\n') {
             line.End = "\n";
-            return;
+            return whole;
         }
         if (c == '\r') {
             int next = ReadByte(old);
             line.End = next == '\n' ? "\r\n" : "\r";
             if (next >= 0 && next != '\n') UnreadByte(old, next);
-            return;
+            return whole;
         }
         if (fresh) {
             char byte = static_cast<char>(c);
@@ -115,21 +111,30 @@ KeptDevices ReadKeptDevices() {
     KeptDevices kept;
     if (!FileExists(DeviceFileName)) return kept;
     TextFile file;
+    char notice[120];
     if (!TryOpenText(file, DeviceFileName, FileMode::Read)) {
-        char notice[120];
         std::snprintf(notice, sizeof notice, "%s could not be read: %s", DeviceFileName,
                       errno == NotARegularFile ? "not a regular file" : std::strerror(errno));
         AddStartupNotice(notice);
         return kept;
     }
     bool seen[3] = {};
-    Line line;
+    OldLine line;
     std::string_view device;
-    while (ReadLine(file, line)) {
-        int port = PortOfLine(line.View(), device);
+    while (ReadLineStart(file, line)) {
+        bool whole = FinishLine(file, nullptr, line);
+        int port = PortOfLine(line.Start.View(), device);
         if (port == 0 || seen[port]) continue;  // the first line for a port counts
-        kept.Port[port] = device;
         seen[port] = true;
+        // A name cut short or cut at a NUL byte would be another device's: it names none.
+        bool nul = device.find('\0') != std::string_view::npos;
+        if (!whole || device.size() > DeviceName::capacity() || nul) {
+            std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
+                          DeviceFileName, port, nul ? "holds a NUL byte" : "is too long");
+            AddStartupNotice(notice);
+            continue;
+        }
+        kept.Port[port] = device;
     }
     CloseText(file);
     return kept;

@@ -439,6 +439,26 @@ TEST(KeptDevices, ATmarkDevThatCannotBeReadIsNamedInTheReceiveWindow) {
     ShutDownProgram();
 }
 
+TEST(KeptDevices, ANameCutShortOrAtANulByteNamesNoDevice) {
+    Rig rig{1, false};
+    TempDir dir;
+    dir.Write("TMARK.SYS", Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20"));
+    // The device a cut name would open is another one: /dev/ttyUSB0 for "/dev/ttyUSB0\0...".
+    dir.Write("TMARK.DEV", Bytes("COM1=/dev/ttyUSB0\0.bak\n") + "COM2=/dev/" +
+                               std::string(2000, 'a') + "\nCOM2=/dev/ttyUSB1\n");
+    rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    KeptDevices kept = ReadKeptDevices();
+    EXPECT_TRUE(kept.Port[1].empty());
+    EXPECT_TRUE(kept.Port[2].empty());
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(3).substr(0, 70),
+              "TMARK.DEV: the device of COM1 holds a NUL byte; it is not used        ");
+    EXPECT_EQ(rig.Row(4).substr(0, 70),
+              "TMARK.DEV: the device of COM2 is too long; it is not used             ");
+    ShutDownProgram();
+}
+
 TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
     const std::string comment = "# " + std::string(10000, 'c');
     struct Case {
