@@ -162,21 +162,31 @@ void DrawDialog(const Answers& answers, const DeviceList& devices) {
     ShowHint(KeysHint);
 }
 
+// A device typed or pasted to the field's last column may have lost its end there: the field
+// takes no more, and a cut name is another device's.
+constexpr const char* CutDeviceRefusal =
+    "A name this long may be cut: give its number, or write it in TMARK.DEV";
+
 // Whether the answer may stand; the refusal is shown, with a beep, when it may not.
 bool Accepted(FieldName f, const Answers& a, const DeviceList& devices) {
     const Question& q = Questions[f];
     bool ok = true;
+    const char* refusal = q.Refusal;
     if (f == Call) ok = !TrimBlanks(a[Call]).empty();
     if (f == Device) {
         int n = NumberOf(a[Device]);
         ok = n < 0 || (n >= 1 && n <= devices.Count);
+        if (a[Device].size() >= static_cast<std::size_t>(q.Width)) {
+            ok = false;
+            refusal = CutDeviceRefusal;
+        }
     }
     if (q.High > 0) {
         int n = NumberOf(a[f]);
         ok = n >= q.Low && n <= q.High;
     }
     if (ok) return true;
-    ShowHint(q.Refusal);
+    ShowHint(refusal);
     Beep();
     return false;
 }

@@ -184,6 +184,11 @@ TEST_F(Setup, RefusesAnswersTheFileCannotTakeWithABeepAndSaysWhy) {
          1,
          "The listen time is 1 to 999 seconds",
          Written("Q1XY", "QQXY", "1", "4", "2", "15", "20")},
+        {"a device pasted past the field's end", Typed("q1xy\r\r\r"),
+         Typed("/dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
+               "0001-if00-port0"),
+         "2", 4, "A name this long may be cut: give its number, or write it in TMARK.DEV",
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "20")},
         {"a CW speed past 50", toBaud + Typed("\r\r\r"), Typed("51"), "50", 0,
          "The CW speed is 5 to 50 words per minute",
          Written("Q1XY", "QQXY", "1", "4", "2", "20", "50")},
@@ -192,7 +197,7 @@ TEST_F(Setup, RefusesAnswersTheFileCannotTakeWithABeepAndSaysWhy) {
         SCOPED_TRACE(c.what);
         std::string shown;
         rig.Host.Screen.Watch = [&] {
-            if (rig.ScreenShows(c.refusal)) shown = rig.Text(4, 24, 50);
+            if (rig.ScreenShows(c.refusal)) shown = rig.Text(4, 24, 74);
         };
         SetupResult result = Run(c.before + c.wrong + std::vector{Enter} + Typed(c.right) +
                                  Enters(1 + c.questionsAfter) + std::vector{K('y')});
