@@ -116,27 +116,39 @@ Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
     return {};
 }
 
+// Whether a value read from the file may stand in the field as it is: one the field shows whole
+// and the dialog would take. Any other is not proposed: the field would show only part of it, or
+// a number that Enter then refuses.
+bool Fits(FieldName f, std::string_view value) {
+    const Question& q = Questions[f];
+    if (value.size() > static_cast<std::size_t>(q.Width)) return false;
+    int n = NumberOf(value);
+    return q.High == 0 || (n >= q.Low && n <= q.High);
+}
+
 // Start values: those of the TMARK.SYS that is here, else a station's usual ones.
 void StartValues(Answers& a, const DeviceList& devices) {
+    a[Port] = "1";
+    a[Baud] = "4";  // 1200 baud, as an unconfigured port
+    a[CqLines] = "2";
+    a[Listen] = "20";
+    a[CwSpeed] = "20";
     CheckFile(ConfigFileName);
     if (!State.FileMissing) {
         TextFile file;
         OpenText(file, ConfigFileName, FileMode::Read);
         ReadConfiguration(file);
         CloseText(file);
-        a[Call] = State.MyCall;
-        a[Selcal] = State.MySelcal;
-        a[Port] = NumberText(State.ConfigPort);
-        a[Baud] = NumberText(State.PortSettings[State.ConfigPort].BaudCode);
-        a[CqLines] = NumberText(State.CqRepeat);
-        a[Listen] = NumberText(State.ListenTime);
-        a[CwSpeed] = NumberText(State.CwWpm);
-    } else {
-        a[Port] = "1";
-        a[Baud] = "4";  // 1200 baud, as an unconfigured port
-        a[CqLines] = "2";
-        a[Listen] = "20";
-        a[CwSpeed] = "20";
+        Answers found;
+        found[Call] = State.MyCall;
+        found[Selcal] = State.MySelcal;
+        found[Port] = NumberText(State.ConfigPort);
+        found[Baud] = NumberText(State.PortSettings[State.ConfigPort].BaudCode);
+        found[CqLines] = NumberText(State.CqRepeat);
+        found[Listen] = NumberText(State.ListenTime);
+        found[CwSpeed] = NumberText(State.CwWpm);
+        for (int f = 0; f < FieldCount; ++f)
+            if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
     a[Device] = DeviceFieldStart(NumberOf(a[Port]) == 2 ? 2 : 1, devices);
 }

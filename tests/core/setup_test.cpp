@@ -277,6 +277,29 @@ TEST_F(Setup, ATmarkSysHereGivesTheStartValuesAndIsReplacedOnlyOnY) {
               "COM2=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n");
 }
 
+TEST_F(Setup, AValueOfTmarkSysThatTheFieldCannotShowWholeOrTakeIsNotProposed) {
+    // Numbers past what the questions take: the fields would show "50" for 500 CQ lines and "10"
+    // for 1000 words a minute, and Enter refuse them. A long call is the 12 characters the
+    // program takes of it.
+    dir.Write("TMARK.SYS", "N0" + std::string(200, 'X') +
+                               "\r\nNOLD\r\n\r\n1000\r\n\r\n\r\n2\r\n7\r\n1\r\n8\r\n0\r\n500\r\n"
+                               "RM\r\n1000\r\n41\r\n");
+    std::string fields;
+    rig.Host.Screen.Watch = [&] {
+        if (fields.empty() && rig.ScreenShows("Enter: next"))
+            fields = rig.Text(44, 5, 12) + "|" + rig.Text(44, 6, 12) + "|" + rig.Text(44, 7, 1) +
+                     "|" + rig.Text(44, 18, 1) + "|" + rig.Text(44, 20, 3) + "|" +
+                     rig.Text(44, 21, 4) + "|" + rig.Text(44, 22, 3);
+    };
+    SetupResult result = Run(Typed("n0new") + Enters(8) + std::vector{K('y')});
+    const char dot = static_cast<char>(250);
+    EXPECT_EQ(fields,
+              "N0XXXXXXXXXX|NOLD" + std::string(8, dot) + "|2|7|2" + dot + " |20" + dot + " |20 ");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+              Visible(Written("N0NEW", "NNEW", "2", "7", "2", "20", "20")));
+}
+
 TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
     const std::string kept = "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n";
     struct Case {
