@@ -13,6 +13,7 @@
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "host/files.h"
+#include "host/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 
@@ -167,7 +168,10 @@ void DrawDialog(const Answers& answers, const DeviceList& devices) {
         char number[8];
         std::snprintf(number, sizeof number, "%d  ", i + 1);
         Text<74> entry = number;
-        entry.append(devices.Paths[i]);
+        // The name of a link the machine made: a control character in it would act on the
+        // screen (a line feed, a backspace), not be shown.
+        for (char c : devices.Paths[i].view())
+            entry.push(static_cast<unsigned char>(c) < ' ' || c == '\x7F' ? '?' : c);
         WriteAt(LabelColumn + 2, DeviceListRow + 1 + i, entry);
     }
     WriteAt(LabelColumn + 2, 19, BaudLegend);
@@ -362,7 +366,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
                           "; COM%.*s kept in TMARK.DEV: ", static_cast<int>(answers[Port].size()),
                           answers[Port].view().data());
             result.Message.append(kept);
-            result.Message.append(device);
+            result.Message.append(Printable(std::string(device.view())));
         }
         break;
     }

@@ -153,9 +153,14 @@ bool IsSerialPort(const std::string& root, const std::string& kernelName) {
     return ReadAttribute(tty / "type") != "0";
 }
 
-// The names come from the devices themselves (a USB device's product string, a process's name):
-// a control character in one must not reach the terminal as one. Printable ASCII and UTF-8
-// characters stay; a control character, a C1 control or bytes that are no UTF-8 become one '?'.
+void Append(std::string& line, const std::string& part) {
+    if (part.empty()) return;
+    line += line.empty() ? "" : "  ";
+    line += part;
+}
+
+}  // namespace
+
 std::string Printable(const std::string& text) {
     std::string shown;
     for (size_t i = 0; i < text.size();) {
@@ -185,14 +190,6 @@ std::string Printable(const std::string& text) {
     }
     return shown;
 }
-
-void Append(std::string& line, const std::string& part) {
-    if (part.empty()) return;
-    line += line.empty() ? "" : "  ";
-    line += part;
-}
-
-}  // namespace
 
 std::vector<SerialDevice> FindSerialDevices(const std::string& root) {
     std::vector<std::string> names;

@@ -427,6 +427,30 @@ TEST_F(Setup, ListsTheDevicesFoundByNumber) {
     }
 }
 
+TEST_F(Setup, ADeviceNamedWithControlCharactersIsShownAndSaidAsText) {
+    // A link's name may hold anything but a slash: a line feed or a backspace would move the
+    // dialog's cursor, an escape sequence on standard error would act on the terminal.
+    const std::string name =
+        "/dev/serial/by-id/usb-\x1B]0;X\x07\r\n\b\x7F\x9B"
+        "2J-if00";
+    devices.Paths[0] = name;
+    devices.Count = 1;
+    std::string row;
+    rig.Host.Screen.Watch = [&] {
+        if (row.empty() && rig.ScreenShows("Enter: next")) row = rig.Text(4, 10, 50);
+    };
+    SetupResult result = Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')});
+    // The byte 9Bh is a CP437 character on the screen, but no UTF-8 on standard error.
+    const std::string shown =
+        "  1  /dev/serial/by-id/usb-?]0;X?????\x9B"
+        "2J-if00";
+    EXPECT_EQ(Visible(row), Visible(shown + std::string(50 - shown.size(), ' ')));
+    EXPECT_EQ(result.Message.view(),
+              "tidemark: TMARK.SYS written; COM1 kept in TMARK.DEV: "
+              "/dev/serial/by-id/usb-?]0;X??????2J-if00");
+    EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=" + name + "\n");
+}
+
 TEST(KeptDevices, AreReadFromThePortsLinesOfTmarkDev) {
     struct Case {
         const char* what;
