@@ -346,6 +346,10 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
             continue;
         }
         DeviceName device = DeviceOf(answers[Device], devices);
+        // A field left empty keeps a device too long for it, which it could not show.
+        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[Port])];
+        if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
+            device = kept;
         int error = 0;
         if (const char* failed = WriteSetup(answers, device, error)) {
             // The answers stay: the operator may mend the cause and answer Y again, or leave.

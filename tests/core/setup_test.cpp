@@ -399,6 +399,25 @@ TEST_F(Setup, AFileThatCannotBeWrittenIsNamedAndNeitherFileIsWritten) {
     }
 }
 
+TEST_F(Setup, AKeptDeviceTooLongForTheFieldStaysWhenTheFieldIsLeftEmpty) {
+    // Not among the devices found, so there is no number to show it by.
+    const std::string device =
+        "/dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_0001-if00-port0";
+    const std::string kept = "COM2=" + device + "\n# the shack\n";
+    dir.Write("TMARK.SYS", OldConfig);  // COM2
+    dir.Write("TMARK.DEV", kept);
+    std::string proposed;
+    rig.Host.Screen.Watch = [&] {
+        if (proposed.empty() && rig.ScreenShows("Enter: next")) proposed = rig.Text(4, 16, 4);
+    };
+    SetupResult result = Run(Enters(8) + std::vector{K('y')});
+    EXPECT_EQ(proposed, std::string(4, static_cast<char>(250)));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(dir.Read("TMARK.DEV"), kept);
+    EXPECT_EQ(result.Message.view(),
+              "tidemark: TMARK.SYS written; COM2 kept in TMARK.DEV: " + device);
+}
+
 TEST_F(Setup, ListsTheDevicesFoundByNumber) {
     struct Case {
         int found;
