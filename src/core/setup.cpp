@@ -275,8 +275,12 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
     }
 }
 
+// Alt-X ends the program everywhere else, and Ctrl-C ends most programs: in the set-up both
+// leave as Esc does, rather than being keys that do nothing.
+constexpr uint8_t AltX = 128 + 0x2D, CtrlC = 3;
+
 bool IsLeaving(uint8_t key) {
-    return key == KeyCode::Esc || key == KeyCode::RightButton;
+    return key == KeyCode::Esc || key == KeyCode::RightButton || key == AltX || key == CtrlC;
 }
 
 enum class Answer { Write, Back, Leave };
@@ -310,7 +314,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ChooseColours();
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
-                     KeyCode::ShiftTab, KeyCode::Tab});
+                     KeyCode::ShiftTab, KeyCode::Tab, AltX, CtrlC});
     LineField.EditTypingReplaces = true;
 
     Answers answers;
