@@ -231,29 +231,50 @@ bool CanReplace(const char* name, int& error) {
     return true;
 }
 
+using Failure = Text<160>;
+
+// The line that says which file failed and why.
+Failure FailureLine(const char* what, int error) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %s", what, FileErrorReason(error));
+    return line;
+}
+
 // Writes TMARK.SYS, then the device in TMARK.DEV; both are looked at first, so that one that
-// cannot be replaced (a directory, a read-only file) leaves the other as it was too. The name
-// of the file that failed and the reason are given back; null when both were written.
-const char* WriteSetup(const Answers& a, const DeviceName& device, int& error) {
+// cannot be replaced (a directory, a read-only file) leaves the other as it was too. False,
+// with the line that says what failed, when a file could not be written.
+bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
     const std::string_view lines[15] = {
         a[Call],    a[Selcal],  "",           a[Listen],    "",
         a[Call],    a[Port],    a[Baud],      StopBitsLine, DataBitsLine,
         ParityLine, a[CqLines], MailReadLine, a[CwSpeed],   FirstSerialLine};
+    constexpr const char* ConfigFailed = "TMARK.SYS could not be written";
+    constexpr const char* DeviceFailed = "TMARK.DEV could not be written";
+    int error = 0;
     bool deviceFile = !device.empty() || FileExists(DeviceFileName);
-    if (!CanReplace(ConfigFileName, error)) return ConfigFileName;
-    if (deviceFile && !CanReplace(DeviceFileName, error)) return DeviceFileName;
+    if (!CanReplace(ConfigFileName, error)) {
+        failure = FailureLine(ConfigFailed, error);
+        return false;
+    }
+    if (deviceFile && !CanReplace(DeviceFileName, error)) {
+        failure = FailureLine(DeviceFailed, error);
+        return false;
+    }
     TextFile file;
-    if (!TryOpenReplacement(file, ConfigFileName)) {
-        error = file.Error;
-        return ConfigFileName;
+    if (TryOpenReplacement(file, ConfigFileName)) {
+        for (std::string_view line : lines) WriteTextLine(file, line);
+        TryCommitReplacement(file);
     }
-    for (std::string_view line : lines) WriteTextLine(file, line);
-    if (!TryCommitReplacement(file)) {
-        error = file.Error;
-        return ConfigFileName;
+    if (Failed(file)) {
+        failure = FailureLine(ConfigFailed, file.Error);
+        return false;
     }
-    if (!KeepDevice(NumberOf(a[Port]), device, error)) return DeviceFileName;
-    return nullptr;
+    // Only a disk that filled, or a file changed, since the look can fail here.
+    if (!KeepDevice(NumberOf(a[Port]), device, error)) {
+        failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
+        return false;
+    }
+    return true;
 }
 
 Text<255> CallText(std::string_view field) {
@@ -354,13 +375,10 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[Port])];
         if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
             device = kept;
-        int error = 0;
-        if (const char* failed = WriteSetup(answers, device, error)) {
+        Failure failure;
+        if (!WriteSetup(answers, device, failure)) {
             // The answers stay: the operator may mend the cause and answer Y again, or leave.
-            char reason[160];
-            std::snprintf(reason, sizeof reason, "%s could not be written: %s", failed,
-                          FileErrorReason(error));
-            ShowHint(reason);
+            ShowHint(failure);
             Beep();
             replacing = FileExists(ConfigFileName);
             f = Call;

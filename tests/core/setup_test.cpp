@@ -422,6 +422,27 @@ TEST_F(Setup, AKeptDeviceTooLongForTheFieldStaysWhenTheFieldIsLeftEmpty) {
               "tidemark: TMARK.SYS written; COM2 kept in TMARK.DEV: " + device);
 }
 
+TEST_F(Setup, ADiskThatFillsBetweenTheFilesSaysWhatWasWritten) {
+    const std::string config = Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20");
+    rig.Host.Disk.FreeBytes = static_cast<int64_t>(config.size()) + 5;
+    std::string shown, written;
+    rig.Host.Screen.Watch = [&] {
+        if (!shown.empty() || !rig.ScreenShows("TMARK.DEV could not be")) return;
+        shown = rig.Text(4, 24, 74);
+        written = dir.Read("TMARK.SYS");
+        rig.Host.Disk.FreeBytes = -1;
+    };
+    SetupResult result =
+        Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')} + Enters(8) + std::vector{K('y')});
+    const std::string line =
+        "TMARK.SYS written, but TMARK.DEV could not be: No space left on device";
+    EXPECT_EQ(shown, line + std::string(74 - line.size(), ' '));
+    EXPECT_EQ(Visible(written), Visible(config));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(dir.Read("TMARK.DEV"),
+              "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n");
+}
+
 TEST_F(Setup, ListsTheDevicesFoundByNumber) {
     struct Case {
         int found;
