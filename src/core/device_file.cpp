@@ -11,6 +11,7 @@
 
 namespace {
 
+constexpr int CtrlZ = 0x1A;    // DOS's end of a text file
 constexpr int LineMax = 1100;  // "COM1=" and a device name, with room to see a longer one
 
 struct Line {
@@ -33,16 +34,75 @@ int PortOfLine(std::string_view line, std::string_view& device) {
     return line[3] - '0';
 }
 
-bool ReadLine(TextFile& file, Line& line) {
-    return ReadTextLine(file, line.Chars, LineMax, line.Length);
-}
-
-void WriteDeviceLine(TextFile& file, int port, std::string_view device) {
+void WriteDeviceLine(TextFile& file, int port, std::string_view device, std::string_view end) {
     char head[8];
     std::snprintf(head, sizeof head, "COM%d=", port);
     WriteText(file, head);
     WriteText(file, device);
-    WriteText(file, "\n");
+    WriteText(file, end);
+}
+
+// One line of the old file, read byte for byte: its start (enough to see whose line it is),
+// then, unless it is left out, the whole of it copied as it stands, however long, with its own
+// line end (LF, CR LF or a lone CR). A Ctrl-Z and what follows it are no line: they are copied
+// at the end as they stand. False at the end of the file.
+struct OldLine {
+    Line Start;
+    Text<2> End;
+};
+
+bool ReadLineStart(TextFile& old, OldLine& line) {
+    line.Start.Length = 0;
+    line.End.clear();
+    for (;;) {
+        int c = ReadByte(old);
+        if (c < 0) return line.Start.Length > 0;
+        if (c == CtrlZ) {
+            UnreadByte(old, c);
+            return line.Start.Length > 0;
+        }
+        if (c == '\n' || c == '\r') {
+            UnreadByte(old, c);
+            return true;
+        }
+        line.Start.Chars[line.Start.Length++] = static_cast<char>(c);
+        if (line.Start.Length == LineMax) return true;
+    }
+}
+
+// The rest of the line after its start, copied to fresh or, when fresh is null, skipped; the
+// line end is kept in the line. False when the line was longer than its start.
+bool FinishLine(TextFile& old, TextFile* fresh, OldLine& line) {
+    for (bool whole = true;; whole = false) {
+        int c = ReadByte(old);
+        if (c < 0) return whole;
+        if (c == CtrlZ) {
+            UnreadByte(old, c);
+            return whole;
+        }
+        if (c == '\n') {
+            line.End = "\n";
+            return whole;
+        }
+        if (c == '\r') {
+            int next = ReadByte(old);
+            line.End = next == '\n' ? "\r\n" : "\r";
+            if (next >= 0 && next != '\n') UnreadByte(old, next);
+            return whole;
+        }
+        if (fresh) {
+            char byte = static_cast<char>(c);
+            WriteText(*fresh, std::string_view(&byte, 1));
+        }
+    }
+}
+
+// Whatever stands after a Ctrl-Z, as it stands.
+void CopyRest(TextFile& old, TextFile& fresh) {
+    for (int c = ReadByte(old); c >= 0; c = ReadByte(old)) {
+        char byte = static_cast<char>(c);
+        WriteText(fresh, std::string_view(&byte, 1));
+    }
 }
 
 }  // namespace
@@ -51,46 +111,83 @@ KeptDevices ReadKeptDevices() {
     KeptDevices kept;
     if (!FileExists(DeviceFileName)) return kept;
     TextFile file;
+    char notice[120];
     if (!TryOpenText(file, DeviceFileName, FileMode::Read)) {
-        char notice[120];
         std::snprintf(notice, sizeof notice, "%s could not be read: %s", DeviceFileName,
                       errno == NotARegularFile ? "not a regular file" : std::strerror(errno));
         AddStartupNotice(notice);
         return kept;
     }
     bool seen[3] = {};
-    Line line;
+    OldLine line;
     std::string_view device;
-    while (ReadLine(file, line)) {
-        int port = PortOfLine(line.View(), device);
+    while (ReadLineStart(file, line)) {
+        bool whole = FinishLine(file, nullptr, line);
+        int port = PortOfLine(line.Start.View(), device);
         if (port == 0 || seen[port]) continue;  // the first line for a port counts
-        kept.Port[port] = device;
         seen[port] = true;
+        // A name cut short or cut at a NUL byte would be another device's: it names none.
+        bool nul = device.find('\0') != std::string_view::npos;
+        if (!whole || device.size() > DeviceName::capacity() || nul) {
+            std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
+                          DeviceFileName, port, nul ? "holds a NUL byte" : "is too long");
+            AddStartupNotice(notice);
+            continue;
+        }
+        kept.Port[port] = device;
     }
     CloseText(file);
     return kept;
 }
 
-void KeepDevice(int port, std::string_view device) {
+bool KeepDevice(int port, std::string_view device, int& error) {
+    error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
-    if (!hadFile && device.empty()) return;  // nothing to keep, and nothing kept before
-    if (hadFile) OpenText(old, DeviceFileName, FileMode::Read);
+    if (!hadFile && device.empty()) return true;  // nothing to keep, and nothing kept before
+    if (hadFile && !TryOpenText(old, DeviceFileName, FileMode::Read)) {
+        error = old.Error;
+        return false;
+    }
     TextFile fresh;
-    OpenReplacement(fresh, DeviceFileName);
+    if (!TryOpenReplacement(fresh, DeviceFileName)) {
+        error = fresh.Error;
+        if (hadFile) CloseText(old);
+        return false;
+    }
+    if (old.ByteOrderMark) WriteText(fresh, "\xEF\xBB\xBF");
     bool written = device.empty();
-    Line line;
+    bool ended = true;  // the last line copied has its line end
+    OldLine line;
     std::string_view ignored;
-    while (hadFile && ReadLine(old, line)) {
-        if (PortOfLine(line.View(), ignored) != port) {
-            WriteText(fresh, line.View());
-            WriteText(fresh, "\n");
+    while (hadFile && ReadLineStart(old, line)) {
+        bool ours = PortOfLine(line.Start.View(), ignored) == port;
+        if (!ours) WriteText(fresh, line.Start.View());
+        FinishLine(old, ours ? nullptr : &fresh, line);
+        std::string_view end = line.End.empty() ? std::string_view("\n") : line.End.view();
+        if (!ours) {
+            WriteText(fresh, line.End.view());
+            ended = !line.End.empty();
         } else if (!written) {
-            WriteDeviceLine(fresh, port, device);
+            WriteDeviceLine(fresh, port, device, end);
             written = true;
         }
     }
-    if (!written) WriteDeviceLine(fresh, port, device);
+    if (!written) {
+        if (!ended) WriteText(fresh, "\n");
+        WriteDeviceLine(fresh, port, device, "\n");
+    }
+    if (hadFile) CopyRest(old, fresh);
+    bool readFailed = hadFile && Failed(old);
     if (hadFile) CloseText(old);
-    CommitReplacement(fresh);
+    if (readFailed) {
+        error = old.Error;
+        AbandonReplacement(fresh);
+        return false;
+    }
+    if (!TryCommitReplacement(fresh)) {
+        error = fresh.Error;
+        return false;
+    }
+    return true;
 }

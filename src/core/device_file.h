@@ -22,6 +22,8 @@ struct KeptDevices {
 KeptDevices ReadKeptDevices();
 
 // Keeps the device for the port in TMARK.DEV, replaced whole as TMARK.SYS is: the port's line
-// is written where it stood (or at the end), every other line as it was; an empty device takes
-// the port's line out (and makes no file where there was none).
-void KeepDevice(int port, std::string_view device);
+// is written where it stood (or at the end), every other byte as it was, however long its line
+// and whatever follows a Ctrl-Z; an empty device takes the port's line out (and makes no file
+// where there was none). False, with the file as it was and the reason in error (a system error
+// number or NotARegularFile), when it cannot be read or replaced.
+bool KeepDevice(int port, std::string_view device, int& error);

@@ -14,6 +14,7 @@
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "host/files.h"
+#include "host/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 
@@ -117,27 +118,39 @@ Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
     return {};
 }
 
+// Whether a value read from the file may stand in the field as it is: one the field shows whole
+// and the dialog would take. Any other is not proposed: the field would show only part of it, or
+// a number that Enter then refuses.
+bool Fits(FieldName f, std::string_view value) {
+    const Question& q = Questions[f];
+    if (value.size() > static_cast<std::size_t>(q.Width)) return false;
+    int n = NumberOf(value);
+    return q.High == 0 || (n >= q.Low && n <= q.High);
+}
+
 // Start values: those of the TMARK.SYS that is here, else a station's usual ones.
 void StartValues(Answers& a, const DeviceList& devices) {
+    a[Port] = "1";
+    a[Baud] = "4";  // 1200 baud, as an unconfigured port
+    a[CqLines] = "2";
+    a[Listen] = "20";
+    a[CwSpeed] = "20";
     CheckFile(ConfigFileName);
     if (!State.FileMissing) {
         TextFile file;
         OpenText(file, ConfigFileName, FileMode::Read);
         ReadConfiguration(file);
         CloseText(file);
-        a[Call] = State.MyCall;
-        a[Selcal] = State.MySelcal;
-        a[Port] = NumberText(State.ConfigPort);
-        a[Baud] = NumberText(State.PortSettings[State.ConfigPort].BaudCode);
-        a[CqLines] = NumberText(State.CqRepeat);
-        a[Listen] = NumberText(State.ListenTime);
-        a[CwSpeed] = NumberText(State.CwWpm);
-    } else {
-        a[Port] = "1";
-        a[Baud] = "4";  // 1200 baud, as an unconfigured port
-        a[CqLines] = "2";
-        a[Listen] = "20";
-        a[CwSpeed] = "20";
+        Answers found;
+        found[Call] = State.MyCall;
+        found[Selcal] = State.MySelcal;
+        found[Port] = NumberText(State.ConfigPort);
+        found[Baud] = NumberText(State.PortSettings[State.ConfigPort].BaudCode);
+        found[CqLines] = NumberText(State.CqRepeat);
+        found[Listen] = NumberText(State.ListenTime);
+        found[CwSpeed] = NumberText(State.CwWpm);
+        for (int f = 0; f < FieldCount; ++f)
+            if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
     a[Device] = DeviceFieldStart(NumberOf(a[Port]) == 2 ? 2 : 1, devices);
 }
@@ -156,28 +169,41 @@ void DrawDialog(const Answers& answers, const DeviceList& devices) {
         char number[8];
         std::snprintf(number, sizeof number, "%d  ", i + 1);
         Text<74> entry = number;
-        entry.append(devices.Paths[i]);
+        // The name of a link the machine made: a control character in it would act on the
+        // screen (a line feed, a backspace), not be shown.
+        for (char c : devices.Paths[i].view())
+            entry.push(static_cast<unsigned char>(c) < ' ' || c == '\x7F' ? '?' : c);
         WriteAt(LabelColumn + 2, DeviceListRow + 1 + i, entry);
     }
     WriteAt(LabelColumn + 2, 19, BaudLegend);
     ShowHint(KeysHint);
 }
 
+// A device typed or pasted to the field's last column may have lost its end there: the field
+// takes no more, and a cut name is another device's.
+constexpr const char* CutDeviceRefusal =
+    "A name this long may be cut: give its number, or write it in TMARK.DEV";
+
 // Whether the answer may stand; the refusal is shown, with a beep, when it may not.
 bool Accepted(FieldName f, const Answers& a, const DeviceList& devices) {
     const Question& q = Questions[f];
     bool ok = true;
+    const char* refusal = q.Refusal;
     if (f == Call) ok = !TrimBlanks(a[Call]).empty();
     if (f == Device) {
         int n = NumberOf(a[Device]);
         ok = n < 0 || (n >= 1 && n <= devices.Count);
+        if (a[Device].size() >= static_cast<std::size_t>(q.Width)) {
+            ok = false;
+            refusal = CutDeviceRefusal;
+        }
     }
     if (q.High > 0) {
         int n = NumberOf(a[f]);
         ok = n >= q.Low && n <= q.High;
     }
     if (ok) return true;
-    ShowHint(q.Refusal);
+    ShowHint(refusal);
     Beep();
     return false;
 }
@@ -195,16 +221,61 @@ void Settle(FieldName f, Answers& a, const DeviceList& devices) {
     ShowField(f, a);
 }
 
-void WriteSetup(const Answers& a, const DeviceName& device) {
+// Whether the file could be replaced now: its replacement is begun and given up again.
+bool CanReplace(const char* name, int& error) {
+    TextFile file;
+    if (!TryOpenReplacement(file, name)) {
+        error = file.Error;
+        return false;
+    }
+    AbandonReplacement(file);
+    return true;
+}
+
+using Failure = Text<160>;
+
+// The line that says which file failed and why.
+Failure FailureLine(const char* what, int error) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %s", what, FileErrorReason(error));
+    return line;
+}
+
+// Writes TMARK.SYS, then the device in TMARK.DEV; both are looked at first, so that one that
+// cannot be replaced (a directory, a read-only file) leaves the other as it was too. False,
+// with the line that says what failed, when a file could not be written.
+bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
     const std::string_view lines[15] = {
         a[Call],    a[Selcal],  "",           a[Listen],    "",
         a[Call],    a[Port],    a[Baud],      StopBitsLine, DataBitsLine,
         ParityLine, a[CqLines], MailReadLine, a[CwSpeed],   FirstSerialLine};
+    constexpr const char* ConfigFailed = "TMARK.SYS could not be written";
+    constexpr const char* DeviceFailed = "TMARK.DEV could not be written";
+    int error = 0;
+    bool deviceFile = !device.empty() || FileExists(DeviceFileName);
+    if (!CanReplace(ConfigFileName, error)) {
+        failure = FailureLine(ConfigFailed, error);
+        return false;
+    }
+    if (deviceFile && !CanReplace(DeviceFileName, error)) {
+        failure = FailureLine(DeviceFailed, error);
+        return false;
+    }
     TextFile file;
-    OpenReplacement(file, ConfigFileName);
-    for (std::string_view line : lines) WriteTextLine(file, line);
-    CommitReplacement(file);
-    KeepDevice(NumberOf(a[Port]), device);
+    if (TryOpenReplacement(file, ConfigFileName)) {
+        for (std::string_view line : lines) WriteTextLine(file, line);
+        TryCommitReplacement(file);
+    }
+    if (Failed(file)) {
+        failure = FailureLine(ConfigFailed, file.Error);
+        return false;
+    }
+    // Only a disk that filled, or a file changed, since the look can fail here.
+    if (!KeepDevice(NumberOf(a[Port]), device, error)) {
+        failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
+        return false;
+    }
+    return true;
 }
 
 Text<255> CallText(std::string_view field) {
@@ -226,8 +297,12 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
     }
 }
 
+// Alt-X ends the program everywhere else, and Ctrl-C ends most programs: in the set-up both
+// leave as Esc does, rather than being keys that do nothing.
+constexpr uint8_t AltX = 128 + 0x2D, CtrlC = 3;
+
 bool IsLeaving(uint8_t key) {
-    return key == KeyCode::Esc || key == KeyCode::RightButton;
+    return key == KeyCode::Esc || key == KeyCode::RightButton || key == AltX || key == CtrlC;
 }
 
 enum class Answer { Write, Back, Leave };
@@ -261,12 +336,12 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ChooseColours();
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
-                     KeyCode::ShiftTab, KeyCode::Tab});
+                     KeyCode::ShiftTab, KeyCode::Tab, AltX, CtrlC});
     LineField.EditTypingReplaces = true;
 
     Answers answers;
     StartValues(answers, devices);
-    const bool replacing = !State.FileMissing;
+    bool replacing = !State.FileMissing;
     DrawDialog(answers, devices);
 
     SetupResult result{1, "tidemark: set-up left; TMARK.SYS not written"};
@@ -297,7 +372,19 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
             continue;
         }
         DeviceName device = DeviceOf(answers[Device], devices);
-        WriteSetup(answers, device);
+        // A field left empty keeps a device too long for it, which it could not show.
+        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[Port])];
+        if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
+            device = kept;
+        Failure failure;
+        if (!WriteSetup(answers, device, failure)) {
+            // The answers stay: the operator may mend the cause and answer Y again, or leave.
+            ShowHint(failure);
+            Beep();
+            replacing = FileExists(ConfigFileName);
+            f = Call;
+            continue;
+        }
         result.ExitCode = 0;
         result.Message = "tidemark: TMARK.SYS written";
         if (!device.empty()) {
@@ -306,7 +393,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
                           "; COM%.*s kept in TMARK.DEV: ", static_cast<int>(answers[Port].size()),
                           answers[Port].view().data());
             result.Message.append(kept);
-            result.Message.append(device);
+            result.Message.append(Printable(std::string(device.view())));
         }
         break;
     }

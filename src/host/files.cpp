@@ -456,6 +456,12 @@ bool TryCommitReplacement(TextFile& file) {
     return true;
 }
 
+void AbandonReplacement(TextFile& file) {
+    if (file.Handle) std::fclose(file.Handle);
+    file.Handle = nullptr;
+    RemovePendingTemporary();
+}
+
 void OpenReplacement(TextFile& file, std::string_view dosName) {
     file.ErrorEnds = true;
     TryOpenReplacement(file, dosName);

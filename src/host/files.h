@@ -106,6 +106,8 @@ bool TryOpenReplacement(TextFile& file, std::string_view dosName);
 // Closes it and puts it in the old one's place; false, with the temporary removed, when this
 // or any write before failed.
 bool TryCommitReplacement(TextFile& file);
+// Gives the replacement up: its temporary goes, and the old file stays as it was.
+void AbandonReplacement(TextFile& file);
 // The same, for a file whose errors end the program by the file error rule.
 void OpenReplacement(TextFile& file, std::string_view dosName);
 void CommitReplacement(TextFile& file);

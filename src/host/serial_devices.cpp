@@ -107,15 +107,19 @@ void ReadLock(const std::string& root, const fs::path& node, SerialDevice& devic
 }
 
 // The tty driver of a character device that /sys does not describe (a pseudo-terminal), from
-// the kernel's table of tty drivers: "pty_slave /dev/pts 136 0-1048575 pty:slave".
+// the kernel's table of tty drivers: "pty_slave /dev/pts 136 0-1048575 pty:slave". Only a
+// serial driver or the far end of a pseudo-terminal counts: the terminal of the process
+// (/dev/tty), the console, a virtual console and a pseudo-terminal's master (/dev/ptmx, which
+// makes a new one when opened) are ttys but no line to a TNC.
 std::string TtyDriver(const std::string& root, dev_t rdev) {
     std::ifstream drivers(Under(root, "/proc/tty/drivers"));
     std::string line;
     while (std::getline(drivers, line)) {
         std::istringstream fields(line);
-        std::string name, node, minors;
+        std::string name, node, minors, type;
         unsigned long driverMajor = 0;
-        if (!(fields >> name >> node >> driverMajor >> minors)) continue;
+        if (!(fields >> name >> node >> driverMajor >> minors >> type)) continue;
+        if (type != "serial" && type != "pty:slave") continue;
         unsigned long low = 0, high = 0;
         char dash = 0;
         std::istringstream range(minors);
@@ -149,9 +153,14 @@ bool IsSerialPort(const std::string& root, const std::string& kernelName) {
     return ReadAttribute(tty / "type") != "0";
 }
 
-// The names come from the devices themselves (a USB device's product string, a process's name):
-// a control character in one must not reach the terminal as one. Printable ASCII and UTF-8
-// characters stay; a control character, a C1 control or bytes that are no UTF-8 become one '?'.
+void Append(std::string& line, const std::string& part) {
+    if (part.empty()) return;
+    line += line.empty() ? "" : "  ";
+    line += part;
+}
+
+}  // namespace
+
 std::string Printable(const std::string& text) {
     std::string shown;
     for (size_t i = 0; i < text.size();) {
@@ -181,14 +190,6 @@ std::string Printable(const std::string& text) {
     }
     return shown;
 }
-
-void Append(std::string& line, const std::string& part) {
-    if (part.empty()) return;
-    line += line.empty() ? "" : "  ";
-    line += part;
-}
-
-}  // namespace
 
 std::vector<SerialDevice> FindSerialDevices(const std::string& root) {
     std::vector<std::string> names;
@@ -281,7 +282,7 @@ int ListSerialDevices(const std::vector<std::string>& named, const std::string& 
         if (DescribeSerialDevice(path, root, device, reason)) {
             std::fprintf(out, "%s\n", DeviceLine(device).c_str());
         } else {
-            std::fprintf(err, "tidemark: %s: %s\n", path.c_str(), reason.c_str());
+            std::fprintf(err, "tidemark: %s: %s\n", Printable(path).c_str(), reason.c_str());
             code = 1;
         }
     }

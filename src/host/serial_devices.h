@@ -26,6 +26,12 @@ std::vector<SerialDevice> FindSerialDevices(const std::string& root);
 bool DescribeSerialDevice(const std::string& path, const std::string& root, SerialDevice& device,
                           std::string& reason);
 
+// The names come from the devices themselves (a USB device's product string, a link's name, a
+// process's name): a control character in one must not reach the terminal as one. Printable
+// ASCII and UTF-8 characters stay; a control character, a C1 control or bytes that are no UTF-8
+// become one '?'.
+std::string Printable(const std::string& text);
+
 // One line for the listing: the name, the device behind it, driver, USB names, and whether
 // another program has it locked.
 std::string DeviceLine(const SerialDevice& device);

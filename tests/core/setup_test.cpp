@@ -6,6 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,23 @@
 namespace {
 
 const Press Enter = K('\r'), Esc = K('\x1b'), Up = X(Scan::Up), Down = X(Scan::Down);
+
+bool IsDirectory(const char* name) {
+    return std::filesystem::is_directory(name);
+}
+
+// The entries of the current directory, hidden ones (a replacement's temporary) too.
+int DirectoryEntries() {
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(".")) ++n;
+    return n;
+}
+
+// The bytes of a literal, NUL bytes included.
+template <std::size_t N>
+std::string Bytes(const char (&bytes)[N]) {
+    return std::string(bytes, N - 1);
+}
 
 std::vector<Press> Enters(int n) {
     return std::vector<Press>(static_cast<size_t>(n), Enter);
@@ -163,6 +184,11 @@ TEST_F(Setup, RefusesAnswersTheFileCannotTakeWithABeepAndSaysWhy) {
          1,
          "The listen time is 1 to 999 seconds",
          Written("Q1XY", "QQXY", "1", "4", "2", "15", "20")},
+        {"a device pasted past the field's end", Typed("q1xy\r\r\r"),
+         Typed("/dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
+               "0001-if00-port0"),
+         "2", 4, "A name this long may be cut: give its number, or write it in TMARK.DEV",
+         Written("Q1XY", "QQXY", "1", "4", "2", "20", "20")},
         {"a CW speed past 50", toBaud + Typed("\r\r\r"), Typed("51"), "50", 0,
          "The CW speed is 5 to 50 words per minute",
          Written("Q1XY", "QQXY", "1", "4", "2", "20", "50")},
@@ -171,7 +197,7 @@ TEST_F(Setup, RefusesAnswersTheFileCannotTakeWithABeepAndSaysWhy) {
         SCOPED_TRACE(c.what);
         std::string shown;
         rig.Host.Screen.Watch = [&] {
-            if (rig.ScreenShows(c.refusal)) shown = rig.Text(4, 24, 50);
+            if (rig.ScreenShows(c.refusal)) shown = rig.Text(4, 24, 74);
         };
         SetupResult result = Run(c.before + c.wrong + std::vector{Enter} + Typed(c.right) +
                                  Enters(1 + c.questionsAfter) + std::vector{K('y')});
@@ -201,6 +227,10 @@ TEST_F(Setup, EscLeavesWithoutWriting) {
         {"at the last word", false, Typed("q1xy") + Enters(8) + std::vector{Esc}},
         {"at the last word, a TMARK.SYS here", true, Typed("q1xy") + Enters(8) + std::vector{Esc}},
         {"the right mouse button", true, Typed("q1xy\r"), true},
+        {"Alt-X in a field", false, Typed("q1xy\r\r") + std::vector{X(0x2D)}},
+        {"Ctrl-C in the device", false,
+         Typed("q1xy\r\r\r") + Typed("/dev/tty") + std::vector{K(3)}},
+        {"Alt-X at the last word", true, Typed("q1xy") + Enters(8) + std::vector{X(0x2D)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,6 +281,29 @@ TEST_F(Setup, ATmarkSysHereGivesTheStartValuesAndIsReplacedOnlyOnY) {
               "COM2=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n");
 }
 
+TEST_F(Setup, AValueOfTmarkSysThatTheFieldCannotShowWholeOrTakeIsNotProposed) {
+    // Numbers past what the questions take: the fields would show "50" for 500 CQ lines and "10"
+    // for 1000 words a minute, and Enter refuse them. A long call is the 12 characters the
+    // program takes of it.
+    dir.Write("TMARK.SYS", "N0" + std::string(200, 'X') +
+                               "\r\nNOLD\r\n\r\n1000\r\n\r\n\r\n2\r\n7\r\n1\r\n8\r\n0\r\n500\r\n"
+                               "RM\r\n1000\r\n41\r\n");
+    std::string fields;
+    rig.Host.Screen.Watch = [&] {
+        if (fields.empty() && rig.ScreenShows("Enter: next"))
+            fields = rig.Text(44, 5, 12) + "|" + rig.Text(44, 6, 12) + "|" + rig.Text(44, 7, 1) +
+                     "|" + rig.Text(44, 18, 1) + "|" + rig.Text(44, 20, 3) + "|" +
+                     rig.Text(44, 21, 4) + "|" + rig.Text(44, 22, 3);
+    };
+    SetupResult result = Run(Typed("n0new") + Enters(8) + std::vector{K('y')});
+    const char dot = static_cast<char>(250);
+    EXPECT_EQ(fields,
+              "N0XXXXXXXXXX|NOLD" + std::string(8, dot) + "|2|7|2" + dot + " |20" + dot + " |20 ");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+              Visible(Written("N0NEW", "NNEW", "2", "7", "2", "20", "20")));
+}
+
 TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
     const std::string kept = "# the shack\nCOM1=/dev/ttyUSB3\ncom2 = /dev/ttyUSB7 \n";
     struct Case {
@@ -289,6 +342,107 @@ TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
     }
 }
 
+TEST_F(Setup, AFileThatCannotBeWrittenIsNamedAndNeitherFileIsWritten) {
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        std::string shown;
+    };
+    std::vector<Case> cases = {
+        {"TMARK.DEV a directory", [] { ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0); },
+         [] { ASSERT_EQ(rmdir("TMARK.DEV"), 0); },
+         "TMARK.DEV could not be written: Is a directory"},
+        {"TMARK.DEV read-only",
+         [this] {
+             dir.Write("TMARK.DEV", "COM2=/dev/two\n");
+             ASSERT_EQ(chmod("TMARK.DEV", 0444), 0);
+         },
+         [] { ASSERT_EQ(chmod("TMARK.DEV", 0644), 0); },
+         "TMARK.DEV could not be written: Permission denied"},
+        {"TMARK.SYS read-only",
+         [this] {
+             dir.Write("TMARK.SYS", OldConfig);
+             ASSERT_EQ(chmod("TMARK.SYS", 0444), 0);
+         },
+         [] { ASSERT_EQ(chmod("TMARK.SYS", 0644), 0); },
+         "TMARK.SYS could not be written: Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const std::string config = dir.Exists("TMARK.SYS") ? dir.Read("TMARK.SYS") : "";
+        const std::string deviceFile =
+            dir.Exists("TMARK.DEV") && !IsDirectory("TMARK.DEV") ? dir.Read("TMARK.DEV") : "";
+        const int entries = DirectoryEntries();
+        std::string shown;
+        bool unchanged = false;
+        rig.Host.Screen.Watch = [&] {
+            if (!shown.empty() || !rig.ScreenShows("could not be written")) return;
+            shown = rig.Text(4, 24, static_cast<int>(c.shown.size()));
+            // Seen while the dialog still stands: neither file written, no temporary left.
+            unchanged = (dir.Exists("TMARK.SYS") ? dir.Read("TMARK.SYS") : "") == config &&
+                        DirectoryEntries() == entries;
+            c.mend();
+        };
+        // Y meets the file that cannot be written; the answers stay, and Y again writes both.
+        SetupResult result =
+            Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')} + Enters(8) + std::vector{K('y')});
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_TRUE(unchanged);
+        EXPECT_EQ(Beeps(), 1);
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+                  Visible(config.empty() ? Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20")
+                                         : Written("N0XYZ", "NXYZ", "2", "7", "3", "30", "13")));
+        EXPECT_NE(dir.Read("TMARK.DEV"), deviceFile);
+        std::remove("TMARK.SYS");
+        std::remove("TMARK.DEV");
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+        rig.Host.Speaker.Tones.clear();
+    }
+}
+
+TEST_F(Setup, AKeptDeviceTooLongForTheFieldStaysWhenTheFieldIsLeftEmpty) {
+    // Not among the devices found, so there is no number to show it by.
+    const std::string device =
+        "/dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_0001-if00-port0";
+    const std::string kept = "COM2=" + device + "\n# the shack\n";
+    dir.Write("TMARK.SYS", OldConfig);  // COM2
+    dir.Write("TMARK.DEV", kept);
+    std::string proposed;
+    rig.Host.Screen.Watch = [&] {
+        if (proposed.empty() && rig.ScreenShows("Enter: next")) proposed = rig.Text(4, 16, 4);
+    };
+    SetupResult result = Run(Enters(8) + std::vector{K('y')});
+    EXPECT_EQ(proposed, std::string(4, static_cast<char>(250)));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(dir.Read("TMARK.DEV"), kept);
+    EXPECT_EQ(result.Message.view(),
+              "tidemark: TMARK.SYS written; COM2 kept in TMARK.DEV: " + device);
+}
+
+TEST_F(Setup, ADiskThatFillsBetweenTheFilesSaysWhatWasWritten) {
+    const std::string config = Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20");
+    rig.Host.Disk.FreeBytes = static_cast<int64_t>(config.size()) + 5;
+    std::string shown, written;
+    rig.Host.Screen.Watch = [&] {
+        if (!shown.empty() || !rig.ScreenShows("TMARK.DEV could not be")) return;
+        shown = rig.Text(4, 24, 74);
+        written = dir.Read("TMARK.SYS");
+        rig.Host.Disk.FreeBytes = -1;
+    };
+    SetupResult result =
+        Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')} + Enters(8) + std::vector{K('y')});
+    const std::string line =
+        "TMARK.SYS written, but TMARK.DEV could not be: No space left on device";
+    EXPECT_EQ(shown, line + std::string(74 - line.size(), ' '));
+    EXPECT_EQ(Visible(written), Visible(config));
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(dir.Read("TMARK.DEV"),
+              "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n");
+}
+
 TEST_F(Setup, ListsTheDevicesFoundByNumber) {
     struct Case {
         int found;
@@ -315,6 +469,30 @@ TEST_F(Setup, ListsTheDevicesFoundByNumber) {
         rig.Host.Keys.Queue.clear();
         rig.Host.Keys.Next = 0;
     }
+}
+
+TEST_F(Setup, ADeviceNamedWithControlCharactersIsShownAndSaidAsText) {
+    // A link's name may hold anything but a slash: a line feed or a backspace would move the
+    // dialog's cursor, an escape sequence on standard error would act on the terminal.
+    const std::string name =
+        "/dev/serial/by-id/usb-\x1B]0;X\x07\r\n\b\x7F\x9B"
+        "2J-if00";
+    devices.Paths[0] = name;
+    devices.Count = 1;
+    std::string row;
+    rig.Host.Screen.Watch = [&] {
+        if (row.empty() && rig.ScreenShows("Enter: next")) row = rig.Text(4, 10, 50);
+    };
+    SetupResult result = Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')});
+    // The byte 9Bh is a CP437 character on the screen, but no UTF-8 on standard error.
+    const std::string shown =
+        "  1  /dev/serial/by-id/usb-?]0;X?????\x9B"
+        "2J-if00";
+    EXPECT_EQ(Visible(row), Visible(shown + std::string(50 - shown.size(), ' ')));
+    EXPECT_EQ(result.Message.view(),
+              "tidemark: TMARK.SYS written; COM1 kept in TMARK.DEV: "
+              "/dev/serial/by-id/usb-?]0;X??????2J-if00");
+    EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=" + name + "\n");
 }
 
 TEST(KeptDevices, AreReadFromThePortsLinesOfTmarkDev) {
@@ -357,31 +535,77 @@ TEST(KeptDevices, ATmarkDevThatCannotBeReadIsNamedInTheReceiveWindow) {
     ShutDownProgram();
 }
 
+TEST(KeptDevices, ANameCutShortOrAtANulByteNamesNoDevice) {
+    Rig rig{1, false};
+    TempDir dir;
+    dir.Write("TMARK.SYS", Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20"));
+    // The device a cut name would open is another one: /dev/ttyUSB0 for "/dev/ttyUSB0\0...".
+    dir.Write("TMARK.DEV", Bytes("COM1=/dev/ttyUSB0\0.bak\n") + "COM2=/dev/" +
+                               std::string(2000, 'a') + "\nCOM2=/dev/ttyUSB1\n");
+    rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
+    KeptDevices kept = ReadKeptDevices();
+    EXPECT_TRUE(kept.Port[1].empty());
+    EXPECT_TRUE(kept.Port[2].empty());
+    const char* parameters[] = {"N"};
+    ASSERT_TRUE(StartProgram(1, parameters));
+    EXPECT_EQ(rig.Row(3).substr(0, 70),
+              "TMARK.DEV: the device of COM1 holds a NUL byte; it is not used        ");
+    EXPECT_EQ(rig.Row(4).substr(0, 70),
+              "TMARK.DEV: the device of COM2 is too long; it is not used             ");
+    ShutDownProgram();
+}
+
 TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
+    const std::string comment = "# " + std::string(10000, 'c');
     struct Case {
         const char* what;
-        const char* before;  // nullptr: no TMARK.DEV
+        std::optional<std::string> before;  // none: no TMARK.DEV
         int port;
         const char* device;
-        const char* after;  // nullptr: none made
+        std::optional<std::string> after;  // none: none made
     };
-    for (Case c : {Case{"a new file", nullptr, 1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
-                   {"nothing to keep makes no file", nullptr, 2, "", nullptr},
-                   {"the line where it stood, the rest as it was",
-                    "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", 1,
-                    "sim:", "# shack\nCOM1=sim:\nCOM2=/dev/two\n"},
-                   {"a port not there yet goes at the end", "COM1=/dev/one\n", 2, "tcp:h:1",
-                    "COM1=/dev/one\nCOM2=tcp:h:1\n"},
-                   {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", 1, "",
-                    "COM2=/dev/two\n"}}) {
+    for (const Case& c : std::vector<Case>{
+             {"a new file", {}, 1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
+             {"nothing to keep makes no file", {}, 2, "", {}},
+             {"the line where it stood, the rest as it was",
+              "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", 1,
+              "sim:", "# shack\r\nCOM1=sim:\r\nCOM2=/dev/two\r\n"},
+             {"a port not there yet goes at the end", "COM1=/dev/one\n", 2, "tcp:h:1",
+              "COM1=/dev/one\nCOM2=tcp:h:1\n"},
+             {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", 1, "",
+              "COM2=/dev/two\n"},
+             {"a long line stays whole", comment + "\nCOM1=/dev/one\n" + comment + "\r\n", 1,
+              "/dev/two", comment + "\nCOM1=/dev/two\n" + comment + "\r\n"},
+             {"a last line without its end, a lone CR", "# a\r# b", 2, "/dev/two",
+              "# a\r# b\nCOM2=/dev/two\n"},
+             {"a byte-order mark, control bytes, and what follows a Ctrl-Z",
+              Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\n\x1A\nCOM2=x\n"), 2, "/dev/two",
+              Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\nCOM2=/dev/two\n\x1A\nCOM2=x\n")}}) {
         SCOPED_TRACE(c.what);
         Rig rig{1, false};
         TempDir dir;
-        if (c.before) dir.Write("TMARK.DEV", c.before);
-        KeepDevice(c.port, c.device);
-        ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after != nullptr);
+        if (c.before) dir.Write("TMARK.DEV", *c.before);
+        int error = -2;
+        EXPECT_TRUE(KeepDevice(c.port, c.device, error));
+        EXPECT_EQ(error, 0);
+        ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after.has_value());
         if (c.after) {
-            EXPECT_EQ(dir.Read("TMARK.DEV"), c.after);
+            EXPECT_EQ(Visible(dir.Read("TMARK.DEV")), Visible(*c.after));
         }
     }
+}
+
+TEST(KeepDevice, ATmarkDevThatCannotBeReplacedStaysAsItWas) {
+    Rig rig{1, false};
+    TempDir dir;
+    ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0);
+    int error = 0;
+    EXPECT_FALSE(KeepDevice(1, "/dev/ttyUSB0", error));
+    EXPECT_EQ(error, EISDIR);
+    ASSERT_EQ(rmdir("TMARK.DEV"), 0);
+    dir.Write("TMARK.DEV", "COM1=/dev/one\n");
+    ASSERT_EQ(chmod("TMARK.DEV", 0444), 0);
+    EXPECT_FALSE(KeepDevice(1, "/dev/ttyUSB0", error));
+    EXPECT_EQ(error, EACCES);
+    EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/one\n");
 }

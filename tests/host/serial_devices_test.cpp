@@ -185,12 +185,23 @@ TEST(SerialDevices, APseudoTerminalNamedOnTheCommandLine) {
 TEST(SerialDevices, ANamedPathThatIsNoSerialDeviceIsRefused) {
     TempDir dir;
     dir.Write("TMARK.SYS", "N0CALL\n");
-    Listing listing = List({dir.Path + "/missing", dir.Path + "/TMARK.SYS", "/dev/null"}, "");
+    // Ttys that are no line to a TNC: the process's own terminal, the console, a virtual
+    // console, and the pseudo-terminals' master, which makes a new one when opened.
+    std::vector<std::string> named = {dir.Path + "/missing", dir.Path + "/TMARK.SYS", "/dev/null",
+                                      dir.Path + "/\x1B[2J\x9B"};
+    std::string refused = "tidemark: " + dir.Path + "/missing: No such file or directory\n" +
+                          "tidemark: " + dir.Path + "/TMARK.SYS: not a serial device\n" +
+                          "tidemark: /dev/null: not a serial device\n" + "tidemark: " + dir.Path +
+                          "/?[2J?: No such file or directory\n";
+    for (const char* tty : {"/dev/tty", "/dev/console", "/dev/tty1", "/dev/ptmx"}) {
+        if (!fs::exists(tty)) continue;
+        named.push_back(tty);
+        refused += std::string("tidemark: ") + tty + ": not a serial device\n";
+    }
+    Listing listing = List(named, "");
     EXPECT_EQ(listing.code, 1);
     EXPECT_EQ(listing.out, "");
-    EXPECT_EQ(listing.err, "tidemark: " + dir.Path + "/missing: No such file or directory\n" +
-                               "tidemark: " + dir.Path + "/TMARK.SYS: not a serial device\n" +
-                               "tidemark: /dev/null: not a serial device\n");
+    EXPECT_EQ(listing.err, refused);
 }
 
 TEST(SerialDevices, NamesTheDevicesGiveThemselvesReachTheTerminalOnlyAsText) {
