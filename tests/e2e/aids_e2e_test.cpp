@@ -41,7 +41,11 @@ TEST_F(Aids, ACallFromTheCallListConnectsThroughItsPath) {
     ASSERT_TRUE(term->WaitFor("Call:")) << term->Screen();
     Line(*term, "bbs");
     EXPECT_TRUE(term->WaitForGone("Call:"));
-    EXPECT_NE(term->Row(23).find("Shift:       BBS            Receive"), std::string::npos)
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return term->Row(23).find("Shift:       BBS            Receive") != std::string::npos;
+        },
+        5000))
         << term->Row(23);
     size_t mark = FromTerminal().size();
     term->Keys("M-F4");

@@ -53,21 +53,20 @@ struct AidsOnHf : SimulatedStation {
         term.Keys("F2");
         if (!term.WaitFor("8> NAVTEX/AMTEX")) return false;
         term.Literal(key);
-        for (int waited = 0; waited <= 10000; waited += 50) {
-            if (term.Row(23).find(mode) != std::string::npos &&
-                term.Screen().find("8> NAVTEX/AMTEX") == std::string::npos)
-                return true;
-            SleepMs(50);
-        }
-        return false;
+        return WaitUntil(
+            [&] {
+                return term.Row(23).find(mode) != std::string::npos &&
+                       term.Screen().find("8> NAVTEX/AMTEX") == std::string::npos;
+            },
+            10000);
     }
     // F6 in RTTY: the CQ goes out between the transmit and delay-receive switches, its echo
     // comes back at RTTY's six characters a second, and the listen counts down.
     void CallCqInRtty(Tmux& term) {
         size_t setUp = FromTerminal().size();
         ASSERT_TRUE(SwitchTo(term, "1", "RTTY")) << term.Screen();
+        // The mode's last line: what comes after it is the CQ's.
         ASSERT_TRUE(SimulatorGot("RTTY 45  \r", setUp)) << FromTerminal().substr(setUp);
-        SleepMs(300);
         size_t mark = FromTerminal().size();
         size_t echoFrom = Bytes(tncsim::LogDirection::ToTerminal).size();
         term.Keys("F6");
@@ -101,8 +100,11 @@ TEST_F(AidsOnHf, AStationAnswersTheAutoCqAndItsCallIsTaken) {
     ASSERT_TRUE(term->WaitFor("N0ABC          Receive", 30000)) << term->Row(23);
     EXPECT_EQ(term->Screen().find("LISTENING"), std::string::npos);
     EXPECT_NE(term->Screen().find("N0CALL DE N0ABC"), std::string::npos) << term->Screen();
-    // No second CQ: the answer ended the listen.
-    SleepMs(3000);
+    // No second CQ: the answer ended the listen. A CQ sent again would go out in the pass that
+    // took the answer, before the key typed now reaches the TNC.
+    size_t mark = FromTerminal().size();
+    term->Literal("z");
+    ASSERT_TRUE(SimulatorGot("z", mark)) << FromTerminal().substr(mark);
     std::string sent = FromTerminal();
     EXPECT_EQ(sent.find(" K K K ", sent.find(" K K K ") + 1), std::string::npos);
     term->Keys("M-x");
@@ -162,7 +164,6 @@ TEST_F(AidsOnHf, TheSelcalIsProposedAndTheArqCallLinks) {
     auto term = Start(Answering);
     ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
     ASSERT_TRUE(SwitchTo(*term, "3", "AMTOR ARQ")) << term->Screen();
-    SleepMs(300);
     term->Keys("F5");
     ASSERT_TRUE(term->WaitFor("Call:")) << term->Screen();
     Line(*term, "n0dx");
@@ -170,7 +171,8 @@ TEST_F(AidsOnHf, TheSelcalIsProposedAndTheArqCallLinks) {
     EXPECT_TRUE(term->WaitFor("Correct? (Y/N)")) << term->Screen();
     Line(*term, "y");
     ASSERT_TRUE(term->WaitForGone("Call:")) << term->Screen();
-    EXPECT_NE(term->Row(23).find("N0DX"), std::string::npos) << term->Row(23);
+    EXPECT_TRUE(WaitUntil([&] { return term->Row(23).find("N0DX") != std::string::npos; }, 5000))
+        << term->Row(23);
     size_t mark = FromTerminal().size();
     term->Keys("M-F4");
     EXPECT_TRUE(SimulatorGot("\x03XAMTOR NNDX\r", mark)) << FromTerminal().substr(mark);

@@ -10,6 +10,10 @@
 
 namespace {
 
+// The program asks the terminal for mouse reports while it waits for a key, and no longer.
+constexpr std::string_view MouseOn = "\x1b[?1000h";
+constexpr std::string_view MouseOff = "\x1b[?1000l";
+
 constexpr const char* World =
     "set mycall N0CALL\n"
     "set speed 38400\n"
@@ -25,11 +29,7 @@ struct EditorTerminal : SimulatedStation {
         Write("test.world", World);
     }
     bool FileHolds(const std::string& name, const std::string& text, int timeoutMs = 5000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 50) {
-            if (ReadFile(dir + "/" + name) == text) return true;
-            SleepMs(50);
-        }
-        return false;
+        return WaitUntil([&] { return ReadFile(dir + "/" + name) == text; }, timeoutMs);
     }
     // Whether the program has asked the terminal for every mouse movement.
     static std::string MouseReports(Tmux& term) {
@@ -83,13 +83,22 @@ TEST_F(EditorTerminal, MouseButtonsInTheFieldCommitOrDropTheLine) {
     EXPECT_EQ(MouseReports(*term), "1\n") << "reported while the field waits";
     term->Literal(" kept");
     ASSERT_TRUE(term->WaitFor("start kept"));
+    // A key typed while a click waits is taken before it: the next keys wait until the click
+    // has been taken, the reports switched off and the field waiting again with them on.
+    term->RecordOutput(dir + "/terminal.out");
     term->Hex("\x1b[<0;12;2M\x1b[<0;12;2m");  // left button in the field: as Enter
-    SleepMs(400);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::string out = term->Output();
+            size_t off = out.find(MouseOff);
+            return off != std::string::npos && out.find(MouseOn, off) != std::string::npos;
+        },
+        5000))
+        << "the click is taken";
     term->Literal(" lost");
     ASSERT_TRUE(term->WaitFor("start kept lost"));
     term->Hex("\x1b[<2;12;2M\x1b[<2;12;2m");  // right button: as Esc, for this line
     EXPECT_TRUE(term->WaitForGone("lost")) << term->Screen();
-    SleepMs(400);
     term->Keys("C-s");
     ASSERT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
     EXPECT_TRUE(FileHolds("CLICK.TXT", "start kept\r\n")) << ReadFile(dir + "/CLICK.TXT");
@@ -132,18 +141,24 @@ TEST_F(EditorTerminal, TitleScreenEOpensTheEditor) {
 TEST_F(EditorTerminal, PgUpShowsTheHistoryWithTheTncInCommandMode) {
     auto term = Start();
     ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
-    SleepMs(300);
+    ASSERT_TRUE(SimulatorGot("MCOM ON\rMONITOR ON\r")) << "the start-up's last lines";
     size_t mark = FromTerminal().size();
     term->Keys("PPage");
     ASSERT_TRUE(term->WaitFor("<F> Forward     <B> Back     <Q> Quit")) << term->Screen();
     EXPECT_TRUE(SimulatorGot("\x03MONITOR OFF\r", mark)) << FromTerminal().substr(mark);
     EXPECT_TRUE(term->WaitFor("cmd:")) << "the newest page holds the prompt: " << term->Screen();
+    // Back a page and forward again; then a key of no use to the review, and the review still
+    // takes the next: back a page once more.
+    std::string newest;
+    ASSERT_TRUE(WaitUntilSettled([&] { return term->Screen(); }, newest));
+    auto showsAnOlderPage = [&] { return term->Screen() != newest; };
     term->Literal("b");
-    SleepMs(300);
+    ASSERT_TRUE(WaitUntil(showsAnOlderPage, 5000)) << term->Screen();
     term->Literal("f");
-    SleepMs(300);
+    ASSERT_TRUE(WaitUntil([&] { return term->Screen() == newest; }, 5000)) << term->Screen();
     term->Literal("x");  // no key of the review
-    SleepMs(300);
+    term->Literal("b");
+    ASSERT_TRUE(WaitUntil(showsAnOlderPage, 5000)) << term->Screen();
     EXPECT_TRUE(term->Screen().find("<Q> Quit") != std::string::npos);
     term->Literal("q");
     EXPECT_TRUE(term->WaitForGone("<Q> Quit")) << term->Screen();
@@ -168,17 +183,20 @@ TEST_F(EditorTerminal, AltSReprogramsTheLine) {
     term->Keys("Enter");
     ASSERT_TRUE(term->WaitForGone("Select number")) << term->Screen();
     std::string speed;
-    for (int i = 0; i < 50 && speed != "9600\n"; ++i, SleepMs(50))
-        speed = Shell("stty -F " + dir + "/kam speed");
+    WaitUntil([&] { return (speed = Shell("stty -F " + dir + "/kam speed")) == "9600\n"; }, 2500);
     EXPECT_EQ(speed, "9600\n");
     // The KAM stays at its own speed: it notes the change, and what it hears now is garbled.
     std::string log;
-    for (int i = 0; i < 50 && log.find("# line 9600") == std::string::npos; ++i, SleepMs(50))
-        log = Shell("cat " + dir + "/sim.log");
+    WaitUntil(
+        [&] { return (log = ReadFile(dir + "/sim.log")).find("# line 9600") != std::string::npos; },
+        2500);
     EXPECT_NE(log.find("# line 9600 8N1, the KAM at 38400 8N1: garbled"), std::string::npos) << log;
     std::size_t mark = FromTerminal().size();
     term->Literal("MYCALL\r");
-    SleepMs(500);
+    // Every character sent four times slower than the KAM reads begins at least one character
+    // it hears: once it has heard as many, a line that came through whole would be there.
+    ASSERT_TRUE(WaitUntil([&] { return FromTerminal().size() >= mark + 7; }, 5000))
+        << FromTerminal().substr(mark);
     EXPECT_EQ(FromTerminal().substr(mark).find("MYCALL"), std::string::npos);
     Quit(*term);
 }

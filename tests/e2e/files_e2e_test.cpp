@@ -54,11 +54,8 @@ struct Files : SimulatedStation {
     }
     // Polls a file until it holds the text.
     bool FileGets(const std::string& name, std::string_view text, int timeoutMs = 20000) {
-        for (int waited = 0; waited <= timeoutMs; waited += 100) {
-            if (ReadFile(dir + "/" + name).find(text) != std::string::npos) return true;
-            SleepMs(100);
-        }
-        return false;
+        return WaitUntil([&] { return ReadFile(dir + "/" + name).find(text) != std::string::npos; },
+                         timeoutMs);
     }
 };
 
@@ -67,7 +64,7 @@ struct Files : SimulatedStation {
 TEST_F(Files, MailBeaconForTheOwnCallIsPickedUpUnattended) {
     auto term = Start();
     term->Keys("M-r");  // the monitor menu: "[CQ/BE]", CQ calls and beacons only
-    SleepMs(300);
+    ASSERT_TRUE(term->WaitFor("2> CQ\\Beacons Only")) << term->Screen();
     term->Literal("2");
     ASSERT_TRUE(term->WaitFor("[CQ/BE]")) << term->Screen();
     term->Keys("C-F4");

@@ -2,7 +2,6 @@
 // while the station on the air sends escapes, floods, out-of-order link texts, mail notices and
 // endless lists, and then while the line goes away.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <filesystem>
 #include <set>
@@ -16,12 +15,20 @@ namespace fs = std::filesystem;
 // Every call and text the hostile station makes up holds the marker.
 constexpr std::string_view Marker = "EVIL";
 
+// Every hostile text comes every two seconds and the 10,000-character line every twenty, so
+// that the line has its quiet moments: at once a second, and a long line a second, more than
+// the line carries, the TNC would never stop talking, and every flush of a mode change would
+// wait out its ten seconds. The heard list that never ends still talks on.
 std::string HostileWorld(std::string_view extra) {
     return "set mycall N0CALL\n"
            "set speed 38400\n"
            "set connect-delay 0.2\n"
            "set fail-time 1\n"
            "set hostile on\n"
+           "hostile escapes 2\n"
+           "hostile link-texts 2\n"
+           "hostile mail-notice 2\n"
+           "hostile long-lines 20\n"
            "station N0BOX-9 mailbox\n"
            "  signon [EVIL-BBS\x1b]0;EVILBOX\x07]\n"
            "  prompt EVIL\x1b[2J>\n"
@@ -34,36 +41,65 @@ std::string HostileWorld(std::string_view extra) {
            std::string(extra);
 }
 
-// A key of the key table and the short answers its dialog gets; "" answers nothing.
+// The pick-up's connect to the station its header names, a call taken from the air (a header
+// "EVIL\x1b[2J-1>MAIL/V" names EVIL), cut to call-sign characters, after the lone Ctrl-C and
+// the carriage return that begin the pick-up: the one line of received text meant to reach the
+// TNC. What it sent with those lines left out.
+std::string WithoutPickUpConnects(std::string sent) {
+    constexpr std::string_view Begin = "\x03\rC ";
+    auto isCall = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c == '-';
+    };
+    for (size_t at = sent.find(Begin); at != std::string::npos; at = sent.find(Begin, at + 1)) {
+        size_t end = at + Begin.size();
+        while (end < sent.size() && isCall(sent[end])) ++end;
+        if (end > at + Begin.size() && end < sent.size() && sent[end] == '\r')
+            sent.erase(at + 2, end + 1 - (at + 2));
+    }
+    return sent;
+}
+
+// What a step waits for before it types its answer: the dialog showing a text and, where the
+// station's flood leaves nothing to see, the TNC having had the bytes since the key or the
+// capture file holding a text.
+struct Answer {
+    std::string shows;  // "": nothing to wait for
+    std::string typed;  // literal text; "Enter", "Escape" and "C-s" are keys; "": nothing
+    std::string sent = "";
+    std::string captured = "";
+};
+
+// A key of the key table and the answers its dialogs get, in their order.
 struct KeyStep {
-    const char* key;                   // tmux key name
-    std::vector<std::string> answers;  // literal text; "Enter" and "Escape" are keys
+    const char* key;  // tmux key name
+    std::vector<Answer> answers;
 };
 
 const std::vector<KeyStep>& EveryKey() {
     static const std::vector<KeyStep> steps = {
-        {"F1", {"Enter"}},
-        {"F2", {"e"}},
-        {"F3", {}},
+        {"F1", {{"Press <ENTER> to Continue", "Enter"}}},
+        {"F2", {{"E> Exit NO Change", "e"}}},
+        {"F3", {{"BRAG.MSG Does Not Exist", "Enter"}}},
         {"F4", {}},
-        {"F5", {"n0cht", "Enter"}},
-        {"M-F4", {}},  // the call typed goes out
-        {"F6", {"q"}},
+        {"F5", {{"Call:", "n0cht"}, {"", "Enter"}}},
+        // The call typed goes out. The connect waits for its text; a key would end the wait and
+        // be gone with it.
+        {"M-F4", {{.shows = "", .typed = "", .captured = "*** CONNECTED:  "}}},
+        {"F6", {{"", "q"}}},
         {"F7", {}},
         {"F8", {}},
         {"F9", {}},
         {"F10", {}},
         {"F8", {}},
-        {"C-F1", {"a.txt", "Enter", "hi", "C-s"}},
-        {"C-F2", {"a.txt", "Enter", "Escape"}},
-        {"C-F3", {"a.txt", "Enter"}},
-        {"M-r", {"2"}},  // the "[CQ/BE]" filter: mail notices are acted on
-        {"C-F4", {}},
-        {"C-F5", {"b.txt", "Enter"}},
-        {"C-F6", {"a.txt", "Enter"}},
-        {"C-F7", {"s", "Enter"}},
+        {"C-F1", {{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "hi"}, {"", "C-s"}}},
+        {"C-F2", {{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "Escape"}}},
+        {"C-F3", {{"File Name:", "a.txt"}, {"", "Enter"}}},
+        {"C-F5", {{"Download Command:", "b.txt"}, {"", "Enter"}}},
+        {"C-F6", {{"Upload Command:", "a.txt"}, {"", "Enter"}}},
+        {"C-F7", {{"Script Name:", "s"}, {"", "Enter"}, {"s.SCR Does Not Exist", "Enter"}}},
         {"C-F8", {}},
-        {"C-F10", {"exit", "Enter"}},
+        {"C-F10", {{"Type <EXIT> to return to TIDEMARK", "exit"}, {"", "Enter"}}},
         {"M-F1", {}},
         {"M-F1", {}},
         {"M-a", {}},
@@ -75,48 +111,85 @@ const std::vector<KeyStep>& EveryKey() {
         {"M-e", {}},
         {"M-e", {}},
         {"M-f", {}},
-        {"M-g", {"m", "Enter"}},
-        {"M-h", {"q"}},
+        {"M-g", {{"File Name:", "m"}, {"", "Enter"}, {"m.MSG Does Not Exist", "Enter"}}},
+        // The heard list never ends: the key ends the wait for its prompt.
+        {"M-h", {{.shows = "", .typed = "q", .sent = "MH\r"}}},
         {"M-i", {}},
         {"M-j", {}},
-        {"M-k", {"m", "Enter", "Escape"}},
+        {"M-k", {{"Msg File Name:", "m"}, {"", "Enter"}, {"m.MSG Does Not Exist", "Escape"}}},
         {"M-l", {}},
-        {"M-m", {"m", "Enter", "0", "Enter"}},
-        {"M-n", {"n"}},
+        {"M-m",
+         {{"Msg File Name:", "m"},
+          {"", "Enter"},
+          {"Message #1", "0"},
+          {"", "Enter"},
+          {"Message #2", "Enter"}}},
+        {"M-n", {{"(Y/N)", "n"}}},
         {"M-o", {}},
         {"M-p", {}},
         {"M-p", {}},
-        {"M-s", {"Enter", "Enter", "Enter", "Enter"}},
+        {"M-s",
+         {{"Select a baud rate", "Enter"},
+          {"Select a parity type", "Enter"},
+          {"Select number of stop bits", "Enter"},
+          {"Select number of data bits", "Enter"}}},
         {"M-t", {}},
         {"M-t", {}},
         {"M-u", {}},
-        {"PPage", {"b", "f", "q"}},
+        {"PPage", {{"<Q> Quit", "b"}, {"", "f"}, {"", "q"}}},
         {"Right", {}},
         {"Left", {}},
         {"Up", {}},
         {"End", {}},
         {"M-1", {}},
         {"M-9", {}},
-        {"F2", {"1"}},  // RTTY: the keys of the tone modes
+        {"F2", {{"1> RTTY", "1"}}},  // RTTY: the keys of the tone modes
         {"F7", {}},
         {"M-j", {}},
         {"M-o", {}},
-        {"F6", {"q"}},
-        {"F2", {"5"}},  // CW
+        {"F6", {{"AUTO CQ: #1", "q"}}},
+        {"F2", {{"5> CW", "5"}}},
         {"M-l", {}},
         {"M-u", {}},
-        {"F2", {"6"}},  // back to VHF Packet
+        {"F2", {{"6> VHF Packet", "6"}}},
+        // "[CQ/BE]": mail notices are acted on. A mail pick-up follows every notice for the own
+        // call, and a key that comes while it waits for a text ends the wait and goes: so it
+        // comes last, once a pick-up has connected.
+        {"M-r", {{"2> CQ\\Beacons Only", "2"}}},
+        {"C-F4", {{.shows = "", .typed = "", .sent = "\x03\rC "}}},
     };
     return steps;
 }
 
 // Whether the process has ended within the time.
 bool Ended(int pid, int timeoutMs = 20000) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        if (kill(pid, 0) != 0) return true;
-        SleepMs(50);
+    return WaitUntil([&] { return !Running(pid); }, timeoutMs);
+}
+
+// What keeps the terminal from showing the program's main screen and nothing over it; "" when
+// it does: the title and help on row 1, the two rules, the status box and the legend, and no
+// window's frame in the receive and transmit windows (nothing the hostile station sends is
+// shown as a box-drawing character).
+std::string NotTheMainScreen(const std::vector<std::string>& rows) {
+    if (rows.size() < 25) return "not 25 rows";
+    auto row = [&](int y) -> const std::string& { return rows[static_cast<size_t>(y) - 1]; };
+    if (!row(1).starts_with("<F1>Help") || row(1).find("TIDEMARK by OWLS") == std::string::npos)
+        return "no title on row 1";
+    if (row(2).find("═ RECEIVE ═") == std::string::npos) return "no receive rule";
+    if (row(17).find("═ TRANSMIT ═") == std::string::npos) return "no transmit rule";
+    if (!row(22).starts_with("╔═") || !row(22).ends_with("═╗") || !row(23).starts_with("║") ||
+        !row(23).ends_with("║") || !row(24).starts_with("╚═") || !row(24).ends_with("═╝"))
+        return "no status box";
+    if (row(25).find("<F2>Mode <F3>Brag <F4>Call <F5>Get Call <F6>CQ <F8>Rcv <F9>Delay Rcv "
+                     "<F10>Xmit") == std::string::npos)
+        return "no legend";
+    for (int y : {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21}) {
+        // The box-drawing characters, U+2500 to U+257F, all begin so in UTF-8.
+        if (row(y).find("\xE2\x94") != std::string::npos ||
+            row(y).find("\xE2\x95") != std::string::npos)
+            return "a window's frame on row " + std::to_string(y);
     }
-    return false;
+    return "";
 }
 
 constexpr const char* Config =
@@ -141,32 +214,46 @@ struct HostileTerminal : SimulatedStation {
     static std::string PaneTitle(Tmux& term) {
         return Shell("tmux -L " + term.Socket + " display -p -t 0 '#{pane_title}'");
     }
-    // Types the answers, then gets out of whatever still waits for the operator.
-    static void Drive(Tmux& term, const KeyStep& step) {
+    static void Type(Tmux& term, const std::string& typed) {
+        if (typed == "Enter" || typed == "Escape" || typed == "C-s")
+            term.Keys(typed);
+        else
+            term.Literal(typed);
+    }
+    // The key, each answer once its dialog waits for it, and then the main screen again before
+    // the next key: a typed answer never reaches another step's dialog. The program may still
+    // be busy with an earlier key (a flush of the flood gives up only after seconds), so the
+    // time is the program's, and generous.
+    void Drive(Tmux& term, const KeyStep& step) {
+        constexpr int BusyMs = 120000;
+        size_t mark = FromTerminal().size();
         term.Keys(step.key);
-        SleepMs(500);
-        for (const std::string& answer : step.answers) {
-            if (answer == "Enter" || answer == "Escape" || answer == "C-s")
-                term.Keys(answer);
-            else
-                term.Literal(answer);
-            SleepMs(answer == "Escape" ? 600 : 300);
+        for (const Answer& answer : step.answers) {
+            SCOPED_TRACE("answering " + answer.typed);
+            if (!answer.shows.empty()) {
+                ASSERT_TRUE(term.WaitFor(answer.shows, BusyMs))
+                    << "no \"" << answer.shows << "\":\n"
+                    << term.Screen();
+            }
+            if (!answer.sent.empty()) {
+                ASSERT_TRUE(SimulatorGot(answer.sent, mark, BusyMs)) << FromTerminal().substr(mark);
+            }
+            if (!answer.captured.empty()) {
+                ASSERT_TRUE(WaitUntil(
+                    [&] {
+                        return ReadFile(dir + "/CAPTURE.TXT").find(answer.captured) !=
+                               std::string::npos;
+                    },
+                    BusyMs))
+                    << ReadFile(dir + "/CAPTURE.TXT");
+            }
+            if (!answer.typed.empty()) Type(term, answer.typed);
         }
-        for (int round = 0; round < 6; ++round) {
-            std::string screen = term.Screen();
-            if (screen.find("Press Any Key") != std::string::npos ||
-                screen.find("Press <ENTER>") != std::string::npos)
-                term.Keys("Enter");
-            else if (screen.find("<ESC> to Exit") != std::string::npos)
-                term.Keys("Escape");
-            else if (screen.find("<Q> Quit") != std::string::npos)
-                term.Literal("q");
-            else if (screen.find("(Y/N)") != std::string::npos)
-                term.Literal("n");
-            else
-                break;
-            SleepMs(600);
-        }
+        std::string why;
+        ASSERT_TRUE(
+            WaitUntil([&] { return (why = NotTheMainScreen(term.Rows())).empty(); }, BusyMs))
+            << why << ":\n"
+            << term.Screen();
     }
     // What the terminal shows is the program's own screen: its frame rows are whole, the
     // pane's title is the one it had, and no clipboard write reached tmux.
@@ -202,50 +289,69 @@ TEST_F(HostileTerminal, EveryKeyAgainstAHostileStation) {
     ASSERT_TRUE(term->WaitFor("MCOM ON", 30000)) << "the start-up gets through: " << term->Screen();
     size_t done = 0;
     for (const KeyStep& step : EveryKey()) {
-        SCOPED_TRACE(step.key);
-        Drive(*term, step);
+        SCOPED_TRACE(std::to_string(++done) + ": " + step.key);
+        ASSERT_NO_FATAL_FAILURE(Drive(*term, step));
         ASSERT_FALSE(term->PaneDead()) << "the program ended by itself";
         ASSERT_EQ(ReadFile(dir + "/exit.code"), "");
-        if (++done % 8 == 0) ExpectOwnScreen(*term, step.key);
+        if (done % 8 == 0) ExpectOwnScreen(*term, step.key);
     }
-    SleepMs(1500);
     ExpectOwnScreen(*term, "after every key");
-    std::string sent = FromTerminal();
+    std::string sent = WithoutPickUpConnects(FromTerminal());
     EXPECT_EQ(sent.find(Marker), std::string::npos)
         << "received text went back to the TNC: "
         << sent.substr(sent.find(Marker) > 200 ? sent.find(Marker) - 200 : 0, 400);
     EXPECT_NE(sent.find("N0CHT"), std::string::npos) << "the call typed at F5 went out";
     ExpectOnlyItsFolder();
-    term->Keys("M-x");
+    // Each wait of a pick-up under way ends at a key, which goes with it, and a pick-up has four:
+    // of Alt-X typed five times, one reaches the main loop.
+    term->Keys("M-x M-x M-x M-x M-x");
     EXPECT_EQ(WaitForExitCode(dir, 60000), "0") << term->Screen();
 }
 
 TEST_F(HostileTerminal, TheLineGoesAwayInTheMiddleOfTheOperations) {
-    auto term = Start("hostile hangup 12\n");
+    auto term = Start("hostile hangup 30\n");
     ASSERT_TRUE(term->WaitFor("MCOM ON", 30000)) << term->Screen();
     // The operations that read the line themselves, started before the line goes away, as it
-    // goes and once it has gone.
-    const std::vector<KeyStep> waits = {
-        {"M-h", {}},      {"C-F5", {"b.txt", "Enter"}},
-        {"PPage", {"q"}}, {"M-r", {"2"}},
-        {"C-F4", {}},     {"F5", {"n0cht", "Enter"}},
-        {"M-F4", {}},     {"F2", {"1"}},
-        {"F6", {}},       {"F2", {"6"}},
-        {"M-f", {}},      {"M-s", {"Enter", "Enter", "Enter", "Enter"}},
+    // goes (the download waits for its end until a key comes) and once it has gone.
+    const std::vector<KeyStep> before = {
+        // The key ends the wait for the list's prompt, whether the list never ends or the line
+        // has gone meanwhile.
+        {"M-h", {{"", "q"}}},
+        {"F2", {{"1> RTTY", "1"}}},
+        {"F6", {}},
+        {"F2", {{"6> VHF Packet", "6"}}},
+        {"C-F5", {{"Download Command:", "b.txt"}, {"", "Enter"}}},
     };
-    for (const KeyStep& step : waits) {
+    const std::vector<KeyStep> after = {
+        {"PPage", {{"<Q> Quit", "q"}}},
+        {"M-r", {{"4> My Station Only", "2"}}},
+        {"C-F4", {}},
+        {"F5", {{"Call:", "n0cht"}, {"", "Enter"}}},
+        {"M-F4", {}},
+        {"M-f", {}},
+        {"M-s",
+         {{"Select a baud rate", "Enter"},
+          {"Select a parity type", "Enter"},
+          {"Select number of stop bits", "Enter"},
+          {"Select number of data bits", "Enter"}}},
+    };
+    for (const KeyStep& step : before) {
         SCOPED_TRACE(step.key);
-        Drive(*term, step);
+        ASSERT_NO_FATAL_FAILURE(Drive(*term, step));
         ASSERT_FALSE(term->PaneDead()) << "the program ended by itself";
     }
-    EXPECT_TRUE(Ended(simulatorPid)) << "the simulator hung up and ended";
+    EXPECT_TRUE(Ended(simulatorPid, 60000)) << "the simulator hung up and ended";
     simulatorPid = 0;
+    for (const KeyStep& step : after) {
+        SCOPED_TRACE(step.key);
+        ASSERT_NO_FATAL_FAILURE(Drive(*term, step));
+        ASSERT_FALSE(term->PaneDead()) << "the program ended by itself";
+    }
     ExpectOwnScreen(*term, "after the line went away");
-    EXPECT_EQ(FromTerminal().find(Marker), std::string::npos);
+    EXPECT_EQ(WithoutPickUpConnects(FromTerminal()).find(Marker), std::string::npos);
     ExpectOnlyItsFolder();
-    // Each text to the gone line waits out the transmitter's time-out: the keys typed above may
-    // still be in hand, and so is every line of the shutdown's set-up.
-    SleepMs(20000);
+    // Each text to the gone line waits out the transmitter's time-out, every line of the
+    // shutdown's set-up too.
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir, 120000), "0") << term->Screen();
 }

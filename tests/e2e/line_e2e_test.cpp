@@ -39,6 +39,22 @@ struct Line : ::testing::Test {
         std::string p = std::to_string(pid);
         return ReadFile("/proc/" + p + "/task/" + p + "/children");
     }
+    // Whether the clock on row 1 has shown that many new seconds.
+    static bool ClockTicks(Tmux& term, int ticks) {
+        auto clock = [&] {
+            std::string row = term.Row(1);
+            return row.size() >= 17 ? row.substr(9, 8) : row;
+        };
+        std::string shown = clock();
+        return WaitUntil(
+            [&] {
+                std::string now = clock();
+                if (now != shown) --ticks;
+                shown = now;
+                return ticks <= 0;
+            },
+            ticks * 1000 + 5000);
+    }
     static void AnswerStartUp(TestPty& tnc) {
         ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
         tnc.Write("\r\ncmd:");
@@ -64,6 +80,7 @@ TEST_F(Line, AGoneDeviceCostsNoProcessorTimeAndADeviceBackAtItsPathIsTakenUp) {
     unlink(link.c_str());
     ASSERT_TRUE(term.WaitFor("COM1: " + link + " has gone away", 5000)) << term.Screen();
     long before = CpuTicks(pid);
+    // The processor time over an idle stretch is what is measured: the stretch is the point.
     SleepMs(5000);
     double percent =
         static_cast<double>(CpuTicks(pid) - before) * 100 / (5.0 * sysconf(_SC_CLK_TCK));
@@ -101,7 +118,9 @@ TEST_F(Line, TheBundledSimulatorEndingIsALineGoneAway) {
     pid_t simulator = static_cast<pid_t>(std::stol(children));
     ASSERT_EQ(kill(simulator, SIGTERM), 0);
     ASSERT_TRUE(term.WaitFor("COM1: sim:line.world has gone away", 5000)) << term.Screen();
-    SleepMs(2500);
+    // A device that has gone away is looked for again about once a second: three seconds of the
+    // program's clock would be chances enough to start the simulator again.
+    ASSERT_TRUE(ClockTicks(term, 3)) << term.Row(1);
     EXPECT_EQ(term.Screen().find("is back"), std::string::npos);
     std::string after = Children(pid);
     EXPECT_TRUE(after.empty() || std::stol(after) == simulator) << after;

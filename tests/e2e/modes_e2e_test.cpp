@@ -100,26 +100,28 @@ TEST_F(ModesOnTheSimulator, SwitchesModesStepsSpeedAndShowsMenusAndTheHeardList)
         << FromTerminal().substr(mark);
     ASSERT_TRUE(term->WaitFor("VHF Packet")) << term->Row(23);
     ASSERT_TRUE(term->WaitFor("[Every]")) << term->Row(1);
-    SleepMs(1000);  // the simulator's answers have all come
 
-    // F1: the help; Enter closes it and the screen is as it was.
-    std::string before = ScreenWithoutClock(*term);
+    // F1: the help; Enter closes it and the screen is as it was, once the simulator's answers
+    // have all come.
+    std::string before;
+    ASSERT_TRUE(WaitUntilSettled([&] { return ScreenWithoutClock(*term); }, before));
+    mark = FromTerminal().size();
     term->Keys("F1");
     ASSERT_TRUE(term->WaitFor("Press <ENTER> to Continue")) << term->Screen();
     EXPECT_TRUE(term->WaitFor("<Alt><E> Local Echo OFF")) << term->Screen();
-    term->Keys("Escape");
-    SleepMs(300);
-    EXPECT_TRUE(term->WaitFor("Press <ENTER> to Continue", 100));
+    term->Keys("Escape");  // taken, and nothing done: the help ends at Enter only
     term->Keys("Enter");
     ASSERT_TRUE(term->WaitForGone("Press <ENTER> to Continue")) << term->Screen();
     EXPECT_EQ(ScreenWithoutClock(*term), before);
 
-    // Alt-R, 4: the own station only.
-    mark = FromTerminal().size();
+    // Alt-R, 4: the own station only. Its lines are the first the TNC has had since the help:
+    // neither key went there.
     term->Keys("M-r");
     ASSERT_TRUE(term->WaitFor("4> My Station Only")) << term->Screen();
     term->Literal("4");
-    EXPECT_TRUE(SimulatorGot("MALL OFF\rMBEACON OFF\rMRESP OFF\rMCON ON\rMCOM OFF\r", mark))
+    const std::string filter = "MALL OFF\rMBEACON OFF\rMRESP OFF\rMCON ON\rMCOM OFF\r";
+    EXPECT_TRUE(SimulatorGot(filter, mark)) << FromTerminal().substr(mark);
+    EXPECT_EQ(FromTerminal().compare(mark, filter.size(), filter), 0)
         << FromTerminal().substr(mark);
     EXPECT_TRUE(term->WaitFor("[MYSLF]")) << term->Row(1);
 

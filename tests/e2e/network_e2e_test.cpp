@@ -29,17 +29,22 @@ using Steady = std::chrono::steady_clock;
 // takes nothing each ends in its time-out.
 constexpr int StartUpMs = 40000;
 
-// A port on 127.0.0.1 that nobody listens on just now.
-int FreePort() {
+// A port on 127.0.0.1 that is the test's own while the socket is open: the socket is bound to
+// it and never listens. No other test is given a bound port, nor does a connection go out from
+// one (a connection to a closed port could otherwise come back from that port to itself);
+// ser2net, and the test's own listener, bind it beside with SO_REUSEADDR.
+int HoldPort(int& port) {
     int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    int on = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
     socklen_t size = sizeof address;
     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
+    port = ntohs(address.sin_port);
+    return fd;
 }
 
 // Whether something listens on 127.0.0.1:port, read from the kernel's table, so that the
@@ -86,12 +91,14 @@ struct Child {
 struct Network : ::testing::Test {
     std::string dir;
     int port = 0;
+    int heldPort = -1;
     void SetUp() override {
         if (access("/usr/sbin/ser2net", X_OK) != 0) GTEST_SKIP() << "ser2net is not installed";
         dir = MakeTestDirectory("net");  // COM1 at 9600 baud (code 7), 8N1
-        port = FreePort();
+        heldPort = HoldPort(port);
     }
     void TearDown() override {
+        if (heldPort >= 0) close(heldPort);
         if (!dir.empty()) std::filesystem::remove_all(dir);
     }
     std::string Address(const char* scheme) const {
@@ -109,8 +116,8 @@ struct Network : ::testing::Test {
             std::vector<std::string>{"/usr/sbin/ser2net", "-n", "-u", "-c", dir + "/ser2net.yaml",
                                      "-P", dir + "/ser2net.pid"},
             dir + "/ser2net.log");
-        for (int i = 0; i < 200 && !Listening(port); ++i) SleepMs(10);
-        EXPECT_TRUE(Listening(port)) << ReadFile(dir + "/ser2net.log");
+        EXPECT_TRUE(WaitUntil([&] { return Listening(port); }, 2000))
+            << ReadFile(dir + "/ser2net.log");
         return child;
     }
     std::unique_ptr<Tmux> StartProgram(const std::string& com1) {
@@ -128,18 +135,19 @@ struct Network : ::testing::Test {
             std::vector<std::string>{TNCSIM_BINARY, "--world", dir + "/kam.world", "--log",
                                      dir + "/sim.log", "--link", link},
             dir + "/tncsim.out");
-        for (int i = 0; i < 200 && !std::filesystem::exists(link); ++i) SleepMs(10);
+        WaitUntil([&] { return std::filesystem::exists(link); }, 2000);
         return simulator;
     }
     // What the simulator has had from the program, once it holds the text (or after 10 s).
     std::string SimulatorGot(const std::string& text) {
         std::string got;
-        for (int waited = 0; waited < 10000; waited += 50) {
-            got = tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
-                                   tncsim::LogDirection::FromTerminal);
-            if (got.find(text) != std::string::npos) break;
-            SleepMs(50);
-        }
+        WaitUntil(
+            [&] {
+                got = tncsim::LogBytes(tncsim::ReadLog(dir + "/sim.log"),
+                                       tncsim::LogDirection::FromTerminal);
+                return got.find(text) != std::string::npos;
+            },
+            10000);
         return got;
     }
     // ser2net ended and started again: the line has gone away and is back, and what is typed
@@ -333,7 +341,7 @@ TEST_F(Network, TheCarrierReportFollowsTheFarSidesModemLines) {
             ++count;
         return count;
     };
-    for (int i = 0; i < 100 && reports() < 2; ++i) SleepMs(50);
+    WaitUntil([&] { return reports() >= 2; }, 5000);
     EXPECT_EQ(reports(), 2) << term->Screen();
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
@@ -357,11 +365,9 @@ TEST_F(Network, AltSReprogramsTheFarSidesLine) {
     term->Literal("5");  // 2400 baud
     for (int i = 0; i < 3; ++i) term->Keys("Enter");
     ASSERT_TRUE(term->WaitForGone("COM1 Setup")) << term->Screen();
-    for (int i = 0; i < 100; ++i) {
-        tcgetattr(tnc.Slave, &settings);
-        if (cfgetospeed(&settings) == B2400) break;
-        SleepMs(20);
-    }
+    WaitUntil(
+        [&] { return tcgetattr(tnc.Slave, &settings) == 0 && cfgetospeed(&settings) == B2400; },
+        2000);
     EXPECT_EQ(cfgetospeed(&settings), B2400);
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");

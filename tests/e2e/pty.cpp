@@ -50,7 +50,3 @@ bool TestPty::ReadUntil(std::string_view text, int timeoutMs, size_t from) {
     }
     return true;
 }
-
-void TestPty::Drain(int ms) {
-    ReadUntil("\x01never\x02", ms);
-}

@@ -16,5 +16,4 @@ struct TestPty {
     // Reads what the program sends until Received holds the text (searching from `from`);
     // false after the timeout.
     bool ReadUntil(std::string_view text, int timeoutMs = 10000, size_t from = 0);
-    void Drain(int ms);
 };

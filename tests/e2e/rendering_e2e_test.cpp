@@ -17,7 +17,8 @@ std::string Trimmed(std::string row) {
     return row;
 }
 
-// One run of the program in tmux, scripted: what the TNC sends and what is typed.
+// One run of the program in tmux, scripted: what the TNC sends and what is typed. Only its
+// picture counts: it ends with its terminal, which ends the program by its process id.
 struct Session {
     TestPty tnc;
     std::unique_ptr<Tmux> term;
@@ -62,11 +63,6 @@ struct Rendering : ::testing::Test {
         if (first.size() >= 17) first.replace(9, 8, "HH:MM:SS");
         return first + "\n" + term.Cells(2, 25) + "cursor " + term.Cursor() + "\n";
     }
-
-    static void End(Session& s) {
-        s.term->Keys("M-x");
-        SleepMs(300);
-    }
 };
 
 // Lines of every printable character, PC glyphs, a bell, a backspace, a line that wraps, a
@@ -85,6 +81,8 @@ std::string Feed(int lines) {
     return text + "THE END";
 }
 
+// The text comes in pieces a few milliseconds apart, as a busy line brings it: the pace is
+// the stimulus.
 void FeedInPieces(TestPty& tnc, const std::string& text, size_t piece,
                   const std::function<void(size_t)>& between = nullptr) {
     for (size_t at = 0, n = 0; at < text.size(); at += piece, ++n) {
@@ -109,9 +107,7 @@ TEST_F(Rendering, FramesShowTheCellsCursesShowsColoursIncluded) {
         });
         ASSERT_TRUE(s->term->WaitFor("THE END")) << s->term->Screen();
         ASSERT_TRUE(s->tnc.ReadUntil("typed while text comes in\r")) << s->tnc.Received;
-        SleepMs(200);
-        pictures[curses] = Picture(*s->term);
-        End(*s);
+        ASSERT_TRUE(WaitUntilSettled([&] { return Picture(*s->term); }, pictures[curses]));
     }
     EXPECT_EQ(pictures[0], pictures[1]);
     EXPECT_NE(pictures[0].find("RECEIVE"), std::string::npos) << pictures[0];
@@ -135,11 +131,12 @@ TEST_F(Rendering, TwoHundredLinesScrollWhileTypingAndAResizeRepaints) {
             EXPECT_TRUE(term.WaitFor("needs a terminal of at least 80 x 25")) << term.Screen();
         }
         if (i == 120) term.Resize(80, 25);
-        SleepMs(3);
+        SleepMs(3);  // the lines come in while the keys are typed: the pace is the stimulus
     }
     s->tnc.Write("last");
     ASSERT_TRUE(term.WaitFor("last")) << term.Screen();
-    SleepMs(200);
+    std::string settled;
+    ASSERT_TRUE(WaitUntilSettled([&] { return term.Screen() + term.Cursor(); }, settled));
     // The receive window holds the last thirteen lines and the one being written.
     for (int row = 3; row <= 15; ++row) {
         int line = 200 - (15 - row);
@@ -160,5 +157,4 @@ TEST_F(Rendering, TwoHundredLinesScrollWhileTypingAndAResizeRepaints) {
     EXPECT_EQ(term.Row(22).find("╔══"), 0u) << screen;
     EXPECT_NE(term.Row(25).find("<F10>Xmit"), std::string::npos) << screen;
     EXPECT_TRUE(s->tnc.ReadUntil("fifth typed\r")) << s->tnc.Received;
-    End(*s);
 }

@@ -98,7 +98,7 @@ TEST_F(Signals, AFatalSignalInTheEditorSwitchesTheMouseReportsOff) {
     auto reporting = [&] {
         return Shell("tmux -L " + term->Socket + " display -p '#{mouse_any_flag}'");
     };
-    for (int waited = 0; waited < 2000 && reporting() != "1\n"; waited += 50) SleepMs(50);
+    WaitUntil([&] { return reporting() == "1\n"; }, 2000);
     ASSERT_EQ(reporting(), "1\n");
     pid_t pid = ProgramPid();
     ASSERT_GT(pid, 0);

@@ -53,7 +53,9 @@ TEST_F(Simulator, StartsUpTakesKeysAndEndsWithTheFileWrittenBack) {
     // Extended keys from real terminal sequences reach their rows of the key table.
     term->Keys("M-d");  // Alt-D: the DX flag
     EXPECT_TRUE(term->WaitFor("[DX]")) << term->Row(23);
-    term->Hex("\x1b");  // Escape, then P, typed by a person: Alt-P, the printer flag
+    // Escape, then P, typed by a person: Alt-P, the printer flag. The pause between the two keys
+    // is a person's, longer than a terminal leaves within one sequence.
+    term->Hex("\x1b");
     SleepMs(150);
     term->Literal("p");
     EXPECT_TRUE(term->WaitFor("[PRT]")) << term->Row(23);
@@ -90,8 +92,13 @@ TEST_F(Simulator, TheBundledSimulatorStartsAsAChild) {
     EXPECT_TRUE(term.WaitFor("cmd:")) << term.Screen();
     term.Keys("Escape x");  // Alt-X typed as Escape and X
     EXPECT_EQ(WaitForExitCode(dir), "0");
-    SleepMs(200);
-    EXPECT_EQ(Shell("pgrep -f -- '[t]ncsim --world " + dir + "/test.world'"), "");
+    std::string left;
+    WaitUntil(
+        [&] {
+            return (left = Shell("pgrep -f -- '[t]ncsim --world " + dir + "/test.world'")).empty();
+        },
+        3000);
+    EXPECT_EQ(left, "") << "the simulator ends with the program";
 }
 
 TEST_F(Simulator, AWrongBaudCodeIsNotUnderstood) {
@@ -104,7 +111,8 @@ TEST_F(Simulator, AWrongBaudCodeIsNotUnderstood) {
     // a colon); a key lets it go on.
     if (term->WaitFor("prompt", 6000)) term->Literal("q");
     ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS")) << term->Screen();
-    SleepMs(500);
+    // The set-up's last line, echoed once it has gone: every line before it is on the wire.
+    ASSERT_TRUE(term->WaitFor("MCOM ON", 15000)) << term->Screen();
     std::string received = FromTerminal();
     EXPECT_FALSE(received.empty());
     for (const char* sent : {"MONITOR OFF", "MYCALL N0CALL", "FRACK 5"}) {

@@ -39,7 +39,7 @@ void SimulatedStation::StartSimulator(const std::string& world) {
         std::atoi(Shell(std::string(TNCSIM_BINARY) + " --world " + dir + "/" + world + " --log " +
                         dir + "/sim.log --link " + dir + "/kam >/dev/null 2>&1 & echo $!")
                       .c_str());
-    for (int i = 0; i < 100 && !std::filesystem::exists(dir + "/kam"); ++i) SleepMs(20);
+    WaitUntil([&] { return std::filesystem::exists(dir + "/kam"); }, 2000);
 }
 
 std::unique_ptr<Tmux> SimulatedStation::StartProgram(const std::string& parameters,
@@ -71,11 +71,8 @@ bool SimulatedStation::SimulatorGot(std::string_view text, size_t from) {
 }
 
 bool SimulatedStation::SimulatorGot(std::string_view text, size_t from, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        if (FromTerminal().find(text, from) != std::string::npos) return true;
-        SleepMs(50);
-    }
-    return false;
+    return WaitUntil([&] { return FromTerminal().find(text, from) != std::string::npos; },
+                     timeoutMs);
 }
 
 int64_t SimulatedStation::ArrivalOf(size_t at) {
@@ -99,5 +96,4 @@ int64_t SimulatedStation::TimeOf(tncsim::LogDirection direction, size_t at) {
 void SimulatedStation::Line(Tmux& term, const std::string& text) {
     if (!text.empty()) term.Literal(text);
     term.Keys("Enter");
-    SleepMs(150);
 }

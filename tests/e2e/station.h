@@ -59,7 +59,8 @@ struct SimulatedStation : ::testing::Test {
     int64_t ArrivalOf(size_t at);
     int64_t SentAt(size_t at);
 
-    // A line typed into a dialog, with its Enter, and a moment for the dialog to take it.
+    // A line typed into a dialog, with its Enter. Keys typed ahead wait in the program's key
+    // queue in their order: what comes next waits for the screen to show that it was taken.
     static void Line(Tmux& term, const std::string& text);
 
 private:

@@ -1,7 +1,9 @@
 // tests/e2e/tmux.cpp — a real terminal for end-to-end tests: tmux on its own server
 #include "tmux.h"
 
+#include <signal.h>
 #include <unistd.h>
+
 #include <atomic>
 
 #include <array>
@@ -36,6 +38,27 @@ void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (condition()) return true;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        SleepMs(50);
+    }
+}
+
+bool WaitUntilSettled(const std::function<std::string()>& look, std::string& seen, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    seen = look();
+    for (;;) {
+        SleepMs(100);
+        std::string now = look();
+        if (now == seen) return true;
+        seen = now;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+    }
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
@@ -44,12 +67,9 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string WaitForExitCode(const std::string& directory, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 50) {
-        std::string code = ReadFile(directory + "/exit.code");
-        if (!code.empty()) return code.substr(0, code.find('\n'));
-        SleepMs(50);
-    }
-    return "";
+    std::string code;
+    WaitUntil([&] { return !(code = ReadFile(directory + "/exit.code")).empty(); }, timeoutMs);
+    return code.substr(0, code.find('\n'));
 }
 
 std::string RecordingPid(const std::string& command, const std::string& pidFile) {
@@ -57,12 +77,10 @@ std::string RecordingPid(const std::string& command, const std::string& pidFile)
 }
 
 int ReadPid(const std::string& pidFile, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 20) {
-        std::string text = ReadFile(pidFile);
-        if (!text.empty() && text.back() == '\n') return std::atoi(text.c_str());
-        SleepMs(20);
-    }
-    return 0;
+    std::string text;
+    // The id is whole once its line has ended.
+    if (!WaitUntil([&] { return (text = ReadFile(pidFile)).ends_with('\n'); }, timeoutMs)) return 0;
+    return std::atoi(text.c_str());
 }
 
 namespace {
@@ -86,7 +104,47 @@ Tmux::Tmux(const std::string& command, const std::string& directory) {
     Shell("tmux -L " + Socket + " set-option -g remain-on-exit on");
 }
 
+bool Running(int pid) {
+    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    size_t paren = stat.rfind(')');
+    return paren != std::string::npos && stat.compare(paren, 4, ") Z ") != 0;
+}
+
+namespace {
+
+// The process and all its descendants, parents before their children.
+std::vector<pid_t> Family(pid_t pid) {
+    std::vector<pid_t> family = {pid};
+    for (size_t i = 0; i < family.size(); ++i) {
+        std::string p = std::to_string(family[i]);
+        std::istringstream children(ReadFile("/proc/" + p + "/task/" + p + "/children"));
+        for (pid_t child; children >> child;) family.push_back(child);
+    }
+    return family;
+}
+
+}  // namespace
+
 Tmux::~Tmux() {
+    // A program whose terminal hangs up gets no signal for it (only the shell does), so what
+    // still runs in the window is ended first, the window's shell last. A dead window's process
+    // id is no longer its own.
+    std::istringstream pane(
+        Shell("tmux -L " + Socket + " display -p -t 0 '#{pane_dead} #{pane_pid}' 2>/dev/null"));
+    int dead = 1;
+    pid_t shell = 0;
+    pane >> dead >> shell;
+    if (dead == 0 && shell > 0) {
+        std::vector<pid_t> family = Family(shell);
+        for (auto it = family.rbegin(); it != family.rend(); ++it) kill(*it, SIGTERM);
+        WaitUntil(
+            [&] {
+                for (pid_t pid : family)
+                    if (Running(pid)) return false;
+                return true;
+            },
+            3000);
+    }
     Shell("tmux -L " + Socket + " kill-server 2>/dev/null");
 }
 
@@ -136,32 +194,38 @@ void Tmux::Paste(const std::string& text) {
     Shell("tmux -L " + Socket + " paste-buffer -t 0");
 }
 
-std::string Tmux::Row(int y) {
+std::vector<std::string> Tmux::Rows() {
     std::string screen = Shell("tmux -L " + Socket + " capture-pane -p -t 0");
-    size_t start = 0;
-    for (int row = 1; row < y; ++row) {
-        start = screen.find('\n', start);
-        if (start == std::string::npos) return "";
-        ++start;
+    std::vector<std::string> rows;
+    for (size_t start = 0; start < screen.size();) {
+        size_t end = screen.find('\n', start);
+        if (end == std::string::npos) end = screen.size();
+        rows.push_back(screen.substr(start, end - start));
+        start = end + 1;
     }
-    size_t end = screen.find('\n', start);
-    return screen.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    return rows;
+}
+
+std::string Tmux::Row(int y) {
+    std::vector<std::string> rows = Rows();
+    return y >= 1 && static_cast<size_t>(y) <= rows.size() ? rows[static_cast<size_t>(y) - 1] : "";
 }
 
 bool Tmux::WaitFor(std::string_view text, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        if (Screen().find(text) != std::string::npos) return true;
-        SleepMs(50);
-    }
-    return false;
+    return WaitUntil([&] { return Screen().find(text) != std::string::npos; }, timeoutMs);
 }
 
 bool Tmux::WaitForGone(std::string_view text, int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 50) {
-        if (Screen().find(text) == std::string::npos) return true;
-        SleepMs(50);
-    }
-    return false;
+    return WaitUntil([&] { return Screen().find(text) == std::string::npos; }, timeoutMs);
+}
+
+void Tmux::RecordOutput(const std::string& path) {
+    recording = path;
+    Shell("tmux -L " + Socket + " pipe-pane -o -t 0 " + Quote("cat >> " + Quote(path)));
+}
+
+std::string Tmux::Output() {
+    return ReadFile(recording);
 }
 
 bool Tmux::PaneDead() {

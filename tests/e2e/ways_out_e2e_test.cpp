@@ -87,9 +87,8 @@ struct Run {
     }
     ~Run() {
         term.reset();
-        if (mounted)
-            for (int tries = 0; tries < 50 && Shell("umount " + dir + " 2>&1") != ""; ++tries)
-                SleepMs(100);
+        // The file system is busy until the program's last file has closed.
+        if (mounted) WaitUntil([&] { return Shell("umount " + dir + " 2>&1").empty(); }, 5000);
         std::error_code ignored;
         std::filesystem::remove_all(out, ignored);
     }
@@ -101,14 +100,7 @@ struct Run {
                 "'; code=$?; stty -a > " + out + "/stty.txt; echo $code > " + out + "/exit.code",
             dir);
     }
-    pid_t Pid() {
-        for (int waited = 0; waited < 5000; waited += 20) {
-            std::string pid = ReadFile(out + "/tidemark.pid");
-            if (!pid.empty() && pid.back() == '\n') return static_cast<pid_t>(std::stol(pid));
-            SleepMs(20);
-        }
-        return -1;
-    }
+    pid_t Pid() { return static_cast<pid_t>(ReadPid(out + "/tidemark.pid")); }
     std::string File(const std::string& name) { return ReadFile(dir + "/" + name); }
 };
 
@@ -132,14 +124,7 @@ std::string DeviceOf(pid_t pid) {
 }
 
 bool Gone(pid_t pid) {
-    for (int waited = 0; waited < 3000; waited += 50) {
-        std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-        size_t paren = stat.rfind(')');
-        if (stat.empty() || (paren != std::string::npos && stat.compare(paren, 4, ") Z ") == 0))
-            return true;
-        SleepMs(50);
-    }
-    return false;
+    return WaitUntil([&] { return !Running(pid); }, 3000);
 }
 
 // Nobody holds the device's lock: it can be taken (or the device has gone with the simulator).
@@ -172,7 +157,7 @@ bool WaitingScript(Tmux& term, Run&) {
 
 bool MailPickUp(Tmux& term, Run&) {
     term.Keys("M-r");
-    SleepMs(300);
+    if (!term.WaitFor("2> CQ\\Beacons Only")) return false;
     term.Literal("2");
     if (!term.WaitFor("[CQ/BE]")) return false;
     term.Keys("C-F4");
@@ -244,19 +229,23 @@ void RunWayOut(const Operation& op, const WayOut& w) {
         ASSERT_TRUE(term.WaitFor("[CTD]")) << term.Screen();
     }
     ASSERT_TRUE(op.enter(term, run)) << term.Screen();
-    SleepMs(500);
-    // What the files hold while the operation waits: they must hold it still at the end.
-    std::string capture = run.File("CAPTURE.TXT");
-    std::string own = op.file[0] ? run.File(op.file) : "";
+    // What the files hold while the operation waits, once the TNC has answered what it sent:
+    // they must hold it still at the end. The KAM's prompts come at once; the one reply of a
+    // station, the download's, makes its file whole.
+    auto own = [&] { return op.file[0] ? run.File(op.file) : ""; };
     if (!fileError && op.wholeFile) {
-        EXPECT_EQ(own, op.wholeFile);
+        EXPECT_TRUE(WaitUntil([&] { return own() == op.wholeFile; }, 5000)) << own();
     }
     if (fileError) {
         // The operation ends with its file and the reason; the program goes on.
         std::string stopped = std::string("stopped: ") + op.file + ": No space left on device";
         EXPECT_TRUE(term.WaitFor(stopped)) << term.Screen();
-        term.Keys("M-x");
     }
+    std::string files;
+    EXPECT_TRUE(WaitUntilSettled([&] { return run.File("CAPTURE.TXT") + '\0' + own(); }, files));
+    std::string capture = files.substr(0, files.find('\0'));
+    std::string ownFile = files.substr(files.find('\0') + 1);
+    if (fileError) term.Keys("M-x");
     if (w.way == Way::AltX) term.Keys("M-x");
     if (w.signal) {
         ASSERT_EQ(kill(pid, w.signal), 0);
@@ -282,13 +271,13 @@ void RunWayOut(const Operation& op, const WayOut& w) {
         // Alt-X ends the wait for the connect as a failed one, and the end closes the mail
         // file with its closing line: whole.
         if (w.way == Way::AltX && std::string(op.file) == "MESSAGE.001") {
-            EXPECT_EQ(after.find(own), 0u) << after;
+            EXPECT_EQ(after.find(ownFile), 0u) << after;
             EXPECT_NE(after.find("UNABLE TO CAPTURE MAIL FROM: N0BOX-1"), std::string::npos)
                 << after;
             EXPECT_NE(after.find("\rMESSAGE CAPTURE CLOSED "), std::string::npos) << after;
             EXPECT_EQ(after.back(), '\r');
         } else {
-            EXPECT_EQ(after, own);
+            EXPECT_EQ(after, ownFile);
         }
     }
     EXPECT_FALSE(std::filesystem::exists(run.dir + "/notes.txt"));
