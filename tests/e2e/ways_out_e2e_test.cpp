@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -127,11 +128,36 @@ bool Gone(pid_t pid) {
     return WaitUntil([&] { return !Running(pid); }, 3000);
 }
 
+// A device as it was when it was looked at. Once a pseudo-terminal has gone its name is given to
+// the next one made, maybe another test's: that one is made later.
+struct Device {
+    std::string path;
+    dev_t rdev = 0;
+    timespec made{};
+};
+
+Device Identify(const std::string& path) {
+    Device device{path};
+    struct stat s {};
+    if (stat(path.c_str(), &s) == 0) {
+        device.rdev = s.st_rdev;
+        device.made = s.st_ctim;
+    }
+    return device;
+}
+
+bool Same(const Device& a, const Device& b) {
+    return a.rdev == b.rdev && a.made.tv_sec == b.made.tv_sec && a.made.tv_nsec == b.made.tv_nsec;
+}
+
 // Nobody holds the device's lock: it can be taken (or the device has gone with the simulator).
-bool Unlocked(const std::string& device) {
-    int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+bool Unlocked(const Device& device) {
+    if (!Same(Identify(device.path), device)) return true;
+    int fd = open(device.path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return true;
-    bool taken = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    struct stat s {};
+    bool same = fstat(fd, &s) == 0 && Same(Device{device.path, s.st_rdev, s.st_ctim}, device);
+    bool taken = !same || flock(fd, LOCK_EX | LOCK_NB) == 0;
     close(fd);
     return taken;
 }
@@ -221,9 +247,9 @@ void RunWayOut(const Operation& op, const WayOut& w) {
     pid_t pid = run.Pid();
     ASSERT_GT(pid, 0);
     pid_t simulator = ChildOf(pid);
-    std::string device = DeviceOf(pid);
+    Device device = Identify(DeviceOf(pid));
     EXPECT_GT(simulator, 0);
-    EXPECT_NE(device, "");
+    EXPECT_NE(device.path, "");
     if (!fileError) {
         term.Keys("M-F1");  // the capture is open throughout
         ASSERT_TRUE(term.WaitFor("[CTD]")) << term.Screen();
@@ -258,7 +284,7 @@ void RunWayOut(const Operation& op, const WayOut& w) {
     }
     ExpectSaneTerminal(run);
     EXPECT_TRUE(Gone(simulator)) << "the simulator " << simulator << " is still there";
-    EXPECT_TRUE(Unlocked(device)) << device;
+    EXPECT_TRUE(Unlocked(device)) << device.path;
     EXPECT_EQ(run.File("TMARK.SYS"), Config);
     // Alt-X ends the operation first: what the TNC answers to that is received too.
     if (w.way == Way::AltX) {
