@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,10 @@ struct Xterm : ::testing::Test {
         close(fds[0]);
         ASSERT_FALSE(number.empty()) << "the virtual display did not start";
         display = ":" + number;
+        // A layout with é on a key of its own: xdotool would otherwise lend é a spare key code
+        // just before pressing it, and an xterm that has not yet seen the new map types nothing.
+        ASSERT_EQ(Shell("DISPLAY=" + display + " setxkbmap fr && echo set"), "set\n")
+            << "the virtual display took no French layout";
     }
     void TearDown() override {
         if (!dir.empty()) std::filesystem::remove_all(dir);
@@ -119,6 +124,19 @@ struct Xterm : ::testing::Test {
         // The last line of the start: the main loop takes keys from here on.
         ASSERT_TRUE(tnc->ReadUntil("MCOM ON\rMONITOR ON\r")) << tnc->Received;
     }
+    // Presses a key (xdotool's words) until what it does has arrived. On a display without a
+    // window manager the X server now and then loses a key pressed into a new xterm, with no
+    // program behind it at all (seen about once in thirty with a plain byte recorder), so one
+    // press is no proof of what the program does with a key. Each press is given eachMs.
+    bool PressUntil(const std::string& xdotoolKeys, int eachMs,
+                    const std::function<bool(int)>& arrived) {
+        return WaitUntil(
+            [&] {
+                Xdotool(xdotoolKeys);
+                return arrived(eachMs);
+            },
+            4 * eachMs);
+    }
     pid_t ProgramPid() { return static_cast<pid_t>(ReadPid(dir + "/tidemark.pid")); }
 
     // What the terminal sent once the program had ended: xterm's own Meta, the eighth bit of
@@ -139,10 +157,16 @@ struct Xterm : ::testing::Test {
 TEST_F(Xterm, AltKeysWorkAndATypedLetterReachesTheTncAsItsPcCode) {
     Start();
     size_t from = tnc->Received.size();
-    Xdotool("type é");
-    EXPECT_TRUE(tnc->ReadUntil("\x82", 5000, from)) << "é is 82h on the PC";
-    Xdotool("key alt+x");
-    EXPECT_EQ(WaitForExitCode(dir), "0") << "Alt-X ends the program";
+    EXPECT_TRUE(
+        PressUntil("type é", 1000, [&](int ms) { return tnc->ReadUntil("\x82", ms, from); }))
+        << "é is 82h on the PC; the TNC got " << testing::PrintToString(tnc->Received.substr(from));
+    EXPECT_EQ(tnc->Received.substr(from).find_first_not_of('\x82'), std::string::npos)
+        << "é sends only its PC code: " << testing::PrintToString(tnc->Received.substr(from));
+    from = tnc->Received.size();
+    EXPECT_TRUE(PressUntil("key alt+x", 4000, [&](int ms) {
+        return !WaitForExitCode(dir, ms).empty();
+    })) << "Alt-X ends the program";
+    EXPECT_EQ(WaitForExitCode(dir), "0");
     // Nothing of an Alt key went to the TNC as a letter: è is 8Ah, and ø is none of the PC's.
     EXPECT_EQ(tnc->Received.find('\x8A', from), std::string::npos);
     EXPECT_EQ(AfterTheProgram(), "\xC3\xB8");
