@@ -74,7 +74,7 @@ struct Xterm : ::testing::Test {
     std::string window;
 
     void SetUp() override {
-        for (const char* program : {"Xvfb", "xterm", "xdotool"})
+        for (const char* program : {"Xvfb", "xterm", "xdotool", "setxkbmap"})
             if (!Installed(program))
                 GTEST_SKIP() << program << " is not installed (scripts/setup.sh installs it)";
         char pattern[] = "/tmp/tidemark-xterm-XXXXXX";
