@@ -107,8 +107,7 @@ void DeriveSelcal() {
 
 Text<80> LookupCallList(std::string_view call) {
     Text<80> found;
-    CheckFile(CallListName);
-    if (State.FileMissing) return found;
+    if (CheckFile(CallListName) == FileCheck::Missing) return found;
     Text<255> key = UpperCase(call);
     TextFile list;
     TryOpenText(list, CallListName, FileMode::Read);

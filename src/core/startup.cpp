@@ -216,8 +216,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
-    CheckFile(ConfigFileName);
-    if (State.FileMissing) {
+    if (CheckFile(ConfigFileName) == FileCheck::Missing) {
         ReportMissingConfiguration();
         return false;
     }

@@ -108,7 +108,6 @@ struct TerminalState {
     bool EditorFromTitle = false;
     bool AsciiDownload = false;
     bool AsciiUpload = false;
-    bool FileMissing = false;
     bool TextFound = false;  // the last WaitForText saw its target
     bool CharReady = false;  // the last WaitCharOrKey took a character
     bool ShuttingDown = false;
