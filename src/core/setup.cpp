@@ -350,8 +350,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        EditLine(q.X, q.Y, q.Width, answers[f]);
-        uint8_t key = LineField.EditExitKey;
+        uint8_t key = EditLine(q.X, q.Y, q.Width, answers[f]);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {

@@ -150,13 +150,14 @@ void SetLineEntry() {
 }
 
 // The field is 78 wide and a line holds up to 80: the characters past the field stay behind
-// the edited text, so that moving over a long line never cuts it.
-void EditCurrentLine() {
+// the edited text, so that moving over a long line never cuts it. Returns the key that ended
+// the edit.
+uint8_t EditCurrentLine() {
     Text<80>& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
     std::string_view whole = line;
     Text<80> head = whole.substr(0, FieldWidth);
     Text<80> tail = whole.substr(std::min<size_t>(whole.size(), FieldWidth));
-    EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
+    uint8_t exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
     line = head;  // unchanged when the edit was dropped
     line.append(tail);
     if (!tail.empty()) {
@@ -166,6 +167,7 @@ void EditCurrentLine() {
     // Text typed past the count is part of the file.
     if (!line.empty() && Editor.CurrentLine > Editor.LineCount)
         Editor.LineCount = Editor.CurrentLine;
+    return exitKey;
 }
 
 bool TextFrom(int line) {
@@ -336,8 +338,7 @@ bool Save() {
 
 void EditingLoop() {
     for (;;) {
-        EditCurrentLine();
-        switch (LineField.EditExitKey) {
+        switch (EditCurrentLine()) {
             case KeyCode::F1:
                 ShowEditorHelp();
                 break;
