@@ -108,8 +108,6 @@ struct TerminalState {
     bool EditorFromTitle = false;
     bool AsciiDownload = false;
     bool AsciiUpload = false;
-    bool TextFound = false;  // the last WaitForText saw its target
-    bool CharReady = false;  // the last WaitCharOrKey took a character
     bool ShuttingDown = false;
 
     // Receive history: lines 1 (oldest) to 90; ReviewLine is the one being filled.

@@ -209,8 +209,7 @@ void RunMailCapture() {
     Send(connect);
     EchoConnect();
 
-    WaitForText("*** CONNECTED");
-    if (!State.TextFound) {
+    if (WaitForText("*** CONNECTED") != WaitEnd::Found) {
         if (OpenMailFile()) {
             WriteFailedPickUp();
             CloseMailFile();

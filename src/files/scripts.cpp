@@ -43,9 +43,9 @@ bool RunStep(std::string_view line) {
     ConsoleWriteLine(line);
     KeepInWindow(TextWindow::Transmit);
     SetCursor(State.RxCursorX, State.RxCursorY);
-    WaitForText("Connected ");
+    WaitEnd end = WaitForText("Connected ");
     SetCursor(State.TxCursorX, State.TxCursorY);
-    return State.TextFound;
+    return end == WaitEnd::Found;
 }
 
 // The TNC's frame timing goes back to normal. After a script whose connects all stood, the TNC

@@ -93,11 +93,11 @@ void Download(std::string_view command, TextFile& file) {
     Send(sent);
     for (;;) {
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
-        char c = WaitCharOrKey(DownloadReceive);
-        if (!State.CharReady) break;
-        if (!WriteText(file, std::string_view(&c, 1))) break;
-        if (c == CarriageReturn) AdvanceHistoryLine();
-        if (c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
+        std::optional<char> c = WaitCharOrKey(DownloadReceive);
+        if (!c) break;
+        if (!WriteText(file, std::string_view(&*c, 1))) break;
+        if (*c == CarriageReturn) AdvanceHistoryLine();
+        if (*c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
     }
     if (!CloseText(file)) ReportFileFault("Download stopped", file);
 }
