@@ -122,7 +122,6 @@ struct TerminalState {
     bool SkipTitle = false;
     int RxCursorX = ReceiveWindow.left, RxCursorY = ReceiveWindow.top;
     int TxCursorX = TransmitWindow.left, TxCursorY = TransmitWindow.top;
-    int SavedCursorX = 1, SavedCursorY = 1;
 
     // Main loop.
     std::array<bool, 3> LastCarrier{};
