@@ -5,8 +5,9 @@
 #include <string_view>
 
 void MakeFirstCall();
-// How a wait for a reply ended: the target arrived on a complete line; a disconnect, or in a
-// script a failed or busy connect, ended it; or a key did. Only Found confirms the wait.
+// How a wait for a reply ended. Found: the target arrived on a complete line. Failed: a
+// disconnect while mail is picked up or a script runs, or a failed or busy connect in a script.
+// Key: a key was pressed. Only Found confirms the wait.
 enum class WaitEnd { Found, Failed, Key };
 // Reads the receive stream until the target has arrived on a complete line, or a disconnect, a
 // failed connect or a key ends the wait.

@@ -92,7 +92,7 @@ void RunScript() {
     if (!IsPacketMode()) return;
     TextFile file;
     ScriptChoice choice = AskScript(file);
-    // A refused file ends the command there: the frame timing was never changed.
+    // A refused file ends the command there, with nothing sent to the TNC.
     if (choice == ScriptChoice::Refused) return;
     bool linkUp = false;
     if (choice == ScriptChoice::Opened) {
