@@ -68,8 +68,7 @@ TEST(FileExists, FindsFilesAndDirectoriesWhateverTheCase) {
                    {":BRAG.MSG", true}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(FileExists(c.name), c.exists);
-        CheckFile(c.name);
-        EXPECT_EQ(State.FileMissing, !c.exists);
+        EXPECT_EQ(CheckFile(c.name), c.exists ? FileCheck::Present : FileCheck::Missing);
     }
 }
 

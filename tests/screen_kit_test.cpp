@@ -4,6 +4,7 @@
 #include <string>
 
 #include "host/sim_host.h"
+#include "screen/saved_cursor.h"
 #include "screen/video.h"
 #include "screen/window_kit.h"
 
@@ -158,6 +159,21 @@ TEST_F(ScreenKit, SavedScreenComesBackWithItsCursorUntilDisposed) {
         RestoreScreen(slot);  // empty or no slot: skipped
         EXPECT_EQ(Video().Cells, cleared);
     }
+}
+
+TEST_F(ScreenKit, ASavedCursorComesBackOnRestoreAndAtTheEndOfItsScope) {
+    SetCursor(7, 8);
+    SetCursorShape(12, 13);
+    {
+        SavedCursor saved;
+        SetCursor(57, 23);
+        saved.Restore();
+        EXPECT_EQ(CursorNow(), (Cursor{7, 8, 12, 13}));
+        SetCursor(1, 25);
+        SetCursorShape(6, 7);
+        EXPECT_EQ(CursorNow(), (Cursor{1, 25, 6, 7})) << "nothing comes back inside the scope";
+    }
+    EXPECT_EQ(CursorNow(), (Cursor{7, 8, 6, 7})) << "the position comes back; the shape is left";
 }
 
 TEST_F(ScreenKit, ScrollingMovesRowsOfTheAreaAndBlanksOneKeepingItsColours) {

@@ -8,6 +8,7 @@
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -59,6 +60,19 @@ int FirstDigitPosition(std::string_view call) {
     return static_cast<int>(call.size());
 }
 
+// The call window: the call, and in the AMTOR modes its SELCAL; the cursor comes back where it
+// was.
+void AskCall() {
+    SavedCursor saved;
+    OpenWindow(CallEntryBox, State.WindowFore, State.WindowBack, FrameDouble);
+    WriteAt(17, 4, "Call: ");
+    SetCursor(22, 4);
+    ReadLineWithin(State.TheirCall, WindowInnerEdge);
+    State.TheirCall = UpperCase(State.TheirCall);
+    if (IsAmtor()) ConfirmSelcal();
+    CloseWindow();
+}
+
 }  // namespace
 
 void ShowCallField(std::string_view text) {
@@ -72,14 +86,7 @@ void ShowCallField(std::string_view text) {
 void EnterCall() {
     State.TheirCall.clear();
     Text<80> path;
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-    OpenWindow(CallEntryBox, State.WindowFore, State.WindowBack, FrameDouble);
-    WriteAt(17, 4, "Call: ");
-    SetCursor(22, 4);
-    ReadLineWithin(State.TheirCall, WindowInnerEdge);
-    State.TheirCall = UpperCase(State.TheirCall);
-    if (IsAmtor()) ConfirmSelcal();
-    CloseWindow();
+    AskCall();
     if (IsPacketMode()) path = LookupCallList(State.TheirCall);
     // The field shows the call as entered; a connect path from the list goes on the air.
     ShowCallField(State.TheirCall);
@@ -107,8 +114,7 @@ void DeriveSelcal() {
 
 Text<80> LookupCallList(std::string_view call) {
     Text<80> found;
-    CheckFile(CallListName);
-    if (State.FileMissing) return found;
+    if (CheckFile(CallListName) == FileCheck::Missing) return found;
     Text<255> key = UpperCase(call);
     TextFile list;
     TryOpenText(list, CallListName, FileMode::Read);

@@ -46,9 +46,9 @@ void ConnectOnPacket() {
     KeepInWindow(TextWindow::Transmit);
     SetCursor(State.RxCursorX, State.RxCursorY);
     SendJoined({"C ", State.TheirCall, "\r"});
-    WaitForText("*** CONNECTED");
+    WaitEnd end = WaitForText("*** CONNECTED");
     SetCursor(State.TxCursorX, State.TxCursorY);
-    if (State.TextFound && State.AutoCapture) BeginAutoCapture();
+    if (end == WaitEnd::Found && State.AutoCapture) BeginAutoCapture();
 }
 
 // The key that ends a wait: an extended key goes with its scan code.
@@ -110,55 +110,46 @@ void MakeFirstCall() {
     }
 }
 
-void WaitForText(std::string_view target) {
-    State.TextFound = false;
+WaitEnd WaitForText(std::string_view target) {
     AppendToHistory(CarriageReturn);
     AdvanceHistoryLine();
     Text<255> upperTarget = UpperCase(target);
     for (;;) {
-        char c = WaitCharOrKey(ReplyWaitReceive);
-        if (!State.CharReady) {
+        std::optional<char> c = WaitCharOrKey(ReplyWaitReceive);
+        if (!c) {
             // A key ends a script's wait however it comes; it stays for the main loop.
             State.ScriptActive = false;
-            return;
+            return WaitEnd::Key;
         }
         const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
         if ((State.MailForMe || State.ScriptActive) && line.contains("*** DISCONNECTED")) {
             State.MailForMe = false;
             State.ScriptActive = false;
-            State.TextFound = false;
-            return;
+            return WaitEnd::Failed;
         }
         if (State.ScriptActive && (line.contains("Failure") || line.contains("Busy "))) {
-            State.TextFound = false;
             State.ScriptActive = false;
-            return;
+            return WaitEnd::Failed;
         }
         if (line.contains(target) || line.contains(upperTarget)) {
             // The line that holds the target is complete only at its carriage return.
-            if (c != CarriageReturn) continue;
-            State.TextFound = true;
-            return;
+            if (*c != CarriageReturn) continue;
+            return WaitEnd::Found;
         }
-        if (c == CarriageReturn) AdvanceHistoryLine();
+        if (*c == CarriageReturn) AdvanceHistoryLine();
         if (TheKeyboard().KeyPressed()) {
             DiscardKey();
-            State.TextFound = false;
             State.ScriptActive = false;
-            return;
+            return WaitEnd::Key;
         }
     }
 }
 
-char WaitCharOrKey(const ReceiveRule& rule) {
-    State.CharReady = false;
-    char c = 0;
+std::optional<char> WaitCharOrKey(const ReceiveRule& rule) {
     for (;;) {
-        if (TakeReceived(rule, c)) {
-            State.CharReady = true;
-            return c;
-        }
-        if (TheKeyboard().KeyPressed()) return 0;
+        char c = 0;
+        if (TakeReceived(rule, c)) return c;
+        if (TheKeyboard().KeyPressed()) return std::nullopt;
         WaitForEvents();
     }
 }

@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "host/clock.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 void StartTimer(uint32_t& t) {
@@ -20,12 +21,11 @@ int32_t ElapsedSeconds(uint32_t start, uint32_t now) {
 void ShowCountdown(uint32_t t) {
     int32_t remaining = State.ListenTime - ElapsedSeconds(t, Ticks());
     if (remaining < 0) remaining = 0;
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     SetCursor(CountdownField);
     // The blank behind the number wipes the last digit of a longer one shown before.
     ConsoleWriteNumber(remaining);
     ConsoleWrite(' ');
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 bool TimedOut(uint32_t t, int16_t limit) {

@@ -11,6 +11,7 @@
 #include "core/state.h"
 #include "host/files.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -26,10 +27,10 @@ struct MessageFileName {
     Text<16> Name;   // with the data drive in front and ".MSG" added
 };
 
-// The name window. Returns false, with the window closed and the cursor back, when the operator
-// typed nothing; otherwise the window stays open.
+// The name window. Returns false, with the window closed, when the operator typed nothing;
+// otherwise the window stays open. Each dialog holds the cursor from before its name window
+// until its end.
 bool AskFileName(bool load, MessageFileName& file) {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite(load ? "File Name:                         "
@@ -38,7 +39,6 @@ bool AskFileName(bool load, MessageFileName& file) {
     ReadLineWithin(file.Typed, Inside(NameDialog).right);
     if (file.Typed.empty()) {
         CloseWindow();
-        SetCursor(State.SavedCursorX, State.SavedCursorY);
         return false;
     }
     Text<40> name = State.DataDrive;
@@ -51,7 +51,6 @@ bool AskFileName(bool load, MessageFileName& file) {
 void Refuse(const MessageFileName& file, std::string_view reason) {
     RefuseFileName(file.Name, reason);
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void ClearSlots() {
@@ -116,6 +115,7 @@ int AskSlotToChange() {
 }  // namespace
 
 void MakeMessageFile() {
+    SavedCursor saved;
     MessageFileName file;
     if (!AskFileName(false, file)) return;
     if (FileExists(file.Name)) return Refuse(file, " Already Exists");
@@ -132,10 +132,10 @@ void MakeMessageFile() {
     }
     WriteMessageFile(file.Name);
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void EditMessageFile() {
+    SavedCursor saved;
     MessageFileName file;
     if (!AskFileName(false, file)) return;
     if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
@@ -169,10 +169,10 @@ void EditMessageFile() {
     }
     CloseWindow();
     State.EditingMsgFile = false;
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void LoadMessageFile() {
+    SavedCursor saved;
     MessageFileName file;
     if (!AskFileName(true, file)) return;
     if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
@@ -189,5 +189,4 @@ void LoadMessageFile() {
     State.MsgFileName = UpperCase(RightText(file.Typed, 12));
     CloseWindow();
     ShowMsgField();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }

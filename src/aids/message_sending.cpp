@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 
@@ -97,13 +98,12 @@ void SendMessage(int n) {
     }
     ReplaceFirst(text, "!", NumberText(State.SerialNumber));
     SendToTnc(State.ActivePort, text);
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     if (!IsPacketMode() && State.SerialNumber > 0) WriteNextSerial();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void ResetSerialNumber() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     OpenWindow(SerialNumberDialog, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(10, 10);
     ConsoleWrite("Present starting Serial Number is : ");
@@ -122,7 +122,6 @@ void ResetSerialNumber() {
         if (!IsPacketMode() && State.SerialNumber >= 0) WriteNextSerial();
     }
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void SendBrag() {
@@ -133,11 +132,10 @@ void SendBrag() {
     if (missing || !TryOpenText(brag, name, FileMode::Read)) {
         Text<40> why = missing ? " Does Not Exist" : ": ";
         if (!missing) why.append(FileErrorReason(brag.Error));
-        GetCursor(State.SavedCursorX, State.SavedCursorY);
+        SavedCursor saved;
         OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
         RefuseFileName(name, why);
         CloseWindow();
-        SetCursor(State.SavedCursorX, State.SavedCursorY);
         return;
     }
     Text<80> line;

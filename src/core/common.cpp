@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "core/state.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -18,8 +17,8 @@ constexpr const char* MonthNames[] = {"January",   "February", "March",    "Apri
 
 }  // namespace
 
-void CheckFile(std::string_view name) {
-    State.FileMissing = !FileExists(name);
+FileCheck CheckFile(std::string_view name) {
+    return FileExists(name) ? FileCheck::Present : FileCheck::Missing;
 }
 
 // The main loop draws the clock on every pass: the text is worked out once a second.

@@ -5,8 +5,9 @@
 
 #include "core/text.h"
 
-// FileMissing := not FileExists(name).
-void CheckFile(std::string_view name);
+enum class FileCheck { Present, Missing };
+// Whether a file of that name is there, by the same find-first search as FileExists.
+FileCheck CheckFile(std::string_view name);
 // The clock's time: hour without a leading zero, minutes and seconds with two (9:05:07).
 Text<8> TimeText();
 // Weekday, month, day, year, no leading zeros: "Wednesday March 15, 1995".

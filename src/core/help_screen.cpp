@@ -5,6 +5,7 @@
 #include "core/screen_layout.h"
 #include "core/state.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "tnc/menus.h"
 
@@ -15,7 +16,7 @@ constexpr char Enter = 0x0D;
 }  // namespace
 
 void HelpScreen() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     OpenWindow(WholeScreen, State.HelpFore, State.HelpBack, FrameDouble);
     TextColor(State.HelpFore);
     TextBackground(State.HelpBack);
@@ -33,5 +34,4 @@ void HelpScreen() {
     CloseWindow();
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }

@@ -22,6 +22,7 @@
 #include "files/scripts.h"
 #include "files/transfer.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "serial/port_dialog.h"
@@ -77,11 +78,10 @@ void InvertMarkAndSpace() {
 }
 
 void ClearReceiveScreen() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     Blank(ReceiveWindow);
     State.RxCursorX = ReceiveWindow.left;
     State.RxCursorY = ReceiveWindow.top;
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void SwitchPort() {

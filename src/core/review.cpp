@@ -9,6 +9,7 @@
 #include "editor/key_reader.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "tnc/modes.h"
@@ -78,22 +79,9 @@ char ReviewKey() {
     }
 }
 
-}  // namespace
-
-void ScreenReview() {
-    if (State.MailFileOpen) return;
-    FlushReceive();
-    bool setUpAgain = false;
-    if (!IsPacketMode()) {
-        State.TncMode = State.ModeName;
-        setUpAgain = true;
-    }
-    // Little arrives while the TNC waits in command mode with its monitor off.
-    ForceCommandMode();
-    Send("MONITOR OFF\r");
-    Delay(500);
-
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+// The review window, paged until Q; the cursor comes back where it was.
+void PageThroughHistory() {
+    SavedCursor saved;
     OpenWindow(ReviewScreen, State.WindowFore, State.WindowBack, FrameSingle);
     DrawHLine(2, 79, 20, 15, 0, FrameDouble);
     SetCursor(20, 21);
@@ -117,7 +105,24 @@ void ScreenReview() {
         }
     }
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+}  // namespace
+
+void ScreenReview() {
+    if (State.MailFileOpen) return;
+    FlushReceive();
+    bool setUpAgain = false;
+    if (!IsPacketMode()) {
+        State.TncMode = State.ModeName;
+        setUpAgain = true;
+    }
+    // Little arrives while the TNC waits in command mode with its monitor off.
+    ForceCommandMode();
+    Send("MONITOR OFF\r");
+    Delay(500);
+
+    PageThroughHistory();
     // The monitor goes on while the TNC still takes commands: after the set-up of an HF mode
     // the KAM would take the line as text to transmit.
     Send("MONITOR ON\r");

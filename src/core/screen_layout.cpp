@@ -6,6 +6,7 @@
 #include "core/common.h"
 #include "core/state.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -13,13 +14,6 @@ namespace {
 constexpr int White = 15, Black = 0, Yellow = 14;
 constexpr const char* Legend =
     " <F2>Mode <F3>Brag <F4>Call <F5>Get Call <F6>CQ <F8>Rcv <F9>Delay Rcv <F10>Xmit";
-
-void SaveCursor() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-}
-void RestoreCursor() {
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
-}
 
 // Writes through the console at the start of a field, in the console's colours.
 void WriteConsoleAt(const Window& field, std::string_view text) {
@@ -32,31 +26,9 @@ void DrawRule(const Window& rule, std::string_view label) {
     WriteAt(RuleLabelColumn, rule.top, White, Black, label);
 }
 
-}  // namespace
-
-void DrawScreenFrame() {
-    TextColor(State.Monochrome ? White : Yellow);
-    WriteConsoleAt(TitleField, "TIDEMARK by OWLS");
-    TextColor(White);
-    WriteConsoleAt(MsgField, "Msg: ");
-    DrawFrame(StatusBox, State.WindowFore, State.WindowBack, FrameDouble);
-    WriteConsoleAt(LegendRow, Legend);
-    WriteConsoleAt(HelpLabel, "<F1>Help");
-    DrawRule(ReceiveRuleRow, " RECEIVE ");
-    DrawRule(TransmitRuleRow, " TRANSMIT ");
-    TextColor(State.WindowFore);
-    TextBackground(State.WindowBack);
-    WriteConsoleAt(BaudLabel, "Baud: ");
-    WriteConsoleAt(SpeedField, "1200");
-}
-
-void DrawClock() {
-    WriteAttrAt(ClockField.left, ClockField.top, ComposeAttr(State.ClockFore, State.ClockBack),
-                TimeText());
-}
-
-void ShowStatusLine() {
-    SaveCursor();
+// Every field of the status line but the invert field.
+void ShowModeFields() {
+    SavedCursor saved;
     Blank(SerialField);
     WriteConsoleAt(StatusTagField, State.StatusTag);
     if (!IsPacketMode() && State.SerialNumber > 0) {
@@ -88,21 +60,46 @@ void ShowStatusLine() {
         WriteConsoleAt(LowToneField, State.LowTone ? "[L]" : "   ");
     else
         WriteConsoleAt(RowField(StatusRow, SpeedField.right + 1, LowToneField.right), "  ");
-    RestoreCursor();
+}
+
+}  // namespace
+
+void DrawScreenFrame() {
+    TextColor(State.Monochrome ? White : Yellow);
+    WriteConsoleAt(TitleField, "TIDEMARK by OWLS");
+    TextColor(White);
+    WriteConsoleAt(MsgField, "Msg: ");
+    DrawFrame(StatusBox, State.WindowFore, State.WindowBack, FrameDouble);
+    WriteConsoleAt(LegendRow, Legend);
+    WriteConsoleAt(HelpLabel, "<F1>Help");
+    DrawRule(ReceiveRuleRow, " RECEIVE ");
+    DrawRule(TransmitRuleRow, " TRANSMIT ");
+    TextColor(State.WindowFore);
+    TextBackground(State.WindowBack);
+    WriteConsoleAt(BaudLabel, "Baud: ");
+    WriteConsoleAt(SpeedField, "1200");
+}
+
+void DrawClock() {
+    WriteAttrAt(ClockField.left, ClockField.top, ComposeAttr(State.ClockFore, State.ClockBack),
+                TimeText());
+}
+
+void ShowStatusLine() {
+    ShowModeFields();
     ShowInvert();
 }
 
 void ShowInvert() {
-    SaveCursor();
+    SavedCursor saved;
     if (HasTones(State.ModeName))
         WriteConsoleAt(InvertField, State.Inverted ? "[Inv]" : "[Nor]");
     else
         WriteConsoleAt(InvertField, "     ");
-    RestoreCursor();
 }
 
 void ShowMsgField() {
-    SaveCursor();
+    SavedCursor saved;
     if (State.MailCapture && IsPacketMode()) {
         WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack,
                 "[MAIL CAPTURE ON]");
@@ -110,13 +107,11 @@ void ShowMsgField() {
         WriteConsoleAt(MsgField, "Msg:             ");
         WriteConsoleAt(MsgNameField, State.MsgFileName);
     }
-    RestoreCursor();
 }
 
 void WriteStatusAt(const Window& field, std::string_view text) {
-    SaveCursor();
+    SavedCursor saved;
     WriteConsoleAt(field, text);
-    RestoreCursor();
 }
 
 void Blank(const Window& area) {

@@ -85,8 +85,8 @@ void ShowStatusLine();   // the fields of rows 1 and 23 that depend on the mode
 void DrawClock();        // TimeText in the clock field, in ClockFore on ClockBack
 void ShowInvert();       // the invert field
 void ShowMsgField();     // the message field
-// One indicator outside the windows, written through the console; the cursor is saved in
-// SavedCursorX/SavedCursorY and put back, so typing in the transmit window goes on undisturbed.
+// One indicator outside the windows, written through the console; the cursor is put back
+// afterwards, so typing in the transmit window goes on undisturbed.
 void WriteStatusAt(const Window& field, std::string_view text);
 // Blanks an area in the window colours.
 void Blank(const Window& area);

@@ -128,15 +128,16 @@ bool Fits(FieldName f, std::string_view value) {
     return q.High == 0 || (n >= q.Low && n <= q.High);
 }
 
-// Start values: those of the TMARK.SYS that is here, else a station's usual ones.
-void StartValues(Answers& a, const DeviceList& devices) {
+// Start values: those of the TMARK.SYS that is here, else a station's usual ones. True when
+// there is a TMARK.SYS, which the set-up then replaces.
+bool StartValues(Answers& a, const DeviceList& devices) {
     a[Port] = "1";
     a[Baud] = "4";  // 1200 baud, as an unconfigured port
     a[CqLines] = "2";
     a[Listen] = "20";
     a[CwSpeed] = "20";
-    CheckFile(ConfigFileName);
-    if (!State.FileMissing) {
+    bool present = CheckFile(ConfigFileName) == FileCheck::Present;
+    if (present) {
         TextFile file;
         OpenText(file, ConfigFileName, FileMode::Read);
         ReadConfiguration(file);
@@ -153,6 +154,7 @@ void StartValues(Answers& a, const DeviceList& devices) {
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
     a[Device] = DeviceFieldStart(NumberOf(a[Port]) == 2 ? 2 : 1, devices);
+    return present;
 }
 
 void DrawDialog(const Answers& answers, const DeviceList& devices) {
@@ -340,8 +342,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     LineField.EditTypingReplaces = true;
 
     Answers answers;
-    StartValues(answers, devices);
-    bool replacing = !State.FileMissing;
+    bool replacing = StartValues(answers, devices);
     DrawDialog(answers, devices);
 
     SetupResult result{1, "tidemark: set-up left; TMARK.SYS not written"};
@@ -349,8 +350,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        EditLine(q.X, q.Y, q.Width, answers[f]);
-        uint8_t key = LineField.EditExitKey;
+        uint8_t key = EditLine(q.X, q.Y, q.Width, answers[f]);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {

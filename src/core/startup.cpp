@@ -17,6 +17,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/command_channel.h"
@@ -40,13 +41,11 @@ void WaitForKey() {
 // A line longer than the window's row goes on over the next rows, scrolling the window and
 // never onto the rule below it.
 void ShowInReceiveWindow(std::string_view line) {
-    int x, y;
-    GetCursor(x, y);
+    SavedCursor saved;
     SetCursor(State.RxCursorX, State.RxCursorY);
     KeepInWindow(TextWindow::Receive);
     WriteInWindow(line);
     WriteInWindow("\r\n");
-    SetCursor(x, y);
 }
 
 void ShowNotices() {
@@ -216,8 +215,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
-    CheckFile(ConfigFileName);
-    if (State.FileMissing) {
+    if (CheckFile(ConfigFileName) == FileCheck::Missing) {
         ReportMissingConfiguration();
         return false;
     }

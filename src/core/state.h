@@ -108,9 +108,6 @@ struct TerminalState {
     bool EditorFromTitle = false;
     bool AsciiDownload = false;
     bool AsciiUpload = false;
-    bool FileMissing = false;
-    bool TextFound = false;  // the last WaitForText saw its target
-    bool CharReady = false;  // the last WaitCharOrKey took a character
     bool ShuttingDown = false;
 
     // Receive history: lines 1 (oldest) to 90; ReviewLine is the one being filled.
@@ -125,7 +122,6 @@ struct TerminalState {
     bool SkipTitle = false;
     int RxCursorX = ReceiveWindow.left, RxCursorY = ReceiveWindow.top;
     int TxCursorX = TransmitWindow.left, TxCursorY = TransmitWindow.top;
-    int SavedCursorX = 1, SavedCursorY = 1;
 
     // Main loop.
     std::array<bool, 3> LastCarrier{};

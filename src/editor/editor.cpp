@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -21,10 +22,6 @@ namespace {
 constexpr int FirstRow = 2, LastRow = 22;  // the text area, columns 2-79
 constexpr int FieldColumn = 2, FieldWidth = 78;
 constexpr int PageLines = 20;
-
-struct SavedCursor {
-    int X = 1, Y = 1;
-};
 
 void ClearRows(int from, int to) {
     ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, State.WindowFore,
@@ -48,7 +45,7 @@ void WaitForAnyKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
 
-void Refuse(std::string_view name, std::string_view why, const SavedCursor& saved) {
+void Refuse(std::string_view name, std::string_view why) {
     SetCursor(NameRefusalField);
     ConsoleWrite("File: ");
     ConsoleWrite(name);
@@ -58,7 +55,6 @@ void Refuse(std::string_view name, std::string_view why, const SavedCursor& save
     ConsoleWrite("Press Any Key to CONTINUE");
     WaitForAnyKey();
     CloseWindow();
-    SetCursor(saved.X, saved.Y);
 }
 
 // ": " and the system's reason, as far as the name window has room for it beside "File: " and
@@ -70,8 +66,9 @@ Text<53> FaultText(std::string_view name, const TextFile& file) {
     return text.view().substr(0, Room > name.size() ? Room - name.size() : 0);
 }
 
-// The name dialog and the file; false when the editor does not open.
-bool OpenTextFile(const SavedCursor& saved) {
+// The name dialog and the file; false, with every window of it closed, when the editor does not
+// open.
+bool OpenTextFile() {
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
@@ -80,7 +77,6 @@ bool OpenTextFile(const SavedCursor& saved) {
     ReadLine(typed);
     if (typed.empty()) {
         CloseWindow();
-        SetCursor(saved.X, saved.Y);
         return false;
     }
     Text<18> name = State.DataDrive;
@@ -88,12 +84,12 @@ bool OpenTextFile(const SavedCursor& saved) {
     Editor.FileName = name;
     bool exists = FileExists(name);
     if (!State.EditExisting && exists) {
-        Refuse(name, " Already Exists", saved);
+        Refuse(name, " Already Exists");
         return false;
     }
     if (State.EditExisting && !exists) {
         if (!State.EditorFromTitle) {
-            Refuse(name, " Does Not Exist", saved);
+            Refuse(name, " Does Not Exist");
             return false;
         }
         State.EditExisting = false;  // from the title screen a missing file is made
@@ -111,7 +107,7 @@ bool OpenTextFile(const SavedCursor& saved) {
         read = ReadTextLines(file, name);
     }
     if (read == TextRead::Failed) {
-        Refuse(name, FaultText(name, file), saved);
+        Refuse(name, FaultText(name, file));
         return false;
     }
     CloseWindow();
@@ -125,7 +121,6 @@ bool OpenTextFile(const SavedCursor& saved) {
         ConsoleWrite("Press Any Key to CONTINUE");
         WaitForAnyKey();
         CloseWindow();
-        SetCursor(saved.X, saved.Y);
         return false;
     }
     return true;
@@ -150,13 +145,14 @@ void SetLineEntry() {
 }
 
 // The field is 78 wide and a line holds up to 80: the characters past the field stay behind
-// the edited text, so that moving over a long line never cuts it.
-void EditCurrentLine() {
+// the edited text, so that moving over a long line never cuts it. Returns the key that ended
+// the edit.
+uint8_t EditCurrentLine() {
     Text<80>& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
     std::string_view whole = line;
     Text<80> head = whole.substr(0, FieldWidth);
     Text<80> tail = whole.substr(std::min<size_t>(whole.size(), FieldWidth));
-    EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
+    uint8_t exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
     line = head;  // unchanged when the edit was dropped
     line.append(tail);
     if (!tail.empty()) {
@@ -166,6 +162,7 @@ void EditCurrentLine() {
     // Text typed past the count is part of the file.
     if (!line.empty() && Editor.CurrentLine > Editor.LineCount)
         Editor.LineCount = Editor.CurrentLine;
+    return exitKey;
 }
 
 bool TextFrom(int line) {
@@ -295,7 +292,6 @@ bool Save() {
     TextFile file;
     if (SaveTextFile(file)) return true;
     SavedCursor saved;
-    GetCursor(saved.X, saved.Y);
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<53> problem = "File: ";
     problem.append(Editor.FileName);
@@ -330,14 +326,12 @@ bool Save() {
         }
     }
     CloseWindow();
-    SetCursor(saved.X, saved.Y);
     return done;
 }
 
 void EditingLoop() {
     for (;;) {
-        EditCurrentLine();
-        switch (LineField.EditExitKey) {
+        switch (EditCurrentLine()) {
             case KeyCode::F1:
                 ShowEditorHelp();
                 break;
@@ -381,8 +375,7 @@ void EditingLoop() {
 
 void EditTextFile() {
     SavedCursor saved;
-    GetCursor(saved.X, saved.Y);
-    if (!OpenTextFile(saved)) return;
+    if (!OpenTextFile()) return;
     DrawEditingScreen();
     SetLineEntry();
     Editor.CurrentLine = 1;
@@ -390,5 +383,4 @@ void EditTextFile() {
     Editor.TopLine = 1;
     EditingLoop();
     CloseWindow();
-    SetCursor(saved.X, saved.Y);
 }

@@ -7,6 +7,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -41,8 +42,7 @@ constexpr HelpText EditorHelp[] = {
 }  // namespace
 
 void ShowEditorHelp() {
-    int savedX, savedY;
-    GetCursor(savedX, savedY);
+    SavedCursor saved;
     OpenWindow(EditorHelpBox, State.HelpFore, State.HelpBack, FrameDouble);
     TextColor(State.HelpFore);
     TextBackground(State.HelpBack);
@@ -61,5 +61,4 @@ void ShowEditorHelp() {
     CloseWindow();
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);
-    SetCursor(savedX, savedY);
 }

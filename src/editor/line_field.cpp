@@ -171,7 +171,7 @@ void ShowLineField(int x, int y, int width, std::string_view text) {
     Draw(f, text.substr(0, static_cast<size_t>(f.Width)));
 }
 
-void EditLine(int x, int y, int width, Text<80>& text) {
+uint8_t EditLine(int x, int y, int width, Text<80>& text) {
     Field f = Placed(x, y, width);
     width = f.Width;
     f.Work = std::string_view(text).substr(0, static_cast<size_t>(width));
@@ -196,8 +196,8 @@ void EditLine(int x, int y, int width, Text<80>& text) {
         if (outcome == Outcome::Commit) text = f.Work;
         break;
     }
-    LineField.EditExitKey = key.Code;
     Draw(f, text.view().substr(0, static_cast<size_t>(width)));
     SetCursor(savedX, savedY);
     SetCursorShape(savedTop, savedBottom);
+    return key.Code;
 }

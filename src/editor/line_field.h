@@ -8,8 +8,7 @@
 
 #include "core/text.h"
 
-// The field's settings, kept until a caller changes them, and the key that ended the last
-// edit (the codes of GetKey).
+// The field's settings, kept until a caller changes them.
 struct LineFieldSettings {
     std::array<bool, 256> EditExitKeys{};
     char EditFillChar = static_cast<char>(250);  // a small centred dot
@@ -18,7 +17,6 @@ struct LineFieldSettings {
     // On: a character typed before any other key replaces the whole text, as over a proposal
     // that the operator takes with Enter or types anew.
     bool EditTypingReplaces = false;
-    uint8_t EditExitKey = 0;
 };
 extern LineFieldSettings LineField;
 
@@ -27,8 +25,9 @@ extern LineFieldSettings LineField;
 void InitLineField();
 void SetEditExitKeys(std::initializer_list<uint8_t> keys);
 
-// Edits text in a field of width characters at column x, row y. A key that ends the edit
-// commits the working copy into text, except Esc and the right mouse button.
-void EditLine(int x, int y, int width, Text<80>& text);
+// Edits text in a field of width characters at column x, row y, and returns the key that ended
+// the edit (the codes of GetKey). A key that ends the edit commits the working copy into text,
+// except Esc and the right mouse button.
+uint8_t EditLine(int x, int y, int width, Text<80>& text);
 // Draws a field as EditLine shows it, without editing it: the text and the fill character.
 void ShowLineField(int x, int y, int width, std::string_view text);

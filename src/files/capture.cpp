@@ -14,6 +14,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -26,10 +27,9 @@ int64_t oldestUnwritten = -1;  // when the oldest captured byte not yet on disk 
 
 // A marker in the status box, written at the cursor with the cursor put back afterwards.
 void WriteMarker(int x, std::string_view text) {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     SetCursor(x, StatusRow);
     ConsoleWrite(text);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 // A capture file that takes no more (a full disk, say) ends the capture, not the program: the

@@ -13,6 +13,7 @@
 #include "host/files.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "tnc/modes.h"
@@ -71,10 +72,9 @@ Text<40> HeaderCall(std::string_view line) {
 void ShowCallField() {
     Text<15> field = State.TheirCall;
     field.append("         ");
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     SetCursor(CallField);
     ConsoleWrite(field);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 void TakeMailStation(Text<80>& line) {
@@ -87,14 +87,12 @@ void TakeMailStation(Text<80>& line) {
 
 // The echo of the connect line in the transmit window; the cursor comes back where it was.
 void EchoConnect() {
-    int x, y;
-    GetCursor(x, y);
+    SavedCursor saved;
     SetCursor(State.TxCursorX, State.TxCursorY);
     ConsoleWrite("C");
     ConsoleWrite(State.TheirCall);
     ConsoleNewLine();
     KeepInWindow(TextWindow::Transmit);
-    SetCursor(x, y);
 }
 
 void WriteFailedPickUp() {
@@ -134,11 +132,10 @@ void Rearm() {
         ShowMsgField();
         return;
     }
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack, "[");
     WriteAt(MsgField.left + 1, MsgField.top, State.WindowBack, State.WindowFore, "MAIL");
     WriteAt(MsgField.left + 5, MsgField.top, State.WindowFore, State.WindowBack, " CAPTURE ON]");
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 // The counter file's first line as a decimal number, blanks in front skipped; anything else
@@ -209,8 +206,7 @@ void RunMailCapture() {
     Send(connect);
     EchoConnect();
 
-    WaitForText("*** CONNECTED");
-    if (!State.TextFound) {
+    if (WaitForText("*** CONNECTED") != WaitEnd::Found) {
         if (OpenMailFile()) {
             WriteFailedPickUp();
             CloseMailFile();

@@ -10,6 +10,7 @@
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "tnc/modes.h"
@@ -43,9 +44,9 @@ bool RunStep(std::string_view line) {
     ConsoleWriteLine(line);
     KeepInWindow(TextWindow::Transmit);
     SetCursor(State.RxCursorX, State.RxCursorY);
-    WaitForText("Connected ");
+    WaitEnd end = WaitForText("Connected ");
     SetCursor(State.TxCursorX, State.TxCursorY);
-    return State.TextFound;
+    return end == WaitEnd::Found;
 }
 
 // The TNC's frame timing goes back to normal. After a script whose connects all stood, the TNC
@@ -57,36 +58,44 @@ void RestoreFrack(bool linkUp) {
     if (linkUp) Send("K\r");
 }
 
-}  // namespace
+enum class ScriptChoice { NoName, Refused, Opened };
 
-void RunScript() {
-    if (!IsPacketMode()) return;
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+// The name window and the script it names, opened; the cursor comes back where it was.
+ScriptChoice AskScript(TextFile& file) {
+    SavedCursor saved;
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
     AskInWindow(NamePromptField.left, NamePromptField.top,
                 "Script Name:                         ", typed, 30, NamePromptField.top);
-    bool linkUp = false;
     if (typed.empty()) {
         CloseWindow();
-        SetCursor(State.SavedCursorX, State.SavedCursorY);
-    } else {
-        Text<20> name = ScriptFileName(typed);
-        if (!FileExists(name)) {
-            RefuseMissingFile("Script: ", name);
-            CloseWindow();
-            SetCursor(State.SavedCursorX, State.SavedCursorY);
-            return;
-        }
-        TextFile file;
-        if (!TryOpenText(file, name, FileMode::Read)) {
-            RefuseFaultyFile("Script: ", file);
-            CloseWindow();
-            SetCursor(State.SavedCursorX, State.SavedCursorY);
-            return;
-        }
+        return ScriptChoice::NoName;
+    }
+    Text<20> name = ScriptFileName(typed);
+    if (!FileExists(name)) {
+        RefuseMissingFile("Script: ", name);
         CloseWindow();
-        SetCursor(State.SavedCursorX, State.SavedCursorY);
+        return ScriptChoice::Refused;
+    }
+    if (!TryOpenText(file, name, FileMode::Read)) {
+        RefuseFaultyFile("Script: ", file);
+        CloseWindow();
+        return ScriptChoice::Refused;
+    }
+    CloseWindow();
+    return ScriptChoice::Opened;
+}
+
+}  // namespace
+
+void RunScript() {
+    if (!IsPacketMode()) return;
+    TextFile file;
+    ScriptChoice choice = AskScript(file);
+    // A refused file ends the command there, with nothing sent to the TNC.
+    if (choice == ScriptChoice::Refused) return;
+    bool linkUp = false;
+    if (choice == ScriptChoice::Opened) {
         State.ScriptActive = true;
         Send("FRACK 4/8\r");
         Text<80> line;

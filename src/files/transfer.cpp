@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 
@@ -26,13 +27,6 @@ constexpr int UploadLinePauseMs = 4000;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
-}
-
-void SaveCursor() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
-}
-void RestoreCursor() {
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }
 
 // Sends a file line by line, each line echoed in the transmit window and followed by the
@@ -93,11 +87,11 @@ void Download(std::string_view command, TextFile& file) {
     Send(sent);
     for (;;) {
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
-        char c = WaitCharOrKey(DownloadReceive);
-        if (!State.CharReady) break;
-        if (!WriteText(file, std::string_view(&c, 1))) break;
-        if (c == CarriageReturn) AdvanceHistoryLine();
-        if (c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
+        std::optional<char> c = WaitCharOrKey(DownloadReceive);
+        if (!c) break;
+        if (!WriteText(file, std::string_view(&*c, 1))) break;
+        if (*c == CarriageReturn) AdvanceHistoryLine();
+        if (*c == CtrlZ || LineReadsEndMark() || TheKeyboard().KeyPressed()) break;
     }
     if (!CloseText(file)) ReportFileFault("Download stopped", file);
 }
@@ -116,35 +110,52 @@ bool OpenTransferFile(TextFile& file, std::string_view name) {
     return false;
 }
 
-}  // namespace
-
-void SendTextFile() {
-    SaveCursor();
+// The name window and the file it names, opened; false, with nothing opened, when the operator
+// typed no name or the file is refused. The cursor comes back where it was.
+bool AskFileToSend(TextFile& file) {
+    SavedCursor saved;
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<12> answer;
     AskInWindow(NamePromptField.left, NamePromptField.top,
                 "   File Name:                         ", answer, 31, NamePromptField.top);
     if (answer.empty()) {
         CloseWindow();
-        RestoreCursor();
-        return;
+        return false;
     }
     Text<14> name = State.DataDrive;
     name.append(UpperCase(answer));
     if (!FileExists(name)) {
         RefuseMissingFile("File: ", name);
         CloseWindow();
-        RestoreCursor();
-        return;
+        return false;
     }
-    TextFile file;
     if (!TryOpenText(file, name, FileMode::Read)) {
         RefuseFaultyFile("File: ", file);
         CloseWindow();
-        RestoreCursor();
-        return;
+        return false;
     }
     CloseWindow();
+    return true;
+}
+
+// The transfer window: the command, and the file it names opened while the window is still
+// open; false, with nothing opened, when there is no command or the file is refused. The
+// cursor comes back where it was.
+bool AskTransferFile(Text<30>& command, TextFile& file) {
+    SavedCursor saved;
+    OpenWindow(TransferDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    AskInWindow(25, 13, State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
+    bool opened = !command.empty() && (State.AsciiDownload || State.AsciiUpload) &&
+                  OpenTransferFile(file, FileNameOf(command));
+    CloseWindow();
+    return opened;
+}
+
+}  // namespace
+
+void SendTextFile() {
+    TextFile file;
+    if (!AskFileToSend(file)) return;
     SendLines<80>(file, TextLinePauseMs);
     // A text cut short by a read error gets no end mark: the station does not take half of
     // it for the whole.
@@ -159,22 +170,15 @@ void SendTextFile() {
 }
 
 void TransferAsciiFile() {
-    SaveCursor();
-    OpenWindow(TransferDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<30> command;
-    AskInWindow(25, 13, State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
     TextFile file;
-    bool opened = !command.empty() && (State.AsciiDownload || State.AsciiUpload) &&
-                  OpenTransferFile(file, FileNameOf(command));
-    CloseWindow();
-    if (!opened) {
-        RestoreCursor();
-    } else if (State.AsciiDownload) {
-        Download(command, file);
-        SetCursor(State.TxCursorX, State.TxCursorY);
-    } else {
-        SendLines<255>(file, UploadLinePauseMs);
-        if (!CloseText(file)) ReportFileFault("Upload stopped", file);
+    if (AskTransferFile(command, file)) {
+        if (State.AsciiDownload) {
+            Download(command, file);
+        } else {
+            SendLines<255>(file, UploadLinePauseMs);
+            if (!CloseText(file)) ReportFileFault("Upload stopped", file);
+        }
         SetCursor(State.TxCursorX, State.TxCursorY);
     }
     State.AsciiDownload = false;

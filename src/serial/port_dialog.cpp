@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 
@@ -42,7 +43,7 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
 void PortDialog(int port) {
     if (port != 1 && port != 2) return;
     PortSetting& settings = State.PortSettings[static_cast<size_t>(port)];
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     OpenWindow(10, 10, 60, 21, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(15, 12);
     ConsoleWrite("COM");
@@ -70,5 +71,4 @@ void PortDialog(int port) {
     if (changed)
         ComOpen(port, settings.BaudCode, settings.ParityCode, settings.StopBits, settings.DataBits);
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }

@@ -5,12 +5,12 @@
 #include "core/state.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 
 void SendCommandLines(const std::string_view* lines, int count, int pauseMillis) {
-    int x, y;
-    GetCursor(x, y);
+    SavedCursor saved;
     SetCursor(State.TxCursorX, State.TxCursorY);
     for (int i = 0; i < count; ++i) {
         Text<81> line = lines[i];
@@ -21,5 +21,4 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
         KeepInWindow(TextWindow::Transmit);
     }
     GetCursor(State.TxCursorX, State.TxCursorY);
-    SetCursor(x, y);
 }

@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "host/idle.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "tnc/packet_options.h"
@@ -68,17 +69,10 @@ void ShowList(const HeardList& list) {
     ConsoleWrite("Press Any Key to Continue");
 }
 
-}  // namespace
-
-void ShowHeardList() {
-    Send("MONITOR OFF\r");
-    Delay(ListPauseMillis);
-    // A wait for a prompt that never came, ended with a key, ends the list too.
-    if (!WaitForPrompt()) {
-        Send("MONITOR ON\r");
-        return;
-    }
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+// The list window: the TNC's list read into it, shown until a key; the cursor comes back where
+// it was.
+void AskAndShowList() {
+    SavedCursor saved;
     OpenWindow(HeardListBox, State.WindowFore, State.WindowBack, FrameDouble);
     HeardList list;
     FlushReceive();
@@ -89,6 +83,18 @@ void ShowHeardList() {
         ConsoleWaitKey();
     }
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+}
+
+}  // namespace
+
+void ShowHeardList() {
+    Send("MONITOR OFF\r");
+    Delay(ListPauseMillis);
+    // A wait for a prompt that never came, ended with a key, ends the list too.
+    if (!WaitForPrompt()) {
+        Send("MONITOR ON\r");
+        return;
+    }
+    AskAndShowList();
     Send("MONITOR ON\r");
 }

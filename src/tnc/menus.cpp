@@ -5,6 +5,7 @@
 #include "core/state.h"
 #include "host/host.h"
 #include "screen/console.h"
+#include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
@@ -25,22 +26,9 @@ void WriteMenu(int column, std::initializer_list<MenuLine> lines) {
 
 constexpr int ModeMenuColumn = 35, ModeMenuFirstRow = 12;
 
-}  // namespace
-
-char ReadMenuKey(std::string_view accepted) {
-    for (;;) {
-        uint8_t key = ConsoleReadKey();
-        if (key == 0) {
-            if (TheKeyboard().KeyPressed()) TheKeyboard().ReadKey();
-            continue;
-        }
-        if (accepted.find(static_cast<char>(key)) != std::string_view::npos)
-            return static_cast<char>(key);
-    }
-}
-
-void ModeMenu() {
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+// The mode menu's key: a mode's digit, or E or e; the cursor comes back where it was.
+char ChooseMode() {
+    SavedCursor saved;
     OpenWindow(ModeMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
     // One line and one digit per mode, in the order of the mode table.
     Text<12> digits;
@@ -57,7 +45,25 @@ void ModeMenu() {
     digits.append("Ee");
     char key = ReadMenuKey(digits);
     CloseWindow();
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
+    return key;
+}
+
+}  // namespace
+
+char ReadMenuKey(std::string_view accepted) {
+    for (;;) {
+        uint8_t key = ConsoleReadKey();
+        if (key == 0) {
+            if (TheKeyboard().KeyPressed()) TheKeyboard().ReadKey();
+            continue;
+        }
+        if (accepted.find(static_cast<char>(key)) != std::string_view::npos)
+            return static_cast<char>(key);
+    }
+}
+
+void ModeMenu() {
+    char key = ChooseMode();
     if (key == 'E' || key == 'e') return;
     State.TheirCall.clear();
     ModeAction(AllModes()[static_cast<std::size_t>(key - '1')].setUp);
@@ -65,7 +71,7 @@ void ModeMenu() {
 
 void MonitorMenu() {
     if (!IsPacketMode()) return;
-    GetCursor(State.SavedCursorX, State.SavedCursorY);
+    SavedCursor saved;
     OpenWindow(MonitorMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
     WriteMenu(25, {{12, "1> Everything"},
                    {13, "2> CQ\\Beacons Only"},
@@ -75,5 +81,4 @@ void MonitorMenu() {
     char key = ReadMenuKey("1234Ee");
     CloseWindow();
     if (key != 'E' && key != 'e') SetMonitorFilter(key);
-    SetCursor(State.SavedCursorX, State.SavedCursorY);
 }

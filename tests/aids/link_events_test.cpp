@@ -11,11 +11,16 @@
 namespace {
 
 struct LinkEvents : AidsTest {
-    // Runs the wait for a reply at once, as the first call and the scripts do.
-    int64_t Wait(std::string_view target) {
+    // Runs the wait for a reply at once, as the first call and the scripts do: how it ended,
+    // and after how many ms.
+    struct Waited {
+        WaitEnd end;
+        int64_t ms;
+    };
+    Waited Wait(std::string_view target) {
         int64_t start = rig.Now();
-        WaitForText(target);
-        return (rig.Now() - start) / 1000;
+        WaitEnd end = WaitForText(target);
+        return {end, (rig.Now() - start) / 1000};
     }
     std::string HistoryLine(int offset = 0) const {
         return std::string(State.ReviewBuffer[State.ReviewLine + offset].str());
@@ -63,14 +68,20 @@ TEST_F(LinkEvents, MakeFirstCallInPacketConnectsAndWaitsForTheConfirmation) {
         rig.Peer().AnswerWith("C N0BBS VIA N0NOD-7\r", "\r\n*** CONNECTED to N0BBS VIA N0NOD-7\r\n",
                               Ms(1500), false);
         rig.Extended(Scan::AltF4);
-        ASSERT_TRUE(rig.RunUntil([] { return State.TextFound; }, 5000));
+        // Only a wait that found its target ends on the line that holds it, still the current
+        // history line: the main loop would have gone on to the next line at its end.
+        ASSERT_TRUE(rig.RunUntil(
+            [&] {
+                return !rig.Sent().empty() &&
+                       HistoryLine() == " \n*** CONNECTED to N0BBS VIA N0NOD-7\r";
+            },
+            5000));
         EXPECT_EQ(Visible(rig.Sent()), "C N0BBS VIA N0NOD-7<CR>");
         EXPECT_EQ(rig.Text(1, txRow, 20), "C N0BBS VIA N0NOD-7 ");
         EXPECT_TRUE(rig.ScreenShows("*** CONNECTED to N0BBS VIA N0NOD-7"));
         EXPECT_EQ(HistoryLine(), " \n*** CONNECTED to N0BBS VIA N0NOD-7\r")
             << Visible(HistoryLine());
         EXPECT_FALSE(State.AutoCaptureActive);
-        State.TextFound = false;
     }
 }
 
@@ -85,7 +96,9 @@ TEST_F(LinkEvents, AnUnconfirmedConnectWaitsForAKeyWhichTheMainLoopThenGets) {
     EXPECT_TRUE(rig.ScreenShows("*** DISCONNECTED"));
     EXPECT_EQ(Visible(rig.Sent()), "C N0GON<CR>");  // still waiting
     rig.RunFor(2000);
-    EXPECT_FALSE(State.TextFound);
+    // A confirmed connect would have started the capture, which is on.
+    ASSERT_TRUE(State.AutoCapture);
+    EXPECT_FALSE(State.AutoCaptureActive);
     EXPECT_EQ(Visible(rig.Sent()), "C N0GON<CR>a");  // the key went on to the TNC
 }
 
@@ -95,27 +108,27 @@ TEST_F(LinkEvents, WaitForTextEndsByItsRules) {
         const char* received;
         const char* target;
         bool script, mailForMe;
-        bool found;
+        WaitEnd end;
         const char* endsAt;  // the wait returns at the last character of this; nullptr: the key
     };
     const int64_t key = 5000;
     for (Case c : {
              Case{"lower-case target", "*** CONNECTED to N0BBS\r\n", "*** connected", false, false,
-                  true, "N0BBS\r"},
+                  WaitEnd::Found, "N0BBS\r"},
              {"upper-case target", "*** connected to n0bbs\r\n", "*** CONNECTED", false, false,
-              false, nullptr},
+              WaitEnd::Key, nullptr},
              {"Busy blank in a script", "NODE:N0NOD-7} Busy from N0BSY\r\n", "Connected", true,
-              false, false, "Busy "},
-             {"Busy line end in a script", "N0BSY Busy\r\n", "Connected", true, false, false,
+              false, WaitEnd::Failed, "Busy "},
+             {"Busy line end in a script", "N0BSY Busy\r\n", "Connected", true, false, WaitEnd::Key,
               nullptr},
              {"Failure in a script", "NODE:N0NOD-7} Failure with N0GON\r\n", "Connected", true,
-              false, false, "Failure"},
+              false, WaitEnd::Failed, "Failure"},
              {"disconnect outside a script", "*** DISCONNECTED\r\n", "*** CONNECTED", false, false,
-              false, nullptr},
-             {"disconnect in a script", "*** DISCONNECTED\r\n", "*** CONNECTED", true, false, false,
-              "DISCONNECTED"},
-             {"disconnect while mail is picked up", "*** DISCONNECTED\r\n", ">", false, true, false,
-              "DISCONNECTED"},
+              WaitEnd::Key, nullptr},
+             {"disconnect in a script", "*** DISCONNECTED\r\n", "*** CONNECTED", true, false,
+              WaitEnd::Failed, "DISCONNECTED"},
+             {"disconnect while mail is picked up", "*** DISCONNECTED\r\n", ">", false, true,
+              WaitEnd::Failed, "DISCONNECTED"},
          }) {
         SCOPED_TRACE(c.name);
         State.ScriptActive = c.script;
@@ -127,10 +140,10 @@ TEST_F(LinkEvents, WaitForTextEndsByItsRules) {
             c.endsAt ? 1000 + 10 * static_cast<int64_t>(received.find(c.endsAt) +
                                                         std::string_view(c.endsAt).size() - 1)
                      : key;
-        int64_t ended = Wait(c.target);
-        EXPECT_GE(ended, expected);
-        EXPECT_LT(ended, expected + 10);
-        EXPECT_EQ(State.TextFound, c.found);
+        Waited ended = Wait(c.target);
+        EXPECT_GE(ended.ms, expected);
+        EXPECT_LT(ended.ms, expected + 10);
+        EXPECT_EQ(ended.end, c.end);
         EXPECT_FALSE(State.ScriptActive);
         EXPECT_FALSE(State.MailForMe);
         rig.RunFor(key + 100);  // what is left, and the key, to the main loop
@@ -142,8 +155,9 @@ TEST_F(LinkEvents, WaitForTextEndsOnlyWhenTheLineWithTheTargetIsComplete) {
     rig.Peer().SendAt(rig.Now() + Ms(3000), "\r\n[N0BBS bulletin board]\r\n");
     State.ReviewBuffer[State.ReviewLine] = " earlier text";
     int line = State.ReviewLine;
-    EXPECT_EQ(Wait("*** CONNECTED"), 3000);
-    EXPECT_TRUE(State.TextFound);
+    Waited ended = Wait("*** CONNECTED");
+    EXPECT_EQ(ended.ms, 3000);
+    EXPECT_EQ(ended.end, WaitEnd::Found);
     EXPECT_EQ(State.ReviewBuffer[line].str(), " earlier text\r");  // ended by the wait itself
     EXPECT_EQ(State.ReviewLine, line + 1);
     EXPECT_EQ(HistoryLine(), " cmd:*** CONNECTED to N0BBS\r");
@@ -156,7 +170,9 @@ TEST_F(LinkEvents, WaitForTextEndsOnlyWhenTheLineWithTheTargetIsComplete) {
 TEST_F(LinkEvents, AKeyEndsTheWaitAndIsSwallowedOnlyWhileTextKeepsArriving) {
     // Nothing arriving: the key stays for the main loop.
     rig.Type("a", 1000);
-    EXPECT_EQ(Wait("*** CONNECTED"), 1000);
+    Waited untouched = Wait("*** CONNECTED");
+    EXPECT_EQ(untouched.ms, 1000);
+    EXPECT_EQ(untouched.end, WaitEnd::Key);
     EXPECT_TRUE(rig.Keys().KeyPressed());
     rig.RunFor(100);
     EXPECT_EQ(Visible(rig.Sent()), "a");
@@ -164,8 +180,9 @@ TEST_F(LinkEvents, AKeyEndsTheWaitAndIsSwallowedOnlyWhileTextKeepsArriving) {
     State.ScriptActive = true;
     ArrivesAtRate("NODE:N0NOD-7} Welcome\r\nmore text all the time\r\n", 100, 20);
     rig.Extended(Scan::F1, 500);
-    EXPECT_EQ(Wait("*** CONNECTED"), 500);
-    EXPECT_FALSE(State.TextFound);
+    Waited ended = Wait("*** CONNECTED");
+    EXPECT_EQ(ended.ms, 500);
+    EXPECT_EQ(ended.end, WaitEnd::Key);
     EXPECT_FALSE(State.ScriptActive);
     EXPECT_FALSE(rig.Keys().KeyPressed());
     rig.RunUntilQuiet();
@@ -178,8 +195,7 @@ TEST_F(LinkEvents, AFormFeedDuringTheWaitIsShownAsACharacter) {
                       "after\r\n*** CONNECTED\r");
     const int row = 5;
     SetCursor(1, row);
-    Wait("*** CONNECTED");
-    EXPECT_TRUE(State.TextFound);
+    EXPECT_EQ(Wait("*** CONNECTED").end, WaitEnd::Found);
     EXPECT_EQ(rig.Text(1, row, 6), "before");
     EXPECT_EQ(rig.At(1, row + 1).Char, 0x0C);
     EXPECT_EQ(rig.Text(2, row + 1, 5), "after");

@@ -3,6 +3,7 @@
 
 #include "aids/message_sending.h"
 #include "aids_rig.h"
+#include "screen/saved_cursor.h"
 
 namespace {
 
@@ -52,10 +53,11 @@ TEST_F(Messages, MacrosAreReplacedInTheirOrderAndOnlyOnce) {
         State.TheirCall = c.theirCall;
         State.SerialNumber = c.serial;
         State.ModeName = ModeNamed(c.mode);
-        GetCursor(State.SavedCursorX, State.SavedCursorY);
-        SetCursor(20, 1);
-        ConsoleWrite("   [Every] ");  // what row 1 shows without a serial number
-        SetCursor(State.SavedCursorX, State.SavedCursorY);
+        {
+            SavedCursor saved;
+            SetCursor(20, 1);
+            ConsoleWrite("   [Every] ");  // what row 1 shows without a serial number
+        }
         Send(1);
         EXPECT_EQ(Visible(rig.Sent()), c.sent);
         EXPECT_EQ(State.SerialNumber, c.serialAfter);
