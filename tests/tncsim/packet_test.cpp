@@ -27,10 +27,12 @@ TEST(PacketLink, TheTerminalsReceiveActionDisconnects) {
     SimRun run = PacketRun();
     run.Exchange("c n0nod-7 via n0dig\r");
     // Ctrl-C, Ctrl-C, then Ctrl-C "Disconnect": what F8 sends in a packet mode.
-    std::string answer = run.Exchange("\x03") + run.Exchange("\x03") +
-                         run.Exchange(
-                             "\x03"
-                             "Disconnect\r");
+    // One exchange after the other: the operands of a + may be worked out in any order.
+    std::string answer = run.Exchange("\x03");
+    answer += run.Exchange("\x03");
+    answer += run.Exchange(
+        "\x03"
+        "Disconnect\r");
     EXPECT_TRUE(answer.ends_with("*** DISCONNECTED\r\ncmd:")) << answer;
 }
 
