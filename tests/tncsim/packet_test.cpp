@@ -25,9 +25,9 @@ TEST(PacketLink, ConnectsToAStationAndDisconnectsOnD) {
 
 TEST(PacketLink, TheTerminalsReceiveActionDisconnects) {
     SimRun run = PacketRun();
-    run.Exchange("c n0nod-7 via n0dig\r");
-    // Ctrl-C, Ctrl-C, then Ctrl-C "Disconnect": what F8 sends in a packet mode.
-    // One exchange after the other: the operands of a + may be worked out in any order.
+    ASSERT_TRUE(Contains(run.Exchange("C N0NOD-7\r"), "*** CONNECTED to N0NOD-7"));
+    // Ctrl-C, Ctrl-C, then Ctrl-C "Disconnect": what F8 sends in a packet mode, one exchange
+    // after the other (the operands of a + may be worked out in any order).
     std::string answer = run.Exchange("\x03");
     answer += run.Exchange("\x03");
     answer += run.Exchange(
