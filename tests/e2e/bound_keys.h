@@ -10,7 +10,7 @@
 // the name tmux's send-keys takes for it and the digits of the mode menu (F2) that choose the
 // modes it acts in ("" for a key that acts in every mode), and whether it switches an on/off
 // option. The unit suite holds it against the key table itself, so that a key bound, dropped
-// or moved to other modes shows here too.
+// or moved to other modes shows here too, and the hostile walk presses every key it lists.
 struct BoundKey {
     Scan::Code scan;
     std::string_view tmuxName;

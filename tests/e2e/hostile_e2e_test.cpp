@@ -3,9 +3,13 @@
 // endless lists, and then while the line goes away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "bound_keys.h"
 #include "station.h"
 
 namespace {
@@ -70,94 +74,142 @@ struct Answer {
     std::string captured = "";
 };
 
-// A key of the key table and the answers its dialogs get, in their order.
+// A key pressed and the answers its dialogs get, in their order.
 struct KeyStep {
-    const char* key;  // tmux key name
+    std::string key;  // tmux key name
     std::vector<Answer> answers;
 };
 
-const std::vector<KeyStep>& EveryKey() {
-    static const std::vector<KeyStep> steps = {
-        {"F1", {{"Press <ENTER> to Continue", "Enter"}}},
-        {"F2", {{"E> Exit NO Change", "e"}}},
-        {"F3", {{"BRAG.MSG Does Not Exist", "Enter"}}},
-        {"F4", {}},
-        {"F5", {{"Call:", "n0cht"}, {"", "Enter"}}},
-        // The call typed goes out. The connect waits for its text; a key would end the wait and
-        // be gone with it.
-        {"M-F4", {{.shows = "", .typed = "", .captured = "*** CONNECTED:  "}}},
-        {"F6", {{"", "q"}}},
-        {"F7", {}},
-        {"F8", {}},
-        {"F9", {}},
-        {"F10", {}},
-        {"F8", {}},
-        {"C-F1", {{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "hi"}, {"", "C-s"}}},
-        {"C-F2", {{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "Escape"}}},
-        {"C-F3", {{"File Name:", "a.txt"}, {"", "Enter"}}},
-        {"C-F5", {{"Download Command:", "b.txt"}, {"", "Enter"}}},
-        {"C-F6", {{"Upload Command:", "a.txt"}, {"", "Enter"}}},
-        {"C-F7", {{"Script Name:", "s"}, {"", "Enter"}, {"s.SCR Does Not Exist", "Enter"}}},
-        {"C-F8", {}},
-        {"C-F10", {{"Type <EXIT> to return to TIDEMARK", "exit"}, {"", "Enter"}}},
-        {"M-F1", {}},
-        {"M-F1", {}},
-        {"M-a", {}},
-        {"M-a", {}},
-        {"M-b", {}},
-        {"M-b", {}},
-        {"M-c", {}},
-        {"M-d", {}},
-        {"M-e", {}},
-        {"M-e", {}},
-        {"M-f", {}},
-        {"M-g", {{"File Name:", "m"}, {"", "Enter"}, {"m.MSG Does Not Exist", "Enter"}}},
+// How the walk treats a bound key beyond pressing it and waiting for the main screen.
+struct KeyAnswers {
+    std::vector<Answer> answers = {};
+    // A key that is no toggle but whose change another key takes back: pressed right after it.
+    std::string undoneBy = "";
+    // What the key starts takes the keys that come after it: it is pressed once, after all the
+    // others.
+    bool last = false;
+};
+
+// The answers each bound key's dialogs need, by the key's tmux name. A bound key that is not
+// here is pressed and its main screen checked, nothing more.
+const std::map<std::string, KeyAnswers, std::less<>>& AnswersByKey() {
+    static const std::map<std::string, KeyAnswers, std::less<>> answers = {
+        {"F1", {{{"Press <ENTER> to Continue", "Enter"}}}},
+        {"F2", {{{"E> Exit NO Change", "e"}}}},
+        {"F3", {{{"BRAG.MSG Does Not Exist", "Enter"}}}},
+        {"F5", {{{"Call:", "n0cht"}, {"", "Enter"}}}},
+        // In RTTY and CW the CQ listens until a key comes; in a packet mode the key is typed.
+        {"F6", {{{"", "q"}}}},
+        // Transmitting, the TNC would send on whatever the later keys typed.
+        {"F10", {.undoneBy = "F8"}},
+        {"C-F1", {{{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "hi"}, {"", "C-s"}}}},
+        {"C-F2", {{{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "Escape"}}}},
+        {"C-F3", {{{"File Name:", "a.txt"}, {"", "Enter"}}}},
+        // Under the "[CQ/BE]" filter Alt-R chose, mail notices are acted on. A mail pick-up follows
+        // every notice for the own call, and a key that comes while it waits for a text ends the
+        // wait and goes: so it comes last, once a pick-up has connected.
+        {"C-F4", {.answers = {{.shows = "", .typed = "", .sent = "\x03\rC "}}, .last = true}},
+        {"C-F5", {{{"Download Command:", "b.txt"}, {"", "Enter"}}}},
+        {"C-F6", {{{"Upload Command:", "a.txt"}, {"", "Enter"}}}},
+        {"C-F7", {{{"Script Name:", "s"}, {"", "Enter"}, {"s.SCR Does Not Exist", "Enter"}}}},
+        {"C-F10", {{{"Type <EXIT> to return to TIDEMARK", "exit"}, {"", "Enter"}}}},
+        // The call F5 took goes out. The connect waits for its text; a key would end the wait
+        // and be gone with it.
+        {"M-F4", {{{.shows = "", .typed = "", .captured = "*** CONNECTED:  "}}}},
+        {"M-g", {{{"File Name:", "m"}, {"", "Enter"}, {"m.MSG Does Not Exist", "Enter"}}}},
         // The heard list never ends: the key ends the wait for its prompt.
-        {"M-h", {{.shows = "", .typed = "q", .sent = "MH\r"}}},
-        {"M-i", {}},
-        {"M-j", {}},
-        {"M-k", {{"Msg File Name:", "m"}, {"", "Enter"}, {"m.MSG Does Not Exist", "Escape"}}},
-        {"M-l", {}},
+        {"M-h", {{{.shows = "", .typed = "q", .sent = "MH\r"}}}},
+        {"M-k", {{{"Msg File Name:", "m"}, {"", "Enter"}, {"m.MSG Does Not Exist", "Escape"}}}},
         {"M-m",
-         {{"Msg File Name:", "m"},
-          {"", "Enter"},
-          {"Message #1", "0"},
-          {"", "Enter"},
-          {"Message #2", "Enter"}}},
-        {"M-n", {{"(Y/N)", "n"}}},
-        {"M-o", {}},
-        {"M-p", {}},
-        {"M-p", {}},
+         {{{"Msg File Name:", "m"},
+           {"", "Enter"},
+           {"Message #1", "0"},
+           {"", "Enter"},
+           {"Message #2", "Enter"}}}},
+        {"M-n", {{{"(Y/N)", "n"}}}},
+        {"M-r", {{{"2> CQ\\Beacons Only", "2"}}}},
         {"M-s",
-         {{"Select a baud rate", "Enter"},
-          {"Select a parity type", "Enter"},
-          {"Select number of stop bits", "Enter"},
-          {"Select number of data bits", "Enter"}}},
-        {"M-t", {}},
-        {"M-t", {}},
-        {"M-u", {}},
-        {"PPage", {{"<Q> Quit", "b"}, {"", "f"}, {"", "q"}}},
-        {"Right", {}},
-        {"Left", {}},
-        {"Up", {}},
-        {"End", {}},
-        {"M-1", {}},
-        {"M-9", {}},
-        {"F2", {{"1> RTTY", "1"}}},  // RTTY: the keys of the tone modes
-        {"F7", {}},
-        {"M-j", {}},
-        {"M-o", {}},
-        {"F6", {{"AUTO CQ: #1", "q"}}},
-        {"F2", {{"5> CW", "5"}}},
-        {"M-l", {}},
-        {"M-u", {}},
-        {"F2", {{"6> VHF Packet", "6"}}},
-        // "[CQ/BE]": mail notices are acted on. A mail pick-up follows every notice for the own
-        // call, and a key that comes while it waits for a text ends the wait and goes: so it
-        // comes last, once a pick-up has connected.
-        {"M-r", {{"2> CQ\\Beacons Only", "2"}}},
-        {"C-F4", {{.shows = "", .typed = "", .sent = "\x03\rC "}}},
+         {{{"Select a baud rate", "Enter"},
+           {"Select a parity type", "Enter"},
+           {"Select number of stop bits", "Enter"},
+           {"Select number of data bits", "Enter"}}}},
+        {"PPage", {{{"<Q> Quit", "b"}, {"", "f"}, {"", "q"}}}},
     };
+    return answers;
+}
+
+// A key's answers; none for a key that has none.
+KeyAnswers AnswersOf(std::string_view name) {
+    auto found = AnswersByKey().find(name);
+    return found == AnswersByKey().end() ? KeyAnswers{} : found->second;
+}
+
+// The names in the answers that no bound key has any more.
+std::vector<std::string> AnsweredKeysNotBound() {
+    auto bound = [](std::string_view name) {
+        return std::ranges::any_of(BoundKeys,
+                                   [&](const BoundKey& key) { return key.tmuxName == name; });
+    };
+    std::vector<std::string> unbound;
+    for (const auto& [name, answers] : AnswersByKey()) {
+        if (!bound(name)) unbound.push_back(name);
+        if (!answers.undoneBy.empty() && !bound(answers.undoneBy))
+            unbound.push_back(answers.undoneBy + " (undoing " + name + ")");
+    }
+    return unbound;
+}
+
+// The program starts in VHF Packet: its digit in the mode menu.
+constexpr char StartMode = '6';
+
+// F2 and the mode menu's digit, once the menu shows the mode.
+KeyStep ModeSwitch(char digit) {
+    static constexpr std::array<std::string_view, 8> MenuLines = {
+        "1> RTTY", "2> AMTOR (FEC)", "3> AMTOR (ARQ)", "4> ASCII",
+        "5> CW",   "6> VHF Packet",  "7> HF Packet",   "8> NAVTEX/AMTEX"};
+    return {"F2", {{std::string(MenuLines.at(static_cast<size_t>(digit - '1'))), {digit}}}};
+}
+
+bool ActsIn(const BoundKey& key, char mode) {
+    return key.modeDigits.empty() || key.modeDigits.find(mode) != std::string_view::npos;
+}
+
+// A key with its answers, pressed again when it switches an option, so that every option is
+// left as it was found, or followed by the key that takes its change back.
+void Press(const BoundKey& key, std::vector<KeyStep>& steps) {
+    std::string name(key.tmuxName);
+    KeyAnswers answers = AnswersOf(name);
+    steps.push_back({name, answers.answers});
+    if (key.toggles && !answers.last) steps.push_back({name, answers.answers});
+    if (!answers.undoneBy.empty())
+        steps.push_back({answers.undoneBy, AnswersOf(answers.undoneBy).answers});
+}
+
+// Every bound key but Alt-X (the walk ends with it), each in a mode it acts in: first the keys
+// of the start mode in the order of the help screen, then those of the other modes, a mode at a
+// time, and back to the start mode for the keys that come last.
+std::vector<KeyStep> EveryKey() {
+    std::vector<KeyStep> steps;
+    std::vector<const BoundKey*> elsewhere, atTheEnd;
+    for (const BoundKey& key : BoundKeys) {
+        if (key.scan == Scan::AltX) continue;
+        if (AnswersOf(key.tmuxName).last)
+            atTheEnd.push_back(&key);
+        else if (ActsIn(key, StartMode))
+            Press(key, steps);
+        else
+            elsewhere.push_back(&key);
+    }
+    char mode = StartMode;
+    for (char digit = '1'; digit <= '8'; ++digit) {
+        for (const BoundKey* key : elsewhere) {
+            if (key->modeDigits.front() != digit) continue;
+            if (mode != digit) steps.push_back(ModeSwitch(mode = digit));
+            Press(*key, steps);
+        }
+    }
+    if (mode != StartMode) steps.push_back(ModeSwitch(StartMode));
+    for (const BoundKey* key : atTheEnd) Press(*key, steps);
     return steps;
 }
 
@@ -284,6 +336,7 @@ struct HostileTerminal : SimulatedStation {
 }  // namespace
 
 TEST_F(HostileTerminal, EveryKeyAgainstAHostileStation) {
+    EXPECT_EQ(AnsweredKeysNotBound(), std::vector<std::string>{}) << "answers for keys not bound";
     auto term = Start();
     ASSERT_TRUE(term->WaitFor("TIDEMARK by OWLS", 30000)) << term->Screen();
     ASSERT_TRUE(term->WaitFor("MCOM ON", 30000)) << "the start-up gets through: " << term->Screen();
