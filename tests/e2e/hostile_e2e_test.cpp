@@ -88,6 +88,10 @@ struct KeyAnswers {
     // What the key starts takes the keys that come after it: it is pressed once, after all the
     // others.
     bool last = false;
+    // A key that acts in every mode but does something else in one of them is pressed there too
+    // (the mode's digit), with the answers it needs there.
+    char alsoIn = 0;
+    std::vector<Answer> answersThere = {};
 };
 
 // The answers each bound key's dialogs need, by the key's tmux name. A bound key that is not
@@ -98,8 +102,8 @@ const std::map<std::string, KeyAnswers, std::less<>>& AnswersByKey() {
         {"F2", {{{"E> Exit NO Change", "e"}}}},
         {"F3", {{{"BRAG.MSG Does Not Exist", "Enter"}}}},
         {"F5", {{{"Call:", "n0cht"}, {"", "Enter"}}}},
-        // In RTTY and CW the CQ listens until a key comes; in a packet mode the key is typed.
-        {"F6", {{{"", "q"}}}},
+        // In a packet mode the key is typed; in RTTY the CQ listens until a key comes.
+        {"F6", {.answers = {{"", "q"}}, .alsoIn = '1', .answersThere = {{"AUTO CQ: #1", "q"}}}},
         // Transmitting, the TNC would send on whatever the later keys typed.
         {"F10", {.undoneBy = "F8"}},
         {"C-F1", {{{"File Name:", "a.txt"}, {"", "Enter"}, {"<ESC> to Exit", "hi"}, {"", "C-s"}}}},
@@ -193,6 +197,7 @@ std::vector<KeyStep> EveryKey() {
     std::vector<const BoundKey*> elsewhere, atTheEnd;
     for (const BoundKey& key : BoundKeys) {
         if (key.scan == Scan::AltX) continue;
+        if (AnswersOf(key.tmuxName).alsoIn != 0) elsewhere.push_back(&key);
         if (AnswersOf(key.tmuxName).last)
             atTheEnd.push_back(&key);
         else if (ActsIn(key, StartMode))
@@ -203,9 +208,14 @@ std::vector<KeyStep> EveryKey() {
     char mode = StartMode;
     for (char digit = '1'; digit <= '8'; ++digit) {
         for (const BoundKey* key : elsewhere) {
-            if (key->modeDigits.front() != digit) continue;
+            KeyAnswers answers = AnswersOf(key->tmuxName);
+            bool there = answers.alsoIn == digit;
+            if (!there && (key->modeDigits.empty() || key->modeDigits.front() != digit)) continue;
             if (mode != digit) steps.push_back(ModeSwitch(mode = digit));
-            Press(*key, steps);
+            if (there)
+                steps.push_back({std::string(key->tmuxName), answers.answersThere});
+            else
+                Press(*key, steps);
         }
     }
     if (mode != StartMode) steps.push_back(ModeSwitch(StartMode));
