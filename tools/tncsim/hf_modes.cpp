@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "control_chars.h"
 #include "sim_internal.h"
 #include "text_util.h"
 
 namespace tncsim {
 namespace {
 
-constexpr char kCtrlX = 0x18;
 constexpr size_t kMaxOverText = 512;
 constexpr int kSpeedSteps[] = {45, 50, 57, 75, 100, 110, 150, 200, 300};
 
@@ -139,7 +139,7 @@ void EnterHfMode(SimTnc& sim, TncMode mode) {
 }
 
 void HfByte(SimTnc& sim, char c) {
-    if (c == kCtrlX) {
+    if (c == Control::CtrlX) {
         sim.transmitBuffer.clear();
         sim.nextCharOnAir = kNever;
         if (sim.receiveWhenEmpty) GoReceive(sim);

@@ -1,12 +1,11 @@
 // tools/tncsim/packet_link.cpp — the packet link: connect, converse, disconnect.
+#include "control_chars.h"
 #include "sim_internal.h"
 #include "text_util.h"
+#include "typed_line.h"
 
 namespace tncsim {
 namespace {
-
-constexpr char kCtrlC = 0x03;
-constexpr char kCtrlX = 0x18;
 
 void LinkEnded(SimTnc& sim) {
     sim.link.state = LinkState::Idle;
@@ -114,34 +113,18 @@ void FireLinkEvent(SimTnc& sim, const SimEvent& event) {
 }
 
 void ConverseByte(SimTnc& sim, char c, bool afterCr) {
-    bool echo = SettingOn(sim, "ECHO");
-    if (c == kCtrlC) {
+    if (c == Control::CtrlC) {
         sim.mode = TncMode::Command;
         sim.link.line.clear();
         return EmitPrompt(sim);
     }
-    if (c == '\n' && afterCr) return;
-    if (c == '\r' || c == '\n') {
-        if (echo) Emit(sim, "\r\n");
+    if (TypeIntoLine(sim, sim.link.line, c, afterCr, LineTakes::Everything) ==
+        TypedByte::EndsLine) {
+        if (SettingOn(sim, "ECHO")) Emit(sim, "\r\n");
         std::string line;
         line.swap(sim.link.line);
         if (sim.link.state == LinkState::Connected) StationHearsLine(sim, line);
-        return;
     }
-    if (c == 0x08 || c == 0x7F) {
-        if (!sim.link.line.empty()) {
-            sim.link.line.pop_back();
-            if (echo) Emit(sim, "\b \b");
-        }
-        return;
-    }
-    if (c == kCtrlX) {
-        sim.link.line.clear();
-        return;
-    }
-    if (sim.link.line.size() >= kMaxCommandLine) return;
-    sim.link.line += c;
-    if (echo) Emit(sim, std::string_view(&c, 1));
 }
 
 }  // namespace tncsim

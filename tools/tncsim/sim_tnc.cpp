@@ -3,50 +3,31 @@
 
 #include <algorithm>
 
+#include "control_chars.h"
 #include "hostile.h"
 #include "sim_internal.h"
 #include "text_util.h"
+#include "typed_line.h"
 
 namespace tncsim {
 namespace {
-
-constexpr char kCtrlC = 0x03;
-constexpr char kCtrlX = 0x18;
-constexpr char kBackspace = 0x08;
-constexpr char kDelete = 0x7F;
 
 bool IsHfMode(TncMode mode) {
     return mode != TncMode::Command && mode != TncMode::Converse;
 }
 
 void CommandByte(SimTnc& sim, char c, bool afterCr) {
-    if (c == kCtrlC) {
+    if (c == Control::CtrlC) {
         sim.commandLine.clear();
         sim.afterCtrlC = true;
         return;
     }
-    if (c == '\n' && afterCr) return;
-    if (c == '\r' || c == '\n') {
-        std::string line = sim.commandLine;
-        sim.commandLine.clear();
+    if (TypeIntoLine(sim, sim.commandLine, c, afterCr, LineTakes::Printable) ==
+        TypedByte::EndsLine) {
+        std::string line;
+        line.swap(sim.commandLine);
         RunCommandLine(sim, line);
-        return;
     }
-    if (c == kBackspace || c == kDelete) {
-        if (!sim.commandLine.empty()) {
-            sim.commandLine.pop_back();
-            if (SettingOn(sim, "ECHO")) Emit(sim, "\b \b");
-        }
-        return;
-    }
-    if (c == kCtrlX) {
-        sim.commandLine.clear();
-        return;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) return;
-    if (sim.commandLine.size() >= kMaxCommandLine) return;
-    sim.commandLine += c;
-    if (SettingOn(sim, "ECHO")) Emit(sim, std::string_view(&c, 1));
 }
 
 // The byte after a Ctrl-C. In command mode only X means something (it is how the terminal
@@ -74,7 +55,7 @@ void ReceiveByte(SimTnc& sim, char c) {
             ConverseByte(sim, c, afterCr);
             break;
         default:
-            if (c == kCtrlC) {
+            if (c == Control::CtrlC) {
                 sim.afterCtrlC = true;
             } else {
                 HfByte(sim, c);

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control_chars.h"
 #include "sim_internal.h"
 #include "text_util.h"
 
 namespace tncsim {
 namespace {
 
-constexpr char kCtrlZ = 0x1A;
 constexpr size_t kMaxDraftLines = 200;
 
 struct Reply {
@@ -135,7 +135,7 @@ void ComposeLine(SimTnc& sim, Station& box, std::string_view line, Reply& reply)
         AddLine(reply, "ENTER MESSAGE--END WITH CTRL-Z OR /EX ON A SINGLE LINE");
         return;
     }
-    size_t ctrlZ = line.find(kCtrlZ);
+    size_t ctrlZ = line.find(Control::CtrlZ);
     std::string_view text = line.substr(0, ctrlZ);
     bool endMark = Upper(Trim(line)) == "/EX";
     bool ends = endMark || ctrlZ != std::string_view::npos;
@@ -201,7 +201,7 @@ void NodeCommand(SimTnc& sim, const Station& node, const std::vector<std::string
 // A file being uploaded: its lines until "/EX" or Ctrl-Z; then it replaces a file of that name.
 void UploadLine(SimTnc& sim, Station& server, std::string_view line, Reply& reply) {
     StationFile& upload = sim.link.upload;
-    size_t ctrlZ = line.find(kCtrlZ);
+    size_t ctrlZ = line.find(Control::CtrlZ);
     std::string_view text = line.substr(0, ctrlZ);
     bool endMark = Upper(Trim(line)) == "/EX";
     bool ends = endMark || ctrlZ != std::string_view::npos;
@@ -243,7 +243,7 @@ void FilesCommand(SimTnc& sim, const Station& server, const std::vector<std::str
             AddLine(reply, "FILE NOT FOUND: " + w[1]);
         } else {
             for (const std::string& line : found->lines) AddLine(reply, line);
-            AddLine(reply, server.endWithCtrlZ ? std::string(1, kCtrlZ) : "/EX");
+            AddLine(reply, server.endWithCtrlZ ? std::string(1, Control::CtrlZ) : "/EX");
         }
     } else {
         AddLine(reply, "INVALID COMMAND");
