@@ -83,12 +83,12 @@ void GoReceive(SimTnc& sim) {
 
 void StepShift(SimTnc& sim) {
     const char* steps[] = {"170", "425", "850", "MODEM"};
-    std::string now = Upper(Trim(Setting(sim, "SHIFT")));
+    std::string now = Upper(Trim(Setting(sim, Command::Shift)));
     size_t next = 0;
     for (size_t i = 0; i < 4; ++i) {
         if (now == steps[i]) next = (i + 1) % 4;
     }
-    ChangeSetting(sim, "SHIFT", steps[next]);
+    ChangeSetting(sim, Command::Shift, steps[next]);
 }
 
 void StepSpeed(SimTnc& sim, char digit) {
@@ -148,7 +148,7 @@ void HfByte(SimTnc& sim, char c) {
     if (sim.mode == TncMode::Navtex) return;  // a receiver only
     if (sim.transmitBuffer.size() >= kMaxTransmitBuffer) return;
     sim.transmitBuffer += c;
-    if (SettingOn(sim, "ECHO")) Emit(sim, std::string_view(&c, 1));
+    if (SettingOn(sim, Command::Echo)) Emit(sim, std::string_view(&c, 1));
     StartSending(sim);
 }
 
@@ -179,7 +179,8 @@ void HfImmediate(SimTnc& sim, char c) {
             }
             break;
         case 'I':
-            ChangeSetting(sim, "INVERT", SettingOn(sim, "INVERT") ? "OFF" : "ON");
+            ChangeSetting(sim, Command::Invert,
+                          std::string(OnOffText(!SettingOn(sim, Command::Invert))));
             break;
         case 'S':
             StepShift(sim);
@@ -198,7 +199,7 @@ void PutNextCharOnAir(SimTnc& sim) {
     // Baudot, AMTOR and Morse know no small letters.
     if (sim.mode != TncMode::Ascii)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (SettingOn(sim, "XMITECHO")) Emit(sim, std::string_view(&c, 1));
+    if (SettingOn(sim, Command::XmitEcho)) Emit(sim, std::string_view(&c, 1));
     sim.sentThisOver += c;
     if (sim.sentThisOver.size() > kMaxOverText) sim.sentThisOver.erase(0, kMaxOverText / 2);
     // "+?" is the AMTOR changeover: the other station has the turn.

@@ -83,7 +83,7 @@ std::string ParseHostile(const std::vector<std::string>& w, World& world) {
 
 // "@" stands for the marker in these texts.
 std::vector<std::string> HostileEscapeLines(const SimTnc& sim) {
-    std::string mycall = Setting(sim, "MYCALL");
+    std::string mycall = Setting(sim, Command::MyCall);
     return {
         Marked("@\x1b[2J-1>MAIL/V <UI>:"),
         "Mail for: " + mycall + Marked(" @\x1b]52;c;RVZJTA==\x07"),
@@ -121,7 +121,7 @@ std::vector<std::string> HostileLinkTexts(size_t round) {
 
 // A well-formed mailbox beacon: the mail pick-up it asks for is for the own call.
 std::vector<std::string> HostileMailNotice(const SimTnc& sim) {
-    return {"N0BOX-9>MAIL/V <UI>:", "Mail for: " + Setting(sim, "MYCALL")};
+    return {"N0BOX-9>MAIL/V <UI>:", "Mail for: " + Setting(sim, Command::MyCall)};
 }
 
 std::string HostileHeardLine(size_t number) {

@@ -33,17 +33,17 @@ std::string ClockTextAt(int64_t clock) {
 }
 
 bool MonitorShows(const SimTnc& sim, const Traffic& t) {
-    if (!SettingOn(sim, "MONITOR")) return false;
+    if (!SettingOn(sim, Command::Monitor)) return false;
     if (sim.mode != TncMode::Command && sim.mode != TncMode::Converse) return false;
     if (sim.output.size() > kMonitorBacklog) return false;  // nobody is reading
-    if (sim.link.state != LinkState::Idle && !SettingOn(sim, "MCON")) return false;
-    if (t.destination == Setting(sim, "MYCALL")) return true;
+    if (sim.link.state != LinkState::Idle && !SettingOn(sim, Command::MCon)) return false;
+    if (t.destination == Setting(sim, Command::MyCall)) return true;
     const std::string& type = t.type;
-    if (type == "UI") return SettingOn(sim, "MBEACON");
-    if (!SettingOn(sim, "MALL")) return false;
+    if (type == "UI") return SettingOn(sim, Command::MBeacon);
+    if (!SettingOn(sim, Command::MAll)) return false;
     if (type == "I") return true;
-    if (type == "RR" || type == "RNR" || type == "REJ") return SettingOn(sim, "MRESP");
-    return SettingOn(sim, "MCOM");
+    if (type == "RR" || type == "RNR" || type == "REJ") return SettingOn(sim, Command::MResp);
+    return SettingOn(sim, Command::MCom);
 }
 
 // A mailbox's notice names every call that has unread mail there; no notice without mail.
@@ -76,10 +76,10 @@ void FireTraffic(SimTnc& sim, size_t index) {
     std::string header = t.source + ">" + t.destination;
     for (const std::string& digi : t.digipeaters) header += "," + digi;
     header += " <" + t.type + ">";
-    if (SettingOn(sim, "MSTAMP")) header += " [" + ClockText(sim) + "]";
+    if (SettingOn(sim, Command::MStamp)) header += " [" + ClockText(sim) + "]";
     if (text.empty()) return Emit(sim, header + "\r\n");
     header += ":";
-    Emit(sim, header + (SettingOn(sim, "HEADERLN") ? "\r\n" : "") + text + "\r\n");
+    Emit(sim, header + (SettingOn(sim, Command::HeaderLn) ? "\r\n" : "") + text + "\r\n");
 }
 
 void NoteHeard(SimTnc& sim, std::string_view call, bool direct) {

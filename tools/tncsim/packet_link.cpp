@@ -14,7 +14,8 @@ void LinkEnded(SimTnc& sim) {
     Emit(sim, "*** DISCONNECTED\r\n");
     // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
     // stays in converse mode, and only a device already in command mode gives its prompt.
-    if (sim.mode == TncMode::Converse && SettingOn(sim, "NEWMODE")) sim.mode = TncMode::Command;
+    if (sim.mode == TncMode::Converse && SettingOn(sim, Command::NewMode))
+        sim.mode = TncMode::Command;
     if (sim.mode == TncMode::Command) EmitPromptText(sim);
 }
 
@@ -120,7 +121,7 @@ void ConverseByte(SimTnc& sim, char c, bool afterCr) {
     }
     if (TypeIntoLine(sim, sim.link.line, c, afterCr, LineTakes::Everything) ==
         TypedByte::EndsLine) {
-        if (SettingOn(sim, "ECHO")) Emit(sim, "\r\n");
+        if (SettingOn(sim, Command::Echo)) Emit(sim, "\r\n");
         std::string line;
         line.swap(sim.link.line);
         if (sim.link.state == LinkState::Connected) StationHearsLine(sim, line);

@@ -17,15 +17,18 @@ void EmitLine(SimTnc& sim, std::string_view text);
 void EmitPrompt(SimTnc& sim);
 // The prompt alone; a hostile device gives none.
 void EmitPromptText(SimTnc& sim);
+inline constexpr std::string_view CommandPrompt = "cmd:";
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station = -1);
 // A world text with {MYCALL} filled in.
 std::string Expand(const SimTnc& sim, std::string_view text);
 
-// Settings and command lines (commands.cpp).
+// Settings (settings.cpp): what each command of the table keeps.
 void InitSettings(SimTnc& sim);
-const std::string& Setting(const SimTnc& sim, std::string_view name);
-bool SettingOn(const SimTnc& sim, std::string_view name);
-void ChangeSetting(SimTnc& sim, std::string_view name, std::string value);
+const std::string& Setting(const SimTnc& sim, Command command);
+bool SettingOn(const SimTnc& sim, Command command);
+void ChangeSetting(SimTnc& sim, Command command, std::string value);
+
+// Command lines (commands.cpp).
 void RunCommandLine(SimTnc& sim, std::string_view line);
 
 // Packet link (packet_link.cpp). The call may carry its path: "N0BBS VIA N0NOD-7,N0NOD-8".

@@ -128,7 +128,7 @@ void EmitPrompt(SimTnc& sim) {
 }
 
 void EmitPromptText(SimTnc& sim) {
-    if (!sim.world.hostile.noPrompt) Emit(sim, "cmd:");
+    if (!sim.world.hostile.noPrompt) Emit(sim, CommandPrompt);
 }
 
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station) {
@@ -155,7 +155,7 @@ void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int 
 }
 
 std::string Expand(const SimTnc& sim, std::string_view text) {
-    return ReplaceAll(std::string(text), "{MYCALL}", Setting(sim, "MYCALL"));
+    return ReplaceAll(std::string(text), "{MYCALL}", Setting(sim, Command::MyCall));
 }
 
 void SimStart(SimTnc& sim, World world, int64_t clock) {

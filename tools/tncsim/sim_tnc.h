@@ -6,6 +6,7 @@
 // so that a test can run an hour in a moment and the program can sleep until then.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_table.h"
 #include "world.h"
 
 namespace tncsim {
@@ -78,7 +80,7 @@ struct SimTnc {
     SimTime now = 0;
     int64_t clockAtZero = 0;  // the device's date and time, as civil seconds, at time 0
 
-    std::vector<std::string> settings;  // by command table entry
+    std::array<std::string, CommandCount> settings;  // by Command
     TncMode mode = TncMode::Command;
     std::string commandLine;
     bool afterCtrlC = false;     // the next byte is an immediate command

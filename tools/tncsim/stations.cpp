@@ -66,7 +66,7 @@ void ReadMessage(const Station& box, Reply& reply, MailMessage& m) {
 }
 
 void MailboxCommand(SimTnc& sim, Station& box, const std::vector<std::string>& w, Reply& reply) {
-    std::string mycall = Setting(sim, "MYCALL");
+    std::string mycall = Setting(sim, Command::MyCall);
     std::string command = Upper(w[0]);
     std::string arg = w.size() > 1 ? Upper(w[1]) : "";
     auto find = [&](std::string_view number) -> MailMessage* {
@@ -147,7 +147,7 @@ void ComposeLine(SimTnc& sim, Station& box, std::string_view line, Reply& reply)
     int number = 1;
     for (const MailMessage& m : box.messages) number = std::max(number, m.number + 1);
     draft.number = number;
-    draft.from = Setting(sim, "MYCALL");
+    draft.from = Setting(sim, Command::MyCall);
     std::string clock = ClockText(sim);
     draft.date = clock.substr(0, 8);
     draft.time = clock.substr(9);
@@ -258,7 +258,7 @@ std::string StationGreeting(SimTnc& sim, int index) {
     Reply reply;
     for (const std::string& line : s.signon) AddLine(reply, Expand(sim, line));
     if (s.kind == StationKind::Mailbox) {
-        std::string mycall = Setting(sim, "MYCALL");
+        std::string mycall = Setting(sim, Command::MyCall);
         int waiting = 0;
         for (const MailMessage& m : s.messages) waiting += m.to == mycall && !m.read;
         if (!s.messages.empty()) {

@@ -12,7 +12,7 @@ TypedByte TypeIntoLine(SimTnc& sim, std::string& line, char c, bool afterCr, Lin
     if (c == Control::Backspace || c == Control::Delete) {
         if (!line.empty()) {
             line.pop_back();
-            if (SettingOn(sim, "ECHO")) Emit(sim, Control::EraseEcho);
+            if (SettingOn(sim, Command::Echo)) Emit(sim, Control::EraseEcho);
         }
         return TypedByte::Taken;
     }
@@ -24,7 +24,7 @@ TypedByte TypeIntoLine(SimTnc& sim, std::string& line, char c, bool afterCr, Lin
     if (control && takes == LineTakes::Printable) return TypedByte::Taken;
     if (line.size() >= kMaxCommandLine) return TypedByte::Taken;
     line += c;
-    if (SettingOn(sim, "ECHO")) Emit(sim, std::string_view(&c, 1));
+    if (SettingOn(sim, Command::Echo)) Emit(sim, std::string_view(&c, 1));
     return TypedByte::Taken;
 }
 
