@@ -86,26 +86,14 @@ void Converse(SimTnc& sim) {
     Emit(sim, "\r\n");
 }
 
-void EnterHfModeAction(SimTnc& sim, Command command, std::string_view args, size_t argsColumn) {
-    struct HfCommand {
-        Command command;
-        TncMode mode;
-        int* speed;
-    };
-    for (HfCommand hf : {HfCommand{Command::Rtty, TncMode::Rtty, &sim.rttyDefault},
-                         {Command::Ascii, TncMode::Ascii, &sim.asciiDefault},
-                         {Command::Cw, TncMode::Cw, &sim.cwSpeed},
-                         {Command::Amtor, TncMode::AmtorArq, nullptr},
-                         {Command::LAmtor, TncMode::AmtorFec, nullptr},
-                         {Command::Navtex, TncMode::Navtex, nullptr}}) {
-        if (command != hf.command) continue;
-        if (hf.speed && !ParseSpeed(args, *hf.speed)) return Refuse(sim, argsColumn);
-        sim.rttySpeed = sim.rttyDefault;
-        sim.asciiSpeed = sim.asciiDefault;
-        EnterHfMode(sim, hf.mode);
-        if (hf.mode == TncMode::AmtorArq && !args.empty()) CallArq(sim, args);
-        return;
-    }
+// An HF mode's command: its speed argument is the mode's speed from now on.
+void EnterHfModeAction(SimTnc& sim, const HfModeInfo& hf, std::string_view args,
+                       size_t argsColumn) {
+    if (hf.typedSpeed && !ParseSpeed(args, sim.*hf.typedSpeed)) return Refuse(sim, argsColumn);
+    sim.rttySpeed = sim.rttyDefault;
+    sim.asciiSpeed = sim.asciiDefault;
+    EnterHfMode(sim, hf);
+    if (hf.mode == TncMode::AmtorArq && !args.empty()) CallArq(sim, args);
 }
 
 void RunAction(SimTnc& sim, Command command, std::string_view args, size_t argsColumn) {
@@ -125,7 +113,10 @@ void RunAction(SimTnc& sim, Command command, std::string_view args, size_t argsC
         case Command::Packet:
             return Answer(sim, {});
         default:
-            return EnterHfModeAction(sim, command, args, argsColumn);
+            if (const HfModeInfo* hf = HfModeSetUpBy(command)) {
+                EnterHfModeAction(sim, *hf, args, argsColumn);
+            }
+            return;
     }
 }
 

@@ -1,5 +1,5 @@
 // tools/tncsim/control_chars.h — the control characters the device acts on in what the terminal
-// sends, and the one it ends a file with.
+// sends, the one it ends a file with, and the directives that follow a Ctrl-C.
 #pragma once
 
 namespace tncsim::Control {
@@ -16,3 +16,23 @@ inline constexpr char FirstPrintable = 0x20;
 inline constexpr const char* EraseEcho = "\b \b";
 
 }  // namespace tncsim::Control
+
+namespace tncsim {
+
+// The letter after a Ctrl-C, in either case. In command mode only Leave means something: it is
+// how the terminal makes sure of the prompt. The digits 0-9 after a Ctrl-C set the speed.
+enum class Directive : char {
+    Leave = 'X',  // back to command mode
+    Transmit = 'T',
+    Receive = 'R',
+    ReceiveWhenEmpty = 'E',  // receive once the transmit buffer has gone on the air
+    Invert = 'I',
+    Shift = 'S',  // the next shift of ShiftSteps
+};
+
+// The directive a byte after a Ctrl-C stands for, in either letter case.
+inline Directive DirectiveOf(char c) {
+    return static_cast<Directive>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+}  // namespace tncsim

@@ -2,8 +2,10 @@
 // the Ctrl-C directives, and the HF stations that answer a CQ.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 #include "control_chars.h"
+#include "hf_mode_table.h"
 #include "sim_internal.h"
 #include "text_util.h"
 
@@ -11,48 +13,35 @@ namespace tncsim {
 namespace {
 
 constexpr size_t kMaxOverText = 512;
-constexpr int kSpeedSteps[] = {45, 50, 57, 75, 100, 110, 150, 200, 300};
 
-// The name the world file uses for the mode.
-const char* WorldModeName(TncMode mode) {
-    switch (mode) {
-        case TncMode::Rtty:
-            return "RTTY";
-        case TncMode::Ascii:
-            return "ASCII";
-        case TncMode::AmtorArq:
-        case TncMode::AmtorFec:
-            return "AMTOR";
-        case TncMode::Cw:
-            return "CW";
-        case TncMode::Navtex:
-            return "NAVTEX";
-        default:
-            return "";
-    }
-}
+// The shifts Ctrl-C S steps through, in Hz, and the modem's own.
+constexpr std::string_view ShiftSteps[] = {"170", "425", "850", "MODEM"};
 
+// Text in the mode reaches a station that works in it.
 bool WorksIn(const Station& station, TncMode mode) {
-    return std::find(station.modes.begin(), station.modes.end(), WorldModeName(mode)) !=
-           station.modes.end();
+    const HfModeInfo* hf = HfMode(mode);
+    return hf &&
+           std::find(station.modes.begin(), station.modes.end(), hf->air) != station.modes.end();
 }
 
-// Characters a second on the air: RTTY sends 7.5 bits a character, ASCII 11, AMTOR moves three
-// characters in 450 ms, and CW at W words a minute sends 5 W characters a minute.
+// Characters a second on the air; outside the HF modes nothing is on the air, and any pace does.
 double CharactersPerSecond(const SimTnc& sim) {
-    switch (sim.mode) {
-        case TncMode::Rtty:
-            return sim.rttySpeed / 7.5;
-        case TncMode::Ascii:
-            return sim.asciiSpeed / 11.0;
-        case TncMode::AmtorArq:
-        case TncMode::AmtorFec:
-            return 3 / 0.45;
-        case TncMode::Cw:
-            return sim.cwSpeed * 5 / 60.0;
-        default:
-            return 10;
-    }
+    constexpr double PaceOutsideHf = 10;
+    const HfModeInfo* hf = HfMode(sim.mode);
+    if (!hf) return PaceOutsideHf;
+    return hf->speed ? sim.*hf->speed / hf->speedPerCharacter : hf->charactersPerSecond;
+}
+
+// A link that comes up switches to converse mode under a text still going on the air: what is
+// left of it goes as in any mode but ASCII.
+bool CarriesSmallLetters(TncMode mode) {
+    const HfModeInfo* hf = HfMode(mode);
+    return hf && hf->smallLetters;
+}
+
+std::string Banner(const SimTnc& sim, const HfModeInfo& hf) {
+    std::string speed = hf.speed ? " " + std::to_string(sim.*hf.speed) : "";
+    return "-" + std::string(hf.banner) + speed + "-";
 }
 
 void StartSending(SimTnc& sim) {
@@ -82,22 +71,18 @@ void GoReceive(SimTnc& sim) {
 }
 
 void StepShift(SimTnc& sim) {
-    const char* steps[] = {"170", "425", "850", "MODEM"};
     std::string now = Upper(Trim(Setting(sim, Command::Shift)));
     size_t next = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        if (now == steps[i]) next = (i + 1) % 4;
+    for (size_t i = 0; i < std::size(ShiftSteps); ++i) {
+        if (now == ShiftSteps[i]) next = (i + 1) % std::size(ShiftSteps);
     }
-    ChangeSetting(sim, Command::Shift, steps[next]);
+    ChangeSetting(sim, Command::Shift, std::string(ShiftSteps[next]));
 }
 
 void StepSpeed(SimTnc& sim, char digit) {
-    int* speed = sim.mode == TncMode::Rtty    ? &sim.rttySpeed
-                 : sim.mode == TncMode::Ascii ? &sim.asciiSpeed
-                                              : nullptr;
-    if (!speed) return;
-    int fallback = sim.mode == TncMode::Rtty ? sim.rttyDefault : sim.asciiDefault;
-    *speed = digit == '0' ? fallback : kSpeedSteps[digit - '1'];
+    const HfModeInfo* hf = HfMode(sim.mode);
+    if (!hf || !hf->speedByDigits) return;
+    sim.*hf->speed = digit == '0' ? sim.*hf->typedSpeed : SpeedSteps[digit - '1'];
 }
 
 }  // namespace
@@ -107,35 +92,14 @@ SimTime CharacterTime(const SimTnc& sim) {
     return static_cast<SimTime>(1000.0 / (CharactersPerSecond(sim) * sim.world.txScale));
 }
 
-void EnterHfMode(SimTnc& sim, TncMode mode) {
-    sim.mode = mode;
+void EnterHfMode(SimTnc& sim, const HfModeInfo& hf) {
+    sim.mode = hf.mode;
     sim.transmitting = false;
     sim.receiveWhenEmpty = false;
     sim.transmitBuffer.clear();
     sim.nextCharOnAir = kNever;
     sim.sentThisOver.clear();
-    std::string banner;
-    switch (mode) {
-        case TncMode::Rtty:
-            banner = "-RTTY " + std::to_string(sim.rttySpeed) + "-";
-            break;
-        case TncMode::Ascii:
-            banner = "-ASCII " + std::to_string(sim.asciiSpeed) + "-";
-            break;
-        case TncMode::Cw:
-            banner = "-CW " + std::to_string(sim.cwSpeed) + "-";
-            break;
-        case TncMode::AmtorArq:
-            banner = "-AMTOR ARQ-";
-            break;
-        case TncMode::AmtorFec:
-            banner = "-AMTOR FEC-";
-            break;
-        default:
-            banner = "-NAVTEX-";
-            break;
-    }
-    Emit(sim, "\r\n" + banner + "\r\n");
+    Emit(sim, "\r\n" + Banner(sim, hf) + "\r\n");
 }
 
 void HfByte(SimTnc& sim, char c) {
@@ -145,7 +109,7 @@ void HfByte(SimTnc& sim, char c) {
         if (sim.receiveWhenEmpty) GoReceive(sim);
         return;
     }
-    if (sim.mode == TncMode::Navtex) return;  // a receiver only
+    if (HfMode(sim.mode)->receiveOnly) return;
     if (sim.transmitBuffer.size() >= kMaxTransmitBuffer) return;
     sim.transmitBuffer += c;
     if (SettingOn(sim, Command::Echo)) Emit(sim, std::string_view(&c, 1));
@@ -153,36 +117,36 @@ void HfByte(SimTnc& sim, char c) {
 }
 
 void HfImmediate(SimTnc& sim, char c) {
-    switch (std::toupper(static_cast<unsigned char>(c))) {
-        case 'X':
+    switch (DirectiveOf(c)) {
+        case Directive::Leave:
             sim.transmitting = false;
             sim.transmitBuffer.clear();
             sim.nextCharOnAir = kNever;
             sim.mode = TncMode::Command;
             EmitPrompt(sim);
             break;
-        case 'T':
-            if (sim.mode == TncMode::Navtex || sim.transmitting) break;
+        case Directive::Transmit:
+            if (HfMode(sim.mode)->receiveOnly || sim.transmitting) break;
             sim.transmitting = true;
             sim.receiveWhenEmpty = false;
             sim.sentThisOver.clear();
             StartSending(sim);
             break;
-        case 'R':
+        case Directive::Receive:
             GoReceive(sim);
             break;
-        case 'E':
+        case Directive::ReceiveWhenEmpty:
             if (sim.transmitBuffer.empty()) {
                 GoReceive(sim);
             } else if (sim.transmitting) {
                 sim.receiveWhenEmpty = true;
             }
             break;
-        case 'I':
+        case Directive::Invert:
             ChangeSetting(sim, Command::Invert,
                           std::string(OnOffText(!SettingOn(sim, Command::Invert))));
             break;
-        case 'S':
+        case Directive::Shift:
             StepShift(sim);
             break;
         default:
@@ -196,9 +160,9 @@ void PutNextCharOnAir(SimTnc& sim) {
     if (!sim.transmitting || sim.transmitBuffer.empty()) return;
     char c = sim.transmitBuffer.front();
     sim.transmitBuffer.erase(0, 1);
-    // Baudot, AMTOR and Morse know no small letters.
-    if (sim.mode != TncMode::Ascii)
+    if (!CarriesSmallLetters(sim.mode)) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
     if (SettingOn(sim, Command::XmitEcho)) Emit(sim, std::string_view(&c, 1));
     sim.sentThisOver += c;
     if (sim.sentThisOver.size() > kMaxOverText) sim.sentThisOver.erase(0, kMaxOverText / 2);
@@ -216,12 +180,13 @@ void FireHfAnswer(SimTnc& sim, const SimEvent& event) {
     if (sim.transmitting || !WorksIn(s, sim.mode)) return;  // not listening on that mode now
     std::string text = s.reply.empty() ? "{MYCALL} DE {CALL} {CALL} K" : s.reply;
     text = ReplaceAll(Expand(sim, text), "{CALL}", s.call);
-    HearLine(sim, sim.mode == TncMode::Ascii ? text : Upper(text));
+    HearLine(sim, CarriesSmallLetters(sim.mode) ? text : Upper(text));
 }
 
 void FireBroadcast(SimTnc& sim, size_t index) {
     const Broadcast& b = sim.world.broadcasts[index];
-    if (sim.transmitting || b.mode != WorldModeName(sim.mode)) return;
+    const HfModeInfo* hf = HfMode(sim.mode);
+    if (sim.transmitting || !hf || b.mode != hf->air) return;
     if (sim.output.size() > kMonitorBacklog) return;
     HearLine(sim, Expand(sim, b.text));
 }

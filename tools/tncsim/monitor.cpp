@@ -34,7 +34,7 @@ std::string ClockTextAt(int64_t clock) {
 
 bool MonitorShows(const SimTnc& sim, const Traffic& t) {
     if (!SettingOn(sim, Command::Monitor)) return false;
-    if (sim.mode != TncMode::Command && sim.mode != TncMode::Converse) return false;
+    if (IsHfMode(sim.mode)) return false;
     if (sim.output.size() > kMonitorBacklog) return false;  // nobody is reading
     if (sim.link.state != LinkState::Idle && !SettingOn(sim, Command::MCon)) return false;
     if (t.destination == Setting(sim, Command::MyCall)) return true;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hf_mode_table.h"
 #include "sim_tnc.h"
 
 namespace tncsim {
@@ -45,7 +46,7 @@ std::string StationGreeting(SimTnc& sim, int station);
 void StationHearsLine(SimTnc& sim, std::string_view line);
 
 // HF data modes (hf_modes.cpp).
-void EnterHfMode(SimTnc& sim, TncMode mode);
+void EnterHfMode(SimTnc& sim, const HfModeInfo& hf);
 void HfByte(SimTnc& sim, char c);
 void HfImmediate(SimTnc& sim, char c);
 void PutNextCharOnAir(SimTnc& sim);

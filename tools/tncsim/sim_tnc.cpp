@@ -12,10 +12,6 @@
 namespace tncsim {
 namespace {
 
-bool IsHfMode(TncMode mode) {
-    return mode != TncMode::Command && mode != TncMode::Converse;
-}
-
 void CommandByte(SimTnc& sim, char c, bool afterCr) {
     if (c == Control::CtrlC) {
         sim.commandLine.clear();
@@ -35,7 +31,7 @@ void CommandByte(SimTnc& sim, char c, bool afterCr) {
 // whatever follows it, a carriage return too, is ordinary input again.
 void ImmediateCommand(SimTnc& sim, char c, bool afterCr) {
     if (IsHfMode(sim.mode)) return HfImmediate(sim, c);
-    if (c == 'X' || c == 'x') return EmitPrompt(sim);
+    if (DirectiveOf(c) == Directive::Leave) return EmitPrompt(sim);
     CommandByte(sim, c, afterCr);
 }
 

@@ -8,6 +8,7 @@
 
 #include "hostile.h"
 #include "text_util.h"
+#include "world_names.h"
 
 namespace tncsim {
 namespace {
@@ -165,7 +166,10 @@ struct WorldReader {
             s->alias = Upper(w[1]);
         } else if (key == "MODES") {
             s->modes.clear();
-            for (size_t i = 1; i < w.size(); ++i) s->modes.push_back(Upper(w[i]));
+            // A mode the device has none of is one it never hears the station in.
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (std::optional<AirMode> mode = AirModeNamed(w[i])) s->modes.push_back(*mode);
+            }
         } else if (key == "ROUTE") {
             std::string result = w.size() == 3 ? Lower(w[2]) : "";
             if (result != "connected" && result != "busy" && result != "failure") {
@@ -237,7 +241,7 @@ struct WorldReader {
                 return "station needs CALL and mailbox, node, chat, files, busy or hf";
             }
             s.call = Upper(w[1]);
-            if (s.kind == StationKind::Hf) s.modes = {"RTTY", "CW"};
+            if (s.kind == StationKind::Hf) s.modes = {AirMode::Rtty, AirMode::Cw};
             world.stations.push_back(s);
             return "";
         }
@@ -252,7 +256,7 @@ struct WorldReader {
                 b.every == 0) {
                 return "broadcast needs FIRST EVERY MODE TEXT";
             }
-            b.mode = Upper(w[3]);
+            b.mode = AirModeNamed(w[3]);
             b.text = Unescape(RestAfterWords(line, 4));
             world.broadcasts.push_back(b);
             return "";

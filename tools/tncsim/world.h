@@ -60,6 +60,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,10 @@
 namespace tncsim {
 
 using SimTime = int64_t;  // milliseconds since the simulator started
+
+// The modes of text on HF, as the world names them: a station works in some of them, a broadcast
+// is sent in one.
+enum class AirMode { Rtty, Ascii, Cw, Amtor, Navtex };
 
 enum class StationKind { Mailbox, Node, Chat, Files, Busy, Hf };
 enum class StationFault { None, Busy, Absent, HangUp };
@@ -103,7 +108,7 @@ struct Station {
     bool endWithCtrlZ = false;
     StationFault fault = StationFault::None;
     std::string reply;
-    std::vector<std::string> modes;
+    std::vector<AirMode> modes;
 };
 
 struct Traffic {
@@ -117,7 +122,7 @@ struct Traffic {
 
 struct Broadcast {
     SimTime first = 0, every = 0;
-    std::string mode;
+    std::optional<AirMode> mode;  // none: a mode the device never hears in
     std::string text;
 };
 
