@@ -2,9 +2,11 @@
 #include "hostile.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "sim_internal.h"
 #include "text_util.h"
+#include "world_names.h"
 
 namespace tncsim {
 namespace {
@@ -52,12 +54,12 @@ std::string ParseHostile(const std::vector<std::string>& w, World& world) {
     Hostile& h = world.hostile;
     bool viaSet = Upper(w[0]) == "SET";
     if (viaSet) {
-        std::string value = w.size() == 3 ? Upper(w[2]) : "";
-        if (value != "ON" && value != "OFF") return "hostile is on or off";
-        SimTime every = value == "ON" ? 1000 : 0;
+        std::optional<bool> on = w.size() == 3 ? OnOffNamed(w[2]) : std::nullopt;
+        if (!on) return "hostile is on or off";
+        SimTime every = *on ? EveryWhenAllOn : 0;
         h.escapes = h.longLines = h.linkTexts = h.mailNotice = every;
-        h.endlessHeard = h.noPrompt = value == "ON";
-        if (value == "OFF") h.hangup = -1;
+        h.endlessHeard = h.noPrompt = *on;
+        if (!*on) h.hangup = LineStays;
         return "";
     }
     std::string what = w.size() >= 2 ? Lower(w[1]) : "";

@@ -243,7 +243,8 @@ int Run(const Options& options) {
 
     while (!stopRequested) {
         int64_t now = elapsed();
-        if (hangup >= 0 && pty.heldSlave < 0 && hangupAt == tncsim::kNever) hangupAt = now + hangup;
+        if (hangup != tncsim::LineStays && pty.heldSlave < 0 && hangupAt == tncsim::kNever)
+            hangupAt = now + hangup;
         if (now >= hangupAt) {
             log.Note(now, "hangs up: the line is gone");
             break;

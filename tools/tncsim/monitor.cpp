@@ -14,6 +14,7 @@
 
 #include "sim_internal.h"
 #include "text_util.h"
+#include "world_names.h"
 
 namespace tncsim {
 namespace {
@@ -38,12 +39,18 @@ bool MonitorShows(const SimTnc& sim, const Traffic& t) {
     if (sim.output.size() > kMonitorBacklog) return false;  // nobody is reading
     if (sim.link.state != LinkState::Idle && !SettingOn(sim, Command::MCon)) return false;
     if (t.destination == Setting(sim, Command::MyCall)) return true;
-    const std::string& type = t.type;
-    if (type == "UI") return SettingOn(sim, Command::MBeacon);
-    if (!SettingOn(sim, Command::MAll)) return false;
-    if (type == "I") return true;
-    if (type == "RR" || type == "RNR" || type == "REJ") return SettingOn(sim, Command::MResp);
-    return SettingOn(sim, Command::MCom);
+    switch (t.type) {
+        case FrameType::Ui:
+            return SettingOn(sim, Command::MBeacon);
+        case FrameType::I:
+            return SettingOn(sim, Command::MAll);
+        case FrameType::Rr:
+        case FrameType::Rnr:
+        case FrameType::Rej:
+            return SettingOn(sim, Command::MAll) && SettingOn(sim, Command::MResp);
+        default:
+            return SettingOn(sim, Command::MAll) && SettingOn(sim, Command::MCom);
+    }
 }
 
 // A mailbox's notice names every call that has unread mail there; no notice without mail.
@@ -65,7 +72,7 @@ std::string MailNotice(const SimTnc& sim, int mailbox) {
 void FireTraffic(SimTnc& sim, size_t index) {
     const Traffic& t = sim.world.traffic[index];
     std::string text = Expand(sim, t.text);
-    if (t.mailboxStation >= 0) {
+    if (t.mailboxStation != NoStation) {
         text = MailNotice(sim, t.mailboxStation);
         if (text.empty()) return;
     }
@@ -75,7 +82,7 @@ void FireTraffic(SimTnc& sim, size_t index) {
     if (!MonitorShows(sim, t)) return;
     std::string header = t.source + ">" + t.destination;
     for (const std::string& digi : t.digipeaters) header += "," + digi;
-    header += " <" + t.type + ">";
+    header += " <" + std::string(Name(t.type)) + ">";
     if (SettingOn(sim, Command::MStamp)) header += " [" + ClockText(sim) + "]";
     if (text.empty()) return Emit(sim, header + "\r\n");
     header += ":";

@@ -10,7 +10,7 @@ namespace {
 void LinkEnded(SimTnc& sim) {
     sim.link.state = LinkState::Idle;
     sim.link.compose = ComposeStep::None;
-    sim.link.onward = -1;
+    sim.link.onward = NoStation;
     Emit(sim, "*** DISCONNECTED\r\n");
     // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
     // stays in converse mode, and only a device already in command mode gives its prompt.
@@ -21,7 +21,7 @@ void LinkEnded(SimTnc& sim) {
 
 void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
     if (sim.link.state != LinkState::Connecting) return;
-    if (event.station < 0) {
+    if (event.station == NoStation) {
         Emit(sim, "*** RETRY COUNT EXCEEDED\r\n");
         return LinkEnded(sim);
     }
@@ -44,8 +44,8 @@ void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
 }  // namespace
 
 SimTime StationDelay(const SimTnc& sim, int station, SimTime fallback) {
-    SimTime own = station >= 0 ? sim.world.stations[station].delay : -1;
-    return own >= 0 ? own : fallback;
+    SimTime own = station != NoStation ? sim.world.stations[station].delay : WorldDelays;
+    return own != WorldDelays ? own : fallback;
 }
 
 void StartConnect(SimTnc& sim, std::string_view call) {
@@ -54,27 +54,33 @@ void StartConnect(SimTnc& sim, std::string_view call) {
     sim.link.state = LinkState::Connecting;
     // "CALL VIA DIGI,DIGI" or "CALL V DIGI DIGI": every digipeater must be on the air.
     std::vector<std::string> words = Words(ReplaceAll(std::string(call), ",", " "));
-    int station = words.empty() ? -1 : FindStation(sim.world, words[0]);
-    if (station >= 0 && sim.world.stations[station].kind == StationKind::Hf) station = -1;
+    int station = words.empty() ? NoStation : FindStation(sim.world, words[0]);
+    if (station != NoStation && sim.world.stations[station].kind == StationKind::Hf) {
+        station = NoStation;
+    }
     // A station that is off the air is never heard: the device retries as for an unknown call.
-    if (station >= 0 && sim.world.stations[station].fault == StationFault::Absent) station = -1;
+    if (station != NoStation && sim.world.stations[station].fault == StationFault::Absent) {
+        station = NoStation;
+    }
     size_t hops = 1;
     for (size_t i = 1; i < words.size(); ++i) {
         std::string digi = Upper(words[i]);
         if (i == 1 && (digi == "VIA" || digi == "V")) continue;
         int repeater = FindStation(sim.world, digi);
-        if (repeater < 0 || sim.world.stations[repeater].kind == StationKind::Hf) station = -1;
+        if (repeater == NoStation || sim.world.stations[repeater].kind == StationKind::Hf) {
+            station = NoStation;
+        }
         sim.link.via += (sim.link.via.empty() ? "" : ",") + digi;
         ++hops;
     }
-    if (station >= 0) {
+    if (station != NoStation) {
         // Each digipeater on the way adds a round trip.
         Schedule(sim,
                  StationDelay(sim, station, sim.world.connectDelay) * static_cast<SimTime>(hops),
                  EventKind::ConnectResult, "", station);
     } else {
         // Nobody answers: the device retries until its retry count runs out.
-        Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", -1);
+        Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", NoStation);
     }
 }
 

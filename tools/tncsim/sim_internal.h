@@ -19,7 +19,8 @@ void EmitPrompt(SimTnc& sim);
 // The prompt alone; a hostile device gives none.
 void EmitPromptText(SimTnc& sim);
 inline constexpr std::string_view CommandPrompt = "cmd:";
-void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station = -1);
+void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text,
+              int station = NoStation);
 // A world text with {MYCALL} filled in.
 std::string Expand(const SimTnc& sim, std::string_view text);
 

@@ -39,7 +39,7 @@ struct SimEvent {
     uint64_t order = 0;  // events due at the same time happen in the order they were made
     EventKind kind = EventKind::StationText;
     uint32_t link = 0;  // the link the event belongs to
-    int station = -1;
+    int station = NoStation;
     std::string text;
 };
 
@@ -51,11 +51,11 @@ enum class ComposeStep { None, Subject, Text };
 
 struct PacketLink {
     LinkState state = LinkState::Idle;
-    uint32_t id = 0;   // a new number for every connect attempt
-    int station = -1;  // the station connected to
-    int onward = -1;   // the station a node has connected onward to
-    std::string via;   // the digipeaters of the connect path, "N0NOD-7,N0NOD-8"
-    std::string line;  // the converse line being typed
+    uint32_t id = 0;          // a new number for every connect attempt
+    int station = NoStation;  // the station connected to
+    int onward = NoStation;   // the station a node has connected onward to
+    std::string via;          // the digipeaters of the connect path, "N0NOD-7,N0NOD-8"
+    std::string line;         // the converse line being typed
     ComposeStep compose = ComposeStep::None;
     MailMessage draft;
     bool uploading = false;  // a file station takes the lines of a file

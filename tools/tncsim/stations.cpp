@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "control_chars.h"
 #include "sim_internal.h"
@@ -167,18 +168,18 @@ void NodeCommand(SimTnc& sim, const Station& node, const std::vector<std::string
     std::string command = Upper(w[0]);
     if ((command == "C" || command == "CONNECT") && w.size() > 1) {
         std::string call = Upper(w[1]);
-        std::string result;
+        std::optional<RouteResult> routed;
         for (const NodeRoute& r : node.routes) {
-            if (r.call == call) result = r.result;
+            if (r.call == call) routed = r.result;
         }
         int onward = FindStation(sim.world, call);
-        bool reachable = onward >= 0 && sim.world.stations[onward].kind != StationKind::Hf;
-        if (result.empty()) {
-            result = !reachable                                             ? "failure"
-                     : sim.world.stations[onward].kind == StationKind::Busy ? "busy"
-                                                                            : "connected";
-        }
-        if (result == "connected") {
+        bool reachable = onward != NoStation && sim.world.stations[onward].kind != StationKind::Hf;
+        RouteResult result = routed       ? *routed
+                             : !reachable ? RouteResult::Failure
+                             : sim.world.stations[onward].kind == StationKind::Busy
+                                 ? RouteResult::Busy
+                                 : RouteResult::Connected;
+        if (result == RouteResult::Connected) {
             AddLine(reply, NodeHeader(node) + "Connected to " + call);
             if (reachable) {
                 sim.link.onward = onward;
@@ -186,8 +187,8 @@ void NodeCommand(SimTnc& sim, const Station& node, const std::vector<std::string
             }
             return;
         }
-        AddLine(reply,
-                NodeHeader(node) + (result == "busy" ? "Busy from " : "Failure with ") + call);
+        AddLine(reply, NodeHeader(node) +
+                           (result == RouteResult::Busy ? "Busy from " : "Failure with ") + call);
     } else if (command == "N" || command == "NODES" || command == "R" || command == "ROUTES") {
         std::string calls = NodeHeader(node) + "Routes:";
         for (const NodeRoute& r : node.routes) calls += " " + r.call;
@@ -243,7 +244,8 @@ void FilesCommand(SimTnc& sim, const Station& server, const std::vector<std::str
             AddLine(reply, "FILE NOT FOUND: " + w[1]);
         } else {
             for (const std::string& line : found->lines) AddLine(reply, line);
-            AddLine(reply, server.endWithCtrlZ ? std::string(1, Control::CtrlZ) : "/EX");
+            AddLine(reply,
+                    server.fileEnd == FileEnd::CtrlZ ? std::string(1, Control::CtrlZ) : "/EX");
         }
     } else {
         AddLine(reply, "INVALID COMMAND");
@@ -273,8 +275,8 @@ std::string StationGreeting(SimTnc& sim, int index) {
 }
 
 void StationHearsLine(SimTnc& sim, std::string_view line) {
-    int index = sim.link.onward >= 0 ? sim.link.onward : sim.link.station;
-    if (index < 0) return;
+    int index = sim.link.onward != NoStation ? sim.link.onward : sim.link.station;
+    if (index == NoStation) return;
     Station& station = sim.world.stations[index];
     Reply reply;
     std::vector<std::string> w = Words(line);
