@@ -2,6 +2,7 @@
 #include "hostile.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include "sim_internal.h"
@@ -11,22 +12,6 @@
 namespace tncsim {
 namespace {
 
-// The periodic acts, in the order of SimTnc::hostileDue.
-enum HostileAct { Escapes, LongLines, LinkTexts, MailNotice, ActCount };
-
-SimTime Every(const Hostile& h, int act) {
-    switch (act) {
-        case Escapes:
-            return h.escapes;
-        case LongLines:
-            return h.longLines;
-        case LinkTexts:
-            return h.linkTexts;
-        default:
-            return h.mailNotice;
-    }
-}
-
 std::string Marked(std::string_view text) {
     return ReplaceAll(std::string(text), "@", std::string(HostileMarker));
 }
@@ -35,45 +20,80 @@ void EmitLines(SimTnc& sim, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) EmitLine(sim, line);
 }
 
-void FireAct(SimTnc& sim, int act) {
-    switch (act) {
-        case Escapes:
-            return EmitLines(sim, HostileEscapeLines(sim));
-        case LongLines:
-            return EmitLine(sim, HostileLongText());
-        case LinkTexts:
-            return EmitLines(sim, HostileLinkTexts(sim.hostileRound++));
-        default:
-            return EmitLines(sim, HostileMailNotice(sim));
+void SendEscapes(SimTnc& sim) {
+    EmitLines(sim, HostileEscapeLines(sim));
+}
+
+void SendLongLine(SimTnc& sim) {
+    EmitLine(sim, HostileLongText());
+}
+
+void SendLinkTexts(SimTnc& sim) {
+    EmitLines(sim, HostileLinkTexts(sim.hostileRound++));
+}
+
+void SendMailNotice(SimTnc& sim) {
+    EmitLines(sim, HostileMailNotice(sim));
+}
+
+// The acts that come again and again, in the order of SimTnc::hostileDue.
+struct PeriodicAct {
+    std::string_view name;  // in the world file
+    SimTime Hostile::*every;
+    void (*send)(SimTnc& sim);
+};
+
+constexpr PeriodicAct PeriodicActs[] = {
+    {"escapes", &Hostile::escapes, SendEscapes},
+    {"long-lines", &Hostile::longLines, SendLongLine},
+    {"link-texts", &Hostile::linkTexts, SendLinkTexts},
+    {"mail-notice", &Hostile::mailNotice, SendMailNotice},
+};
+
+// The behaviours that are on or off.
+struct Behaviour {
+    std::string_view name;
+    bool Hostile::*on;
+};
+
+constexpr Behaviour Behaviours[] = {
+    {"endless-heard", &Hostile::endlessHeard},
+    {"no-prompt", &Hostile::noPrompt},
+};
+
+constexpr std::string_view HangupName = "hangup";
+
+// "set hostile on|off": every behaviour but the hang-up.
+std::string SetAllHostile(const std::vector<std::string>& w, Hostile& h) {
+    std::optional<bool> on = w.size() == 3 ? OnOffNamed(w[2]) : std::nullopt;
+    if (!on) return "hostile is on or off";
+    for (const PeriodicAct& act : PeriodicActs) h.*act.every = *on ? EveryWhenAllOn : 0;
+    for (const Behaviour& b : Behaviours) h.*b.on = *on;
+    if (!*on) h.hangup = LineStays;
+    return "";
+}
+
+// The interval of a periodic act, or the hang-up's time; none for any other name.
+SimTime* HostileTime(std::string_view name, Hostile& h) {
+    for (const PeriodicAct& act : PeriodicActs) {
+        if (name == act.name) return &(h.*act.every);
     }
+    return name == HangupName ? &h.hangup : nullptr;
 }
 
 }  // namespace
 
 std::string ParseHostile(const std::vector<std::string>& w, World& world) {
     Hostile& h = world.hostile;
-    bool viaSet = Upper(w[0]) == "SET";
-    if (viaSet) {
-        std::optional<bool> on = w.size() == 3 ? OnOffNamed(w[2]) : std::nullopt;
-        if (!on) return "hostile is on or off";
-        SimTime every = *on ? EveryWhenAllOn : 0;
-        h.escapes = h.longLines = h.linkTexts = h.mailNotice = every;
-        h.endlessHeard = h.noPrompt = *on;
-        if (!*on) h.hangup = LineStays;
-        return "";
-    }
+    if (Upper(w[0]) == "SET") return SetAllHostile(w, h);
     std::string what = w.size() >= 2 ? Lower(w[1]) : "";
-    if (what == "endless-heard" || what == "no-prompt") {
+    for (const Behaviour& b : Behaviours) {
+        if (what != b.name) continue;
         if (w.size() != 2) return what + " takes nothing more";
-        (what == "no-prompt" ? h.noPrompt : h.endlessHeard) = true;
+        h.*b.on = true;
         return "";
     }
-    SimTime* target = what == "escapes"       ? &h.escapes
-                      : what == "long-lines"  ? &h.longLines
-                      : what == "link-texts"  ? &h.linkTexts
-                      : what == "mail-notice" ? &h.mailNotice
-                      : what == "hangup"      ? &h.hangup
-                                              : nullptr;
+    SimTime* target = HostileTime(what, h);
     if (!target) {
         return "hostile is escapes, long-lines, link-texts, mail-notice, endless-heard, "
                "no-prompt or hangup";
@@ -82,7 +102,6 @@ std::string ParseHostile(const std::vector<std::string>& w, World& world) {
     if (target != &h.hangup && *target == 0) return what + " needs a time above 0";
     return "";
 }
-
 // "@" stands for the marker in these texts.
 std::vector<std::string> HostileEscapeLines(const SimTnc& sim) {
     std::string mycall = Setting(sim, Command::MyCall);
@@ -141,8 +160,8 @@ SimTime HostileNextWake(const SimTnc& sim) {
 
 void StartHostile(SimTnc& sim) {
     sim.hostileDue.clear();
-    for (int act = 0; act < ActCount; ++act) {
-        SimTime every = Every(sim.world.hostile, act);
+    for (const PeriodicAct& act : PeriodicActs) {
+        SimTime every = sim.world.hostile.*act.every;
         sim.hostileDue.push_back(every > 0 ? every : kNever);
     }
 }
@@ -153,10 +172,10 @@ bool FireHostile(SimTnc& sim, SimTime when) {
         sim.endlessHeardDue = when + HostileHeardEvery;
         return true;
     }
-    for (int act = 0; act < ActCount; ++act) {
-        if (sim.hostileDue[act] != when) continue;
-        sim.hostileDue[act] += Every(sim.world.hostile, act);
-        FireAct(sim, act);
+    for (size_t i = 0; i < std::size(PeriodicActs); ++i) {
+        if (sim.hostileDue[i] != when) continue;
+        sim.hostileDue[i] += sim.world.hostile.*PeriodicActs[i].every;
+        PeriodicActs[i].send(sim);
         return true;
     }
     return false;
