@@ -19,6 +19,8 @@
 namespace tncsim {
 namespace {
 
+constexpr size_t DateLength = 8;  // "MM/DD/YY", before the blank and the time of day
+
 int64_t ClockNow(const SimTnc& sim) {
     return sim.clockAtZero + sim.now / 1000;
 }
@@ -124,6 +126,14 @@ std::vector<std::string> HeardList(const SimTnc& sim) {
 
 std::string ClockText(const SimTnc& sim) {
     return ClockTextAt(ClockNow(sim));
+}
+
+std::string DateText(const SimTnc& sim) {
+    return ClockText(sim).substr(0, DateLength);
+}
+
+std::string TimeText(const SimTnc& sim) {
+    return ClockText(sim).substr(DateLength + 1);
 }
 
 bool SetClock(SimTnc& sim, std::string_view text) {

@@ -71,6 +71,8 @@ void FireTraffic(SimTnc& sim, size_t index);
 void NoteHeard(SimTnc& sim, std::string_view call, bool direct);
 std::vector<std::string> HeardList(const SimTnc& sim);  // newest first
 std::string ClockText(const SimTnc& sim);               // "MM/DD/YY HH:MM:SS"
+std::string DateText(const SimTnc& sim);                // "MM/DD/YY"
+std::string TimeText(const SimTnc& sim);                // "HH:MM:SS"
 bool SetClock(SimTnc& sim, std::string_view digits);    // YYMMDDHHMM[SS]
 
 }  // namespace tncsim
