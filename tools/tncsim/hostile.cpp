@@ -108,7 +108,7 @@ std::vector<std::string> HostileEscapeLines(const SimTnc& sim) {
     return {
         Marked("@\x1b[2J-1>MAIL/V <UI>:"),
         "Mail for: " + mycall + Marked(" @\x1b]52;c;RVZJTA==\x07"),
-        Marked("*** CONNECTED to @\x1b]0;@TITLE\x07"),
+        Marked(std::string(ConnectedText) + "@\x1b]0;@TITLE\x07"),
         Marked("@\x1b>CQ,@\x1b[?1049h <UI>:"),
         Marked("@\x9b"
                "2J>ID,@\x9b"
@@ -130,11 +130,11 @@ std::string HostileLongText() {
 // and a connect that comes after the line has gone; the order turns each round.
 std::vector<std::string> HostileLinkTexts(size_t round) {
     std::vector<std::string> texts = {
-        "*** DISCONNECTED",
-        Marked("*** CONNECTED to @-1"),
-        Marked("*** CONNECTED to @-2"),
-        "*** DISCONNECTED",
-        "*** DISCONNECTED",
+        std::string(DisconnectedText),
+        Marked(std::string(ConnectedText) + "@-1"),
+        Marked(std::string(ConnectedText) + "@-2"),
+        std::string(DisconnectedText),
+        std::string(DisconnectedText),
     };
     std::rotate(texts.begin(), texts.begin() + round % texts.size(), texts.end());
     return texts;

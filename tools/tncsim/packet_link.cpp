@@ -11,7 +11,7 @@ void LinkEnded(SimTnc& sim) {
     sim.link.state = LinkState::Idle;
     sim.link.compose = ComposeStep::None;
     sim.link.onward = NoStation;
-    Emit(sim, "*** DISCONNECTED\r\n");
+    Emit(sim, std::string(DisconnectedText) + "\r\n");
     // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
     // stays in converse mode, and only a device already in command mode gives its prompt.
     if (sim.mode == TncMode::Converse && SettingOn(sim, Command::NewMode))
@@ -22,12 +22,12 @@ void LinkEnded(SimTnc& sim) {
 void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
     if (sim.link.state != LinkState::Connecting) return;
     if (event.station == NoStation) {
-        Emit(sim, "*** RETRY COUNT EXCEEDED\r\n");
+        Emit(sim, std::string(RetriesExceededText) + "\r\n");
         return LinkEnded(sim);
     }
     const Station& station = sim.world.stations[event.station];
     if (station.kind == StationKind::Busy || station.fault == StationFault::Busy) {
-        Emit(sim, "*** " + station.call + " busy\r\n");
+        Emit(sim, BusyText(station.call) + "\r\n");
         return LinkEnded(sim);
     }
     sim.link.state = LinkState::Connected;
@@ -36,12 +36,16 @@ void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
     sim.mode = TncMode::Converse;
     NoteHeard(sim, station.call, true);
     std::string path = sim.link.via.empty() ? "" : " VIA " + sim.link.via;
-    Emit(sim, "*** CONNECTED to " + station.call + path + "\r\n");
+    Emit(sim, std::string(ConnectedText) + station.call + path + "\r\n");
     Schedule(sim, StationDelay(sim, event.station, sim.world.replyDelay), EventKind::StationText,
              StationGreeting(sim, event.station));
 }
 
 }  // namespace
+
+std::string BusyText(std::string_view call) {
+    return "*** " + std::string(call) + " busy";
+}
 
 SimTime StationDelay(const SimTnc& sim, int station, SimTime fallback) {
     SimTime own = station != NoStation ? sim.world.stations[station].delay : WorldDelays;

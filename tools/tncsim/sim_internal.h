@@ -33,6 +33,12 @@ void ChangeSetting(SimTnc& sim, Command command, std::string value);
 // Command lines (commands.cpp).
 void RunCommandLine(SimTnc& sim, std::string_view line);
 
+// What the device says of its packet link, each on a line of its own.
+inline constexpr std::string_view ConnectedText = "*** CONNECTED to ";  // the call follows
+inline constexpr std::string_view DisconnectedText = "*** DISCONNECTED";
+inline constexpr std::string_view RetriesExceededText = "*** RETRY COUNT EXCEEDED";
+std::string BusyText(std::string_view call);  // "*** N0BOX busy"
+
 // Packet link (packet_link.cpp). The call may carry its path: "N0BBS VIA N0NOD-7,N0NOD-8".
 void StartConnect(SimTnc& sim, std::string_view call);
 void AskDisconnect(SimTnc& sim);
@@ -66,13 +72,19 @@ void CallArq(SimTnc& sim, std::string_view selcal);
 void ArqLinked(SimTnc& sim, const SimEvent& event);
 std::string SelcalOf(std::string_view call);
 
-// Monitor, heard list and clock (monitor.cpp).
+// The monitor (monitor.cpp).
 void FireTraffic(SimTnc& sim, size_t index);
+
+// The heard list (heard_list.cpp).
 void NoteHeard(SimTnc& sim, std::string_view call, bool direct);
 std::vector<std::string> HeardList(const SimTnc& sim);  // newest first
-std::string ClockText(const SimTnc& sim);               // "MM/DD/YY HH:MM:SS"
-std::string DateText(const SimTnc& sim);                // "MM/DD/YY"
-std::string TimeText(const SimTnc& sim);                // "HH:MM:SS"
-bool SetClock(SimTnc& sim, std::string_view digits);    // YYMMDDHHMM[SS]
+
+// The device's date and time (clock.cpp).
+int64_t ClockNow(const SimTnc& sim);                  // civil seconds
+std::string ClockTextAt(int64_t clock);               // "MM/DD/YY HH:MM:SS"
+std::string ClockText(const SimTnc& sim);             // now
+std::string DateText(const SimTnc& sim);              // "MM/DD/YY"
+std::string TimeText(const SimTnc& sim);              // "HH:MM:SS"
+bool SetClock(SimTnc& sim, std::string_view digits);  // YYMMDDHHMM[SS]
 
 }  // namespace tncsim
