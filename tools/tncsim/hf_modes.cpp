@@ -14,6 +14,12 @@ namespace {
 
 constexpr size_t kMaxOverText = 512;
 
+// A call to any station that hears it.
+constexpr std::string_view GeneralCall = "CQ";
+// An HF station's answer, where "{CALL}" is its own call, unless the world gives it another.
+constexpr std::string_view StationCall = "{CALL}";
+constexpr std::string_view UsualAnswer = "{MYCALL} DE {CALL} {CALL} K";
+
 // The shifts Ctrl-C S steps through, in Hz, and the modem's own.
 constexpr std::string_view ShiftSteps[] = {"170", "425", "850", "MODEM"};
 
@@ -61,7 +67,7 @@ void GoReceive(SimTnc& sim) {
     for (size_t i = 0; i < sim.world.stations.size(); ++i) {
         const Station& s = sim.world.stations[i];
         if (s.kind != StationKind::Hf || !WorksIn(s, sim.mode)) continue;
-        if (over.find("CQ") == std::string::npos && over.find(s.call) == std::string::npos) {
+        if (over.find(GeneralCall) == std::string::npos && over.find(s.call) == std::string::npos) {
             continue;
         }
         Schedule(sim, StationDelay(sim, static_cast<int>(i), sim.world.answerDelay),
@@ -178,8 +184,8 @@ void PutNextCharOnAir(SimTnc& sim) {
 void FireHfAnswer(SimTnc& sim, const SimEvent& event) {
     const Station& s = sim.world.stations[event.station];
     if (sim.transmitting || !WorksIn(s, sim.mode)) return;  // not listening on that mode now
-    std::string text = s.reply.empty() ? "{MYCALL} DE {CALL} {CALL} K" : s.reply;
-    text = ReplaceAll(Expand(sim, text), "{CALL}", s.call);
+    std::string text = s.reply.empty() ? std::string(UsualAnswer) : s.reply;
+    text = ReplaceAll(Expand(sim, text), StationCall, s.call);
     HearLine(sim, CarriesSmallLetters(sim.mode) ? text : Upper(text));
 }
 

@@ -34,6 +34,14 @@ std::string ListingRow(const MailMessage& m) {
     return row;
 }
 
+bool IsNumber(std::string_view word) {
+    if (word.empty()) return false;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+    }
+    return true;
+}
+
 MailMessage* Numbered(Station& box, std::string_view number) {
     if (!IsNumber(number)) return nullptr;
     for (MailMessage& m : box.messages) {

@@ -7,6 +7,11 @@
 namespace tncsim {
 namespace {
 
+// The word between a call and the digipeaters of its path, in full or as one letter.
+bool IsPathWord(std::string_view word) {
+    return word == "VIA" || word == "V";
+}
+
 void LinkEnded(SimTnc& sim) {
     sim.link.state = LinkState::Idle;
     sim.link.compose = ComposeStep::None;
@@ -69,7 +74,7 @@ void StartConnect(SimTnc& sim, std::string_view call) {
     size_t hops = 1;
     for (size_t i = 1; i < words.size(); ++i) {
         std::string digi = Upper(words[i]);
-        if (i == 1 && (digi == "VIA" || digi == "V")) continue;
+        if (i == 1 && IsPathWord(digi)) continue;
         int repeater = FindStation(sim.world, digi);
         if (repeater == NoStation || sim.world.stations[repeater].kind == StationKind::Hf) {
             station = NoStation;

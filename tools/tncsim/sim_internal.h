@@ -22,6 +22,7 @@ inline constexpr std::string_view CommandPrompt = "cmd:";
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text,
               int station = NoStation);
 // A world text with {MYCALL} filled in.
+inline constexpr std::string_view MyCallPlaceholder = "{MYCALL}";
 std::string Expand(const SimTnc& sim, std::string_view text);
 
 // Settings (settings.cpp): what each command of the table keeps.

@@ -151,7 +151,7 @@ void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int 
 }
 
 std::string Expand(const SimTnc& sim, std::string_view text) {
-    return ReplaceAll(std::string(text), "{MYCALL}", Setting(sim, Command::MyCall));
+    return ReplaceAll(std::string(text), MyCallPlaceholder, Setting(sim, Command::MyCall));
 }
 
 void SimStart(SimTnc& sim, World world, int64_t clock) {

@@ -86,6 +86,8 @@ struct SimTnc {
     bool afterCtrlC = false;     // the next byte is an immediate command
     bool lastByteWasCr = false;  // a LF right after a CR ends no second line
 
+    // The speeds at power-on: RTTY and ASCII in baud, CW in words a minute. A mode's command
+    // with a speed sets its default, which a Ctrl-C 0 goes back to.
     int rttySpeed = 45, rttyDefault = 45;
     int asciiSpeed = 110, asciiDefault = 110;
     int cwSpeed = 20;
@@ -107,8 +109,9 @@ struct SimTnc {
     std::vector<SimTime> trafficDue;    // by world traffic entry
     std::vector<SimTime> broadcastDue;  // by world broadcast entry
     std::vector<HeardStation> heard;
-    // The hostile station (hostile.h): when each periodic act is next due (escapes, long
-    // lines, link texts, mail notices), how many were sent, and an endless heard list.
+    // The hostile station (hostile.h): when each periodic act is next due, in the order of its
+    // table (escapes, long lines, link texts, mail notices), how many rounds of link texts were
+    // sent, and an endless heard list.
     std::vector<SimTime> hostileDue;
     size_t hostileRound = 0;
     SimTime endlessHeardDue = kNever;

@@ -33,12 +33,4 @@ size_t TextSize(const std::vector<std::string>& lines) {
     return size;
 }
 
-bool IsNumber(std::string_view word) {
-    if (word.empty()) return false;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-    }
-    return true;
-}
-
 }  // namespace tncsim

@@ -35,8 +35,6 @@ LineSentUp ReadLineSentUp(std::string_view line);
 // The bytes of a text's lines with their line ends, as a listing gives its size.
 size_t TextSize(const std::vector<std::string>& lines);
 
-bool IsNumber(std::string_view word);
-
 // What each kind of station does with a line of words (mailbox.cpp, node.cpp, file_server.cpp).
 void MailboxGreeting(const SimTnc& sim, const Station& box, Reply& reply);
 void AnswerMailbox(SimTnc& sim, Station& box, const std::vector<std::string>& words, Reply& reply);
