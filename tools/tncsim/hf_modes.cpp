@@ -46,8 +46,14 @@ bool CarriesSmallLetters(TncMode mode) {
 }
 
 std::string Banner(const SimTnc& sim, const HfModeInfo& hf) {
-    std::string speed = hf.speed ? " " + std::to_string(sim.*hf.speed) : "";
-    return "-" + std::string(hf.banner) + speed + "-";
+    std::string banner = "-";
+    banner += hf.banner;
+    if (hf.speed) {
+        banner += ' ';
+        banner += std::to_string(sim.*hf.speed);
+    }
+    banner += '-';
+    return banner;
 }
 
 void StartSending(SimTnc& sim) {
