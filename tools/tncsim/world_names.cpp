@@ -1,6 +1,8 @@
 // tools/tncsim/world_names.cpp
 #include "world_names.h"
 
+#include <iterator>
+
 #include "named.h"
 
 namespace tncsim {
@@ -36,6 +38,14 @@ constexpr Named<FrameType> FrameTypes[] = {
     {"D", FrameType::D},   {"UA", FrameType::Ua},   {"DM", FrameType::Dm},
     {"RR", FrameType::Rr}, {"RNR", FrameType::Rnr}, {"REJ", FrameType::Rej},
 };
+
+constexpr bool InFrameTypeOrder() {
+    for (size_t i = 0; i < std::size(FrameTypes); ++i) {
+        if (static_cast<size_t>(FrameTypes[i].value) != i) return false;
+    }
+    return std::size(FrameTypes) == static_cast<size_t>(FrameType::Rej) + 1;
+}
+static_assert(InFrameTypeOrder(), "Name reads the table by FrameType");
 
 constexpr Named<bool> OnOff[] = {{"ON", true}, {"OFF", false}};
 
