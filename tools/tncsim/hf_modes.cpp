@@ -82,6 +82,30 @@ void GoReceive(SimTnc& sim) {
     }
 }
 
+void LeaveHfMode(SimTnc& sim) {
+    sim.transmitting = false;
+    sim.transmitBuffer.clear();
+    sim.nextCharOnAir = kNever;
+    sim.mode = TncMode::Command;
+    EmitPrompt(sim);
+}
+
+void Transmit(SimTnc& sim) {
+    if (HfMode(sim.mode)->receiveOnly || sim.transmitting) return;
+    sim.transmitting = true;
+    sim.receiveWhenEmpty = false;
+    sim.sentThisOver.clear();
+    StartSending(sim);
+}
+
+void ReceiveOnceSent(SimTnc& sim) {
+    if (sim.transmitBuffer.empty()) {
+        GoReceive(sim);
+    } else if (sim.transmitting) {
+        sim.receiveWhenEmpty = true;
+    }
+}
+
 void StepShift(SimTnc& sim) {
     std::string now = Upper(Trim(Setting(sim, Command::Shift)));
     size_t next = 0;
@@ -131,36 +155,18 @@ void HfByte(SimTnc& sim, char c) {
 void HfImmediate(SimTnc& sim, char c) {
     switch (DirectiveOf(c)) {
         case Directive::Leave:
-            sim.transmitting = false;
-            sim.transmitBuffer.clear();
-            sim.nextCharOnAir = kNever;
-            sim.mode = TncMode::Command;
-            EmitPrompt(sim);
-            break;
+            return LeaveHfMode(sim);
         case Directive::Transmit:
-            if (HfMode(sim.mode)->receiveOnly || sim.transmitting) break;
-            sim.transmitting = true;
-            sim.receiveWhenEmpty = false;
-            sim.sentThisOver.clear();
-            StartSending(sim);
-            break;
+            return Transmit(sim);
         case Directive::Receive:
-            GoReceive(sim);
-            break;
+            return GoReceive(sim);
         case Directive::ReceiveWhenEmpty:
-            if (sim.transmitBuffer.empty()) {
-                GoReceive(sim);
-            } else if (sim.transmitting) {
-                sim.receiveWhenEmpty = true;
-            }
-            break;
+            return ReceiveOnceSent(sim);
         case Directive::Invert:
-            ChangeSetting(sim, Command::Invert,
-                          std::string(OnOffText(!SettingOn(sim, Command::Invert))));
-            break;
+            return ChangeSetting(sim, Command::Invert,
+                                 std::string(OnOffText(!SettingOn(sim, Command::Invert))));
         case Directive::Shift:
-            StepShift(sim);
-            break;
+            return StepShift(sim);
         default:
             if (c >= '0' && c <= '9') StepSpeed(sim, c);
             break;  // L and U (CW speed lock) and the rest are taken silently

@@ -12,6 +12,39 @@ bool IsPathWord(std::string_view word) {
     return word == "VIA" || word == "V";
 }
 
+// A packet station of the world that is on the air, or NoStation.
+int StationOnTheAir(const World& world, std::string_view call) {
+    int station = FindStation(world, call);
+    if (station == NoStation || world.stations[station].kind == StationKind::Hf) return NoStation;
+    // A station that is off the air is never heard: the device retries as for an unknown call.
+    if (world.stations[station].fault == StationFault::Absent) return NoStation;
+    return station;
+}
+
+struct ConnectPath {
+    int station = NoStation;  // the station that answers: none when the path is broken
+    std::string via;          // the digipeaters, "N0NOD-7,N0NOD-8"
+    size_t hops = 1;
+};
+
+// "CALL VIA DIGI,DIGI" or "CALL V DIGI DIGI": every digipeater must be on the air.
+ConnectPath ReadPath(const World& world, std::string_view call) {
+    std::vector<std::string> words = Words(ReplaceAll(std::string(call), ",", " "));
+    ConnectPath path;
+    if (!words.empty()) path.station = StationOnTheAir(world, words[0]);
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string digi = Upper(words[i]);
+        if (i == 1 && IsPathWord(digi)) continue;
+        int repeater = FindStation(world, digi);
+        if (repeater == NoStation || world.stations[repeater].kind == StationKind::Hf) {
+            path.station = NoStation;
+        }
+        path.via += (path.via.empty() ? "" : ",") + digi;
+        ++path.hops;
+    }
+    return path;
+}
+
 void LinkEnded(SimTnc& sim) {
     sim.link.state = LinkState::Idle;
     sim.link.compose = ComposeStep::None;
@@ -61,32 +94,14 @@ void StartConnect(SimTnc& sim, std::string_view call) {
     sim.link = PacketLink{};
     sim.link.id = ++sim.linkCount;
     sim.link.state = LinkState::Connecting;
-    // "CALL VIA DIGI,DIGI" or "CALL V DIGI DIGI": every digipeater must be on the air.
-    std::vector<std::string> words = Words(ReplaceAll(std::string(call), ",", " "));
-    int station = words.empty() ? NoStation : FindStation(sim.world, words[0]);
-    if (station != NoStation && sim.world.stations[station].kind == StationKind::Hf) {
-        station = NoStation;
-    }
-    // A station that is off the air is never heard: the device retries as for an unknown call.
-    if (station != NoStation && sim.world.stations[station].fault == StationFault::Absent) {
-        station = NoStation;
-    }
-    size_t hops = 1;
-    for (size_t i = 1; i < words.size(); ++i) {
-        std::string digi = Upper(words[i]);
-        if (i == 1 && IsPathWord(digi)) continue;
-        int repeater = FindStation(sim.world, digi);
-        if (repeater == NoStation || sim.world.stations[repeater].kind == StationKind::Hf) {
-            station = NoStation;
-        }
-        sim.link.via += (sim.link.via.empty() ? "" : ",") + digi;
-        ++hops;
-    }
-    if (station != NoStation) {
+    ConnectPath path = ReadPath(sim.world, call);
+    sim.link.via = path.via;
+    if (path.station != NoStation) {
         // Each digipeater on the way adds a round trip.
         Schedule(sim,
-                 StationDelay(sim, station, sim.world.connectDelay) * static_cast<SimTime>(hops),
-                 EventKind::ConnectResult, "", station);
+                 StationDelay(sim, path.station, sim.world.connectDelay) *
+                     static_cast<SimTime>(path.hops),
+                 EventKind::ConnectResult, "", path.station);
     } else {
         // Nobody answers: the device retries until its retry count runs out.
         Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", NoStation);
