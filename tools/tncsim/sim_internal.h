@@ -10,7 +10,7 @@
 
 namespace tncsim {
 
-// Output (sim_tnc.cpp).
+// Output (output.cpp).
 void Emit(SimTnc& sim, std::string_view bytes);
 // A line of its own: a line end first unless the output already stands at a line start.
 void EmitLine(SimTnc& sim, std::string_view text);
@@ -19,11 +19,12 @@ void EmitPrompt(SimTnc& sim);
 // The prompt alone; a hostile device gives none.
 void EmitPromptText(SimTnc& sim);
 inline constexpr std::string_view CommandPrompt = "cmd:";
+// An event after delay (events.cpp).
 void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text,
               int station = NoStation);
 // A world text with {MYCALL} filled in.
 inline constexpr std::string_view MyCallPlaceholder = "{MYCALL}";
-std::string Expand(const SimTnc& sim, std::string_view text);
+std::string Expand(const SimTnc& sim, std::string_view text);  // sim_tnc.cpp
 
 // Settings (settings.cpp): what each command of the table keeps.
 void InitSettings(SimTnc& sim);
