@@ -43,7 +43,7 @@ broadcast 3 9 navtex ZCZC\nNNNN
     EXPECT_EQ(cq.source, "N0ABC");
     EXPECT_EQ(cq.destination, "CQ");
     EXPECT_EQ(cq.digipeaters, (std::vector<std::string>{"WIDE1-1*", "WIDE2"}));
-    EXPECT_EQ(cq.type, "UI");
+    EXPECT_EQ(cq.type, FrameType::Ui);
     EXPECT_EQ(cq.text, "Hello {MYCALL}");
     ASSERT_EQ(world.broadcasts.size(), 1u);
     EXPECT_EQ(world.broadcasts[0].text, "ZCZC\r\nNNNN");

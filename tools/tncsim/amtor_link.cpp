@@ -1,4 +1,5 @@
 // tools/tncsim/amtor_link.cpp — AMTOR ARQ: a call to a station by its SELCAL, and the link.
+#include <algorithm>
 #include <cctype>
 
 #include "sim_internal.h"
@@ -8,9 +9,7 @@ namespace tncsim {
 namespace {
 
 bool WorksInAmtor(const Station& s) {
-    for (const std::string& mode : s.modes)
-        if (Upper(mode) == "AMTOR") return true;
-    return false;
+    return std::find(s.modes.begin(), s.modes.end(), AirMode::Amtor) != s.modes.end();
 }
 
 }  // namespace

@@ -2,57 +2,58 @@
 // the Ctrl-C directives, and the HF stations that answer a CQ.
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
+#include "control_chars.h"
+#include "hf_mode_table.h"
 #include "sim_internal.h"
 #include "text_util.h"
 
 namespace tncsim {
 namespace {
 
-constexpr char kCtrlX = 0x18;
 constexpr size_t kMaxOverText = 512;
-constexpr int kSpeedSteps[] = {45, 50, 57, 75, 100, 110, 150, 200, 300};
 
-// The name the world file uses for the mode.
-const char* WorldModeName(TncMode mode) {
-    switch (mode) {
-        case TncMode::Rtty:
-            return "RTTY";
-        case TncMode::Ascii:
-            return "ASCII";
-        case TncMode::AmtorArq:
-        case TncMode::AmtorFec:
-            return "AMTOR";
-        case TncMode::Cw:
-            return "CW";
-        case TncMode::Navtex:
-            return "NAVTEX";
-        default:
-            return "";
-    }
-}
+// A call to any station that hears it.
+constexpr std::string_view GeneralCall = "CQ";
+// An HF station's answer, where "{CALL}" is its own call, unless the world gives it another.
+constexpr std::string_view StationCall = "{CALL}";
+constexpr std::string_view UsualAnswer = "{MYCALL} DE {CALL} {CALL} K";
 
+// The shifts Ctrl-C S steps through, in Hz, and the modem's own.
+constexpr std::string_view ShiftSteps[] = {"170", "425", "850", "MODEM"};
+
+// Text in the mode reaches a station that works in it.
 bool WorksIn(const Station& station, TncMode mode) {
-    return std::find(station.modes.begin(), station.modes.end(), WorldModeName(mode)) !=
-           station.modes.end();
+    const HfModeInfo* hf = HfMode(mode);
+    return hf &&
+           std::find(station.modes.begin(), station.modes.end(), hf->air) != station.modes.end();
 }
 
-// Characters a second on the air: RTTY sends 7.5 bits a character, ASCII 11, AMTOR moves three
-// characters in 450 ms, and CW at W words a minute sends 5 W characters a minute.
+// Characters a second on the air; outside the HF modes nothing is on the air, and any pace does.
 double CharactersPerSecond(const SimTnc& sim) {
-    switch (sim.mode) {
-        case TncMode::Rtty:
-            return sim.rttySpeed / 7.5;
-        case TncMode::Ascii:
-            return sim.asciiSpeed / 11.0;
-        case TncMode::AmtorArq:
-        case TncMode::AmtorFec:
-            return 3 / 0.45;
-        case TncMode::Cw:
-            return sim.cwSpeed * 5 / 60.0;
-        default:
-            return 10;
+    constexpr double PaceOutsideHf = 10;
+    const HfModeInfo* hf = HfMode(sim.mode);
+    if (!hf) return PaceOutsideHf;
+    return hf->speed ? sim.*hf->speed / hf->speedPerCharacter : hf->charactersPerSecond;
+}
+
+// A link that comes up switches to converse mode under a text still going on the air: what is
+// left of it goes as in any mode but ASCII.
+bool CarriesSmallLetters(TncMode mode) {
+    const HfModeInfo* hf = HfMode(mode);
+    return hf && hf->smallLetters;
+}
+
+std::string Banner(const SimTnc& sim, const HfModeInfo& hf) {
+    std::string banner = "-";
+    banner += hf.banner;
+    if (hf.speed) {
+        banner += ' ';
+        banner += std::to_string(sim.*hf.speed);
     }
+    banner += '-';
+    return banner;
 }
 
 void StartSending(SimTnc& sim) {
@@ -72,7 +73,7 @@ void GoReceive(SimTnc& sim) {
     for (size_t i = 0; i < sim.world.stations.size(); ++i) {
         const Station& s = sim.world.stations[i];
         if (s.kind != StationKind::Hf || !WorksIn(s, sim.mode)) continue;
-        if (over.find("CQ") == std::string::npos && over.find(s.call) == std::string::npos) {
+        if (over.find(GeneralCall) == std::string::npos && over.find(s.call) == std::string::npos) {
             continue;
         }
         Schedule(sim, StationDelay(sim, static_cast<int>(i), sim.world.answerDelay),
@@ -81,23 +82,43 @@ void GoReceive(SimTnc& sim) {
     }
 }
 
-void StepShift(SimTnc& sim) {
-    const char* steps[] = {"170", "425", "850", "MODEM"};
-    std::string now = Upper(Trim(Setting(sim, "SHIFT")));
-    size_t next = 0;
-    for (size_t i = 0; i < 4; ++i) {
-        if (now == steps[i]) next = (i + 1) % 4;
+void LeaveHfMode(SimTnc& sim) {
+    sim.transmitting = false;
+    sim.transmitBuffer.clear();
+    sim.nextCharOnAir = kNever;
+    sim.mode = TncMode::Command;
+    EmitPrompt(sim);
+}
+
+void Transmit(SimTnc& sim) {
+    if (HfMode(sim.mode)->receiveOnly || sim.transmitting) return;
+    sim.transmitting = true;
+    sim.receiveWhenEmpty = false;
+    sim.sentThisOver.clear();
+    StartSending(sim);
+}
+
+void ReceiveOnceSent(SimTnc& sim) {
+    if (sim.transmitBuffer.empty()) {
+        GoReceive(sim);
+    } else if (sim.transmitting) {
+        sim.receiveWhenEmpty = true;
     }
-    ChangeSetting(sim, "SHIFT", steps[next]);
+}
+
+void StepShift(SimTnc& sim) {
+    std::string now = Upper(Trim(Setting(sim, Command::Shift)));
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(ShiftSteps); ++i) {
+        if (now == ShiftSteps[i]) next = (i + 1) % std::size(ShiftSteps);
+    }
+    ChangeSetting(sim, Command::Shift, std::string(ShiftSteps[next]));
 }
 
 void StepSpeed(SimTnc& sim, char digit) {
-    int* speed = sim.mode == TncMode::Rtty    ? &sim.rttySpeed
-                 : sim.mode == TncMode::Ascii ? &sim.asciiSpeed
-                                              : nullptr;
-    if (!speed) return;
-    int fallback = sim.mode == TncMode::Rtty ? sim.rttyDefault : sim.asciiDefault;
-    *speed = digit == '0' ? fallback : kSpeedSteps[digit - '1'];
+    const HfModeInfo* hf = HfMode(sim.mode);
+    if (!hf || !hf->speedByDigits) return;
+    sim.*hf->speed = digit == '0' ? sim.*hf->typedSpeed : SpeedSteps[digit - '1'];
 }
 
 }  // namespace
@@ -107,83 +128,45 @@ SimTime CharacterTime(const SimTnc& sim) {
     return static_cast<SimTime>(1000.0 / (CharactersPerSecond(sim) * sim.world.txScale));
 }
 
-void EnterHfMode(SimTnc& sim, TncMode mode) {
-    sim.mode = mode;
+void EnterHfMode(SimTnc& sim, const HfModeInfo& hf) {
+    sim.mode = hf.mode;
     sim.transmitting = false;
     sim.receiveWhenEmpty = false;
     sim.transmitBuffer.clear();
     sim.nextCharOnAir = kNever;
     sim.sentThisOver.clear();
-    std::string banner;
-    switch (mode) {
-        case TncMode::Rtty:
-            banner = "-RTTY " + std::to_string(sim.rttySpeed) + "-";
-            break;
-        case TncMode::Ascii:
-            banner = "-ASCII " + std::to_string(sim.asciiSpeed) + "-";
-            break;
-        case TncMode::Cw:
-            banner = "-CW " + std::to_string(sim.cwSpeed) + "-";
-            break;
-        case TncMode::AmtorArq:
-            banner = "-AMTOR ARQ-";
-            break;
-        case TncMode::AmtorFec:
-            banner = "-AMTOR FEC-";
-            break;
-        default:
-            banner = "-NAVTEX-";
-            break;
-    }
-    Emit(sim, "\r\n" + banner + "\r\n");
+    Emit(sim, "\r\n" + Banner(sim, hf) + "\r\n");
 }
 
 void HfByte(SimTnc& sim, char c) {
-    if (c == kCtrlX) {
+    if (c == Control::CtrlX) {
         sim.transmitBuffer.clear();
         sim.nextCharOnAir = kNever;
         if (sim.receiveWhenEmpty) GoReceive(sim);
         return;
     }
-    if (sim.mode == TncMode::Navtex) return;  // a receiver only
+    if (HfMode(sim.mode)->receiveOnly) return;
     if (sim.transmitBuffer.size() >= kMaxTransmitBuffer) return;
     sim.transmitBuffer += c;
-    if (SettingOn(sim, "ECHO")) Emit(sim, std::string_view(&c, 1));
+    if (SettingOn(sim, Command::Echo)) Emit(sim, std::string_view(&c, 1));
     StartSending(sim);
 }
 
 void HfImmediate(SimTnc& sim, char c) {
-    switch (std::toupper(static_cast<unsigned char>(c))) {
-        case 'X':
-            sim.transmitting = false;
-            sim.transmitBuffer.clear();
-            sim.nextCharOnAir = kNever;
-            sim.mode = TncMode::Command;
-            EmitPrompt(sim);
-            break;
-        case 'T':
-            if (sim.mode == TncMode::Navtex || sim.transmitting) break;
-            sim.transmitting = true;
-            sim.receiveWhenEmpty = false;
-            sim.sentThisOver.clear();
-            StartSending(sim);
-            break;
-        case 'R':
-            GoReceive(sim);
-            break;
-        case 'E':
-            if (sim.transmitBuffer.empty()) {
-                GoReceive(sim);
-            } else if (sim.transmitting) {
-                sim.receiveWhenEmpty = true;
-            }
-            break;
-        case 'I':
-            ChangeSetting(sim, "INVERT", SettingOn(sim, "INVERT") ? "OFF" : "ON");
-            break;
-        case 'S':
-            StepShift(sim);
-            break;
+    switch (DirectiveOf(c)) {
+        case Directive::Leave:
+            return LeaveHfMode(sim);
+        case Directive::Transmit:
+            return Transmit(sim);
+        case Directive::Receive:
+            return GoReceive(sim);
+        case Directive::ReceiveWhenEmpty:
+            return ReceiveOnceSent(sim);
+        case Directive::Invert:
+            return ChangeSetting(sim, Command::Invert,
+                                 std::string(OnOffText(!SettingOn(sim, Command::Invert))));
+        case Directive::Shift:
+            return StepShift(sim);
         default:
             if (c >= '0' && c <= '9') StepSpeed(sim, c);
             break;  // L and U (CW speed lock) and the rest are taken silently
@@ -195,10 +178,10 @@ void PutNextCharOnAir(SimTnc& sim) {
     if (!sim.transmitting || sim.transmitBuffer.empty()) return;
     char c = sim.transmitBuffer.front();
     sim.transmitBuffer.erase(0, 1);
-    // Baudot, AMTOR and Morse know no small letters.
-    if (sim.mode != TncMode::Ascii)
+    if (!CarriesSmallLetters(sim.mode)) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (SettingOn(sim, "XMITECHO")) Emit(sim, std::string_view(&c, 1));
+    }
+    if (SettingOn(sim, Command::XmitEcho)) Emit(sim, std::string_view(&c, 1));
     sim.sentThisOver += c;
     if (sim.sentThisOver.size() > kMaxOverText) sim.sentThisOver.erase(0, kMaxOverText / 2);
     // "+?" is the AMTOR changeover: the other station has the turn.
@@ -213,14 +196,15 @@ void PutNextCharOnAir(SimTnc& sim) {
 void FireHfAnswer(SimTnc& sim, const SimEvent& event) {
     const Station& s = sim.world.stations[event.station];
     if (sim.transmitting || !WorksIn(s, sim.mode)) return;  // not listening on that mode now
-    std::string text = s.reply.empty() ? "{MYCALL} DE {CALL} {CALL} K" : s.reply;
-    text = ReplaceAll(Expand(sim, text), "{CALL}", s.call);
-    HearLine(sim, sim.mode == TncMode::Ascii ? text : Upper(text));
+    std::string text = s.reply.empty() ? std::string(UsualAnswer) : s.reply;
+    text = ReplaceAll(Expand(sim, text), StationCall, s.call);
+    HearLine(sim, CarriesSmallLetters(sim.mode) ? text : Upper(text));
 }
 
 void FireBroadcast(SimTnc& sim, size_t index) {
     const Broadcast& b = sim.world.broadcasts[index];
-    if (sim.transmitting || b.mode != WorldModeName(sim.mode)) return;
+    const HfModeInfo* hf = HfMode(sim.mode);
+    if (sim.transmitting || !hf || b.mode != hf->air) return;
     if (sim.output.size() > kMonitorBacklog) return;
     HearLine(sim, Expand(sim, b.text));
 }

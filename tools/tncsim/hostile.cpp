@@ -2,28 +2,15 @@
 #include "hostile.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 
 #include "sim_internal.h"
 #include "text_util.h"
+#include "world_names.h"
 
 namespace tncsim {
 namespace {
-
-// The periodic acts, in the order of SimTnc::hostileDue.
-enum HostileAct { Escapes, LongLines, LinkTexts, MailNotice, ActCount };
-
-SimTime Every(const Hostile& h, int act) {
-    switch (act) {
-        case Escapes:
-            return h.escapes;
-        case LongLines:
-            return h.longLines;
-        case LinkTexts:
-            return h.linkTexts;
-        default:
-            return h.mailNotice;
-    }
-}
 
 std::string Marked(std::string_view text) {
     return ReplaceAll(std::string(text), "@", std::string(HostileMarker));
@@ -33,45 +20,80 @@ void EmitLines(SimTnc& sim, const std::vector<std::string>& lines) {
     for (const std::string& line : lines) EmitLine(sim, line);
 }
 
-void FireAct(SimTnc& sim, int act) {
-    switch (act) {
-        case Escapes:
-            return EmitLines(sim, HostileEscapeLines(sim));
-        case LongLines:
-            return EmitLine(sim, HostileLongText());
-        case LinkTexts:
-            return EmitLines(sim, HostileLinkTexts(sim.hostileRound++));
-        default:
-            return EmitLines(sim, HostileMailNotice(sim));
+void SendEscapes(SimTnc& sim) {
+    EmitLines(sim, HostileEscapeLines(sim));
+}
+
+void SendLongLine(SimTnc& sim) {
+    EmitLine(sim, HostileLongText());
+}
+
+void SendLinkTexts(SimTnc& sim) {
+    EmitLines(sim, HostileLinkTexts(sim.hostileRound++));
+}
+
+void SendMailNotice(SimTnc& sim) {
+    EmitLines(sim, HostileMailNotice(sim));
+}
+
+// The acts that come again and again, in the order of SimTnc::hostileDue.
+struct PeriodicAct {
+    std::string_view name;  // in the world file
+    SimTime Hostile::*every;
+    void (*send)(SimTnc& sim);
+};
+
+constexpr PeriodicAct PeriodicActs[] = {
+    {"escapes", &Hostile::escapes, SendEscapes},
+    {"long-lines", &Hostile::longLines, SendLongLine},
+    {"link-texts", &Hostile::linkTexts, SendLinkTexts},
+    {"mail-notice", &Hostile::mailNotice, SendMailNotice},
+};
+
+// The behaviours that are on or off.
+struct Behaviour {
+    std::string_view name;
+    bool Hostile::*on;
+};
+
+constexpr Behaviour Behaviours[] = {
+    {"endless-heard", &Hostile::endlessHeard},
+    {"no-prompt", &Hostile::noPrompt},
+};
+
+constexpr std::string_view HangupName = "hangup";
+
+// "set hostile on|off": every behaviour but the hang-up.
+std::string SetAllHostile(const std::vector<std::string>& w, Hostile& h) {
+    std::optional<bool> on = w.size() == 3 ? OnOffNamed(w[2]) : std::nullopt;
+    if (!on) return "hostile is on or off";
+    for (const PeriodicAct& act : PeriodicActs) h.*act.every = *on ? EveryWhenAllOn : 0;
+    for (const Behaviour& b : Behaviours) h.*b.on = *on;
+    if (!*on) h.hangup = LineStays;
+    return "";
+}
+
+// The interval of a periodic act, or the hang-up's time; none for any other name.
+SimTime* HostileTime(std::string_view name, Hostile& h) {
+    for (const PeriodicAct& act : PeriodicActs) {
+        if (name == act.name) return &(h.*act.every);
     }
+    return name == HangupName ? &h.hangup : nullptr;
 }
 
 }  // namespace
 
 std::string ParseHostile(const std::vector<std::string>& w, World& world) {
     Hostile& h = world.hostile;
-    bool viaSet = Upper(w[0]) == "SET";
-    if (viaSet) {
-        std::string value = w.size() == 3 ? Upper(w[2]) : "";
-        if (value != "ON" && value != "OFF") return "hostile is on or off";
-        SimTime every = value == "ON" ? 1000 : 0;
-        h.escapes = h.longLines = h.linkTexts = h.mailNotice = every;
-        h.endlessHeard = h.noPrompt = value == "ON";
-        if (value == "OFF") h.hangup = -1;
-        return "";
-    }
+    if (Upper(w[0]) == "SET") return SetAllHostile(w, h);
     std::string what = w.size() >= 2 ? Lower(w[1]) : "";
-    if (what == "endless-heard" || what == "no-prompt") {
+    for (const Behaviour& b : Behaviours) {
+        if (what != b.name) continue;
         if (w.size() != 2) return what + " takes nothing more";
-        (what == "no-prompt" ? h.noPrompt : h.endlessHeard) = true;
+        h.*b.on = true;
         return "";
     }
-    SimTime* target = what == "escapes"       ? &h.escapes
-                      : what == "long-lines"  ? &h.longLines
-                      : what == "link-texts"  ? &h.linkTexts
-                      : what == "mail-notice" ? &h.mailNotice
-                      : what == "hangup"      ? &h.hangup
-                                              : nullptr;
+    SimTime* target = HostileTime(what, h);
     if (!target) {
         return "hostile is escapes, long-lines, link-texts, mail-notice, endless-heard, "
                "no-prompt or hangup";
@@ -80,14 +102,13 @@ std::string ParseHostile(const std::vector<std::string>& w, World& world) {
     if (target != &h.hangup && *target == 0) return what + " needs a time above 0";
     return "";
 }
-
 // "@" stands for the marker in these texts.
 std::vector<std::string> HostileEscapeLines(const SimTnc& sim) {
-    std::string mycall = Setting(sim, "MYCALL");
+    std::string mycall = Setting(sim, Command::MyCall);
     return {
         Marked("@\x1b[2J-1>MAIL/V <UI>:"),
         "Mail for: " + mycall + Marked(" @\x1b]52;c;RVZJTA==\x07"),
-        Marked("*** CONNECTED to @\x1b]0;@TITLE\x07"),
+        Marked(std::string(ConnectedText) + "@\x1b]0;@TITLE\x07"),
         Marked("@\x1b>CQ,@\x1b[?1049h <UI>:"),
         Marked("@\x9b"
                "2J>ID,@\x9b"
@@ -109,11 +130,11 @@ std::string HostileLongText() {
 // and a connect that comes after the line has gone; the order turns each round.
 std::vector<std::string> HostileLinkTexts(size_t round) {
     std::vector<std::string> texts = {
-        "*** DISCONNECTED",
-        Marked("*** CONNECTED to @-1"),
-        Marked("*** CONNECTED to @-2"),
-        "*** DISCONNECTED",
-        "*** DISCONNECTED",
+        std::string(DisconnectedText),
+        Marked(std::string(ConnectedText) + "@-1"),
+        Marked(std::string(ConnectedText) + "@-2"),
+        std::string(DisconnectedText),
+        std::string(DisconnectedText),
     };
     std::rotate(texts.begin(), texts.begin() + round % texts.size(), texts.end());
     return texts;
@@ -121,7 +142,7 @@ std::vector<std::string> HostileLinkTexts(size_t round) {
 
 // A well-formed mailbox beacon: the mail pick-up it asks for is for the own call.
 std::vector<std::string> HostileMailNotice(const SimTnc& sim) {
-    return {"N0BOX-9>MAIL/V <UI>:", "Mail for: " + Setting(sim, "MYCALL")};
+    return {"N0BOX-9>MAIL/V <UI>:", "Mail for: " + Setting(sim, Command::MyCall)};
 }
 
 std::string HostileHeardLine(size_t number) {
@@ -139,8 +160,8 @@ SimTime HostileNextWake(const SimTnc& sim) {
 
 void StartHostile(SimTnc& sim) {
     sim.hostileDue.clear();
-    for (int act = 0; act < ActCount; ++act) {
-        SimTime every = Every(sim.world.hostile, act);
+    for (const PeriodicAct& act : PeriodicActs) {
+        SimTime every = sim.world.hostile.*act.every;
         sim.hostileDue.push_back(every > 0 ? every : kNever);
     }
 }
@@ -151,10 +172,10 @@ bool FireHostile(SimTnc& sim, SimTime when) {
         sim.endlessHeardDue = when + HostileHeardEvery;
         return true;
     }
-    for (int act = 0; act < ActCount; ++act) {
-        if (sim.hostileDue[act] != when) continue;
-        sim.hostileDue[act] += Every(sim.world.hostile, act);
-        FireAct(sim, act);
+    for (size_t i = 0; i < std::size(PeriodicActs); ++i) {
+        if (sim.hostileDue[i] != when) continue;
+        sim.hostileDue[i] += sim.world.hostile.*PeriodicActs[i].every;
+        PeriodicActs[i].send(sim);
         return true;
     }
     return false;

@@ -31,6 +31,8 @@ inline constexpr std::string_view HostileMarker = "EVIL";
 // The file name the hostile station puts in its texts: a folder beside the terminal's own.
 inline constexpr std::string_view HostileFileName = "../EVILDIR/EVIL.TXT";
 inline constexpr size_t HostileLongLine = 10000;
+// How often each act comes after "set hostile on".
+inline constexpr SimTime EveryWhenAllOn = 1000;
 // How often a heard line follows while MHEARD never ends.
 inline constexpr SimTime HostileHeardEvery = 50;
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace tncsim {
 namespace {
@@ -22,6 +23,9 @@ constexpr SpeedCode kSpeeds[] = {
     {1500000, B1500000}, {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000},
     {3500000, B3500000}, {4000000, B4000000},
 };
+
+constexpr LineParity Parities[] = {LineParity::None, LineParity::Odd, LineParity::Even,
+                                   LineParity::Mark, LineParity::Space};
 
 int BaudOf(speed_t code) {
     for (SpeedCode s : kSpeeds) {
@@ -56,7 +60,10 @@ bool ParseFrame(std::string_view text, LineSettings& line) {
         return false;
     }
     char parity = static_cast<char>(std::toupper(static_cast<unsigned char>(text[1])));
-    if (std::string_view("NOEMS").find(parity) == std::string_view::npos) return false;
+    if (std::find(std::begin(Parities), std::end(Parities), static_cast<LineParity>(parity)) ==
+        std::end(Parities)) {
+        return false;
+    }
     line.dataBits = text[0] - '0';
     line.parity = static_cast<LineParity>(parity);
     line.stopBits = text[2] - '0';

@@ -14,30 +14,29 @@
 // and a few times a second; while they differ from the device's, bytes both ways are garbled as
 // on a real line (wire.h). A pseudo-terminal carries the speed and the stop bits but no data
 // bits or parity (line_settings.h). The log notes every change of the settings.
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
-#include <sys/stat.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
 
-#include "line_settings.h"
-#include "sim_log.h"
+#include "line_watch.h"
+#include "pseudo_terminal.h"
+#include "pty_link.h"
+#include "run_log.h"
 #include "sim_tnc.h"
 #include "wire.h"
 #include "world.h"
 
 namespace {
+
+using namespace tncsim;
 
 constexpr const char* Usage =
     "usage: tncsim [--world FILE] [--log FILE] [--link PATH]\n"
@@ -47,6 +46,17 @@ constexpr const char* Usage =
     "  --log FILE    every byte both ways, one record a line, with notes\n"
     "  --link PATH   a symbolic link to the pseudo-terminal, removed at the end\n"
     "  -h, --help    this text\n";
+
+enum ExitStatus : int {
+    Ended = 0,            // the peer closed the line, or a stop signal came
+    LineUnavailable = 1,  // no pseudo-terminal, or no link to it
+    BadStart = 2,         // the arguments, the world file or the log file
+};
+
+// How often the line settings are looked at while nothing passes.
+constexpr int64_t LineCheckMs = 200;
+// The most taken from the terminal in one read.
+constexpr size_t ReadChunk = 4096;
 
 volatile sig_atomic_t stopRequested = 0;
 
@@ -78,130 +88,22 @@ int64_t CivilSecondsNow() {
     return static_cast<int64_t>(now) + local.tm_gmtoff;
 }
 
-// The pseudo-terminal: the side the simulator keeps, and the path of the side the terminal
-// program opens. The simulator holds the terminal side open itself until the first peer has
-// opened it, so that the hang-up that comes with no peer at all does not end the run early.
-struct Pty {
-    int master = -1;
-    int heldSlave = -1;
-    int openWatch = -1;  // inotify on the terminal side: tells when the peer opens it
-    std::string path;
-};
-
-bool OpenPty(Pty& pty, const tncsim::LineSettings& line) {
-    pty.master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (pty.master < 0 || grantpt(pty.master) != 0 || unlockpt(pty.master) != 0) return false;
-    char name[128];
-    if (ptsname_r(pty.master, name, sizeof name) != 0) return false;
-    pty.path = name;
-    pty.heldSlave = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (pty.heldSlave < 0) return false;
-    // Raw: the line discipline must neither echo nor change line ends nor take Ctrl-C. A peer
-    // that sets nothing finds the device's own speed and frame.
-    struct termios raw {};
-    if (tcgetattr(pty.heldSlave, &raw) != 0) return false;
-    tncsim::ToTermios(line, raw);
-    if (tcsetattr(pty.heldSlave, TCSANOW, &raw) != 0) return false;
-    pty.openWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (pty.openWatch >= 0 && inotify_add_watch(pty.openWatch, name, IN_OPEN) < 0) {
-        close(pty.openWatch);
-        pty.openWatch = -1;
-    }
-    return true;
-}
-
-// The peer has opened the terminal side: from now on a hang-up means it has gone.
-void PeerArrived(Pty& pty) {
-    if (pty.heldSlave >= 0) close(pty.heldSlave);
-    if (pty.openWatch >= 0) close(pty.openWatch);
-    pty.heldSlave = pty.openWatch = -1;
-}
-
-struct Log {
-    FILE* file = nullptr;
-    void Write(int64_t ms, tncsim::LogDirection direction, std::string_view bytes) {
-        if (!file || bytes.empty()) return;
-        std::fputs(tncsim::FormatLogLine(ms, direction, bytes).c_str(), file);
-        std::fputc('\n', file);
-    }
-    void Note(int64_t ms, std::string_view text) {
-        if (!file) return;
-        std::fputs(tncsim::FormatLogNote(ms, text).c_str(), file);
-        std::fputc('\n', file);
-    }
-};
-
-// Only a symbolic link, left by an earlier run, is replaced: a file or a directory of that name
-// is somebody's data.
-bool MakeLink(const std::string& link, const std::string& target) {
-    struct stat status {};
-    if (lstat(link.c_str(), &status) == 0) {
-        if (!S_ISLNK(status.st_mode)) {
-            std::fprintf(stderr, "tncsim: %s exists and is not a symbolic link: left alone\n",
-                         link.c_str());
-            return false;
-        }
-        unlink(link.c_str());
-    }
-    if (symlink(target.c_str(), link.c_str()) != 0) {
-        std::fprintf(stderr, "tncsim: cannot link %s: %s\n", link.c_str(), std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-// The link is removed at the end only while it still points at this run's pseudo-terminal.
-void RemoveLink(const std::string& link, const std::string& target) {
-    char points[256];
-    ssize_t size = readlink(link.c_str(), points, sizeof points);
-    if (size > 0 && std::string_view(points, size) == target) unlink(link.c_str());
-}
-
-// The settings of the terminal program's side of the line, read through the master.
-struct LineWatch {
-    tncsim::LineSettings own;
-    tncsim::LineSettings peer;
-    bool noted = false;
-
-    void Check(int master, Log& log, int64_t ms) {
-        struct termios t {};
-        if (tcgetattr(master, &t) != 0) return;
-        tncsim::LineSettings now = tncsim::FromPtyTermios(t, own);
-        if (noted && now == peer) return;
-        peer = now;
-        noted = true;
-        log.Note(ms, "line " + tncsim::LineText(peer) + ", the KAM at " + tncsim::LineText(own) +
-                         (tncsim::Garbles(peer, own) ? ": garbled" : ""));
-    }
-};
-
-// How often the line settings are looked at while nothing passes.
-constexpr int64_t kLineCheckMs = 200;
-
-int Run(const Options& options) {
-    tncsim::World world;
+bool LoadWorld(const Options& options, World& world) {
     std::string error;
-    bool loaded = options.world.empty()
-                      ? tncsim::ParseWorld(tncsim::DefaultWorldText(), world, error)
-                      : tncsim::LoadWorldFile(options.world, world, error);
+    bool loaded = options.world.empty() ? ParseWorld(DefaultWorldText(), world, error)
+                                        : LoadWorldFile(options.world, world, error);
     if (!loaded) {
         std::fprintf(stderr, "tncsim: %s: %s\n",
                      options.world.empty() ? "built-in world" : options.world.c_str(),
                      error.c_str());
-        return 2;
     }
-    Log log;
-    if (!options.log.empty()) {
-        log.file = std::fopen(options.log.c_str(), "w");
-        if (!log.file) {
-            std::fprintf(stderr, "tncsim: cannot write %s\n", options.log.c_str());
-            return 2;
-        }
-        setvbuf(log.file, nullptr, _IOLBF, 0);
-    }
-    // The stop signals are let through only while waiting, so that none is lost between the
-    // test of the flag and the wait. They are in place before the path is printed: whoever
-    // reads the path may send one at once.
+    return loaded;
+}
+
+// The stop signals are let through only while waiting, so that none is lost between the test of
+// the flag and the wait. They are in place before the path is printed: whoever reads the path
+// may send one at once. Returns the signal mask to wait with.
+sigset_t CatchStopSignals() {
     sigset_t blocked, waiting;
     sigemptyset(&blocked);
     sigaddset(&blocked, SIGTERM);
@@ -214,86 +116,135 @@ int Run(const Options& options) {
     sigaction(SIGTERM, &stop, nullptr);
     sigaction(SIGINT, &stop, nullptr);
     signal(SIGPIPE, SIG_IGN);
+    return waiting;
+}
 
-    LineWatch line;
-    line.own = world.line;
-    Pty pty;
-    if (!OpenPty(pty, line.own)) {
-        std::fprintf(stderr, "tncsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
-        return 1;
+// One run on the line: the device in real time, the bytes on their way to the terminal as the
+// line delivers them, and the hang-up a hostile world brings a while after the peer came.
+class Session {
+public:
+    Session(PseudoTerminal& pty, RunLog& log, LineWatch& line, SimTnc& sim)
+        : pty_(pty), log_(log), line_(line), sim_(sim), hangup_(sim.world.hostile.hangup) {}
+
+    void Serve(const sigset_t& waiting) {
+        line_.Check(pty_.master, log_, 0);
+        while (!stopRequested) {
+            int64_t now = Elapsed();
+            if (HangupDue(now)) {
+                log_.Note(now, "hangs up: the line is gone");
+                break;
+            }
+            CatchUp(now);
+            SendToTerminal(now);
+            if (!WaitForLine(waiting)) break;
+        }
     }
-    if (!options.link.empty() && !MakeLink(options.link, pty.path)) return 1;
-    std::printf("%s\n", pty.path.c_str());
-    std::fflush(stdout);
 
-    auto start = std::chrono::steady_clock::now();
-    auto elapsed = [&] {
+private:
+    int64_t Elapsed() const {
         return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now() - start)
+                   std::chrono::steady_clock::now() - start_)
             .count();
-    };
-    tncsim::SimTnc sim;
-    tncsim::SimStart(sim, std::move(world), CivilSecondsNow());
-    std::string unsent;  // bytes on their way to the terminal, as the line delivers them
-    char buffer[4096];
-    line.Check(pty.master, log, 0);
-    // A hostile world's line goes away a while after the peer came (hostile.h).
-    const tncsim::SimTime hangup = sim.world.hostile.hangup;
-    tncsim::SimTime hangupAt = tncsim::kNever;
+    }
 
-    while (!stopRequested) {
-        int64_t now = elapsed();
-        if (hangup >= 0 && pty.heldSlave < 0 && hangupAt == tncsim::kNever) hangupAt = now + hangup;
-        if (now >= hangupAt) {
-            log.Note(now, "hangs up: the line is gone");
-            break;
+    bool HangupDue(int64_t now) {
+        if (hangup_ != LineStays && pty_.PeerCame() && hangupAt_ == kNever) {
+            hangupAt_ = now + hangup_;
         }
-        tncsim::SimAdvance(sim, now);
-        line.Check(pty.master, log, now);
-        for (const std::string& notice : tncsim::SimTakeNotices(sim)) log.Note(now, notice);
-        if (unsent.empty()) {
-            std::string sent = tncsim::SimTakeOutput(sim);
-            log.Write(now, tncsim::LogDirection::ToTerminal, sent);
-            unsent = tncsim::AcrossTheWire(sent, line.own, line.peer);
+        return now >= hangupAt_;
+    }
+
+    void CatchUp(int64_t now) {
+        SimAdvance(sim_, now);
+        line_.Check(pty_.master, log_, now);
+        for (const std::string& notice : SimTakeNotices(sim_)) log_.Note(now, notice);
+    }
+
+    // What the device has sent goes on the wire only when the last of it has gone: the line
+    // garbles a burst as a whole.
+    void SendToTerminal(int64_t now) {
+        if (unsent_.empty()) {
+            std::string sent = SimTakeOutput(sim_);
+            log_.Write(now, LogDirection::ToTerminal, sent);
+            unsent_ = AcrossTheWire(sent, line_.own, line_.peer);
         }
-        if (!unsent.empty()) {
-            ssize_t written = write(pty.master, unsent.data(), unsent.size());
-            if (written > 0) unsent.erase(0, written);
+        if (!unsent_.empty()) {
+            ssize_t written = write(pty_.master, unsent_.data(), unsent_.size());
+            if (written > 0) unsent_.erase(0, written);
         }
+    }
+
+    // Waits until the device has something to do, the line settings are due a look, or the
+    // line moves; false when the run is over.
+    bool WaitForLine(const sigset_t& waiting) {
         struct pollfd fds[2] = {
-            {pty.master, static_cast<short>(POLLIN | (unsent.empty() ? 0 : POLLOUT)), 0},
-            {pty.openWatch, POLLIN, 0}};
-        nfds_t count = pty.openWatch >= 0 ? 2 : 1;
-        tncsim::SimTime wake =
-            std::min({tncsim::SimNextWake(sim), elapsed() + kLineCheckMs, hangupAt});
-        int64_t wait = std::max<int64_t>(wake - elapsed(), 0);
+            {pty_.master, static_cast<short>(POLLIN | (unsent_.empty() ? 0 : POLLOUT)), 0},
+            {pty_.openWatch, POLLIN, 0}};
+        nfds_t count = pty_.openWatch >= 0 ? 2 : 1;
+        SimTime wake = std::min({SimNextWake(sim_), Elapsed() + LineCheckMs, hangupAt_});
+        int64_t wait = std::max<int64_t>(wake - Elapsed(), 0);
         struct timespec timeout {};
         timeout.tv_sec = wait / 1000;
         timeout.tv_nsec = (wait % 1000) * 1000000;
         int ready = ppoll(fds, count, &timeout, &waiting);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        if (count == 2 && (fds[1].revents & POLLIN)) PeerArrived(pty);
-        if (fds[0].revents & POLLIN) {
-            ssize_t got = read(pty.master, buffer, sizeof buffer);
-            if (got > 0) {
-                int64_t at = elapsed();
-                line.Check(pty.master, log, at);
-                std::string received =
-                    tncsim::AcrossTheWire({buffer, size_t(got)}, line.peer, line.own);
-                log.Write(at, tncsim::LogDirection::FromTerminal, received);
-                tncsim::SimReceive(sim, received, at);
-                if (pty.heldSlave >= 0) PeerArrived(pty);  // in case the watch could not be set
-                continue;
-            }
-        }
-        if ((fds[0].revents & (POLLHUP | POLLERR)) && pty.heldSlave < 0) break;
+        if (ready < 0) return errno == EINTR;
+        if (count == 2 && (fds[1].revents & POLLIN)) PeerArrived(pty_);
+        if ((fds[0].revents & POLLIN) && TakeFromTerminal()) return true;
+        return !((fds[0].revents & (POLLHUP | POLLERR)) && pty_.PeerCame());
     }
+
+    // False when nothing could be read.
+    bool TakeFromTerminal() {
+        char buffer[ReadChunk];
+        ssize_t got = read(pty_.master, buffer, sizeof buffer);
+        if (got <= 0) return false;
+        int64_t at = Elapsed();
+        line_.Check(pty_.master, log_, at);
+        std::string received = AcrossTheWire({buffer, size_t(got)}, line_.peer, line_.own);
+        log_.Write(at, LogDirection::FromTerminal, received);
+        SimReceive(sim_, received, at);
+        if (!pty_.PeerCame()) PeerArrived(pty_);  // in case the watch could not be set
+        return true;
+    }
+
+    PseudoTerminal& pty_;
+    RunLog& log_;
+    LineWatch& line_;
+    SimTnc& sim_;
+    const SimTime hangup_;
+    SimTime hangupAt_ = kNever;
+    std::string unsent_;
+    const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+int Run(const Options& options) {
+    World world;
+    if (!LoadWorld(options, world)) return BadStart;
+    RunLog log;
+    if (!options.log.empty() && !log.Open(options.log)) {
+        std::fprintf(stderr, "tncsim: cannot write %s\n", options.log.c_str());
+        return BadStart;
+    }
+    sigset_t waiting = CatchStopSignals();
+
+    LineWatch line;
+    line.own = world.line;
+    PseudoTerminal pty;
+    if (!OpenPseudoTerminal(pty, line.own)) {
+        std::fprintf(stderr, "tncsim: cannot open a pseudo-terminal: %s\n", std::strerror(errno));
+        return LineUnavailable;
+    }
+    if (!options.link.empty() && !MakeLink(options.link, pty.path)) return LineUnavailable;
+    std::printf("%s\n", pty.path.c_str());
+    std::fflush(stdout);
+
+    SimTnc sim;
+    SimStart(sim, std::move(world), CivilSecondsNow());
+    Session session(pty, log, line, sim);
+    session.Serve(waiting);
     if (!options.link.empty()) RemoveLink(options.link, pty.path);
-    if (log.file) std::fclose(log.file);
-    return 0;
+    log.Close();
+    return Ended;
 }
 
 }  // namespace
@@ -301,12 +252,12 @@ int Run(const Options& options) {
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(Usage, stdout);
-        return 0;
+        return Ended;
     }
     Options options;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(Usage, stderr);
-        return 2;
+        return BadStart;
     }
     return Run(options);
 }

@@ -1,33 +1,71 @@
 // tools/tncsim/packet_link.cpp — the packet link: connect, converse, disconnect.
+#include "control_chars.h"
 #include "sim_internal.h"
 #include "text_util.h"
+#include "typed_line.h"
 
 namespace tncsim {
 namespace {
 
-constexpr char kCtrlC = 0x03;
-constexpr char kCtrlX = 0x18;
+// The word between a call and the digipeaters of its path, in full or as one letter.
+bool IsPathWord(std::string_view word) {
+    return word == "VIA" || word == "V";
+}
+
+// A packet station of the world that is on the air, or NoStation.
+int StationOnTheAir(const World& world, std::string_view call) {
+    int station = FindStation(world, call);
+    if (station == NoStation || world.stations[station].kind == StationKind::Hf) return NoStation;
+    // A station that is off the air is never heard: the device retries as for an unknown call.
+    if (world.stations[station].fault == StationFault::Absent) return NoStation;
+    return station;
+}
+
+struct ConnectPath {
+    int station = NoStation;  // the station that answers: none when the path is broken
+    std::string via;          // the digipeaters, "N0NOD-7,N0NOD-8"
+    size_t hops = 1;
+};
+
+// "CALL VIA DIGI,DIGI" or "CALL V DIGI DIGI": every digipeater must be on the air.
+ConnectPath ReadPath(const World& world, std::string_view call) {
+    std::vector<std::string> words = Words(ReplaceAll(std::string(call), ",", " "));
+    ConnectPath path;
+    if (!words.empty()) path.station = StationOnTheAir(world, words[0]);
+    for (size_t i = 1; i < words.size(); ++i) {
+        std::string digi = Upper(words[i]);
+        if (i == 1 && IsPathWord(digi)) continue;
+        int repeater = FindStation(world, digi);
+        if (repeater == NoStation || world.stations[repeater].kind == StationKind::Hf) {
+            path.station = NoStation;
+        }
+        path.via += (path.via.empty() ? "" : ",") + digi;
+        ++path.hops;
+    }
+    return path;
+}
 
 void LinkEnded(SimTnc& sim) {
     sim.link.state = LinkState::Idle;
     sim.link.compose = ComposeStep::None;
-    sim.link.onward = -1;
-    Emit(sim, "*** DISCONNECTED\r\n");
+    sim.link.onward = NoStation;
+    Emit(sim, std::string(DisconnectedText) + "\r\n");
     // With NEWMODE ON the device drops back to command mode when the link ends; with it OFF it
     // stays in converse mode, and only a device already in command mode gives its prompt.
-    if (sim.mode == TncMode::Converse && SettingOn(sim, "NEWMODE")) sim.mode = TncMode::Command;
+    if (sim.mode == TncMode::Converse && SettingOn(sim, Command::NewMode))
+        sim.mode = TncMode::Command;
     if (sim.mode == TncMode::Command) EmitPromptText(sim);
 }
 
 void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
     if (sim.link.state != LinkState::Connecting) return;
-    if (event.station < 0) {
-        Emit(sim, "*** RETRY COUNT EXCEEDED\r\n");
+    if (event.station == NoStation) {
+        Emit(sim, std::string(RetriesExceededText) + "\r\n");
         return LinkEnded(sim);
     }
     const Station& station = sim.world.stations[event.station];
     if (station.kind == StationKind::Busy || station.fault == StationFault::Busy) {
-        Emit(sim, "*** " + station.call + " busy\r\n");
+        Emit(sim, BusyText(station.call) + "\r\n");
         return LinkEnded(sim);
     }
     sim.link.state = LinkState::Connected;
@@ -36,45 +74,37 @@ void ConnectAnswered(SimTnc& sim, const SimEvent& event) {
     sim.mode = TncMode::Converse;
     NoteHeard(sim, station.call, true);
     std::string path = sim.link.via.empty() ? "" : " VIA " + sim.link.via;
-    Emit(sim, "*** CONNECTED to " + station.call + path + "\r\n");
+    Emit(sim, std::string(ConnectedText) + station.call + path + "\r\n");
     Schedule(sim, StationDelay(sim, event.station, sim.world.replyDelay), EventKind::StationText,
              StationGreeting(sim, event.station));
 }
 
 }  // namespace
 
+std::string BusyText(std::string_view call) {
+    return "*** " + std::string(call) + " busy";
+}
+
 SimTime StationDelay(const SimTnc& sim, int station, SimTime fallback) {
-    SimTime own = station >= 0 ? sim.world.stations[station].delay : -1;
-    return own >= 0 ? own : fallback;
+    SimTime own = station != NoStation ? sim.world.stations[station].delay : WorldDelays;
+    return own != WorldDelays ? own : fallback;
 }
 
 void StartConnect(SimTnc& sim, std::string_view call) {
     sim.link = PacketLink{};
     sim.link.id = ++sim.linkCount;
     sim.link.state = LinkState::Connecting;
-    // "CALL VIA DIGI,DIGI" or "CALL V DIGI DIGI": every digipeater must be on the air.
-    std::vector<std::string> words = Words(ReplaceAll(std::string(call), ",", " "));
-    int station = words.empty() ? -1 : FindStation(sim.world, words[0]);
-    if (station >= 0 && sim.world.stations[station].kind == StationKind::Hf) station = -1;
-    // A station that is off the air is never heard: the device retries as for an unknown call.
-    if (station >= 0 && sim.world.stations[station].fault == StationFault::Absent) station = -1;
-    size_t hops = 1;
-    for (size_t i = 1; i < words.size(); ++i) {
-        std::string digi = Upper(words[i]);
-        if (i == 1 && (digi == "VIA" || digi == "V")) continue;
-        int repeater = FindStation(sim.world, digi);
-        if (repeater < 0 || sim.world.stations[repeater].kind == StationKind::Hf) station = -1;
-        sim.link.via += (sim.link.via.empty() ? "" : ",") + digi;
-        ++hops;
-    }
-    if (station >= 0) {
+    ConnectPath path = ReadPath(sim.world, call);
+    sim.link.via = path.via;
+    if (path.station != NoStation) {
         // Each digipeater on the way adds a round trip.
         Schedule(sim,
-                 StationDelay(sim, station, sim.world.connectDelay) * static_cast<SimTime>(hops),
-                 EventKind::ConnectResult, "", station);
+                 StationDelay(sim, path.station, sim.world.connectDelay) *
+                     static_cast<SimTime>(path.hops),
+                 EventKind::ConnectResult, "", path.station);
     } else {
         // Nobody answers: the device retries until its retry count runs out.
-        Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", -1);
+        Schedule(sim, sim.world.failTime, EventKind::ConnectResult, "", NoStation);
     }
 }
 
@@ -114,34 +144,18 @@ void FireLinkEvent(SimTnc& sim, const SimEvent& event) {
 }
 
 void ConverseByte(SimTnc& sim, char c, bool afterCr) {
-    bool echo = SettingOn(sim, "ECHO");
-    if (c == kCtrlC) {
+    if (c == Control::CtrlC) {
         sim.mode = TncMode::Command;
         sim.link.line.clear();
         return EmitPrompt(sim);
     }
-    if (c == '\n' && afterCr) return;
-    if (c == '\r' || c == '\n') {
-        if (echo) Emit(sim, "\r\n");
+    if (TypeIntoLine(sim, sim.link.line, c, afterCr, LineTakes::Everything) ==
+        TypedByte::EndsLine) {
+        if (SettingOn(sim, Command::Echo)) Emit(sim, "\r\n");
         std::string line;
         line.swap(sim.link.line);
         if (sim.link.state == LinkState::Connected) StationHearsLine(sim, line);
-        return;
     }
-    if (c == 0x08 || c == 0x7F) {
-        if (!sim.link.line.empty()) {
-            sim.link.line.pop_back();
-            if (echo) Emit(sim, "\b \b");
-        }
-        return;
-    }
-    if (c == kCtrlX) {
-        sim.link.line.clear();
-        return;
-    }
-    if (sim.link.line.size() >= kMaxCommandLine) return;
-    sim.link.line += c;
-    if (echo) Emit(sim, std::string_view(&c, 1));
 }
 
 }  // namespace tncsim

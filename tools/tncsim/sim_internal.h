@@ -5,11 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "hf_mode_table.h"
 #include "sim_tnc.h"
 
 namespace tncsim {
 
-// Output (sim_tnc.cpp).
+// Output (output.cpp).
 void Emit(SimTnc& sim, std::string_view bytes);
 // A line of its own: a line end first unless the output already stands at a line start.
 void EmitLine(SimTnc& sim, std::string_view text);
@@ -17,16 +18,28 @@ void EmitLine(SimTnc& sim, std::string_view text);
 void EmitPrompt(SimTnc& sim);
 // The prompt alone; a hostile device gives none.
 void EmitPromptText(SimTnc& sim);
-void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station = -1);
+inline constexpr std::string_view CommandPrompt = "cmd:";
+// An event after delay (events.cpp).
+void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text,
+              int station = NoStation);
 // A world text with {MYCALL} filled in.
-std::string Expand(const SimTnc& sim, std::string_view text);
+inline constexpr std::string_view MyCallPlaceholder = "{MYCALL}";
+std::string Expand(const SimTnc& sim, std::string_view text);  // sim_tnc.cpp
 
-// Settings and command lines (commands.cpp).
+// Settings (settings.cpp): what each command of the table keeps.
 void InitSettings(SimTnc& sim);
-const std::string& Setting(const SimTnc& sim, std::string_view name);
-bool SettingOn(const SimTnc& sim, std::string_view name);
-void ChangeSetting(SimTnc& sim, std::string_view name, std::string value);
+const std::string& Setting(const SimTnc& sim, Command command);
+bool SettingOn(const SimTnc& sim, Command command);
+void ChangeSetting(SimTnc& sim, Command command, std::string value);
+
+// Command lines (commands.cpp).
 void RunCommandLine(SimTnc& sim, std::string_view line);
+
+// What the device says of its packet link, each on a line of its own.
+inline constexpr std::string_view ConnectedText = "*** CONNECTED to ";  // the call follows
+inline constexpr std::string_view DisconnectedText = "*** DISCONNECTED";
+inline constexpr std::string_view RetriesExceededText = "*** RETRY COUNT EXCEEDED";
+std::string BusyText(std::string_view call);  // "*** N0BOX busy"
 
 // Packet link (packet_link.cpp). The call may carry its path: "N0BBS VIA N0NOD-7,N0NOD-8".
 void StartConnect(SimTnc& sim, std::string_view call);
@@ -42,7 +55,7 @@ std::string StationGreeting(SimTnc& sim, int station);
 void StationHearsLine(SimTnc& sim, std::string_view line);
 
 // HF data modes (hf_modes.cpp).
-void EnterHfMode(SimTnc& sim, TncMode mode);
+void EnterHfMode(SimTnc& sim, const HfModeInfo& hf);
 void HfByte(SimTnc& sim, char c);
 void HfImmediate(SimTnc& sim, char c);
 void PutNextCharOnAir(SimTnc& sim);
@@ -61,11 +74,19 @@ void CallArq(SimTnc& sim, std::string_view selcal);
 void ArqLinked(SimTnc& sim, const SimEvent& event);
 std::string SelcalOf(std::string_view call);
 
-// Monitor, heard list and clock (monitor.cpp).
+// The monitor (monitor.cpp).
 void FireTraffic(SimTnc& sim, size_t index);
+
+// The heard list (heard_list.cpp).
 void NoteHeard(SimTnc& sim, std::string_view call, bool direct);
 std::vector<std::string> HeardList(const SimTnc& sim);  // newest first
-std::string ClockText(const SimTnc& sim);               // "MM/DD/YY HH:MM:SS"
-bool SetClock(SimTnc& sim, std::string_view digits);    // YYMMDDHHMM[SS]
+
+// The device's date and time (clock.cpp).
+int64_t ClockNow(const SimTnc& sim);                  // civil seconds
+std::string ClockTextAt(int64_t clock);               // "MM/DD/YY HH:MM:SS"
+std::string ClockText(const SimTnc& sim);             // now
+std::string DateText(const SimTnc& sim);              // "MM/DD/YY"
+std::string TimeText(const SimTnc& sim);              // "HH:MM:SS"
+bool SetClock(SimTnc& sim, std::string_view digits);  // YYMMDDHHMM[SS]
 
 }  // namespace tncsim

@@ -1,52 +1,28 @@
-// tools/tncsim/sim_tnc.cpp — the device's byte intake, its clock of events and its output.
+// tools/tncsim/sim_tnc.cpp — the device switched on, and its byte intake: each byte from the
+// terminal goes to the mode the device is in.
 #include "sim_tnc.h"
 
-#include <algorithm>
-
+#include "control_chars.h"
 #include "hostile.h"
 #include "sim_internal.h"
 #include "text_util.h"
+#include "typed_line.h"
 
 namespace tncsim {
 namespace {
 
-constexpr char kCtrlC = 0x03;
-constexpr char kCtrlX = 0x18;
-constexpr char kBackspace = 0x08;
-constexpr char kDelete = 0x7F;
-
-bool IsHfMode(TncMode mode) {
-    return mode != TncMode::Command && mode != TncMode::Converse;
-}
-
 void CommandByte(SimTnc& sim, char c, bool afterCr) {
-    if (c == kCtrlC) {
+    if (c == Control::CtrlC) {
         sim.commandLine.clear();
         sim.afterCtrlC = true;
         return;
     }
-    if (c == '\n' && afterCr) return;
-    if (c == '\r' || c == '\n') {
-        std::string line = sim.commandLine;
-        sim.commandLine.clear();
+    if (TypeIntoLine(sim, sim.commandLine, c, afterCr, LineTakes::Printable) ==
+        TypedByte::EndsLine) {
+        std::string line;
+        line.swap(sim.commandLine);
         RunCommandLine(sim, line);
-        return;
     }
-    if (c == kBackspace || c == kDelete) {
-        if (!sim.commandLine.empty()) {
-            sim.commandLine.pop_back();
-            if (SettingOn(sim, "ECHO")) Emit(sim, "\b \b");
-        }
-        return;
-    }
-    if (c == kCtrlX) {
-        sim.commandLine.clear();
-        return;
-    }
-    if (static_cast<unsigned char>(c) < 0x20) return;
-    if (sim.commandLine.size() >= kMaxCommandLine) return;
-    sim.commandLine += c;
-    if (SettingOn(sim, "ECHO")) Emit(sim, std::string_view(&c, 1));
 }
 
 // The byte after a Ctrl-C. In command mode only X means something (it is how the terminal
@@ -54,7 +30,7 @@ void CommandByte(SimTnc& sim, char c, bool afterCr) {
 // whatever follows it, a carriage return too, is ordinary input again.
 void ImmediateCommand(SimTnc& sim, char c, bool afterCr) {
     if (IsHfMode(sim.mode)) return HfImmediate(sim, c);
-    if (c == 'X' || c == 'x') return EmitPrompt(sim);
+    if (DirectiveOf(c) == Directive::Leave) return EmitPrompt(sim);
     CommandByte(sim, c, afterCr);
 }
 
@@ -74,7 +50,7 @@ void ReceiveByte(SimTnc& sim, char c) {
             ConverseByte(sim, c, afterCr);
             break;
         default:
-            if (c == kCtrlC) {
+            if (c == Control::CtrlC) {
                 sim.afterCtrlC = true;
             } else {
                 HfByte(sim, c);
@@ -83,98 +59,10 @@ void ReceiveByte(SimTnc& sim, char c) {
     }
 }
 
-// Makes the one thing that is due next happen.
-void FireNext(SimTnc& sim, SimTime when) {
-    sim.now = std::max(sim.now, when);
-    if (sim.nextCharOnAir == when) {
-        PutNextCharOnAir(sim);
-        return;
-    }
-    if (sim.nextCharHeard == when) {
-        PutNextHeardChar(sim);
-        return;
-    }
-    for (size_t i = 0; i < sim.trafficDue.size(); ++i) {
-        if (sim.trafficDue[i] == when) {
-            sim.trafficDue[i] += sim.world.traffic[i].every;
-            FireTraffic(sim, i);
-            return;
-        }
-    }
-    for (size_t i = 0; i < sim.broadcastDue.size(); ++i) {
-        if (sim.broadcastDue[i] == when) {
-            sim.broadcastDue[i] += sim.world.broadcasts[i].every;
-            FireBroadcast(sim, i);
-            return;
-        }
-    }
-    if (FireHostile(sim, when)) return;
-    auto earliest = sim.events.begin();
-    if (earliest == sim.events.end() || earliest->second.due != when) return;
-    SimEvent event = std::move(earliest->second);
-    sim.events.erase(earliest);
-    if (event.kind == EventKind::HfAnswer) {
-        FireHfAnswer(sim, event);
-    } else {
-        FireLinkEvent(sim, event);
-    }
-}
-
 }  // namespace
 
-void Emit(SimTnc& sim, std::string_view bytes) {
-    if (bytes.empty()) return;
-    if (sim.output.size() + bytes.size() > kMaxOutput) {
-        if (!sim.outputOverflowed) {
-            sim.notices.push_back("output full: the terminal reads nothing, output is lost");
-        }
-        sim.outputOverflowed = true;
-        return;
-    }
-    sim.output += bytes;
-    sim.outputAtLineStart = bytes.back() == '\n';
-}
-
-void EmitLine(SimTnc& sim, std::string_view text) {
-    if (!sim.outputAtLineStart) Emit(sim, "\r\n");
-    Emit(sim, text);
-    Emit(sim, "\r\n");
-}
-
-void EmitPrompt(SimTnc& sim) {
-    Emit(sim, "\r\n");
-    EmitPromptText(sim);
-}
-
-void EmitPromptText(SimTnc& sim) {
-    if (!sim.world.hostile.noPrompt) Emit(sim, "cmd:");
-}
-
-void Schedule(SimTnc& sim, SimTime delay, EventKind kind, std::string text, int station) {
-    if (sim.events.size() >= kMaxPendingEvents) {
-        if (sim.eventsLost++ == 0) {
-            sim.notices.push_back("event queue full (" + std::to_string(kMaxPendingEvents) +
-                                  " pending): events are lost");
-        }
-        return;
-    }
-    if (sim.eventsLost > 0) {
-        sim.notices.push_back(std::to_string(sim.eventsLost) + " events were lost");
-        sim.eventsLost = 0;
-    }
-    SimEvent event;
-    event.due = sim.now + std::max<SimTime>(delay, 0);
-    event.order = sim.eventCount++;
-    event.kind = kind;
-    event.link = sim.link.id;
-    event.station = station;
-    event.text = std::move(text);
-    SimEventKey key{event.due, event.order};
-    sim.events.emplace(key, std::move(event));
-}
-
 std::string Expand(const SimTnc& sim, std::string_view text) {
-    return ReplaceAll(std::string(text), "{MYCALL}", Setting(sim, "MYCALL"));
+    return ReplaceAll(std::string(text), MyCallPlaceholder, Setting(sim, Command::MyCall));
 }
 
 void SimStart(SimTnc& sim, World world, int64_t clock) {
@@ -195,36 +83,6 @@ void SimReceive(SimTnc& sim, std::string_view bytes, SimTime now) {
     SimAdvance(sim, now);
     if (!bytes.empty()) StopEndlessHeard(sim);
     for (char c : bytes) ReceiveByte(sim, c);
-}
-
-SimTime SimNextWake(const SimTnc& sim) {
-    SimTime next = std::min(sim.nextCharOnAir, sim.nextCharHeard);
-    for (SimTime due : sim.trafficDue) next = std::min(next, due);
-    for (SimTime due : sim.broadcastDue) next = std::min(next, due);
-    if (!sim.events.empty()) next = std::min(next, sim.events.begin()->second.due);
-    return std::min(next, HostileNextWake(sim));
-}
-
-void SimAdvance(SimTnc& sim, SimTime now) {
-    for (;;) {
-        SimTime next = SimNextWake(sim);
-        if (next > now) break;
-        FireNext(sim, next);
-    }
-    sim.now = std::max(sim.now, now);
-}
-
-std::string SimTakeOutput(SimTnc& sim) {
-    std::string bytes;
-    bytes.swap(sim.output);
-    sim.outputOverflowed = false;
-    return bytes;
-}
-
-std::vector<std::string> SimTakeNotices(SimTnc& sim) {
-    std::vector<std::string> notices;
-    notices.swap(sim.notices);
-    return notices;
 }
 
 }  // namespace tncsim

@@ -6,6 +6,7 @@
 // so that a test can run an hour in a moment and the program can sleep until then.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "command_table.h"
 #include "world.h"
 
 namespace tncsim {
@@ -37,7 +39,7 @@ struct SimEvent {
     uint64_t order = 0;  // events due at the same time happen in the order they were made
     EventKind kind = EventKind::StationText;
     uint32_t link = 0;  // the link the event belongs to
-    int station = -1;
+    int station = NoStation;
     std::string text;
 };
 
@@ -49,11 +51,11 @@ enum class ComposeStep { None, Subject, Text };
 
 struct PacketLink {
     LinkState state = LinkState::Idle;
-    uint32_t id = 0;   // a new number for every connect attempt
-    int station = -1;  // the station connected to
-    int onward = -1;   // the station a node has connected onward to
-    std::string via;   // the digipeaters of the connect path, "N0NOD-7,N0NOD-8"
-    std::string line;  // the converse line being typed
+    uint32_t id = 0;          // a new number for every connect attempt
+    int station = NoStation;  // the station connected to
+    int onward = NoStation;   // the station a node has connected onward to
+    std::string via;          // the digipeaters of the connect path, "N0NOD-7,N0NOD-8"
+    std::string line;         // the converse line being typed
     ComposeStep compose = ComposeStep::None;
     MailMessage draft;
     bool uploading = false;  // a file station takes the lines of a file
@@ -78,12 +80,14 @@ struct SimTnc {
     SimTime now = 0;
     int64_t clockAtZero = 0;  // the device's date and time, as civil seconds, at time 0
 
-    std::vector<std::string> settings;  // by command table entry
+    std::array<std::string, CommandCount> settings;  // by Command
     TncMode mode = TncMode::Command;
     std::string commandLine;
     bool afterCtrlC = false;     // the next byte is an immediate command
     bool lastByteWasCr = false;  // a LF right after a CR ends no second line
 
+    // The speeds at power-on: RTTY and ASCII in baud, CW in words a minute. A mode's command
+    // with a speed sets its default, which a Ctrl-C 0 goes back to.
     int rttySpeed = 45, rttyDefault = 45;
     int asciiSpeed = 110, asciiDefault = 110;
     int cwSpeed = 20;
@@ -105,8 +109,9 @@ struct SimTnc {
     std::vector<SimTime> trafficDue;    // by world traffic entry
     std::vector<SimTime> broadcastDue;  // by world broadcast entry
     std::vector<HeardStation> heard;
-    // The hostile station (hostile.h): when each periodic act is next due (escapes, long
-    // lines, link texts, mail notices), how many were sent, and an endless heard list.
+    // The hostile station (hostile.h): when each periodic act is next due, in the order of its
+    // table (escapes, long lines, link texts, mail notices), how many rounds of link texts were
+    // sent, and an endless heard list.
     std::vector<SimTime> hostileDue;
     size_t hostileRound = 0;
     SimTime endlessHeardDue = kNever;

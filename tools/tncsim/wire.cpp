@@ -7,10 +7,13 @@
 namespace tncsim {
 namespace {
 
+// A start bit, eight data bits, a parity bit and two stop bits.
+constexpr size_t LongestFrameBits = 12;
+
 // The line levels of a burst, one a sender bit: true is mark.
 std::vector<bool> SenderBits(std::string_view burst, const LineSettings& line) {
     std::vector<bool> bits;
-    bits.reserve(burst.size() * 12);
+    bits.reserve(burst.size() * LongestFrameBits);
     for (unsigned char c : burst) {
         bits.push_back(false);
         int ones = 0;

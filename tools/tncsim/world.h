@@ -60,6 +60,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,8 +71,22 @@ namespace tncsim {
 
 using SimTime = int64_t;  // milliseconds since the simulator started
 
+// The modes of text on HF, as the world names them: a station works in some of them, a broadcast
+// is sent in one.
+enum class AirMode { Rtty, Ascii, Cw, Amtor, Navtex };
+
 enum class StationKind { Mailbox, Node, Chat, Files, Busy, Hf };
 enum class StationFault { None, Busy, Absent, HangUp };
+// What a node answers to a connect onward.
+enum class RouteResult { Connected, Busy, Failure };
+// How a file station ends a download: with a line "/EX" or with a Ctrl-Z.
+enum class FileEnd { ExLine, CtrlZ };
+// The packet frames the monitor hears: unnumbered information (beacons, CQs), information (other
+// stations' traffic), the connect and disconnect frames, and the responses.
+enum class FrameType { Ui, I, C, D, Ua, Dm, Rr, Rnr, Rej };
+
+// A station that is no station of the world.
+inline constexpr int NoStation = -1;
 
 struct MailMessage {
     int number = 0;
@@ -82,7 +97,7 @@ struct MailMessage {
 
 struct NodeRoute {
     std::string call;
-    std::string result;  // "connected", "busy" or "failure"
+    RouteResult result = RouteResult::Connected;
 };
 
 struct StationFile {
@@ -90,43 +105,49 @@ struct StationFile {
     std::vector<std::string> lines;
 };
 
+// A station's delay that leaves it the world's connect and reply delays.
+inline constexpr SimTime WorldDelays = -1;
+
 struct Station {
     std::string call;
     StationKind kind = StationKind::Chat;
-    SimTime delay = -1;  // -1: the world's connect and reply delays
+    SimTime delay = WorldDelays;
     std::vector<std::string> signon;
     std::string prompt;
     std::vector<MailMessage> messages;
     std::vector<NodeRoute> routes;
     std::string alias = "NODE";
     std::vector<StationFile> files;
-    bool endWithCtrlZ = false;
+    FileEnd fileEnd = FileEnd::ExLine;
     StationFault fault = StationFault::None;
     std::string reply;
-    std::vector<std::string> modes;
+    std::vector<AirMode> modes;
 };
 
 struct Traffic {
     SimTime first = 0, every = 0;
     std::string source, destination;
     std::vector<std::string> digipeaters;  // "WIDE1-1*": the '*' marks a repeat
-    std::string type;                      // UI, I, C, D, UA, DM, RR, RNR, REJ
+    FrameType type = FrameType::Ui;
     std::string text;
-    int mailboxStation = -1;  // a mailbox's mail beacon: its text is made when it is sent
+    int mailboxStation = NoStation;  // a mailbox's mail beacon: its text is made when it is sent
 };
 
 struct Broadcast {
     SimTime first = 0, every = 0;
-    std::string mode;
+    std::optional<AirMode> mode;  // none: a mode the device never hears in
     std::string text;
 };
+
+// A hang-up time that never comes.
+inline constexpr SimTime LineStays = -1;
 
 // A broken or malicious station's behaviours (hostile.h); an interval of 0 is off.
 struct Hostile {
     SimTime escapes = 0, longLines = 0, linkTexts = 0, mailNotice = 0;
     bool endlessHeard = false;
     bool noPrompt = false;
-    SimTime hangup = -1;  // -1: the line stays
+    SimTime hangup = LineStays;
 };
 
 struct World {
@@ -156,7 +177,7 @@ bool ParseSeconds(std::string_view word, SimTime& out);
 // The world used when no world file is given.
 std::string_view DefaultWorldText();
 
-// Index of the station with that call (any letter case), or -1.
+// Index of the station with that call (any letter case), or NoStation.
 int FindStation(const World& world, std::string_view call);
 
 }  // namespace tncsim
