@@ -51,12 +51,6 @@ void ConnectOnPacket() {
     if (State.TextFound && State.AutoCapture) BeginAutoCapture();
 }
 
-// The key that ends a wait: an extended key goes with its scan code.
-void DiscardKey() {
-    Keyboard& keys = TheKeyboard();
-    if (keys.ReadKey() == 0 && keys.KeyPressed()) keys.ReadKey();
-}
-
 bool IsCallCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '/';
@@ -142,7 +136,7 @@ void WaitForText(std::string_view target) {
         }
         if (c == CarriageReturn) AdvanceHistoryLine();
         if (TheKeyboard().KeyPressed()) {
-            DiscardKey();
+            ReadWholeKey();  // the key only ends the wait
             State.TextFound = false;
             State.ScriptActive = false;
             return;

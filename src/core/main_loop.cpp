@@ -77,14 +77,12 @@ std::optional<TextWindow> WindowAtCursor() {
 void DropKeysTypedAhead() {
     Keyboard& keys = TheKeyboard();
     int dropped = 0;
-    int scanCode = -1;
+    WholeKey key;
     for (;;) {
         if (!keys.KeyPressed()) WaitForEvents(TypedAheadMicros);
         if (!keys.KeyPressed()) break;
-        if (keys.ReadKey() == 0 && keys.KeyPressed()) {
-            scanCode = keys.ReadKey();
-            break;
-        }
+        key = ReadWholeKey();
+        if (key.Extended) break;
         ++dropped;
     }
     if (dropped > 0) {
@@ -93,7 +91,7 @@ void DropKeysTypedAhead() {
                       dropped == 1 ? "" : "s", State.ActivePort);
         WriteInWindow(line);
     }
-    if (scanCode >= 0) DispatchExtendedKey(static_cast<uint8_t>(scanCode));
+    if (key.Extended) DispatchExtendedKey(key.Scan);
 }
 
 void ReportCarrier() {

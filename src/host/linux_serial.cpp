@@ -151,7 +151,7 @@ void LinuxSerial::GoAway() {
 
 // A device that has gone away is looked for again at most about once a second, cheaply: only
 // when something is at its path is it opened, locked and made raw again. The line settings
-// are the emulated UART's to give.
+// are the port's to give.
 bool LinuxSerial::Present() {
     if (!Gone) return true;
     if (!Reopen) return false;

@@ -20,14 +20,9 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
     ConsoleWrite(question);
     ConsoleWriteNumber(value);
     ConsoleWrite("]: ");
-    Keyboard& keys = TheKeyboard();
     for (;;) {
-        while (!keys.KeyPressed()) WaitForEvents();
-        uint8_t c = keys.ReadKey();
-        if (c == 0) {
-            keys.ReadKey();  // an extended key's scan code is no answer
-            continue;
-        }
+        uint8_t c = ReadWholeKey().Char;
+        if (c == 0) continue;  // an extended key is no answer
         if (c == Enter) return false;
         if (c >= low && c <= high) {
             ConsoleWrite(static_cast<char>(c));

@@ -17,7 +17,7 @@
 #include "core/state.h"
 #include "host/sim_host.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ struct FarSide {
     }
 };
 
-// Asks the line, as the emulation does on each pass, until it is there (or is not).
+// Asks the line, as the port does whenever it reads it, until it is there (or is not).
 bool UntilPresent(SerialLine& line, FarSide& far, bool present, int ms = 3000) {
     auto end = Steady::now() + std::chrono::milliseconds(ms);
     while (Steady::now() < end) {
@@ -97,7 +97,7 @@ bool UntilPresent(SerialLine& line, FarSide& far, bool present, int ms = 3000) {
     return false;
 }
 
-// Reads the line for a while, as the emulation's pulls do.
+// Reads the line for a while, as the port does.
 std::string ReadLine(SerialLine& line, int ms = 300) {
     std::string text;
     auto end = Steady::now() + std::chrono::milliseconds(ms);
@@ -110,7 +110,7 @@ std::string ReadLine(SerialLine& line, int ms = 300) {
     return text;
 }
 
-std::string ComPort(uint8_t command, const std::string& value) {
+std::string PortCommand(uint8_t command, const std::string& value) {
     return std::string("\xff\xfa\x2c", 3) + static_cast<char>(command) + value + "\xff\xf0";
 }
 
@@ -203,19 +203,21 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
 
     far.Send("\xff\xfd\x2c");  // DO COM-PORT-OPTION
     ReadLine(*line);
-    const std::string settings = ComPort(1, std::string("\0\0\x25\x80", 4)) + ComPort(2, "\x07") +
-                                 ComPort(3, "\x03") + ComPort(4, "\x02") + ComPort(11, "\x80") +
-                                 ComPort(5, "\x08") + ComPort(5, "\x0c");
+    const std::string settings = PortCommand(1, std::string("\0\0\x25\x80", 4)) +
+                                 PortCommand(2, "\x07") + PortCommand(3, "\x03") +
+                                 PortCommand(4, "\x02") + PortCommand(11, "\x80") +
+                                 PortCommand(5, "\x08") + PortCommand(5, "\x0c");
     ASSERT_TRUE(far.ReadUntil(settings)) << testing::PrintToString(far.Received);
     EXPECT_EQ(far.Received, settings);
     far.Received.clear();
 
     line->Configure(1200, 8, Parity::None, 1);
     line->SetModemLines(false, true);
-    const std::string again = ComPort(1, std::string("\0\0\x04\xb0", 4)) + ComPort(2, "\x08") +
-                              ComPort(3, "\x01") + ComPort(4, "\x01") + ComPort(11, "\x80") +
-                              ComPort(5, "\x08") + ComPort(5, "\x0c") + ComPort(5, "\x09") +
-                              ComPort(5, "\x0b");
+    const std::string again = PortCommand(1, std::string("\0\0\x04\xb0", 4)) +
+                              PortCommand(2, "\x08") + PortCommand(3, "\x01") +
+                              PortCommand(4, "\x01") + PortCommand(11, "\x80") +
+                              PortCommand(5, "\x08") + PortCommand(5, "\x0c") +
+                              PortCommand(5, "\x09") + PortCommand(5, "\x0b");
     ASSERT_TRUE(far.ReadUntil(again)) << testing::PrintToString(far.Received);
 
     // Data: IAC doubled going out and undoubled coming in; the carrier as the far side tells.
@@ -228,18 +230,18 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
         far.ReadUntil("a\xff\xff"
                       "b"));
     EXPECT_FALSE(line->Carrier());
-    far.Send("cmd:\xff\xff" + ComPort(107, "\x80") + "!");
+    far.Send("cmd:\xff\xff" + PortCommand(107, "\x80") + "!");
     EXPECT_EQ(ReadLine(*line), "cmd:\xff!");
     EXPECT_TRUE(line->Carrier());
-    far.Send(ComPort(107, std::string("\x00", 1)));
+    far.Send(PortCommand(107, std::string("\x00", 1)));
     ReadLine(*line);
     EXPECT_FALSE(line->Carrier());
 
     // The far side asking for a pause stops the transmitter until it resumes.
-    far.Send(ComPort(108, ""));
+    far.Send(PortCommand(108, ""));
     ReadLine(*line);
     EXPECT_FALSE(line->CanWrite());
-    far.Send(ComPort(109, ""));
+    far.Send(PortCommand(109, ""));
     ReadLine(*line);
     EXPECT_TRUE(line->CanWrite());
 }
@@ -254,8 +256,8 @@ TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
     far.Received.clear();
     far.Send("\xff\xfd\x2c");
     ReadLine(*line);
-    ASSERT_TRUE(far.ReadUntil(ComPort(11, "\x80")));
-    EXPECT_EQ(far.Received, ComPort(11, "\x80"));
+    ASSERT_TRUE(far.ReadUntil(PortCommand(11, "\x80")));
+    EXPECT_EQ(far.Received, PortCommand(11, "\x80"));
 }
 
 TEST_F(NetworkLineTest, ADroppedConnectionIsGoneAndIsMadeAgainWhenTheFarSideIsBack) {
@@ -352,7 +354,7 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
 }
 
 // The port driver's ComOpen, as the port dialog calls it after a change, reaches the far
-// side's port through the emulated UART.
+// side's port.
 TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     SimHost host(1);
     SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
@@ -362,23 +364,25 @@ TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     services.lines[1] = line;
     UseHost(services);
     ResetTerminalState();
-    ResetHardware();
+    ResetComPorts();
     State.PortCount = 1;
     ComOpen(1, 4, 0, 1, 8);
     InstallComIsr(1);
     far.Send("\xff\xfd\x2c");
-    for (int i = 0; i < 50 && far.Received.find(ComPort(11, "\x80")) == std::string::npos; ++i) {
-        ServiceInterrupts();
-        far.ReadUntil(ComPort(11, "\x80"), 10);
+    for (int i = 0; i < 50 && far.Received.find(PortCommand(11, "\x80")) == std::string::npos;
+         ++i) {
+        ServiceComPorts();
+        far.ReadUntil(PortCommand(11, "\x80"), 10);
     }
     far.Received.clear();
 
     ComOpen(1, 7, 3, 2, 7);  // 9600 baud, even parity, 2 stop bits, 7 data bits
-    const std::string expected = ComPort(5, "\x09") + ComPort(5, "\x0c") +  // MCR 0 first
-                                 ComPort(1, std::string("\0\0\x25\x80", 4)) + ComPort(2, "\x07") +
-                                 ComPort(3, "\x03") + ComPort(4, "\x02") + ComPort(11, "\x80") +
-                                 ComPort(5, "\x09") + ComPort(5, "\x0c") + ComPort(5, "\x08") +
-                                 ComPort(5, "\x0b");  // DTR, RTS on again
+    const std::string expected =
+        PortCommand(5, "\x09") + PortCommand(5, "\x0c") +  // MCR 0 first
+        PortCommand(1, std::string("\0\0\x25\x80", 4)) + PortCommand(2, "\x07") +
+        PortCommand(3, "\x03") + PortCommand(4, "\x02") + PortCommand(11, "\x80") +
+        PortCommand(5, "\x09") + PortCommand(5, "\x0c") + PortCommand(5, "\x08") +
+        PortCommand(5, "\x0b");  // DTR, RTS on again
     EXPECT_TRUE(far.ReadUntil(expected)) << testing::PrintToString(far.Received);
     RemoveComIsr(1);
 }
