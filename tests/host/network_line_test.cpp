@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "host/sim_host.h"
@@ -82,8 +83,9 @@ struct FarSide {
     }
 };
 
-// Asks the line, as the port does whenever it reads it, until it is there (or is not).
-bool UntilPresent(SerialLine& line, FarSide& far, bool present, int ms = 3000) {
+// Asks the line, as the port does whenever it reads it, until it is there (or is not). The
+// virtual clock the line goes by keeps pace with the real one, so that a retry comes in its time.
+bool UntilPresent(SerialLine& line, FarSide& far, SimClock& clock, bool present, int ms = 3000) {
     auto end = Steady::now() + std::chrono::milliseconds(ms);
     while (Steady::now() < end) {
         if (far.Peer < 0 && far.Listener >= 0) {
@@ -93,6 +95,7 @@ bool UntilPresent(SerialLine& line, FarSide& far, bool present, int ms = 3000) {
         }
         if (line.Present() == present) return true;
         usleep(5000);
+        clock.AdvanceTo(clock.NowMicros + 5000);
     }
     return false;
 }
@@ -115,6 +118,7 @@ std::string PortCommand(uint8_t command, const std::string& value) {
 }
 
 struct NetworkLineTest : ::testing::Test {
+    SimHost sim{0};  // the clock the line's retries go by
     FarSide far;
     char reason[100] = {};
     void TearDown() override {
@@ -146,7 +150,7 @@ TEST_F(NetworkLineTest, NamesThatAreNoAddressAreRefusedWithTheReason) {
 TEST_F(NetworkLineTest, RawTcpCarriesTheBytesUnchangedBothWays) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     EXPECT_GE(line->PollFd(), 0);
     line->Configure(9600, 7, Parity::Even, 2);  // the far side's port is set up there
     line->SetModemLines(true, true);
@@ -194,7 +198,7 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
     ASSERT_NE(line, nullptr) << reason;
     line->Configure(9600, 7, Parity::Even, 2);  // before the far side has answered
     line->SetModemLines(true, false);
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     // WILL COM-PORT-OPTION, BINARY and SUPPRESS-GO-AHEAD both ways.
     ASSERT_TRUE(far.ReadUntil(std::string("\xff\xfd\x03", 3)));
     EXPECT_EQ(far.Received,
@@ -251,7 +255,7 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
 TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
     SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     ASSERT_TRUE(far.ReadUntil(std::string("\xff\xfd\x03", 3)));
     far.Received.clear();
     far.Send("\xff\xfd\x2c");
@@ -263,17 +267,17 @@ TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
 TEST_F(NetworkLineTest, ADroppedConnectionIsGoneAndIsMadeAgainWhenTheFarSideIsBack) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     int port = far.Port;
     far.Stop();
     ReadLine(*line, 50);  // the end of the stream is found by a read
     EXPECT_FALSE(line->Present());
     EXPECT_FALSE(line->CanWrite());
     EXPECT_EQ(line->PollFd(), -1);
-    EXPECT_FALSE(UntilPresent(*line, far, true, 1500));  // nobody there: refused, again
+    EXPECT_FALSE(UntilPresent(*line, far, sim.Clock, true, 1500));  // nobody there: refused, again
 
     far.Listen(port);
-    ASSERT_TRUE(UntilPresent(*line, far, true, 3000));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true, 3000));
     line->Write('z');
     ASSERT_TRUE(far.ReadUntil("z"));
 }
@@ -294,26 +298,68 @@ TEST_F(NetworkLineTest, AClosedPortIsALineGoneAwayAndNothingWaits) {
     }
 }
 
-// A far side that hangs up as soon as it has answered is asked ever less often: its lines do
-// not come round every second. (A slow machine can only make fewer tries.)
+// A far side that hangs up as soon as it has answered is asked ever less often, the wait
+// doubling up to half a minute, so that its lines do not come round every second; one whose
+// connection lasts is asked again 0.9 s after it dropped.
 TEST_F(NetworkLineTest, AFarSideThatHangsUpAtOnceIsAskedLessOften) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    int connections = 0;
-    auto end = Steady::now() + std::chrono::milliseconds(4500);
-    while (Steady::now() < end) {
+    constexpr int64_t Step = 10000;
+    std::vector<int64_t> asked;
+    auto accept = [&](bool hangUp) {
         pollfd p{far.Listener, POLLIN, 0};
-        if (poll(&p, 1, 0) == 1) {
-            close(accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC));
-            ++connections;
+        if (poll(&p, 1, 0) != 1) return false;
+        far.Peer = accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        asked.push_back(sim.Clock.NowMicros);
+        if (hangUp) far.Hang();
+        return true;
+    };
+    // The line finds the hang-up before the clock goes on.
+    auto untilDropped = [&] {
+        bool seen = false;
+        for (auto end = Steady::now() + std::chrono::seconds(3); Steady::now() < end;) {
+            seen |= line->Present();
+            uint8_t bytes[8];
+            line->Read(bytes, 8);
+            if (seen && !line->Present()) return true;
+            usleep(1000);
         }
+        return false;
+    };
+    for (int64_t t = 0; t <= 60000000; t += Step) {
+        sim.Clock.AdvanceTo(t);
         line->Present();
-        uint8_t bytes[8];
-        line->Read(bytes, 8);
-        usleep(5000);
+        if (accept(true)) {
+            ASSERT_TRUE(untilDropped()) << "at " << t;
+        }
     }
-    EXPECT_GE(connections, 2);
-    EXPECT_LE(connections, 3);  // at 0, about 1.8 and 5.4 s; once a second would be 5
+    // At 0, then 1.8, 3.6, 7.2, 14.4 and 28.8 s after each try; the next would be 30 s later.
+    const std::vector<int64_t> expected = {0, 1800000, 5400000, 12600000, 27000000, 55800000};
+    ASSERT_EQ(asked.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(asked[k], expected[k], static_cast<int64_t>(k + 1) * Step) << k;
+
+    // A connection that lasts: once it drops, the far side is asked again 0.9 s later.
+    sim.Clock.AdvanceTo(asked.back() + 30000000 - Step);
+    asked.clear();
+    while (!accept(false)) {
+        sim.Clock.AdvanceTo(sim.Clock.NowMicros + Step);
+        line->Present();
+        ASSERT_LT(sim.Clock.NowMicros, 200000000) << "never asked again";
+    }
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
+    sim.Clock.AdvanceTo(sim.Clock.NowMicros + 2500000);
+    far.Hang();
+    ASSERT_TRUE(untilDropped());
+    int64_t dropped = sim.Clock.NowMicros;
+    asked.clear();
+    for (int64_t t = dropped; t <= dropped + 2000000 && asked.empty(); t += Step) {
+        sim.Clock.AdvanceTo(t);
+        line->Present();
+        accept(false);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NEAR(asked[0], dropped + 900000, 2 * Step);
 }
 
 // A far side that takes no connection (its queue full: it drops the request unanswered, as a
@@ -343,6 +389,7 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
         EXPECT_FALSE(line->Present());
         EXPECT_FALSE(line->CanWrite());
         usleep(20000);
+        sim.Clock.AdvanceTo(sim.Clock.NowMicros + 20000);
     }
     // The far side takes its queue: the line's request is answered in its turn.
     for (int i = 0; i < 3; ++i) {
@@ -350,7 +397,7 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
         while (poll(&p, 1, 0) == 1) close(accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC));
         if (i < 2) close(fillers[i]);
     }
-    EXPECT_TRUE(UntilPresent(*line, far, true, 10000));
+    EXPECT_TRUE(UntilPresent(*line, far, sim.Clock, true, 10000));
 }
 
 // The port driver's ComOpen, as the port dialog calls it after a change, reaches the far
@@ -359,7 +406,7 @@ TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     SimHost host(1);
     SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     HostServices services = Host();
     services.lines[1] = line;
     UseHost(services);
