@@ -181,16 +181,30 @@ TEST(SerialDriver, ThePortsAreTheDevicesThere) {
     }
 }
 
+// A carrier change shows in its port's CarrierDetect once the text that came before it has been
+// taken from the ring; on an empty ring, as soon as it has come.
 TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     SimHost host(2);
     StartPorts();
     State.ActivePort = 1;
     host.Peers[2].SendAt(10000, "CONNECTED");
     host.Peers[2].CarrierAt(10000, true);
-    while (!State.Ports[2].CarrierDetect && host.Clock.NowMicros < 1000000) WaitForEvents();
-    EXPECT_EQ(RingCount(2), 9);  // the change came through the wire after the text
+    WaitUntil(host, 100000);
+    host.Peers[2].SendAt(110000, "!");  // after the change
+    WaitUntil(host, 150000);
+    EXPECT_EQ(RingCount(2), 10);
     EXPECT_FALSE(State.Ports[1].CarrierDetect);
     EXPECT_EQ(RingCount(1), 0);
+    std::string taken;
+    for (uint8_t c = 0; taken.size() < 9;) {
+        EXPECT_FALSE(State.Ports[2].CarrierDetect) << "before \"" << taken << "\" was taken";
+        ASSERT_TRUE(ComTakeChar(2, c));
+        taken += static_cast<char>(c);
+    }
+    EXPECT_EQ(taken, "CONNECTED");
+    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    EXPECT_EQ(TakeAll(2), "!");
+    EXPECT_FALSE(State.Ports[1].CarrierDetect);
 
     host.Peers[1].CarrierAt(200000, true);
     host.Peers[2].CarrierAt(300000, false);

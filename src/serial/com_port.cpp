@@ -66,7 +66,10 @@ void ComPort::Program(int baudCode, int parityCode, int stopBits, int dataBits) 
 
 void ComPort::Start() {
     head_ = tail_ = 0;
-    State.Ports[number_].CarrierDetect = line_ && line_->Carrier();
+    stored_ = taken_ = 0;
+    changeCount_ = 0;
+    lineCarrier_ = line_ && line_->Carrier();
+    State.Ports[number_].CarrierDetect = lineCarrier_;
     receiving_ = true;
     SetModemLines(true);
 }
@@ -82,6 +85,27 @@ void ComPort::Store(uint8_t c) {
     if (next == head_) return;  // a full ring drops the character: the reader is 1024 behind
     ring_[tail_] = c;
     tail_ = next;
+    ++stored_;
+}
+
+void ComPort::FollowCarrier(bool carrier) {
+    if (carrier == lineCarrier_) return;
+    lineCarrier_ = carrier;
+    if (changeCount_ == PendingChanges) --changeCount_;  // the last state is what counts
+    changes_[static_cast<size_t>(changeCount_++)] = {stored_, carrier};
+    ShowDueCarrier();
+}
+
+// The changes whose text before them has all been taken show, in their order.
+void ComPort::ShowDueCarrier() {
+    int due = 0;
+    while (due < changeCount_ && changes_[static_cast<size_t>(due)].After == taken_) {
+        State.Ports[number_].CarrierDetect = changes_[static_cast<size_t>(due)].On;
+        ++due;
+    }
+    if (due == 0) return;
+    std::copy(changes_.begin() + due, changes_.begin() + changeCount_, changes_.begin());
+    changeCount_ -= due;
 }
 
 // A device that is back in the place of one that went away knows nothing of the port: it gets
@@ -101,7 +125,7 @@ void ComPort::Service() {
         n = line_->Read(bytes, ReadChunk);
         for (int i = 0; i < n; ++i) Store(bytes[i]);
     } while (n == ReadChunk);
-    if (receiving_) State.Ports[number_].CarrierDetect = line_->Carrier();
+    if (receiving_) FollowCarrier(line_->Carrier());
 }
 
 void ComPort::ServiceIfDue() {
@@ -112,6 +136,8 @@ bool ComPort::Take(uint8_t& c) {
     if (head_ == tail_) return false;
     c = ring_[head_];
     head_ = static_cast<uint16_t>((head_ + 1) % RingSize);
+    ++taken_;
+    if (changeCount_ > 0) ShowDueCarrier();
     return true;
 }
 

@@ -33,13 +33,17 @@ public:
     bool Receiving() const { return receiving_; }
 
     // Reads everything the line has and keeps it in the ring, a full ring dropping the rest;
-    // then the carrier, and whether the device is there. The line is read whatever the ring
-    // holds, so that nothing can stop the port reading while the program runs.
+    // then the carrier, and whether the device is there. A carrier change takes its place
+    // behind the text that came before it: the port's CarrierDetect follows it when the reader
+    // has taken that text, so that the operator sees the change where it came in the text. The line
+    // is read whatever the ring holds, so that nothing can stop the port reading while the program
+    // runs.
     void Service();
     // The same, unless the port was read a moment ago: for loops that never wait.
     void ServiceIfDue();
 
-    // Takes the next character of the ring; false when it is empty.
+    // Takes the next character of the ring; false when it is empty. A carrier change that came
+    // after it shows in the port's CarrierDetect once it has been taken.
     bool Take(uint8_t& c);
     bool Holds() const { return head_ != tail_; }
     int Count() const { return (tail_ - head_ + RingSize) % RingSize; }
@@ -57,6 +61,8 @@ public:
 
 private:
     void Store(uint8_t c);
+    void FollowCarrier(bool carrier);
+    void ShowDueCarrier();
     void SetModemLines(bool on);
     void GiveSettings();
     bool CharacterLeaving();
@@ -65,6 +71,19 @@ private:
     SerialLine* line_ = nullptr;
     std::array<uint8_t, RingSize> ring_{};
     uint16_t head_ = 0, tail_ = 0;
+    // Characters stored and taken since the start, to place a carrier change behind the text
+    // before it; they wrap together.
+    uint32_t stored_ = 0, taken_ = 0;
+    // The carrier changes whose text has not all been taken yet, oldest first. A line that
+    // changes faster than this many times in the ring's text keeps only its last state.
+    struct CarrierChange {
+        uint32_t After;  // the number of characters taken before it shows
+        bool On;
+    };
+    static constexpr int PendingChanges = 8;
+    std::array<CarrierChange, PendingChanges> changes_{};
+    int changeCount_ = 0;
+    bool lineCarrier_ = false;  // as last read from the line
     bool receiving_ = false;
     bool present_ = true;
     bool programmed_ = false;
