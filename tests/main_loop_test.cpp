@@ -53,6 +53,24 @@ TEST_F(MainLoop, TheCarrierReportComesAfterTheTextBeforeIt) {
     EXPECT_GT(report, text);
 }
 
+// What has come by a wake is shown in one pass: the clock, the line watch, the keyboard and the
+// frame are looked at once for the lot, not once a character.
+TEST_F(MainLoop, OnePassShowsAllTheTextThatHasCome) {
+    rig.StartLoop();
+    rig.RunFor(100);
+    std::string text;
+    for (int n = 1; n <= 8; ++n) text += "line " + std::to_string(n) + "\r\n";
+    rig.Peer(1).SendAt(rig.Now(), text);
+    rig.Host.Clock.AdvanceTo(rig.Now() + Ms(1000));
+    ServiceComPorts();
+    ASSERT_EQ(Com(1).Count(), static_cast<int>(text.size()));
+    int presents = rig.Host.Screen.Presents;
+    EXPECT_FALSE(MainLoopPass()) << "nothing is left for another pass";
+    EXPECT_EQ(rig.Host.Screen.Presents - presents, 1);
+    EXPECT_FALSE(ComCharReady());
+    for (int n = 1; n <= 8; ++n) EXPECT_TRUE(rig.ScreenShows("line " + std::to_string(n))) << n;
+}
+
 TEST_F(MainLoop, HistoryKeepsNinetyLinesOfEightyCharacters) {
     rig.StartLoop();
     rig.RunFor(50);

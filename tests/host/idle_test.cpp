@@ -98,3 +98,26 @@ TEST_F(IdleWait, WhatIsReadAtAFrameIsTakenAtOnce) {
     EXPECT_EQ(clock.NowMicros, deferredAt + 20 * Char38400 + 100);
     EXPECT_EQ(TakeAll(), std::string(20, 'x'));
 }
+
+// A full ring keeps its line in the wait and read: what comes wakes the wait and is taken from
+// the line (and dropped), and once the reader has taken a character the next one is kept.
+TEST_F(IdleWait, AFullRingKeepsItsLineWatchedAndRead) {
+    SimPeer& tnc = host.Peers[1];
+    tnc.SendAt(1000, std::string(1024, 'f'));
+    while (clock.NowMicros < 1000 + 1025 * Char38400) WaitForEvents();
+    ASSERT_EQ(Com(1).Count(), 1024);
+
+    int64_t more = clock.NowMicros + 50000;
+    tnc.SendAt(more, "more");
+    WaitForEvents();
+    EXPECT_LT(clock.NowMicros, more + 2 * Char38400) << "the line was left out of the wait";
+    while (clock.NowMicros < more + 5 * Char38400) WaitForEvents();
+    EXPECT_TRUE(tnc.WireIdle() && tnc.Arrived.empty()) << "the line was not read";
+
+    uint8_t c = 0;
+    ASSERT_TRUE(ComTakeChar(1, c));
+    int64_t z = clock.NowMicros + 1000;
+    tnc.SendAt(z, "z");
+    while (clock.NowMicros < z + 2 * Char38400) WaitForEvents();
+    EXPECT_EQ(TakeAll(), std::string(1023, 'f') + "z");
+}

@@ -54,7 +54,8 @@ bool Rig::RunUntil(const std::function<bool()>& done, int64_t ms) {
     int64_t deadline = Now() + Ms(ms);
     while (!done()) {
         if (Now() >= deadline || State.QuitRequested) return done();
-        if (!MainLoopPass()) WaitForEvents(deadline - Now());
+        // What the pass did may be what was waited for: the wait comes only if it was not.
+        if (!MainLoopPass() && !done()) WaitForEvents(deadline - Now());
     }
     return true;
 }
