@@ -22,9 +22,11 @@ int64_t ShowDueFrame() {
     return frame;
 }
 
-// Until the next frame is due, what the lines bring could not be shown anyway: they stay out
-// of the wait (keys and signals still end it), and what they hold by then is read in one go.
-// Gives the longest the wait may last.
+// The wait rule. Until the next frame is due, what the lines bring could not be shown anyway:
+// they stay out of the wait (keys and signals still end it) and the wait lasts until the
+// frame. Once it is due, or nothing waits for one, the lines wake the wait. After every wake
+// both lines are read in one go, with one look at the clock, and the main loop shows all of it
+// in one pass. Gives the longest the wait may last.
 int64_t WatchLinesUntilFrame(int64_t maxMicros, bool receiving = true) {
     int64_t frame = ShowDueFrame();
     WatchSerialLines(receiving && frame <= 0);

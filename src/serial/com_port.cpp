@@ -111,9 +111,9 @@ void ComPort::ShowDueCarrier() {
 // A device that is back in the place of one that went away knows nothing of the port: it gets
 // the line settings and the modem lines the program has programmed. The carrier is read once
 // the line has nothing more to give, so that a change stays behind the text before it.
-void ComPort::Service() {
+void ComPort::Service(int64_t nowMicros) {
     if (!line_) return;
-    servicedMicros_ = TheClock().RoughMicros();
+    servicedMicros_ = nowMicros;
     bool present = line_->Present();
     if (present != present_) {
         present_ = present;
@@ -128,8 +128,8 @@ void ComPort::Service() {
     if (receiving_) FollowCarrier(line_->Carrier());
 }
 
-void ComPort::ServiceIfDue() {
-    if (TheClock().RoughMicros() - servicedMicros_ >= ServiceIntervalMicros) Service();
+void ComPort::ServiceIfDue(int64_t nowMicros) {
+    if (nowMicros - servicedMicros_ >= ServiceIntervalMicros) Service(nowMicros);
 }
 
 bool ComPort::Take(uint8_t& c) {
@@ -203,12 +203,15 @@ ComPort& Followed(int port) {
 
 }  // namespace
 
+// The clock is read once for both ports: a wake looks at it once.
 void ServiceComPorts() {
-    for (int port = 1; port <= 2; ++port) Followed(port).Service();
+    int64_t now = TheClock().RoughMicros();
+    for (int port = 1; port <= 2; ++port) Followed(port).Service(now);
 }
 
 void ServiceComPortsIfDue() {
-    for (int port = 1; port <= 2; ++port) Followed(port).ServiceIfDue();
+    int64_t now = TheClock().RoughMicros();
+    for (int port = 1; port <= 2; ++port) Followed(port).ServiceIfDue(now);
 }
 
 int ComPortCount() {

@@ -35,12 +35,12 @@ public:
     // Reads everything the line has and keeps it in the ring, a full ring dropping the rest;
     // then the carrier, and whether the device is there. A carrier change takes its place
     // behind the text that came before it: the port's CarrierDetect follows it when the reader
-    // has taken that text, so that the operator sees the change where it came in the text. The line
-    // is read whatever the ring holds, so that nothing can stop the port reading while the program
-    // runs.
-    void Service();
+    // has taken that text, so that the operator sees the change where it came in the text. The
+    // line is read whatever the ring holds, so that nothing can stop the port reading while the
+    // program runs. The time is the wake's, read once for both ports.
+    void Service(int64_t nowMicros);
     // The same, unless the port was read a moment ago: for loops that never wait.
-    void ServiceIfDue();
+    void ServiceIfDue(int64_t nowMicros);
 
     // Takes the next character of the ring; false when it is empty. A carrier change that came
     // after it shows in the port's CarrierDetect once it has been taken.
