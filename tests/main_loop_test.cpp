@@ -63,7 +63,7 @@ TEST_F(MainLoop, OnePassShowsAllTheTextThatHasCome) {
     rig.Peer(1).SendAt(rig.Now(), text);
     rig.Host.Clock.AdvanceTo(rig.Now() + Ms(1000));
     ServiceComPorts();
-    ASSERT_EQ(Com(1).Count(), static_cast<int>(text.size()));
+    ASSERT_EQ(Com(Port::Com1).Count(), static_cast<int>(text.size()));
     int presents = rig.Host.Screen.Presents;
     EXPECT_FALSE(MainLoopPass()) << "nothing is left for another pass";
     EXPECT_EQ(rig.Host.Screen.Presents - presents, 1);

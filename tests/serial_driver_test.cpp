@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "screen/video.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/command_channel.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ void StartPorts(int baudCode = Baud1200) {
 }
 
 int RingCount(int port) {
-    return Com(port).Count();
+    return Com(*PortNumbered(port)).Count();
 }
 
 std::string TakeAll(int port) {
@@ -169,6 +171,38 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         EXPECT_FALSE(State.Ports[2].IsrInstalled);
         EXPECT_EQ(host.Peers[2].Baud, baudBefore);
         EXPECT_FALSE(host.Peers[2].Dtr);
+    }
+}
+
+// A number other than 1 or 2 is no port: nothing is taken from it or sent to it, whatever the
+// two ports hold, and the errors say it is not available.
+TEST(SerialDriver, ANumberOtherThanOneOrTwoIsNoPort) {
+    struct Case {
+        int number;
+        std::optional<Port> port;
+    };
+    for (Case c : {Case{1, Port::Com1},
+                   {2, Port::Com2},
+                   {0, std::nullopt},
+                   {3, std::nullopt},
+                   {-1, std::nullopt},
+                   {258, std::nullopt}}) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(PortNumbered(c.number), c.port);
+        if (c.port) continue;
+        SimHost host(2);
+        StartPorts();
+        for (int port = 1; port <= 2; ++port) host.Peers[port].SendAt(1000, "held");
+        WaitUntil(host, 100000);
+        uint8_t c8 = 0;
+        EXPECT_FALSE(ComTakeChar(c.number, c8));
+        SendToTnc(c.number, "sent");
+        InstallComIsr(c.number);
+        EXPECT_EQ(Row(2), "Error!  COM" + std::to_string(c.number) + " not available");
+        for (int port = 1; port <= 2; ++port) {
+            EXPECT_EQ(RingCount(port), 4) << port;
+            EXPECT_EQ(host.Peers[port].ReceivedText(), "") << port;
+        }
     }
 }
 

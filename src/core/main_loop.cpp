@@ -163,7 +163,8 @@ bool TakeReceived(const ReceiveRule& rule, char& c) {
 // that never pauses still lets a key in; a carrier change is reported where it came in it.
 bool MainLoopPass() {
     DrawClock();
-    int waiting = std::max(1, Com(State.ActivePort).Count());
+    std::optional<Port> active = PortNumbered(State.ActivePort);
+    int waiting = std::max(1, active ? Com(*active).Count() : 0);
     for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c); --waiting) ReportCarrier();
     KeepCaptureOnDisk();
     ReportCarrier();

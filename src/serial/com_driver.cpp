@@ -15,7 +15,11 @@ namespace {
 ExitHandler previousExitHandler = nullptr;
 
 bool PortAvailable(int port) {
-    return port >= 1 && port <= 2 && port <= State.PortCount;
+    return PortNumbered(port) && port <= State.PortCount;
+}
+
+bool Installed(int port) {
+    return PortNumbered(port) && State.Ports[port].IsrInstalled;
 }
 
 void PortError(int port, const char* what) {
@@ -31,11 +35,11 @@ void ComOpen(int port, int baudCode, int parityCode, int stopBits, int dataBits)
         PortError(port, "not available");
         return;
     }
-    Com(port).Program(baudCode, parityCode, stopBits, dataBits);
+    Com(*PortNumbered(port)).Program(baudCode, parityCode, stopBits, dataBits);
 }
 
 void InstallComIsr(int port) {
-    if (port >= 1 && port <= 2 && State.Ports[port].IsrInstalled) {
+    if (Installed(port)) {
         PortError(port, "interrupt already installed");
         return;
     }
@@ -43,22 +47,24 @@ void InstallComIsr(int port) {
         PortError(port, "not available");
         return;
     }
-    Com(port).Start();
+    Com(*PortNumbered(port)).Start();
     State.Ports[port].IsrInstalled = true;
 }
 
 void RemoveComIsr(int port) {
-    if (port < 1 || port > 2 || !State.Ports[port].IsrInstalled) {
+    if (!Installed(port)) {
         PortError(port, "interrupt is not installed");
         return;
     }
-    Com(port).Stop();
+    Com(*PortNumbered(port)).Stop();
     State.Ports[port].IsrInstalled = false;
 }
 
 bool ComTakeChar(int port, uint8_t& c) {
+    std::optional<Port> which = PortNumbered(port);
+    if (!which) return false;
     ReportLineChange(port);
-    ComPort& com = Com(port);
+    ComPort& com = Com(*which);
     if (com.Take(c)) return true;
     ServiceComPortsIfDue();
     ReportLineChange(port);
@@ -72,7 +78,8 @@ uint8_t ComReadChar(int port) {
 }
 
 bool ComCharReady() {
-    return Com(State.ActivePort).Holds();
+    std::optional<Port> active = PortNumbered(State.ActivePort);
+    return active && Com(*active).Holds();
 }
 
 void ComExitHandler() {

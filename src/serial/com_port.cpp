@@ -28,7 +28,7 @@ constexpr int64_t TransmitterLookMicros = 5000;
 constexpr int64_t ServiceIntervalMicros = 1000;
 constexpr int ReadChunk = 256;
 
-ComPort ports[3] = {ComPort(0), ComPort(1), ComPort(2)};
+ComPort ports[3] = {ComPort(0), ComPort(1), ComPort(2)};  // index 1 and 2
 
 }  // namespace
 
@@ -184,8 +184,8 @@ void ComPort::Transmit(uint8_t byte) {
     line_->Write(byte);
 }
 
-ComPort& Com(int port) {
-    return ports[port == 1 ? 1 : 2];
+ComPort& Com(Port port) {
+    return ports[Number(port)];
 }
 
 void ResetComPorts() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "host/serial_line.h"
 
@@ -99,8 +100,19 @@ private:
     int64_t servicedMicros_ = INT64_MIN / 2;
 };
 
-// COM1 or COM2 (any other number gives COM2, as the port's vocabulary always has).
-ComPort& Com(int port);
+enum class Port : uint8_t { Com1 = 1, Com2 = 2 };
+// The one rule for a port number from outside the driver (its operations' callers, the
+// configuration): 1 is COM1, 2 is COM2, and any other number is no port at all. Nothing is read
+// from or sent to no port, and the operations that report errors say it is not available.
+constexpr std::optional<Port> PortNumbered(int number) {
+    if (number == 1) return Port::Com1;
+    if (number == 2) return Port::Com2;
+    return std::nullopt;
+}
+constexpr int Number(Port port) {
+    return static_cast<int>(port);
+}
+ComPort& Com(Port port);
 // Both ports start afresh on the host's lines.
 void ResetComPorts();
 // Reads both ports' lines: the waits call it after blocking. The second form skips a port read

@@ -33,7 +33,7 @@ void ShowTimeout(int port) {
 // Tells the operator that the TNC has not answered, and where it is expected.
 void ShowPromptWait(int port) {
     char line[160];
-    const char* device = Host().lineNames[port == 2 ? 2 : 1];
+    const char* device = PortNumbered(port) ? Host().lineNames[port] : "";
     if (device && *device)
         std::snprintf(line, sizeof line,
                       "\r\nWaiting for the TNC's prompt on COM%d (%.80s) - a key stops waiting\r\n",
@@ -47,7 +47,9 @@ void ShowPromptWait(int port) {
 }  // namespace
 
 void SendToTnc(int port, std::string_view text) {
-    ComPort& com = Com(port);
+    std::optional<Port> which = PortNumbered(port);
+    if (!which) return;
+    ComPort& com = Com(*which);
     for (char c : text) {
         if (!com.WaitForTransmitter()) {
             ShowTimeout(port);

@@ -7,6 +7,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
 }  // namespace
 
 void PortDialog(int port) {
-    if (port != 1 && port != 2) return;
+    if (!PortNumbered(port)) return;
     PortSetting& settings = State.PortSettings[static_cast<size_t>(port)];
     GetCursor(State.SavedCursorX, State.SavedCursorY);
     OpenWindow(10, 10, 60, 21, State.WindowFore, State.WindowBack, FrameDouble);

@@ -105,7 +105,7 @@ TEST_F(IdleWait, AFullRingKeepsItsLineWatchedAndRead) {
     SimPeer& tnc = host.Peers[1];
     tnc.SendAt(1000, std::string(1024, 'f'));
     while (clock.NowMicros < 1000 + 1025 * Char38400) WaitForEvents();
-    ASSERT_EQ(Com(1).Count(), 1024);
+    ASSERT_EQ(Com(Port::Com1).Count(), 1024);
 
     int64_t more = clock.NowMicros + 50000;
     tnc.SendAt(more, "more");
