@@ -28,12 +28,12 @@ constexpr int64_t TransmitterLookMicros = 5000;
 constexpr int64_t ServiceIntervalMicros = 1000;
 constexpr int ReadChunk = 256;
 
-ComPort ports[3] = {ComPort(0), ComPort(1), ComPort(2)};  // index 1 and 2
+ComPort ports[2] = {ComPort(Port::Com1), ComPort(Port::Com2)};
 
 }  // namespace
 
 void ComPort::Attach(SerialLine* line) {
-    *this = ComPort(number_);
+    *this = ComPort(port_);
     line_ = line;
     present_ = !line || line->Present();
     charNanos_ = 10 * 1000000000LL / UartClock;
@@ -69,7 +69,7 @@ void ComPort::Start() {
     stored_ = taken_ = 0;
     changeCount_ = 0;
     lineCarrier_ = line_ && line_->Carrier();
-    State.Ports[number_].CarrierDetect = lineCarrier_;
+    State.Ports[Number(port_)].CarrierDetect = lineCarrier_;
     receiving_ = true;
     SetModemLines(true);
 }
@@ -100,7 +100,7 @@ void ComPort::FollowCarrier(bool carrier) {
 void ComPort::ShowDueCarrier() {
     int due = 0;
     while (due < changeCount_ && changes_[static_cast<size_t>(due)].After == taken_) {
-        State.Ports[number_].CarrierDetect = changes_[static_cast<size_t>(due)].On;
+        State.Ports[Number(port_)].CarrierDetect = changes_[static_cast<size_t>(due)].On;
         ++due;
     }
     if (due == 0) return;
@@ -185,11 +185,11 @@ void ComPort::Transmit(uint8_t byte) {
 }
 
 ComPort& Com(Port port) {
-    return ports[Number(port)];
+    return ports[Number(port) - 1];
 }
 
 void ResetComPorts() {
-    for (int port = 1; port <= 2; ++port) ports[port].Attach(Host().lines[port]);
+    for (int port = 1; port <= 2; ++port) ports[port - 1].Attach(Host().lines[port]);
 }
 
 namespace {
@@ -197,8 +197,9 @@ namespace {
 // A test that puts other services in place has the ports start afresh on its lines: a line
 // that is gone is never read.
 ComPort& Followed(int port) {
-    if (ports[port].Line() != Host().lines[port]) ports[port].Attach(Host().lines[port]);
-    return ports[port];
+    ComPort& com = ports[port - 1];
+    if (com.Line() != Host().lines[port]) com.Attach(Host().lines[port]);
+    return com;
 }
 
 }  // namespace

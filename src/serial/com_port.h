@@ -8,6 +8,19 @@
 
 #include "host/serial_line.h"
 
+enum class Port : uint8_t { Com1 = 1, Com2 = 2 };
+// The one rule for a port number from outside the driver (its operations' callers, the
+// configuration): 1 is COM1, 2 is COM2, and any other number is no port at all. Nothing is read
+// from or sent to no port, and the operations that report errors say it is not available.
+constexpr std::optional<Port> PortNumbered(int number) {
+    if (number == 1) return Port::Com1;
+    if (number == 2) return Port::Com2;
+    return std::nullopt;
+}
+constexpr int Number(Port port) {
+    return static_cast<int>(port);
+}
+
 // The ring holds 1024 characters: one slot stays free so that full and empty differ.
 constexpr int RingSize = 1025;
 
@@ -17,7 +30,7 @@ constexpr int64_t TransmitTimeoutMicros = 1000000;
 
 class ComPort {
 public:
-    explicit ComPort(int number) : number_(number) {}
+    explicit ComPort(Port port) : port_(port) {}
 
     // Starts afresh on a host line (null: no device): nothing received, nothing programmed.
     void Attach(SerialLine* line);
@@ -68,7 +81,7 @@ private:
     void GiveSettings();
     bool CharacterLeaving();
 
-    int number_;
+    Port port_;
     SerialLine* line_ = nullptr;
     std::array<uint8_t, RingSize> ring_{};
     uint16_t head_ = 0, tail_ = 0;
@@ -100,18 +113,6 @@ private:
     int64_t servicedMicros_ = INT64_MIN / 2;
 };
 
-enum class Port : uint8_t { Com1 = 1, Com2 = 2 };
-// The one rule for a port number from outside the driver (its operations' callers, the
-// configuration): 1 is COM1, 2 is COM2, and any other number is no port at all. Nothing is read
-// from or sent to no port, and the operations that report errors say it is not available.
-constexpr std::optional<Port> PortNumbered(int number) {
-    if (number == 1) return Port::Com1;
-    if (number == 2) return Port::Com2;
-    return std::nullopt;
-}
-constexpr int Number(Port port) {
-    return static_cast<int>(port);
-}
 ComPort& Com(Port port);
 // Both ports start afresh on the host's lines.
 void ResetComPorts();
