@@ -5,6 +5,7 @@
 #include "rig/rig.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -30,6 +31,44 @@ TEST_F(MainLoop, FirstPassReportsTheActivePortsCarrierOnce) {
     EXPECT_EQ(rig.Row(6).substr(0, 23), "CARRIER DETECTED (COM1)");
     EXPECT_TRUE(State.Ports[2].CarrierDetect);
     EXPECT_FALSE(rig.ScreenShows("(COM2)"));
+}
+
+// The text that came before a carrier change is shown before the report, even when the port
+// has read both in one go while the main loop was busy.
+TEST_F(MainLoop, TheCarrierReportComesAfterTheTextBeforeIt) {
+    rig.StartLoop();
+    rig.RunFor(100);
+    rig.Peer(1).SendAt(rig.Now(), "CONNECTED to N0CALL\r\n");
+    rig.Peer(1).CarrierAt(rig.Now(), true);
+    rig.Host.Clock.AdvanceTo(rig.Now() + Ms(500));  // the whole text and the change have come
+    ServiceComPorts();
+    rig.RunFor(100);
+    int text = 0, report = 0;
+    for (int y = 3; y <= 16; ++y) {
+        if (rig.Row(y).starts_with("CONNECTED to N0CALL")) text = y;
+        if (rig.Row(y).starts_with("CARRIER DETECTED (COM1)")) report = y;
+    }
+    ASSERT_NE(text, 0) << "the text is cut by the report";
+    ASSERT_NE(report, 0);
+    EXPECT_GT(report, text);
+}
+
+// What has come by a wake is shown in one pass: the clock, the line watch, the keyboard and the
+// frame are looked at once for the lot, not once a character.
+TEST_F(MainLoop, OnePassShowsAllTheTextThatHasCome) {
+    rig.StartLoop();
+    rig.RunFor(100);
+    std::string text;
+    for (int n = 1; n <= 8; ++n) text += "line " + std::to_string(n) + "\r\n";
+    rig.Peer(1).SendAt(rig.Now(), text);
+    rig.Host.Clock.AdvanceTo(rig.Now() + Ms(1000));
+    ServiceComPorts();
+    ASSERT_EQ(Com(Port::Com1).Count(), static_cast<int>(text.size()));
+    int presents = rig.Host.Screen.Presents;
+    EXPECT_FALSE(MainLoopPass()) << "nothing is left for another pass";
+    EXPECT_EQ(rig.Host.Screen.Presents - presents, 1);
+    EXPECT_FALSE(ComCharReady());
+    for (int n = 1; n <= 8; ++n) EXPECT_TRUE(rig.ScreenShows("line " + std::to_string(n))) << n;
 }
 
 TEST_F(MainLoop, HistoryKeepsNinetyLinesOfEightyCharacters) {

@@ -10,7 +10,7 @@
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/window_kit.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         Video() = VideoMemory{};
         InitWindowKit();
-        ResetHardware();  // the idle wait serves this host's lines, not an earlier test's
+        ResetComPorts();  // the idle wait reads this host's lines, not an earlier test's
     }
     void ExpectCursor(int x, int y) {
         EXPECT_EQ(Video().CursorX, x);

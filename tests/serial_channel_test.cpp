@@ -14,8 +14,8 @@
 #include "screen/video.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/hardware.h"
 
 namespace {
 
@@ -27,9 +27,9 @@ struct SerialChannel : ::testing::Test {
 
     void SetUp() override {
         ResetTerminalState();
-        ResetHardware();
+        ResetComPorts();
         ClearScreen();
-        State.PortCount = static_cast<int16_t>(EquipmentWord() >> 9 & 7);
+        State.PortCount = static_cast<int16_t>(ComPortCount());
         State.ActivePort = 1;
         ComOpen(1, 4, 0, 1, 8);
         InstallComIsr(1);
@@ -189,14 +189,14 @@ TEST_F(SerialChannel, FlushReturnsAfterTheLineHasBeenQuietFor75Ms) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        host.Clock.NowMicros = 0;
-        tnc.Plan.clear();
+        SimHost fresh(1);
         SetUp();
-        for (int i = 0; i < c.count; ++i) tnc.SendAt(c.first + i * c.gap, "R");
+        for (int i = 0; i < c.count; ++i) fresh.Peers[1].SendAt(c.first + i * c.gap, "R");
         FlushReceive();
-        EXPECT_GE(Now(), c.earliestReturn);
-        EXPECT_LE(Now(), c.latestReturn);
-        if (Now() < c.first) continue;
+        int64_t now = fresh.Clock.NowMicros;
+        EXPECT_GE(now, c.earliestReturn);
+        EXPECT_LE(now, c.latestReturn);
+        if (now < c.first) continue;
         EXPECT_EQ(TakeAll(), "");  // everything that came was thrown away
     }
 }

@@ -1,7 +1,8 @@
-// tests/serial_driver_test.cpp — the COM port driver against the emulated UARTs and peers
+// tests/serial_driver_test.cpp — the COM port driver against simulated peers
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,19 +13,20 @@
 #include "screen/console.h"
 #include "screen/video.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
+#include "serial/command_channel.h"
 
 namespace {
 
 constexpr int Baud1200 = 4, Baud38400 = 9;
 
-// Starts the program's serial side as start-up does: every port the machine reports is
-// opened at 8N1 and gets its interrupt handler.
+// Starts the program's serial side as start-up does: every port the machine has is opened at
+// 8N1 and starts receiving.
 void StartPorts(int baudCode = Baud1200) {
     ResetTerminalState();
-    ResetHardware();
+    ResetComPorts();
     ClearScreen();
-    State.PortCount = static_cast<int16_t>(EquipmentWord() >> 9 & 7);
+    State.PortCount = static_cast<int16_t>(ComPortCount());
     for (int port = 1; port <= State.PortCount; ++port) {
         ComOpen(port, baudCode, 0, 1, 8);
         InstallComIsr(port);
@@ -32,8 +34,7 @@ void StartPorts(int baudCode = Baud1200) {
 }
 
 int RingCount(int port) {
-    const SerialPortState& p = State.Ports[port];
-    return (p.RingTail - p.RingHead + RingSize) % RingSize;
+    return Com(*PortNumbered(port)).Count();
 }
 
 std::string TakeAll(int port) {
@@ -88,23 +89,50 @@ TEST(SerialDriver, FullRingDropsTheNextCharacterUntilOneIsTaken) {
     }
 }
 
-TEST(SerialDriver, IndicesWrapFrom1024To0) {
+// The ring goes round: after 1024 characters in and out, the next ones come in their order.
+TEST(SerialDriver, TheRingKeepsTheOrderWhereItGoesRound) {
     SimHost host(1);
     StartPorts(Baud38400);
-    SendNumbered(host.Peers[1], 1000, 0, 1024);
-    WaitUntil(host, 1000 + 1030 * Frame38400);
-    EXPECT_EQ(TakeAll(1).size(), 1024u);
-    EXPECT_EQ(State.Ports[1].RingHead, 1024);
-    EXPECT_EQ(State.Ports[1].RingTail, 1024);
-
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        int64_t start = host.Clock.NowMicros + 1000;
+        SendNumbered(host.Peers[1], start, round, 1000);
+        WaitUntil(host, start + 1010 * Frame38400);
+        std::string expected;
+        for (int i = 0; i < 1000; ++i) expected += static_cast<char>((round + i) % 251);
+        EXPECT_EQ(TakeAll(1), expected);
+    }
     host.Peers[1].SendAt(host.Clock.NowMicros + 10, "ab");
-    WaitUntil(host, host.Clock.NowMicros + 1000);
-    EXPECT_EQ(State.Ports[1].RingTail, 1);
-    EXPECT_EQ(State.Ports[1].Ring[1024], 'a');
-    EXPECT_EQ(State.Ports[1].Ring[0], 'b');
     EXPECT_EQ(ComReadChar(1), 'a');
-    EXPECT_EQ(State.Ports[1].RingHead, 0);
     EXPECT_EQ(ComReadChar(1), 'b');
+}
+
+// However long the ring stays full, the port goes on reading its line (what does not fit is
+// dropped), and once characters are taken it keeps what comes again.
+TEST(SerialDriver, TheReceivePathNeverStopsReading) {
+    SimHost host(1);
+    StartPorts(Baud38400);
+    SimPeer& tnc = host.Peers[1];
+    int64_t start = host.Clock.NowMicros + 1000;
+    SendNumbered(tnc, start, 0, 3000);
+    WaitUntil(host, start + 3010 * Frame38400);
+    EXPECT_EQ(RingCount(1), 1024);
+    EXPECT_TRUE(tnc.WireIdle() && tnc.Arrived.empty())
+        << "the line was read while the ring was full";
+    EXPECT_EQ(TakeAll(1).size(), 1024u);
+    tnc.SendAt(host.Clock.NowMicros + 10, "after");
+    WaitUntil(host, host.Clock.NowMicros + 10 * Frame38400);
+    EXPECT_EQ(TakeAll(1), "after");
+
+    // A loop that takes without ever waiting still has the line read.
+    tnc.SendAt(host.Clock.NowMicros + 5000, "busy");
+    std::string taken;
+    for (int64_t end = host.Clock.NowMicros + 50000; host.Clock.NowMicros < end;) {
+        uint8_t c = 0;
+        if (ComTakeChar(1, c)) taken += static_cast<char>(c);
+        host.Clock.AdvanceTo(host.Clock.NowMicros + 100);
+    }
+    EXPECT_EQ(taken, "busy");
 }
 
 TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
@@ -143,29 +171,74 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         EXPECT_FALSE(State.Ports[2].IsrInstalled);
         EXPECT_EQ(host.Peers[2].Baud, baudBefore);
         EXPECT_FALSE(host.Peers[2].Dtr);
-        EXPECT_EQ(GetInterruptVector(0x0B), nullptr);
     }
 }
 
-TEST(SerialDriver, EquipmentWordCountsTheDevices) {
+// A number other than 1 or 2 is no port: nothing is taken from it or sent to it, whatever the
+// two ports hold, and the errors say it is not available.
+TEST(SerialDriver, ANumberOtherThanOneOrTwoIsNoPort) {
+    struct Case {
+        int number;
+        std::optional<Port> port;
+    };
+    for (Case c : {Case{1, Port::Com1},
+                   {2, Port::Com2},
+                   {0, std::nullopt},
+                   {3, std::nullopt},
+                   {-1, std::nullopt},
+                   {258, std::nullopt}}) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(PortNumbered(c.number), c.port);
+        if (c.port) continue;
+        SimHost host(2);
+        StartPorts();
+        for (int port = 1; port <= 2; ++port) host.Peers[port].SendAt(1000, "held");
+        WaitUntil(host, 100000);
+        uint8_t c8 = 0;
+        EXPECT_FALSE(ComTakeChar(c.number, c8));
+        SendToTnc(c.number, "sent");
+        InstallComIsr(c.number);
+        EXPECT_EQ(Row(2), "Error!  COM" + std::to_string(c.number) + " not available");
+        for (int port = 1; port <= 2; ++port) {
+            EXPECT_EQ(RingCount(port), 4) << port;
+            EXPECT_EQ(host.Peers[port].ReceivedText(), "") << port;
+        }
+    }
+}
+
+TEST(SerialDriver, ThePortsAreTheDevicesThere) {
     for (int ports : {0, 1, 2}) {
         SCOPED_TRACE(ports);
         SimHost host(ports);
-        ResetHardware();
-        EXPECT_EQ(EquipmentWord() >> 9 & 7, ports);
+        ResetComPorts();
+        EXPECT_EQ(ComPortCount(), ports);
     }
 }
 
+// A carrier change shows in its port's CarrierDetect once the text that came before it has been
+// taken from the ring; on an empty ring, as soon as it has come.
 TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     SimHost host(2);
     StartPorts();
     State.ActivePort = 1;
     host.Peers[2].SendAt(10000, "CONNECTED");
     host.Peers[2].CarrierAt(10000, true);
-    while (!State.Ports[2].CarrierDetect && host.Clock.NowMicros < 1000000) WaitForEvents();
-    EXPECT_EQ(RingCount(2), 9);  // the change came through the wire after the text
+    WaitUntil(host, 100000);
+    host.Peers[2].SendAt(110000, "!");  // after the change
+    WaitUntil(host, 150000);
+    EXPECT_EQ(RingCount(2), 10);
     EXPECT_FALSE(State.Ports[1].CarrierDetect);
     EXPECT_EQ(RingCount(1), 0);
+    std::string taken;
+    for (uint8_t c = 0; taken.size() < 9;) {
+        EXPECT_FALSE(State.Ports[2].CarrierDetect) << "before \"" << taken << "\" was taken";
+        ASSERT_TRUE(ComTakeChar(2, c));
+        taken += static_cast<char>(c);
+    }
+    EXPECT_EQ(taken, "CONNECTED");
+    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    EXPECT_EQ(TakeAll(2), "!");
+    EXPECT_FALSE(State.Ports[1].CarrierDetect);
 
     host.Peers[1].CarrierAt(200000, true);
     host.Peers[2].CarrierAt(300000, false);
@@ -196,8 +269,6 @@ struct LoggingPeer : SimPeer {
 void EarlierExitHandler() {
     exitLog.push_back("earlier handler");
 }
-void OldCom1Vector() {}
-void OldCom2Vector() {}
 
 TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     SimHost host(2);
@@ -213,29 +284,25 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     InstallExitHandler(EarlierExitHandler);
     InstallComExitHandler();
     ResetTerminalState();
-    ResetHardware();
+    ResetComPorts();
     State.PortCount = 2;
-    SetInterruptVector(0x0C, OldCom1Vector);
-    SetInterruptVector(0x0B, OldCom2Vector);
     for (int port = 1; port <= 2; ++port) {
         ComOpen(port, Baud1200, 0, 1, 8);
         InstallComIsr(port);
     }
-    ASSERT_EQ(PortIn(0x21) & 0x18, 0);
-    ASSERT_EQ(GetInterruptVector(0x0C), ComIsr);
-    ASSERT_EQ(GetInterruptVector(0x0B), ComIsr);
     exitLog.clear();
 
     EXPECT_THROW(TheProcess().Exit(1, ""), ProgramExit);
 
     EXPECT_EQ(exitLog, (std::vector<std::string>{"COM1 off", "COM2 off", "earlier handler"}));
-    EXPECT_EQ(PortIn(0x21) & 0x18, 0x18);
-    EXPECT_EQ(GetInterruptVector(0x0C), OldCom1Vector);
-    EXPECT_EQ(GetInterruptVector(0x0B), OldCom2Vector);
     EXPECT_FALSE(State.Ports[1].IsrInstalled);
     EXPECT_FALSE(State.Ports[2].IsrInstalled);
     EXPECT_FALSE(peers[1].Rts);
     EXPECT_FALSE(peers[2].Rts);
+    // Nothing is kept any more.
+    peers[1].SendAt(host.Clock.NowMicros + 10, "late");
+    WaitUntil(host, host.Clock.NowMicros + 100000);
+    EXPECT_EQ(RingCount(1), 0);
 }
 
 TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
@@ -244,7 +311,7 @@ TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
     InstallExitHandler(EarlierExitHandler);
     InstallComExitHandler();
     ResetTerminalState();
-    ResetHardware();
+    ResetComPorts();
     ClearScreen();
     State.PortCount = 2;
     ComOpen(1, Baud1200, 0, 1, 8);
@@ -252,8 +319,8 @@ TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
     RunExitHandlers();
     EXPECT_EQ(exitLog, std::vector<std::string>{"earlier handler"});
     EXPECT_EQ(Row(1), "");  // no "not installed" complaint for COM2
-    EXPECT_EQ(PortIn(0x21) & 0x18, 0x18);
-    EXPECT_EQ(GetInterruptVector(0x0C), nullptr);
+    EXPECT_FALSE(State.Ports[1].IsrInstalled);
+    EXPECT_FALSE(host.Peers[1].Dtr);
 }
 
 TEST(SerialDriver, ReceivedBurstIsPacedLikeTheWire) {
@@ -298,7 +365,7 @@ TEST(SerialDriver, LineSettingsReachTheDevice) {
         SCOPED_TRACE(c.baud);
         SimHost host(1);
         ResetTerminalState();
-        ResetHardware();
+        ResetComPorts();
         State.PortCount = 1;
         ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
         const SimPeer& peer = host.Peers[1];
@@ -340,18 +407,6 @@ TEST(SerialDriver, ReadCharWaitsForTheActivePortOrAnyGiven) {
     EXPECT_EQ(host.Clock.NowMicros, 5000000);
     // It waited in the idle wait, about once a second, not in a spin.
     EXPECT_LE(host.Screen.Presents - presentsBefore, 3);
-}
-
-TEST(SerialDriver, NothingIsDeliveredWhileInterruptsAreDisabled) {
-    SimHost host(1);
-    StartPorts();
-    host.Peers[1].SendAt(1000, "abc");
-    DisableInterrupts();
-    Delay(100);
-    EXPECT_EQ(RingCount(1), 0);
-    EnableInterrupts();
-    // What came in meanwhile arrives at once, in order.
-    EXPECT_EQ(TakeAll(1), "abc");
 }
 
 }  // namespace

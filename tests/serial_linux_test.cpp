@@ -12,11 +12,13 @@
 #include <utility>
 
 #include "host/linux_serial.h"
+#include "host/sim_host.h"
 
 namespace {
 
-// The far side of a pseudo-terminal stands for the TNC.
+// The far side of a pseudo-terminal stands for the TNC; the time the line goes by is virtual.
 struct SerialLinux : ::testing::Test {
+    SimHost host{0};
     int master = -1, slave = -1;
     char path[128] = {};
     char reason[100] = {};
@@ -162,6 +164,7 @@ TEST_F(SerialLinux, TheProgramsOwnTerminalIsRefused) {
 
 // The other side closing is found by whatever asks the device first: a read, or a send.
 TEST(SerialLinuxGone, TheOtherSideClosingIsFoundByAReadOrASend) {
+    SimHost host(0);
     for (bool byRead : {true, false}) {
         SCOPED_TRACE(byRead ? "read" : "send");
         int master = -1, slave = -1;
@@ -183,9 +186,11 @@ TEST(SerialLinuxGone, TheOtherSideClosingIsFoundByAReadOrASend) {
 }
 
 // When the other side of the pseudo-terminal closes, the device has gone away: it is closed
-// (the idle wait no longer watches it) and reads and takes nothing. A new device at the same
-// path (a symbolic link made again) is opened about a second later.
+// (the idle wait no longer watches it) and reads and takes nothing. Its path is looked at again
+// 0.9 s after it went, and 0.9 s after each look that found nothing there: a new device at the
+// same path (a symbolic link made again) is opened at the first look that finds it.
 TEST_F(SerialLinux, ADeviceThatGoesAwayIsOpenedAgainWhenOneIsBackAtItsPath) {
+    constexpr int64_t Look = 900000;
     char dir[] = "/tmp/tidemark-line-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string link = std::string(dir) + "/tnc";
@@ -194,26 +199,29 @@ TEST_F(SerialLinux, ADeviceThatGoesAwayIsOpenedAgainWhenOneIsBackAtItsPath) {
     ASSERT_NE(line, nullptr) << reason;
     EXPECT_TRUE(line->Present());
 
+    host.Clock.AdvanceTo(5000000);
     close(master);
     close(slave);
     master = slave = -1;
     uint8_t got[16];
     EXPECT_EQ(line->Read(got, sizeof got), 0);
+    const int64_t gone = host.Clock.NowMicros;
     EXPECT_FALSE(line->Present());
     EXPECT_EQ(line->PollFd(), -1);
     EXPECT_FALSE(line->CanWrite());
     EXPECT_FALSE(line->Carrier());
     unlink(link.c_str());
+    host.Clock.AdvanceTo(gone + Look);
+    EXPECT_FALSE(line->Present()) << "nothing is at the path yet";
 
     char second[128];
     ASSERT_EQ(openpty(&master, &slave, second, nullptr, nullptr), 0);
     ASSERT_EQ(symlink(second, link.c_str()), 0);
-    bool back = false;
-    for (int tries = 0; tries < 30 && !back; ++tries) {
-        usleep(100000);
-        back = line->Present();
-    }
-    ASSERT_TRUE(back);
+    host.Clock.AdvanceTo(gone + 2 * Look - 1);
+    EXPECT_FALSE(line->Present()) << "looked at again before its time";
+    EXPECT_EQ(line->PollFd(), -1);
+    host.Clock.AdvanceTo(gone + 2 * Look);
+    ASSERT_TRUE(line->Present());
     EXPECT_GE(line->PollFd(), 0);
     line->Write('k');
     EXPECT_EQ(ReadMaster(), "k");

@@ -51,12 +51,6 @@ void ConnectOnPacket() {
     if (end == WaitEnd::Found && State.AutoCapture) BeginAutoCapture();
 }
 
-// The key that ends a wait: an extended key goes with its scan code.
-void DiscardKey() {
-    Keyboard& keys = TheKeyboard();
-    if (keys.ReadKey() == 0 && keys.KeyPressed()) keys.ReadKey();
-}
-
 bool IsCallCharacter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '/';
@@ -138,7 +132,7 @@ WaitEnd WaitForText(std::string_view target) {
         }
         if (*c == CarriageReturn) AdvanceHistoryLine();
         if (TheKeyboard().KeyPressed()) {
-            DiscardKey();
+            ReadWholeKey();  // the key only ends the wait
             State.ScriptActive = false;
             return WaitEnd::Key;
         }

@@ -46,12 +46,9 @@ void WriteNextSerial() {
 }
 
 char ReadPlainKey() {
-    Keyboard& keys = TheKeyboard();
     for (;;) {
-        while (!keys.KeyPressed()) WaitForEvents();
-        uint8_t key = keys.ReadKey();
+        uint8_t key = ReadWholeKey().Char;
         if (key != 0) return static_cast<char>(key);
-        if (keys.KeyPressed()) keys.ReadKey();  // the scan code of a key with no character
     }
 }
 

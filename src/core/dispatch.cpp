@@ -38,12 +38,11 @@ void SendScanCode(uint8_t scanCode) {
 }  // namespace
 
 void DispatchKey() {
-    Keyboard& keys = TheKeyboard();
-    char c = static_cast<char>(keys.ReadKey());
-    if (c == 0 && keys.KeyPressed())
-        DispatchExtendedKey(keys.ReadKey());
+    WholeKey key = ReadWholeKey();
+    if (key.Extended)
+        DispatchExtendedKey(key.Scan);
     else
-        PlainKey(c);
+        PlainKey(static_cast<char>(key.Char));
 }
 
 void DispatchExtendedKey(uint8_t scanCode) {

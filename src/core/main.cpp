@@ -21,7 +21,7 @@
 #include "host/network_line.h"
 #include "host/serial_devices.h"
 #include "host/simulator_child.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 #ifndef TIDEMARK_VERSION
 #define TIDEMARK_VERSION "1.1"
@@ -138,7 +138,7 @@ void OpenDevices() {
             std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", DefaultDevice(port));
         SetHostLine(port, OpenDevice(port, devicePaths[port]), devicePaths[port]);
     }
-    ResetHardware();
+    ResetComPorts();
 }
 
 bool TakeDrive(const char* mapping) {
@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     InstallFatalSignals();
     InstallBreakSignals();
     InstallJobControlSignals();
-    ResetHardware();
+    ResetComPorts();
     if (setup) {
         // The devices to choose from in the set-up dialog: those --list shows, by their
         // stable names.

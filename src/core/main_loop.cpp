@@ -1,6 +1,7 @@
 // src/core/main_loop.cpp — the terminal itself: received text to the screen, keys to the TNC
 #include "core/main_loop.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 #include "serial/command_channel.h"
 #include "serial/line_watch.h"
 
@@ -77,14 +79,12 @@ std::optional<TextWindow> WindowAtCursor() {
 void DropKeysTypedAhead() {
     Keyboard& keys = TheKeyboard();
     int dropped = 0;
-    int scanCode = -1;
+    WholeKey key;
     for (;;) {
         if (!keys.KeyPressed()) WaitForEvents(TypedAheadMicros);
         if (!keys.KeyPressed()) break;
-        if (keys.ReadKey() == 0 && keys.KeyPressed()) {
-            scanCode = keys.ReadKey();
-            break;
-        }
+        key = ReadWholeKey();
+        if (key.Extended) break;
         ++dropped;
     }
     if (dropped > 0) {
@@ -93,7 +93,7 @@ void DropKeysTypedAhead() {
                       dropped == 1 ? "" : "s", State.ActivePort);
         WriteInWindow(line);
     }
-    if (scanCode >= 0) DispatchExtendedKey(static_cast<uint8_t>(scanCode));
+    if (key.Extended) DispatchExtendedKey(key.Scan);
 }
 
 void ReportCarrier() {
@@ -157,14 +157,20 @@ bool TakeReceived(const ReceiveRule& rule, char& c) {
     return true;
 }
 
+// A pass shows the text that has come by this wake, then does the rest once for all of it: the
+// clock, the capture file, the line watch and the keyboard are not looked at once a character.
+// The text is what the ring held when the pass began (at least one look at it), so that a line
+// that never pauses still lets a key in; a carrier change is reported where it came in it.
 bool MainLoopPass() {
     DrawClock();
-    char c = 0;
-    bool busy = TakeReceived(MainLoopReceive, c);
+    std::optional<Port> active = PortNumbered(State.ActivePort);
+    int waiting = std::max(1, active ? Com(*active).Count() : 0);
+    for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c); --waiting) ReportCarrier();
     KeepCaptureOnDisk();
     ReportCarrier();
     ReportLineChanges();
-    if (TheKeyboard().KeyPressed()) {
+    bool keyTaken = TheKeyboard().KeyPressed();
+    if (keyTaken) {
         GetCursor(State.RxCursorX, State.RxCursorY);
         SetCursor(State.TxCursorX, State.TxCursorY);
         int timeouts = TransmitTimeouts();
@@ -172,10 +178,9 @@ bool MainLoopPass() {
         if (TransmitTimeouts() != timeouts) DropKeysTypedAhead();
         KeepInWindow(TextWindow::Transmit);
         SetCursor(State.RxCursorX, State.RxCursorY);
-        busy = true;
     }
     TheDisplay().Present();
-    return busy;
+    return keyTaken || ComCharReady();
 }
 
 void MainLoop(bool echo) {

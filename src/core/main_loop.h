@@ -8,8 +8,8 @@
 
 // Runs until Alt-X sets QuitRequested.
 void MainLoop(bool echo);
-// The start of MainLoop, and one pass of it; a pass returns whether it found a character or a
-// key, so that the loop waits for the next event only when it found neither.
+// The start of MainLoop, and one pass of it; a pass returns whether it took a key or left
+// characters in the ring, so that the loop waits for the next event only when it did neither.
 void StartMainLoop(bool echo);
 bool MainLoopPass();
 

@@ -20,8 +20,8 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/hardware.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -184,9 +184,7 @@ void TitleScreen() {
     WaitForKey();
     CloseWindow();
     ClearScreen();
-    Keyboard& keys = TheKeyboard();
-    uint8_t key = keys.ReadKey();
-    if (key == 0 && keys.KeyPressed()) keys.ReadKey();
+    uint8_t key = ReadWholeKey().Char;
     State.DataDrive.clear();
     if (key == 'E' || key == 'e') {
         State.EditExisting = true;
@@ -224,7 +222,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
     OpenHostLines();
-    State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
+    State.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
 
     if (State.PortCount >= 1)

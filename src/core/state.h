@@ -17,14 +17,9 @@ struct PortSetting {
     uint8_t DataBits = 8;
 };
 
-// The receive side of one COM port, shared with the interrupt handler: only the handler writes
-// RingTail and CarrierDetect, only the main flow writes RingHead.
-constexpr int RingSize = 1025;  // one slot stays free so that full and empty differ
+// What the program sees of one COM port; its receive ring is the port's own (ComPort).
 struct SerialPortState {
-    std::array<uint8_t, RingSize> Ring{};
-    uint16_t RingHead = 0;
-    uint16_t RingTail = 0;
-    bool CarrierDetect = false;
+    bool CarrierDetect = false;  // as the port last read it
     bool IsrInstalled = false;
     bool LineGone = false;  // the device behind the port has gone away, as last reported
 };

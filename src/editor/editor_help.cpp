@@ -51,12 +51,7 @@ void ShowEditorHelp() {
         ConsoleWrite(h.Text);
     }
     // Straight from the keyboard: only Enter closes the window, an extended key is passed by.
-    Keyboard& keys = TheKeyboard();
-    for (;;) {
-        while (!keys.KeyPressed()) WaitForEvents();
-        uint8_t c = keys.ReadKey();
-        if (c == 13) break;
-        if (c == 0) keys.ReadKey();
+    while (ReadWholeKey().Char != 13) {
     }
     CloseWindow();
     TextColor(State.WindowFore);

@@ -125,13 +125,11 @@ KeyEvent GetKey() {
     int code = WaitForKeyOrMouse();
     // A waiting key stays for the next call.
     if (code != 0) return {static_cast<uint8_t>(code), false};
-    Keyboard& keys = TheKeyboard();
+    // A key without a code is dropped; the next one is awaited without the mouse.
     for (;;) {
-        uint8_t c = keys.ReadKey();
-        if (c != 0) return {c, true};
-        int mapped = ExtendedKeyCode(keys.ReadKey());
+        WholeKey key = ReadWholeKey();
+        if (!key.Extended) return {key.Char, true};
+        int mapped = ExtendedKeyCode(key.Scan);
         if (mapped >= 0) return {static_cast<uint8_t>(mapped), false};
-        // A key without a code is dropped; the next one is awaited without the mouse.
-        while (!keys.KeyPressed()) WaitForEvents();
     }
 }

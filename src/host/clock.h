@@ -20,10 +20,6 @@ struct Clock {
     // at most maxMicros, or the next second of the wall clock, whichever comes first. Called
     // by every polling loop when a poll found nothing, so that waiting costs no CPU.
     virtual void Idle(int64_t maxMicros) = 0;
-    // Virtual time (tests) moves only when the program waits, and every byte from a line is
-    // read at the moment it arrives; real time goes on meanwhile, so bytes read now may have
-    // come at any time since the line was last looked at.
-    virtual bool IsVirtual() const { return false; }
 };
 
 // About 18.2 a second, monotonic: the listen timer never jumps at midnight.

@@ -8,6 +8,7 @@ HostServices services;
 ExitHandler chain = nullptr;
 bool chainRan = false;
 void (*waitRoutine)() = nullptr;
+bool linesWatched = true;
 }  // namespace
 
 void UseHost(const HostServices& s) {
@@ -40,6 +41,13 @@ void WhileWaiting() {
 
 void SetWaitRoutine(void (*routine)()) {
     waitRoutine = routine;
+}
+
+void WatchSerialLines(bool on) {
+    linesWatched = on;
+}
+bool SerialLinesWatched() {
+    return linesWatched;
 }
 
 uint32_t Ticks() {

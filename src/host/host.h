@@ -37,6 +37,11 @@ void SetHostLine(int port, SerialLine* line, const char* name);
 void WhileWaiting();
 void SetWaitRoutine(void (*routine)());
 
+// Whether a wait wakes for input on the serial lines: not while the next frame is not due, when
+// what they bring could not be shown anyway.
+void WatchSerialLines(bool on);
+bool SerialLinesWatched();
+
 inline Clock& TheClock() {
     return *Host().clock;
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "host/host.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -22,35 +22,34 @@ int64_t ShowDueFrame() {
     return frame;
 }
 
+// The wait rule. Until the next frame is due, what the lines bring could not be shown anyway:
+// they stay out of the wait (keys and signals still end it) and the wait lasts until the
+// frame. Once it is due, or nothing waits for one, the lines wake the wait. After every wake
+// both lines are read in one go, with one look at the clock, and the main loop shows all of it
+// in one pass. Gives the longest the wait may last.
+int64_t WatchLinesUntilFrame(int64_t maxMicros, bool receiving = true) {
+    int64_t frame = ShowDueFrame();
+    WatchSerialLines(receiving && frame <= 0);
+    if (frame >= 0) maxMicros = std::min(maxMicros, std::max<int64_t>(frame, 1));
+    return maxMicros;
+}
+
 }  // namespace
 
 void WaitForEvents(int64_t maxMicros) {
-    int64_t frame = ShowDueFrame();
-    // Until the next frame is due, what the lines bring could not be shown anyway: they stay
-    // out of the wait (keys and signals still end it), what they hold by then is read in one
-    // go, and bytes already read wait for the frame too.
-    bool defer = frame > 0;
-    DeferSerialInput(defer);
-    if (frame >= 0) maxMicros = std::min(maxMicros, std::max<int64_t>(frame, 1));
-    int64_t arrival = defer ? -1 : MicrosToNextArrival();
-    if (arrival >= 0) maxMicros = std::min(maxMicros, arrival);
+    maxMicros = WatchLinesUntilFrame(maxMicros);
     if (maxMicros > 0) TheClock().Idle(maxMicros);
-    ServiceInterrupts();
+    ServiceComPorts();
 }
 
 // The screen goes on showing what changes meanwhile, a frame at a time.
-void Delay(int ms) {
+void Delay(int ms, bool receiving) {
     Clock& clock = TheClock();
     int64_t deadline = clock.Micros() + static_cast<int64_t>(ms) * 1000;
     for (;;) {
-        int64_t frame = ShowDueFrame();
-        int64_t now = clock.Micros();
-        if (now >= deadline) return;
-        int64_t wait = deadline - now;
-        if (frame > 0) wait = std::min(wait, frame);
-        int64_t arrival = MicrosToNextArrival();
-        if (arrival >= 0) wait = std::min(wait, std::max<int64_t>(arrival, 1));
+        int64_t wait = WatchLinesUntilFrame(deadline - clock.Micros(), receiving);
+        if (wait <= 0) return;
         clock.Idle(wait);
-        ServiceInterrupts();
+        if (receiving) ServiceComPorts();
     }
 }

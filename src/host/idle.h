@@ -6,9 +6,10 @@
 // Called by a polling loop when its poll found nothing: paints the screen when a frame is due,
 // blocks until a key, a received byte or a carrier change may be there (at most maxMicros,
 // never past the next second of the clock, and without looking at the serial lines until the
-// next frame is due), then delivers what arrived on the serial lines as interrupts.
+// next frame is due), then reads what arrived on the serial lines into the ports' rings.
 void WaitForEvents(int64_t maxMicros = 1000000);
 
-// Sleeps ms milliseconds. Serial input keeps arriving into the rings meanwhile, as it did
-// under interrupts, unless interrupts are disabled.
-void Delay(int ms);
+// Sleeps ms milliseconds. Serial input keeps arriving into the rings meanwhile, unless told
+// not to: then it waits in the lines (the PC's interrupts off), and a sender that keeps
+// sending is held back by its line.
+void Delay(int ms, bool receiving = true);

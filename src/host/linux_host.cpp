@@ -16,7 +16,6 @@
 #include "host/exit_chain.h"
 #include "host/files.h"
 #include "host/linux_terminal.h"
-#include "serial/hardware.h"
 
 namespace {
 
@@ -161,7 +160,7 @@ struct SystemClock : Clock {
         if (breakPipe[0] >= 0) fds[count++] = {breakPipe[0], POLLIN, 0};
         for (int port = 1; port <= 2; ++port) {
             SerialLine* line = TheLine(port);
-            if (line && line->PollFd() >= 0 && SerialWantsInput(port))
+            if (line && line->PollFd() >= 0 && SerialLinesWatched())
                 fds[count++] = {line->PollFd(), POLLIN, 0};
         }
         timespec timeout{static_cast<time_t>(wait / 1000000),

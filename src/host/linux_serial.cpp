@@ -8,12 +8,13 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "host/host.h"
 
 namespace {
 
@@ -80,12 +81,6 @@ void SetReason(char* reason, int reasonSize, const char* text) {
         std::snprintf(reason, static_cast<size_t>(reasonSize), "%s", text);
 }
 
-int64_t MonotonicMicros() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 // Whether an open file is the terminal the program runs in: its controlling terminal, or the
 // terminal on its standard input, output or error. Raw settings and a lock would take it
 // from the user.
@@ -146,16 +141,16 @@ void LinuxSerial::GoAway() {
     Fd = -1;
     Gone = true;
     NoModemStatus = false;
-    LastTryMicros = MonotonicMicros();
+    LastTryMicros = TheClock().Micros();
 }
 
 // A device that has gone away is looked for again at most about once a second, cheaply: only
 // when something is at its path is it opened, locked and made raw again. The line settings
-// are the emulated UART's to give.
+// are the port's to give.
 bool LinuxSerial::Present() {
     if (!Gone) return true;
     if (!Reopen) return false;
-    int64_t now = MonotonicMicros();
+    int64_t now = TheClock().Micros();
     if (now - LastTryMicros < RetryMicros) return false;
     LastTryMicros = now;
     struct stat there {};

@@ -6,7 +6,6 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/host.h"
 #include "host/rfc2217.h"
 
 namespace {
@@ -80,12 +80,6 @@ struct NetworkLine : SerialLine {
 };
 
 NetworkLine lines[3];  // index 1 and 2
-
-int64_t MonotonicMicros() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 void SetReason(char* reason, int reasonSize, const char* text) {
     if (reason && reasonSize > 0)
@@ -159,7 +153,7 @@ void NetworkLine::Close() {
 void NetworkLine::GoAway() {
     bool wasOpen = State == Link::Open;
     Close();
-    LastTryMicros = MonotonicMicros();
+    LastTryMicros = TheClock().Micros();
     if (!wasOpen) return;
     bool shortLived = LastTryMicros - OpenedMicros < ShortLivedMicros;
     RetryAfterMicros =
@@ -190,7 +184,7 @@ void NetworkLine::StartConnect(int64_t now) {
 
 void NetworkLine::Opened() {
     State = Link::Open;
-    OpenedMicros = MonotonicMicros();
+    OpenedMicros = TheClock().Micros();
     OutLength = 0;
     SettingsSent = false;
     if (PortControl) OutLength = BeginTelnet(Reader, Out);
@@ -201,7 +195,7 @@ void NetworkLine::Opened() {
 // at, a closed one started again when its second is up.
 void NetworkLine::Advance() {
     if (State == Link::Open) return;
-    int64_t now = MonotonicMicros();
+    int64_t now = TheClock().Micros();
     if (State == Link::Connecting) {
         pollfd p{Fd, POLLOUT, 0};
         if (poll(&p, 1, 0) == 1) {
@@ -354,7 +348,7 @@ SerialLine* OpenNetworkLine(int port, const char* name, char* reason, int reason
     }
     if (!Resolve(name + prefix, line, reason, reasonSize)) return nullptr;
     line.PortControl = portControl;
-    line.StartConnect(MonotonicMicros());
+    line.StartConnect(TheClock().Micros());
     return &line;
 }
 

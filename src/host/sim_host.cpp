@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "host/exit_chain.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -121,9 +121,13 @@ void SimPeer::SetModemLines(bool dtr, bool rts) {
 }
 
 int64_t SimPeer::CharMicros() const {
+    return CharNanos() / 1000;
+}
+
+int64_t SimPeer::CharNanos() const {
     if (Baud <= 0) return 0;
     int bits = 1 + DataBits + (LineParity == Parity::None ? 0 : 1) + StopBits;
-    return bits * MicrosPerSecond / Baud;
+    return bits * MicrosPerSecond * 1000 / Baud;
 }
 
 // The transmitter hands over a byte as its start bit goes out; the peer has it when its last
@@ -151,20 +155,33 @@ void SimPeer::Write(uint8_t byte) {
 }
 
 void SimPeer::Collect() {
-    while (!Plan.empty() && Plan.front().Micros <= Clock->NowMicros) {
+    int64_t now = Clock->NowMicros * 1000;
+    while (!Plan.empty() && Plan.front().Micros * 1000 <= now) {
         const Scheduled& s = Plan.front();
-        if (s.Presence == 0) {
+        int64_t at = s.Micros * 1000;
+        if (s.Presence >= 0) Wire.push_back({std::max(at, WireFreeNanos), -1, -1, s.Presence});
+        for (char c : s.Bytes) {
+            int64_t due = std::max(at, WireFreeNanos);
+            Wire.push_back({due, static_cast<uint8_t>(c), -1, -1});
+            WireFreeNanos = due + CharNanos();
+        }
+        if (s.Carrier >= 0) Wire.push_back({std::max(at, WireFreeNanos), -1, s.Carrier, -1});
+        Plan.erase(Plan.begin());
+    }
+    while (!Wire.empty() && Wire.front().Nanos <= now) {
+        const OnWire& w = Wire.front();
+        if (w.Presence == 0) {
             Gone = true;
             Arrived.clear();
-        } else if (s.Presence == 1) {
+        } else if (w.Presence == 1) {
             Gone = false;
             Baud = DataBits = StopBits = 0;
             LineParity = Parity::None;
             Dtr = Rts = false;
         }
-        if (!Gone) Arrived += s.Bytes;
-        if (s.Carrier >= 0) CarrierOn = s.Carrier == 1;
-        Plan.erase(Plan.begin());
+        if (w.Byte >= 0 && !Gone) Arrived += static_cast<char>(w.Byte);
+        if (w.Carrier >= 0) CarrierOn = w.Carrier == 1;
+        Wire.pop_front();
     }
 }
 
@@ -191,10 +208,12 @@ bool SimPeer::Carrier() {
     return CarrierOn && !Gone;
 }
 
-// Bytes that have arrived wait in the host's buffer until the emulated UART takes them, at the
-// wire's pace: only what is still to come counts as an event.
+// Bytes that have come wait in the host's buffer until the port reads them: only what is still
+// to come counts as an event.
 int64_t SimPeer::NextEvent() const {
-    return Plan.empty() ? INT64_MAX : Plan.front().Micros;
+    int64_t next = Plan.empty() ? INT64_MAX : Plan.front().Micros;
+    if (!Wire.empty()) next = std::min(next, (Wire.front().Nanos + 999) / 1000);
+    return next;
 }
 
 void SimKeyboard::TypeAt(int64_t micros, std::string_view bytes) {
@@ -326,7 +345,7 @@ SimHost::SimHost(int ports) {
     UseHost(services);
     Disk.Clock = &Clock;
     UseDiskSpace(&Disk);
-    ResetHardware();  // the emulated UARTs take this host's lines
+    ResetComPorts();  // the ports start afresh on this host's lines
 }
 
 SimHost::~SimHost() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,7 +22,6 @@ struct SimClock : Clock {
     std::vector<void*> SourceArgs;
 
     int64_t Micros() override { return NowMicros; }
-    bool IsVirtual() const override { return true; }
     LocalTime Now() override;
     void Idle(int64_t maxMicros) override;
     void AdvanceTo(int64_t micros);
@@ -30,7 +30,10 @@ struct SimClock : Clock {
 
 // A scripted peer on one COM port: it records every byte the program sends with the virtual
 // time it has fully arrived (one character at the line's speed after the transmitter took
-// it), sends bytes and carrier changes at given times, and can answer what it receives.
+// it), sends bytes and carrier changes at given times, and can answer what it receives. What
+// it sends goes over the wire in order at the line's speed: a byte arrives one character time
+// after the one before it, and a carrier change or a hang-up comes after the bytes sent
+// before it.
 struct SimPeer : SerialLine {
     struct Sent {
         int64_t Micros;
@@ -53,7 +56,7 @@ struct SimPeer : SerialLine {
     std::vector<Sent> Received;   // what the program sent, in order
     std::vector<Scheduled> Plan;  // kept sorted by time
     std::vector<Reply> Replies;
-    std::string Arrived;   // bytes due and not yet read by the emulation
+    std::string Arrived;   // bytes that have come over the wire and not yet been read
     bool Draining = true;  // false: the transmitter never gets ready
     bool CarrierOn = false;
     int Baud = 0, DataBits = 0, StopBits = 0;
@@ -83,9 +86,19 @@ struct SimPeer : SerialLine {
     bool Present() override;
     int64_t NextEvent() const;
     int64_t CharMicros() const;  // one character at the configured speed and frame
+    int64_t CharNanos() const;
+    bool WireIdle() const { return Plan.empty() && Wire.empty(); }  // everything sent has come
 
 private:
-    void Collect();  // moves what is due from Plan into Arrived
+    struct OnWire {
+        int64_t Nanos;  // when it has come
+        int Byte;       // -1: none
+        int Carrier;    // -1: no change
+        int Presence;   // -1: no change
+    };
+    std::deque<OnWire> Wire;  // sent and still on its way
+    int64_t WireFreeNanos = INT64_MIN / 2;
+    void Collect();  // puts what is due from Plan on the wire, and what has come into Arrived
     void Schedule(const Scheduled& s);
 };
 

@@ -150,9 +150,9 @@ int ReadLine(char* chars, int max) {
     }
     int length = 0;
     for (;;) {
-        uint8_t key = ConsoleReadKey();
+        uint8_t key = ReadWholeKey().Char;
         if (key == 0) {
-            ConsoleReadKey();  // the scan code of a key with no character
+            // an extended key has no character for the line
         } else if (key == CarriageReturn) {
             ConsoleNewLine();
             break;
@@ -172,9 +172,4 @@ int ReadLine(char* chars, int max) {
 
 void ConsoleWaitKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
-}
-
-uint8_t ConsoleReadKey() {
-    ConsoleWaitKey();
-    return TheKeyboard().ReadKey();
 }

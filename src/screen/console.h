@@ -18,10 +18,8 @@ void ClearScreen();                            // in the current background; cur
 void TextColor(int fore);
 void TextBackground(int back);
 
-// Waits without spinning until a key is there; ConsoleWaitKey leaves it waiting, ConsoleReadKey
-// takes one byte of it (0, then the scan code, for a key with no character).
+// Waits without spinning until a key is there, and leaves it waiting (ReadWholeKey takes it).
 void ConsoleWaitKey();
-uint8_t ConsoleReadKey();
 
 // Reads one line from the keyboard: characters are echoed at the cursor, Backspace takes back
 // the last one, Enter ends the line (cursor to the start of the next row). Keys with no

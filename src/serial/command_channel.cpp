@@ -1,7 +1,6 @@
 // src/serial/command_channel.cpp — commands and text to the TNC, and the prompt exchange
 #include "serial/command_channel.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -10,17 +9,10 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
-// A transmitter that takes nothing for this long gives up the text: a TNC that has stopped
-// reading (flow stopped, hung).
-constexpr int64_t TransmitTimeoutMicros = 1000000;
-// Meanwhile the program sleeps, looking again this often: a TNC that reads again is served
-// within a few milliseconds, and a stuck one costs a few hundred wake-ups a second.
-constexpr int64_t TransmitterLookMicros = 5000;
-constexpr uint8_t TransmitterEmpty = 0x20;
 constexpr int QuietMillis = 75;
 constexpr int DropPauseMillis = 2;
 constexpr int PacketEscapeMillis = 200;
@@ -38,23 +30,10 @@ void ShowTimeout(int port) {
     ++transmitTimeouts;
 }
 
-// Whether the transmitter takes a byte within the time-out; what is received meanwhile keeps
-// coming into the ring. A line known to be gone takes nothing: no time is spent on it.
-bool TransmitterReady(int port, const ComRegisters& r) {
-    int64_t deadline = TheClock().Micros() + TransmitTimeoutMicros;
-    for (;;) {
-        if (!LinePresent(port)) return false;
-        if (PortIn(r.LineStatus) & TransmitterEmpty) return true;
-        int64_t left = deadline - TheClock().Micros();
-        if (left <= 0) return false;
-        WaitForEvents(std::min(left, TransmitterLookMicros));
-    }
-}
-
 // Tells the operator that the TNC has not answered, and where it is expected.
 void ShowPromptWait(int port) {
     char line[160];
-    const char* device = Host().lineNames[port == 2 ? 2 : 1];
+    const char* device = PortNumbered(port) ? Host().lineNames[port] : "";
     if (device && *device)
         std::snprintf(line, sizeof line,
                       "\r\nWaiting for the TNC's prompt on COM%d (%.80s) - a key stops waiting\r\n",
@@ -68,20 +47,19 @@ void ShowPromptWait(int port) {
 }  // namespace
 
 void SendToTnc(int port, std::string_view text) {
-    const ComRegisters& r = ComRegs(port);
+    std::optional<Port> which = PortNumbered(port);
+    if (!which) return;
+    ComPort& com = Com(*which);
     for (char c : text) {
-        if (!TransmitterReady(port, r)) {
+        if (!com.WaitForTransmitter()) {
             ShowTimeout(port);
             return;
         }
-        DisableInterrupts();
-        PortOut(r.LineControl, PortIn(r.LineControl) & 0x7F);
-        PortOut(r.TransmitHolding, static_cast<uint8_t>(c));
-        EnableInterrupts();
+        com.Transmit(static_cast<uint8_t>(c));
     }
     // The pause a caller makes after a send counts from the moment its last character has left
     // the wire, not from when it was handed to the transmitter.
-    if (!text.empty()) TransmitterReady(port, r);
+    if (!text.empty()) com.WaitForTransmitter();
 }
 
 int TransmitTimeouts() {
@@ -93,12 +71,10 @@ void FlushReceive() {
     auto chattering = [&] { return TheClock().Micros() - begun < LongestChatterMicros; };
     uint8_t dropped = 0;
     do {
-        while (chattering() && ComTakeChar(State.ActivePort, dropped)) {
-            // Interrupts stay off through the pause: the TNC's chatter piles up unseen.
-            DisableInterrupts();
-            Delay(DropPauseMillis);
-            EnableInterrupts();
-        }
+        // The line is not read through the pause: the TNC's chatter piles up unseen, and a TNC
+        // that keeps talking is held back by the line while the ring is thrown away.
+        while (chattering() && ComTakeChar(State.ActivePort, dropped))
+            Delay(DropPauseMillis, false);
         Delay(QuietMillis);
     } while (chattering() && ComCharReady());
 }
@@ -124,8 +100,7 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
         // may end the wait, the offer or not.
         bool chattered = TheClock().Micros() - begun >= LongestChatterMicros;
         if ((shown || chattered) && TheKeyboard().KeyPressed()) {
-            // The key only ends the wait: an extended key goes with its scan code.
-            if (TheKeyboard().ReadKey() == 0) TheKeyboard().ReadKey();
+            ReadWholeKey();  // the key only ends the wait
             return false;
         }
         int64_t waited = TheClock().Micros() - start;

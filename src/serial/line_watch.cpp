@@ -8,7 +8,7 @@
 #include "host/host.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -35,9 +35,10 @@ void ReportLineChanges() {
 }
 
 void ReportLineChange(int port) {
-    if (port != 1 && port != 2) return;
+    std::optional<Port> which = PortNumbered(port);
+    if (!which) return;
     SerialPortState& p = State.Ports[port];
-    bool gone = !LinePresent(port);
+    bool gone = !Com(*which).Present();
     if (gone == p.LineGone) return;
     if (gone && port == State.ActivePort && ComCharReady()) return;
     // A dialog's window covers the receive window: the report waits until it has closed.

@@ -8,6 +8,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -21,14 +22,9 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
     ConsoleWrite(question);
     ConsoleWriteNumber(value);
     ConsoleWrite("]: ");
-    Keyboard& keys = TheKeyboard();
     for (;;) {
-        while (!keys.KeyPressed()) WaitForEvents();
-        uint8_t c = keys.ReadKey();
-        if (c == 0) {
-            keys.ReadKey();  // an extended key's scan code is no answer
-            continue;
-        }
+        uint8_t c = ReadWholeKey().Char;
+        if (c == 0) continue;  // an extended key is no answer
         if (c == Enter) return false;
         if (c >= low && c <= high) {
             ConsoleWrite(static_cast<char>(c));
@@ -41,7 +37,7 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
 }  // namespace
 
 void PortDialog(int port) {
-    if (port != 1 && port != 2) return;
+    if (!PortNumbered(port)) return;
     PortSetting& settings = State.PortSettings[static_cast<size_t>(port)];
     SavedCursor saved;
     OpenWindow(10, 10, 60, 21, State.WindowFore, State.WindowBack, FrameDouble);

@@ -52,11 +52,8 @@ char ChooseMode() {
 
 char ReadMenuKey(std::string_view accepted) {
     for (;;) {
-        uint8_t key = ConsoleReadKey();
-        if (key == 0) {
-            if (TheKeyboard().KeyPressed()) TheKeyboard().ReadKey();
-            continue;
-        }
+        uint8_t key = ReadWholeKey().Char;
+        if (key == 0) continue;
         if (accepted.find(static_cast<char>(key)) != std::string_view::npos)
             return static_cast<char>(key);
     }

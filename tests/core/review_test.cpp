@@ -10,6 +10,7 @@
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "serial/com_driver.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(Review, WhatTheTncSendsBeforeTheReviewIsDropped) {
     EXPECT_EQ(rig.Sent().substr(0, 1), "\x03");
     EXPECT_GE(rig.Peer().Received[0].Micros, Ms(75));  // the line was quiet first
     EXPECT_EQ(State.ReviewBuffer[10].str(), "line 10\r");
-    EXPECT_EQ(State.Ports[1].RingHead, State.Ports[1].RingTail);
+    EXPECT_FALSE(ComCharReady());
 }
 
 TEST_F(Review, NothingHappensWhileAMailFileIsOpen) {

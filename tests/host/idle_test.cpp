@@ -1,6 +1,5 @@
 // The idle wait on a clock that goes on while the program works: the lines stay unread until a
-// frame can show their bytes, and what was read in one go reaches the ring at the wire's pace
-// from the moment the deferral began, never earlier.
+// frame can show their bytes, and what is there then is read in one go.
 #include "host/idle.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +10,22 @@
 #include "core/state.h"
 #include "host/sim_host.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
 constexpr int Baud38400 = 9;
 constexpr int64_t Char38400 = 260;  // one character time at 38,400 baud 8N1, rounded down
 
-// Time that is not virtual to the emulation: bytes read from a line may have come at any time
-// since it was last looked at. It still moves only when the program waits, so that the test
-// can say when; like poll(2) on Linux, a wait ends for bytes on the line only while the
-// emulation wants them.
+// A clock that wakes for bytes on the line only while the wait watches the lines, as poll(2)
+// on Linux does. It still moves only when the program waits, so that the test can say when.
 struct RealTimeClock : SimClock {
     SimHost* Host = nullptr;
-    bool IsVirtual() const override { return false; }
     void Idle(int64_t maxMicros) override {
         int64_t target = NowMicros + std::max<int64_t>(maxMicros, 1);
         target = std::min(target, (NowMicros / 1000000 + 1) * 1000000);
         target = std::min(target, std::max(Host->Keys.NextEvent(), NowMicros + 1));
-        if (SerialWantsInput(1))
+        if (SerialLinesWatched())
             target = std::min(target, std::max(Host->Peers[1].NextEvent(), NowMicros + 1));
         AdvanceTo(target);
     }
@@ -60,7 +56,7 @@ struct IdleWait : ::testing::Test {
         services.display = &display;
         UseHost(services);
         ResetTerminalState();
-        ResetHardware();
+        ResetComPorts();
         State.PortCount = 1;
         ComOpen(1, Baud38400, 0, 1, 8);
         InstallComIsr(1);
@@ -76,8 +72,8 @@ struct IdleWait : ::testing::Test {
 
 TEST_F(IdleWait, ABurstAfterAQuietLineIsTakenWhole) {
     host.Peers[1].SendAt(300000, "0123456789ABCDE");
-    while (clock.NowMicros < 300000) WaitForEvents();
-    EXPECT_EQ(TakeAll(), "0123456789ABCDE") << "the bytes came at some time since the last look";
+    while (clock.NowMicros < 300000 + 15 * Char38400) WaitForEvents();
+    EXPECT_EQ(TakeAll(), "0123456789ABCDE");
 }
 
 TEST_F(IdleWait, WhileAFrameIsNotDueTheLineWaitsAndIsReadInOneGo) {
@@ -92,28 +88,36 @@ TEST_F(IdleWait, WhileAFrameIsNotDueTheLineWaitsAndIsReadInOneGo) {
     EXPECT_EQ(TakeAll(), "abcdefghij");
 }
 
-TEST_F(IdleWait, BytesReadAfterAShortDeferralKeepTheWirePaceFromItsStart) {
+// Bytes read at a frame are in the ring at once: the wire's pace was the line's to keep.
+TEST_F(IdleWait, WhatIsReadAtAFrameIsTakenAtOnce) {
     WaitForEvents(1000);
     int64_t deferredAt = clock.NowMicros;
     host.Peers[1].SendAt(deferredAt, std::string(20, 'x'));
-    display.NextFrame = 3 * Char38400 + 100;  // a frame due after three character times
+    display.NextFrame = 20 * Char38400 + 100;  // all twenty have come by then
     WaitForEvents();
-    display.NextFrame = -1;
-    EXPECT_EQ(TakeAll(), "xxxx") << "the first at the deferral's start, three more since";
-    // The rest follow one character time apart, each no earlier than its place on the wire.
-    int64_t previous = 0;
-    for (int k = 4; k < 20;) {
-        WaitForEvents();
-        std::string got = TakeAll();
-        if (got.empty()) continue;
-        int64_t at = clock.NowMicros - deferredAt;
-        EXPECT_EQ(got.size(), 1u) << "at " << at;
-        EXPECT_GE(at, k * Char38400) << "byte " << k;
-        EXPECT_LT(at, (k + 1) * Char38400) << "byte " << k;
-        if (k > 4) {
-            EXPECT_GE(at - previous, Char38400 - 1) << "byte " << k;
-        }
-        previous = at;
-        k += static_cast<int>(got.size());
-    }
+    EXPECT_EQ(clock.NowMicros, deferredAt + 20 * Char38400 + 100);
+    EXPECT_EQ(TakeAll(), std::string(20, 'x'));
+}
+
+// A full ring keeps its line in the wait and read: what comes wakes the wait and is taken from
+// the line (and dropped), and once the reader has taken a character the next one is kept.
+TEST_F(IdleWait, AFullRingKeepsItsLineWatchedAndRead) {
+    SimPeer& tnc = host.Peers[1];
+    tnc.SendAt(1000, std::string(1024, 'f'));
+    while (clock.NowMicros < 1000 + 1025 * Char38400) WaitForEvents();
+    ASSERT_EQ(Com(Port::Com1).Count(), 1024);
+
+    int64_t more = clock.NowMicros + 50000;
+    tnc.SendAt(more, "more");
+    WaitForEvents();
+    EXPECT_LT(clock.NowMicros, more + 2 * Char38400) << "the line was left out of the wait";
+    while (clock.NowMicros < more + 5 * Char38400) WaitForEvents();
+    EXPECT_TRUE(tnc.WireIdle() && tnc.Arrived.empty()) << "the line was not read";
+
+    uint8_t c = 0;
+    ASSERT_TRUE(ComTakeChar(1, c));
+    int64_t z = clock.NowMicros + 1000;
+    tnc.SendAt(z, "z");
+    while (clock.NowMicros < z + 2 * Char38400) WaitForEvents();
+    EXPECT_EQ(TakeAll(), std::string(1023, 'f') + "z");
 }

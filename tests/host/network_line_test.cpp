@@ -13,11 +13,12 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/state.h"
 #include "host/sim_host.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ struct FarSide {
     }
 };
 
-// Asks the line, as the emulation does on each pass, until it is there (or is not).
-bool UntilPresent(SerialLine& line, FarSide& far, bool present, int ms = 3000) {
+// Asks the line, as the port does whenever it reads it, until it is there (or is not). The
+// virtual clock the line goes by keeps pace with the real one, so that a retry comes in its time.
+bool UntilPresent(SerialLine& line, FarSide& far, SimClock& clock, bool present, int ms = 3000) {
     auto end = Steady::now() + std::chrono::milliseconds(ms);
     while (Steady::now() < end) {
         if (far.Peer < 0 && far.Listener >= 0) {
@@ -93,11 +95,12 @@ bool UntilPresent(SerialLine& line, FarSide& far, bool present, int ms = 3000) {
         }
         if (line.Present() == present) return true;
         usleep(5000);
+        clock.AdvanceTo(clock.NowMicros + 5000);
     }
     return false;
 }
 
-// Reads the line for a while, as the emulation's pulls do.
+// Reads the line for a while, as the port does.
 std::string ReadLine(SerialLine& line, int ms = 300) {
     std::string text;
     auto end = Steady::now() + std::chrono::milliseconds(ms);
@@ -110,11 +113,12 @@ std::string ReadLine(SerialLine& line, int ms = 300) {
     return text;
 }
 
-std::string ComPort(uint8_t command, const std::string& value) {
+std::string PortCommand(uint8_t command, const std::string& value) {
     return std::string("\xff\xfa\x2c", 3) + static_cast<char>(command) + value + "\xff\xf0";
 }
 
 struct NetworkLineTest : ::testing::Test {
+    SimHost sim{0};  // the clock the line's retries go by
     FarSide far;
     char reason[100] = {};
     void TearDown() override {
@@ -146,7 +150,7 @@ TEST_F(NetworkLineTest, NamesThatAreNoAddressAreRefusedWithTheReason) {
 TEST_F(NetworkLineTest, RawTcpCarriesTheBytesUnchangedBothWays) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     EXPECT_GE(line->PollFd(), 0);
     line->Configure(9600, 7, Parity::Even, 2);  // the far side's port is set up there
     line->SetModemLines(true, true);
@@ -194,7 +198,7 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
     ASSERT_NE(line, nullptr) << reason;
     line->Configure(9600, 7, Parity::Even, 2);  // before the far side has answered
     line->SetModemLines(true, false);
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     // WILL COM-PORT-OPTION, BINARY and SUPPRESS-GO-AHEAD both ways.
     ASSERT_TRUE(far.ReadUntil(std::string("\xff\xfd\x03", 3)));
     EXPECT_EQ(far.Received,
@@ -203,19 +207,21 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
 
     far.Send("\xff\xfd\x2c");  // DO COM-PORT-OPTION
     ReadLine(*line);
-    const std::string settings = ComPort(1, std::string("\0\0\x25\x80", 4)) + ComPort(2, "\x07") +
-                                 ComPort(3, "\x03") + ComPort(4, "\x02") + ComPort(11, "\x80") +
-                                 ComPort(5, "\x08") + ComPort(5, "\x0c");
+    const std::string settings = PortCommand(1, std::string("\0\0\x25\x80", 4)) +
+                                 PortCommand(2, "\x07") + PortCommand(3, "\x03") +
+                                 PortCommand(4, "\x02") + PortCommand(11, "\x80") +
+                                 PortCommand(5, "\x08") + PortCommand(5, "\x0c");
     ASSERT_TRUE(far.ReadUntil(settings)) << testing::PrintToString(far.Received);
     EXPECT_EQ(far.Received, settings);
     far.Received.clear();
 
     line->Configure(1200, 8, Parity::None, 1);
     line->SetModemLines(false, true);
-    const std::string again = ComPort(1, std::string("\0\0\x04\xb0", 4)) + ComPort(2, "\x08") +
-                              ComPort(3, "\x01") + ComPort(4, "\x01") + ComPort(11, "\x80") +
-                              ComPort(5, "\x08") + ComPort(5, "\x0c") + ComPort(5, "\x09") +
-                              ComPort(5, "\x0b");
+    const std::string again = PortCommand(1, std::string("\0\0\x04\xb0", 4)) +
+                              PortCommand(2, "\x08") + PortCommand(3, "\x01") +
+                              PortCommand(4, "\x01") + PortCommand(11, "\x80") +
+                              PortCommand(5, "\x08") + PortCommand(5, "\x0c") +
+                              PortCommand(5, "\x09") + PortCommand(5, "\x0b");
     ASSERT_TRUE(far.ReadUntil(again)) << testing::PrintToString(far.Received);
 
     // Data: IAC doubled going out and undoubled coming in; the carrier as the far side tells.
@@ -228,18 +234,18 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
         far.ReadUntil("a\xff\xff"
                       "b"));
     EXPECT_FALSE(line->Carrier());
-    far.Send("cmd:\xff\xff" + ComPort(107, "\x80") + "!");
+    far.Send("cmd:\xff\xff" + PortCommand(107, "\x80") + "!");
     EXPECT_EQ(ReadLine(*line), "cmd:\xff!");
     EXPECT_TRUE(line->Carrier());
-    far.Send(ComPort(107, std::string("\x00", 1)));
+    far.Send(PortCommand(107, std::string("\x00", 1)));
     ReadLine(*line);
     EXPECT_FALSE(line->Carrier());
 
     // The far side asking for a pause stops the transmitter until it resumes.
-    far.Send(ComPort(108, ""));
+    far.Send(PortCommand(108, ""));
     ReadLine(*line);
     EXPECT_FALSE(line->CanWrite());
-    far.Send(ComPort(109, ""));
+    far.Send(PortCommand(109, ""));
     ReadLine(*line);
     EXPECT_TRUE(line->CanWrite());
 }
@@ -249,29 +255,29 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
 TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
     SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     ASSERT_TRUE(far.ReadUntil(std::string("\xff\xfd\x03", 3)));
     far.Received.clear();
     far.Send("\xff\xfd\x2c");
     ReadLine(*line);
-    ASSERT_TRUE(far.ReadUntil(ComPort(11, "\x80")));
-    EXPECT_EQ(far.Received, ComPort(11, "\x80"));
+    ASSERT_TRUE(far.ReadUntil(PortCommand(11, "\x80")));
+    EXPECT_EQ(far.Received, PortCommand(11, "\x80"));
 }
 
 TEST_F(NetworkLineTest, ADroppedConnectionIsGoneAndIsMadeAgainWhenTheFarSideIsBack) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     int port = far.Port;
     far.Stop();
     ReadLine(*line, 50);  // the end of the stream is found by a read
     EXPECT_FALSE(line->Present());
     EXPECT_FALSE(line->CanWrite());
     EXPECT_EQ(line->PollFd(), -1);
-    EXPECT_FALSE(UntilPresent(*line, far, true, 1500));  // nobody there: refused, again
+    EXPECT_FALSE(UntilPresent(*line, far, sim.Clock, true, 1500));  // nobody there: refused, again
 
     far.Listen(port);
-    ASSERT_TRUE(UntilPresent(*line, far, true, 3000));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true, 3000));
     line->Write('z');
     ASSERT_TRUE(far.ReadUntil("z"));
 }
@@ -292,26 +298,68 @@ TEST_F(NetworkLineTest, AClosedPortIsALineGoneAwayAndNothingWaits) {
     }
 }
 
-// A far side that hangs up as soon as it has answered is asked ever less often: its lines do
-// not come round every second. (A slow machine can only make fewer tries.)
+// A far side that hangs up as soon as it has answered is asked ever less often, the wait
+// doubling up to half a minute, so that its lines do not come round every second; one whose
+// connection lasts is asked again 0.9 s after it dropped.
 TEST_F(NetworkLineTest, AFarSideThatHangsUpAtOnceIsAskedLessOften) {
     SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    int connections = 0;
-    auto end = Steady::now() + std::chrono::milliseconds(4500);
-    while (Steady::now() < end) {
+    constexpr int64_t Step = 10000;
+    std::vector<int64_t> asked;
+    auto accept = [&](bool hangUp) {
         pollfd p{far.Listener, POLLIN, 0};
-        if (poll(&p, 1, 0) == 1) {
-            close(accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC));
-            ++connections;
+        if (poll(&p, 1, 0) != 1) return false;
+        far.Peer = accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC);
+        asked.push_back(sim.Clock.NowMicros);
+        if (hangUp) far.Hang();
+        return true;
+    };
+    // The line finds the hang-up before the clock goes on.
+    auto untilDropped = [&] {
+        bool seen = false;
+        for (auto end = Steady::now() + std::chrono::seconds(3); Steady::now() < end;) {
+            seen |= line->Present();
+            uint8_t bytes[8];
+            line->Read(bytes, 8);
+            if (seen && !line->Present()) return true;
+            usleep(1000);
         }
+        return false;
+    };
+    for (int64_t t = 0; t <= 60000000; t += Step) {
+        sim.Clock.AdvanceTo(t);
         line->Present();
-        uint8_t bytes[8];
-        line->Read(bytes, 8);
-        usleep(5000);
+        if (accept(true)) {
+            ASSERT_TRUE(untilDropped()) << "at " << t;
+        }
     }
-    EXPECT_GE(connections, 2);
-    EXPECT_LE(connections, 3);  // at 0, about 1.8 and 5.4 s; once a second would be 5
+    // At 0, then 1.8, 3.6, 7.2, 14.4 and 28.8 s after each try; the next would be 30 s later.
+    const std::vector<int64_t> expected = {0, 1800000, 5400000, 12600000, 27000000, 55800000};
+    ASSERT_EQ(asked.size(), expected.size());
+    for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_NEAR(asked[k], expected[k], static_cast<int64_t>(k + 1) * Step) << k;
+
+    // A connection that lasts: once it drops, the far side is asked again 0.9 s later.
+    sim.Clock.AdvanceTo(asked.back() + 30000000 - Step);
+    asked.clear();
+    while (!accept(false)) {
+        sim.Clock.AdvanceTo(sim.Clock.NowMicros + Step);
+        line->Present();
+        ASSERT_LT(sim.Clock.NowMicros, 200000000) << "never asked again";
+    }
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
+    sim.Clock.AdvanceTo(sim.Clock.NowMicros + 2500000);
+    far.Hang();
+    ASSERT_TRUE(untilDropped());
+    int64_t dropped = sim.Clock.NowMicros;
+    asked.clear();
+    for (int64_t t = dropped; t <= dropped + 2000000 && asked.empty(); t += Step) {
+        sim.Clock.AdvanceTo(t);
+        line->Present();
+        accept(false);
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NEAR(asked[0], dropped + 900000, 2 * Step);
 }
 
 // A far side that takes no connection (its queue full: it drops the request unanswered, as a
@@ -341,6 +389,7 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
         EXPECT_FALSE(line->Present());
         EXPECT_FALSE(line->CanWrite());
         usleep(20000);
+        sim.Clock.AdvanceTo(sim.Clock.NowMicros + 20000);
     }
     // The far side takes its queue: the line's request is answered in its turn.
     for (int i = 0; i < 3; ++i) {
@@ -348,37 +397,39 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
         while (poll(&p, 1, 0) == 1) close(accept4(far.Listener, nullptr, nullptr, SOCK_CLOEXEC));
         if (i < 2) close(fillers[i]);
     }
-    EXPECT_TRUE(UntilPresent(*line, far, true, 10000));
+    EXPECT_TRUE(UntilPresent(*line, far, sim.Clock, true, 10000));
 }
 
 // The port driver's ComOpen, as the port dialog calls it after a change, reaches the far
-// side's port through the emulated UART.
+// side's port.
 TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     SimHost host(1);
     SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
-    ASSERT_TRUE(UntilPresent(*line, far, true));
+    ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     HostServices services = Host();
     services.lines[1] = line;
     UseHost(services);
     ResetTerminalState();
-    ResetHardware();
+    ResetComPorts();
     State.PortCount = 1;
     ComOpen(1, 4, 0, 1, 8);
     InstallComIsr(1);
     far.Send("\xff\xfd\x2c");
-    for (int i = 0; i < 50 && far.Received.find(ComPort(11, "\x80")) == std::string::npos; ++i) {
-        ServiceInterrupts();
-        far.ReadUntil(ComPort(11, "\x80"), 10);
+    for (int i = 0; i < 50 && far.Received.find(PortCommand(11, "\x80")) == std::string::npos;
+         ++i) {
+        ServiceComPorts();
+        far.ReadUntil(PortCommand(11, "\x80"), 10);
     }
     far.Received.clear();
 
     ComOpen(1, 7, 3, 2, 7);  // 9600 baud, even parity, 2 stop bits, 7 data bits
-    const std::string expected = ComPort(5, "\x09") + ComPort(5, "\x0c") +  // MCR 0 first
-                                 ComPort(1, std::string("\0\0\x25\x80", 4)) + ComPort(2, "\x07") +
-                                 ComPort(3, "\x03") + ComPort(4, "\x02") + ComPort(11, "\x80") +
-                                 ComPort(5, "\x09") + ComPort(5, "\x0c") + ComPort(5, "\x08") +
-                                 ComPort(5, "\x0b");  // DTR, RTS on again
+    const std::string expected =
+        PortCommand(5, "\x09") + PortCommand(5, "\x0c") +  // MCR 0 first
+        PortCommand(1, std::string("\0\0\x25\x80", 4)) + PortCommand(2, "\x07") +
+        PortCommand(3, "\x03") + PortCommand(4, "\x02") + PortCommand(11, "\x80") +
+        PortCommand(5, "\x09") + PortCommand(5, "\x0c") + PortCommand(5, "\x08") +
+        PortCommand(5, "\x0b");  // DTR, RTS on again
     EXPECT_TRUE(far.ReadUntil(expected)) << testing::PrintToString(far.Received);
     RemoveComIsr(1);
 }

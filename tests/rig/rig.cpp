@@ -12,7 +12,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
+#include "serial/com_port.h"
 
 Rig::Rig(int ports, bool openPorts) : Host(ports) {
     ResetTerminalState();
@@ -22,8 +22,8 @@ Rig::Rig(int ports, bool openPorts) : Host(ports) {
     Video() = VideoMemory{};
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);
-    ResetHardware();
-    State.PortCount = static_cast<int16_t>((EquipmentWord() >> 9) & 7);
+    ResetComPorts();
+    State.PortCount = static_cast<int16_t>(ComPortCount());
     if (!openPorts) return;
     OpenPrinterChannel();
     InstallComExitHandler();
@@ -54,7 +54,8 @@ bool Rig::RunUntil(const std::function<bool()>& done, int64_t ms) {
     int64_t deadline = Now() + Ms(ms);
     while (!done()) {
         if (Now() >= deadline || State.QuitRequested) return done();
-        if (!MainLoopPass()) WaitForEvents(deadline - Now());
+        // What the pass did may be what was waited for: the wait comes only if it was not.
+        if (!MainLoopPass() && !done()) WaitForEvents(deadline - Now());
     }
     return true;
 }
@@ -67,10 +68,8 @@ bool Rig::RunUntilQuiet(int64_t ms) {
     return RunUntil(
         [this] {
             for (int port = 1; port <= 2; ++port)
-                if (!Host.Peers[port].Plan.empty() || !Host.Peers[port].Arrived.empty())
-                    return false;
-            const SerialPortState& active = State.Ports[State.ActivePort];
-            return MicrosToNextArrival() < 0 && active.RingHead == active.RingTail;
+                if (!Host.Peers[port].WireIdle() || !Host.Peers[port].Arrived.empty()) return false;
+            return !ComCharReady();
         },
         ms);
 }
