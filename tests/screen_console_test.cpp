@@ -4,13 +4,13 @@
 #include <climits>
 #include <string>
 
-#include "core/text.h"
 #include "host/scan_codes.h"
 #include "host/sim_host.h"
 #include "screen/console.h"
 #include "screen/video.h"
 #include "screen/window_kit.h"
 #include "serial/hardware.h"
+#include "text/text.h"
 
 namespace {
 

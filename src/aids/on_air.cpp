@@ -2,8 +2,8 @@
 #include "aids/on_air.h"
 
 #include "core/state.h"
-#include "core/text.h"
 #include "serial/command_channel.h"
+#include "text/text.h"
 
 void SendJoined(std::initializer_list<std::string_view> parts) {
     // The longest text of the operating aids, four CQ words and two calls with their SELCALs,

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // FileMissing := not FileExists(name).
 void CheckFile(std::string_view name);

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 struct TerminalState;
 

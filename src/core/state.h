@@ -7,7 +7,7 @@
 
 #include "core/mode.h"
 #include "core/screen_layout.h"
-#include "core/text.h"
+#include "text/text.h"
 
 // Line settings of one serial port, as the port driver takes them.
 struct PortSetting {
