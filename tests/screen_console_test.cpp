@@ -6,8 +6,8 @@
 
 #include "host/scan_codes.h"
 #include "host/sim_host.h"
+#include "host/video.h"
 #include "screen/console.h"
-#include "screen/video.h"
 #include "screen/window_kit.h"
 #include "serial/hardware.h"
 #include "text/text.h"

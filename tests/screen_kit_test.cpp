@@ -4,7 +4,7 @@
 #include <string>
 
 #include "host/sim_host.h"
-#include "screen/video.h"
+#include "host/video.h"
 #include "screen/window_kit.h"
 
 namespace {

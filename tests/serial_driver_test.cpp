@@ -9,8 +9,8 @@
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "host/sim_host.h"
+#include "host/video.h"
 #include "screen/console.h"
-#include "screen/video.h"
 #include "serial/com_driver.h"
 #include "serial/hardware.h"
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "screen/video.h"
+#include "host/video.h"
 #include "screen/window.h"
 
 // The program's one screen: a title row, the receive window, the transmit window, the status

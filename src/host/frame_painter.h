@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/video.h"
+#include "host/video.h"
 
 // The strings of one terminal, looked up once when it is taken. The painter knows nothing of
 // terminfo: the Linux terminal fills this in, a test fills it in by hand.

@@ -25,13 +25,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/cp437.h"
 #include "host/frame_painter.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/key_decoder.h"
 #include "host/terminfo_padding.h"
-#include "screen/cp437.h"
-#include "screen/video.h"
+#include "host/video.h"
 
 // Last: its macros (lines, columns, bell) name the terminal's capabilities.
 #include <term.h>

@@ -11,7 +11,7 @@
 #include "core/state.h"
 #include "host/scan_codes.h"
 #include "host/sim_host.h"
-#include "screen/video.h"
+#include "host/video.h"
 
 // A mode and the transmit state print as the status line shows them.
 inline void PrintTo(Mode mode, std::ostream* out) {
