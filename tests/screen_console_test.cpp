@@ -4,12 +4,12 @@
 #include <climits>
 #include <string>
 
+#include "host/hardware.h"
 #include "host/scan_codes.h"
 #include "host/sim_host.h"
 #include "host/video.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
-#include "serial/hardware.h"
 #include "text/text.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/screen_layout.h"
 #include "core/state.h"
+#include "host/hardware.h"
 #include "host/idle.h"
 #include "host/scan_codes.h"
 #include "host/sim_host.h"
@@ -15,7 +16,6 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/command_channel.h"
-#include "serial/hardware.h"
 
 namespace {
 

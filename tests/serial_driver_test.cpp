@@ -7,12 +7,12 @@
 
 #include "core/state.h"
 #include "host/exit_chain.h"
+#include "host/hardware.h"
 #include "host/idle.h"
 #include "host/sim_host.h"
 #include "host/video.h"
 #include "screen/console.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
 
 namespace {
 

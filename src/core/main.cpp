@@ -13,6 +13,7 @@
 #include "core/startup.h"
 #include "host/exit_chain.h"
 #include "host/files.h"
+#include "host/hardware.h"
 #include "host/host.h"
 #include "host/linux_host.h"
 #include "host/linux_printer.h"
@@ -21,7 +22,6 @@
 #include "host/network_line.h"
 #include "host/serial_devices.h"
 #include "host/simulator_child.h"
-#include "serial/hardware.h"
 
 #ifndef TIDEMARK_VERSION
 #define TIDEMARK_VERSION "1.1"

@@ -14,13 +14,13 @@
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/files.h"
+#include "host/hardware.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/command_channel.h"
-#include "serial/hardware.h"
 #include "tnc/modes.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
+#include "host/hardware.h"
 #include "host/host.h"
-#include "serial/hardware.h"
 
 namespace {
 

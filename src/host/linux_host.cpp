@@ -15,8 +15,8 @@
 
 #include "host/exit_chain.h"
 #include "host/files.h"
+#include "host/hardware.h"
 #include "host/linux_terminal.h"
-#include "serial/hardware.h"
 
 namespace {
 

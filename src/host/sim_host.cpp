@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "host/exit_chain.h"
-#include "serial/hardware.h"
+#include "host/hardware.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "core/main_loop.h"
 #include "core/state.h"
 #include "host/exit_chain.h"
+#include "host/hardware.h"
 #include "host/idle.h"
-#include "serial/hardware.h"
 #include "serial/line_watch.h"
 
 namespace {

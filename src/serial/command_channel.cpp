@@ -7,10 +7,10 @@
 
 #include "core/main_loop.h"
 #include "core/state.h"
+#include "host/hardware.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include "core/main_loop.h"
 #include "core/state.h"
+#include "host/hardware.h"
 #include "host/host.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
 
 namespace {
 

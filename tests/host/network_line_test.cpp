@@ -15,9 +15,9 @@
 #include <string>
 
 #include "core/state.h"
+#include "host/hardware.h"
 #include "host/sim_host.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
 
 namespace {
 

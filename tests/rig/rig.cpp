@@ -8,11 +8,11 @@
 #include "editor/line_field.h"
 #include "files/capture.h"
 #include "host/exit_chain.h"
+#include "host/hardware.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
-#include "serial/hardware.h"
 
 Rig::Rig(int ports, bool openPorts) : Host(ports) {
     ResetTerminalState();

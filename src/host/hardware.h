@@ -1,4 +1,4 @@
-// src/serial/hardware.h — the PC hardware the port driver programs: I/O ports, interrupts,
+// src/host/hardware.h — the PC hardware the port driver programs: I/O ports, interrupts,
 // vectors and the BIOS equipment word. Behind it stands an emulation of two 8250 UARTs and the
 // 8259 mask whose lines are the host's serial devices.
 #pragma once

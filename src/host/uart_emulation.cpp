@@ -1,12 +1,12 @@
-// src/serial/uart_emulation.cpp — two 8250 UARTs and the 8259 mask in front of the host lines
+// src/host/uart_emulation.cpp — two 8250 UARTs and the 8259 mask in front of the host lines
 #include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "host/hardware.h"
 #include "host/host.h"
-#include "serial/hardware.h"
 
 namespace {
 
