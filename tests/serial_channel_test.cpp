@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/hardware.h"
 #include "host/idle.h"
 #include "host/scan_codes.h"

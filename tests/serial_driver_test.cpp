@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/exit_chain.h"
 #include "host/hardware.h"
 #include "host/idle.h"

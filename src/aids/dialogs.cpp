@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "core/common.h"
-#include "core/screen_layout.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

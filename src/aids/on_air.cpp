@@ -1,7 +1,7 @@
 // src/aids/on_air.cpp — texts for the other station, put together and sent to the TNC
 #include "aids/on_air.h"
 
-#include "core/state.h"
+#include "base/state.h"
 #include "serial/command_channel.h"
 #include "text/text.h"
 

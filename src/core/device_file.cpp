@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/common.h"
+#include "base/common.h"
 #include "core/startup.h"
 #include "host/files.h"
 

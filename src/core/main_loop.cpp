@@ -5,10 +5,10 @@
 #include <optional>
 
 #include "aids/cq.h"
-#include "core/common.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "core/dispatch.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/host.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 
 // Runs until Alt-X sets QuitRequested.
 void MainLoop(bool echo);

@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
-#include "core/common.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "core/configuration.h"
 #include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/common.h"
+#include "base/common.h"
 #include "core/main_loop.h"
 #include "host/files.h"
 #include "host/host.h"

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "aids/link_events.h"
-#include "core/common.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/idle.h"

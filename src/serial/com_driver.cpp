@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
+#include "base/state.h"
 #include "core/main_loop.h"
-#include "core/state.h"
 #include "host/exit_chain.h"
 #include "host/hardware.h"
 #include "host/idle.h"

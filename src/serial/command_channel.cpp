@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "base/state.h"
 #include "core/main_loop.h"
-#include "core/state.h"
 #include "host/hardware.h"
 #include "host/host.h"
 #include "host/idle.h"

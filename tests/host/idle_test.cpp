@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/hardware.h"
 #include "host/sim_host.h"
 #include "serial/com_driver.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/hardware.h"
 #include "host/sim_host.h"
 #include "serial/com_driver.h"

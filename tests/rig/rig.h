@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/scan_codes.h"
 #include "host/sim_host.h"
 #include "host/video.h"

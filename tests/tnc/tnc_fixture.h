@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "host/video.h"
 #include "rig/rig.h"
 #include "screen/console.h"

@@ -1,4 +1,4 @@
-// src/core/mode.h — the TNC's operating modes and what each of them asks of the program
+// src/base/mode.h — the TNC's operating modes and what each of them asks of the program
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// src/core/screen_layout.h — the fixed screen: frame, title, legend and the status fields
+// src/base/screen_layout.h — the fixed screen: frame, title, legend and the status fields
 #pragma once
 
 #include <string_view>

@@ -1,4 +1,4 @@
-// src/core/common.h — the small routines every part of the program calls
+// src/base/common.h — the small routines every part of the program calls
 #pragma once
 
 #include <string_view>
