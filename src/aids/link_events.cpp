@@ -26,6 +26,16 @@ constexpr std::size_t ListenTextDrop = 99;
 constexpr std::size_t CallWindow = 16;       // characters behind " DE " that can hold the call
 constexpr int64_t ListenPollMicros = 55000;  // one tick: the countdown never lags behind
 
+// The waits for a reply (connect, mailbox prompt, script texts) keep the history, then the
+// capture file, the printer and the mail file; the window is kept after the character.
+void RecordReply(char c) {
+    EchoReceived(c);
+    WriteMailFile(c);
+}
+constexpr ReceiveRule ReplyWaitReceive{.History = true, .Record = RecordReply};
+// The listen for an answer to a CQ: shown only.
+constexpr ReceiveRule ListenReceive{};
+
 void CallOnHf() {
     std::string_view their = State.TheirCall, my = State.MyCall;
     ModeAction(ModeActionCode::Transmit);

@@ -47,7 +47,7 @@ constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
                                       .FormFeedClears = true,
                                       .History = true,
                                       .Check = CheckReceived,
-                                      .Records = ReceiveRecords::CaptureAndPrinter};
+                                      .Record = EchoReceived};
 
 // Records the cursor as a window's position; a cursor that has left the window below scrolls
 // it up one row and goes to the start of its last row.
@@ -149,11 +149,7 @@ bool TakeReceived(const ReceiveRule& rule, char& c) {
     if (!rule.KeepFirst) KeepInWindow(TextWindow::Receive);
     if (rule.History) AppendToHistory(c);
     if (rule.Check) rule.Check(c);
-    if (rule.Records == ReceiveRecords::CaptureAndPrinter)
-        EchoReceived(c);
-    else if (rule.Records == ReceiveRecords::PrinterOnly && State.PrinterEcho)
-        PrintReceived(c);
-    if (rule.MailFile && State.MailFileOpen) WriteMailFile(c);
+    if (rule.Record) rule.Record(c);
     return true;
 }
 

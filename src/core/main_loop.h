@@ -25,31 +25,18 @@ void AppendToHistory(char c);
 void AdvanceHistoryLine();
 // What a reader of the receive stream does with each character it takes and shows, where the
 // readers differ: the main loop, the waits for a reply, the listen after a CQ and the ASCII
-// download each have their own rule. The character is written at the console cursor (where the
-// reader keeps the receive position) and the receive window kept in its rows.
-enum class ReceiveRecords : uint8_t {
-    None,
-    CaptureAndPrinter,  // to the capture file when it is open, then to the printer when echoed
-    PrinterOnly,        // to the printer when echoed, never to the capture file
-};
+// download each have their own rule, beside the reader. The character is written at the console
+// cursor (where the reader keeps the receive position) and the receive window kept in its rows.
 struct ReceiveRule {
     bool KeepFirst = false;       // the window is kept before writing; otherwise after
     bool FormFeedClears = false;  // a form feed blanks the receive window and is nothing more
     bool History = false;         // appended to the history line being filled
     // Runs between the history and the records: the main loop's checks of the received text.
     void (*Check)(char c) = nullptr;
-    ReceiveRecords Records = ReceiveRecords::None;
-    bool MailFile = false;  // to the mail file while one is open
+    // Last, the records the reader keeps of the text: the capture file, the printer, the mail
+    // file, as its feature keeps them.
+    void (*Record)(char c) = nullptr;
 };
-// The waits for a reply (connect, mailbox prompt, script texts): history, capture, printer and
-// the mail file, the window kept after the character.
-constexpr ReceiveRule ReplyWaitReceive{
-    .History = true, .Records = ReceiveRecords::CaptureAndPrinter, .MailFile = true};
-// The listen for an answer to a CQ: shown only.
-constexpr ReceiveRule ListenReceive{};
-// The ASCII download: history and printer; the downloaded file is the download's own.
-constexpr ReceiveRule DownloadReceive{
-    .KeepFirst = true, .History = true, .Records = ReceiveRecords::PrinterOnly};
 // Takes the active port's next character and shows it by the rule; false when none is there.
 bool TakeReceived(const ReceiveRule& rule, char& c);
 

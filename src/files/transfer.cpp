@@ -24,6 +24,14 @@ constexpr char CtrlZ = 0x1A;
 constexpr int TextLinePauseMs = 2000;
 constexpr int UploadLinePauseMs = 4000;
 
+// The ASCII download keeps the history and the printer echo; the downloaded file is the
+// download's own, and the capture file is left out.
+void PrintWhenEchoed(char c) {
+    if (State.PrinterEcho) PrintReceived(c);
+}
+constexpr ReceiveRule DownloadReceive{
+    .KeepFirst = true, .History = true, .Record = PrintWhenEchoed};
+
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
