@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/screen_layout.h"
-#include "core/main_loop.h"
 #include "files/capture.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

@@ -6,9 +6,10 @@
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
 #include "base/common.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/host.h"
@@ -16,6 +17,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/receive_step.h"
 #include "tnc/modes.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/state.h"
+#include "base/text_windows.h"
 #include "core/configuration.h"
 #include "core/main_loop.h"
 #include "editor/editor.h"

@@ -8,7 +8,7 @@
 #include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "core/startup.h"
 #include "files/file_dialog.h"
 #include "host/files.h"

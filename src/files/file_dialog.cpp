@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "base/common.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -6,7 +6,7 @@
 #include "aids/link_events.h"
 #include "base/screen_layout.h"
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"

@@ -5,9 +5,10 @@
 
 #include "aids/link_events.h"
 #include "base/common.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
@@ -16,6 +17,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/receive_step.h"
 
 namespace {
 

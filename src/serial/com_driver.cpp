@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "host/exit_chain.h"
 #include "host/hardware.h"
 #include "host/idle.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "host/hardware.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "host/hardware.h"
 #include "host/host.h"
 #include "screen/window_kit.h"

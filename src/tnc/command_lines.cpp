@@ -2,7 +2,7 @@
 #include "tnc/command_lines.h"
 
 #include "base/state.h"
-#include "core/main_loop.h"
+#include "base/text_windows.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"

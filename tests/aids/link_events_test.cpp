@@ -6,7 +6,6 @@
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids_rig.h"
-#include "core/main_loop.h"
 
 namespace {
 
