@@ -1,17 +1,16 @@
-// src/aids/link_events.cpp — reactions to link events: the first call, the wait for a reply, the
-// listen for an answer to a CQ
+// src/aids/link_events.cpp — reactions to link events: the first call and the listen for an
+// answer to a CQ
 #include "aids/link_events.h"
 
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
 #include "base/common.h"
-#include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/state.h"
 #include "base/text_windows.h"
 #include "files/capture.h"
-#include "files/mail.h"
+#include "files/reply_wait.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -22,19 +21,11 @@
 
 namespace {
 
-constexpr char CarriageReturn = 0x0D;
 constexpr std::size_t ListenTextKeep = 200;  // past this the oldest 99 characters give way
 constexpr std::size_t ListenTextDrop = 99;
 constexpr std::size_t CallWindow = 16;       // characters behind " DE " that can hold the call
 constexpr int64_t ListenPollMicros = 55000;  // one tick: the countdown never lags behind
 
-// The waits for a reply (connect, mailbox prompt, script texts) keep the history, then the
-// capture file, the printer and the mail file; the window is kept after the character.
-void RecordReply(char c) {
-    EchoReceived(c);
-    WriteMailFile(c);
-}
-constexpr ReceiveRule ReplyWaitReceive{.History = true, .Record = RecordReply};
 // The listen for an answer to a CQ: shown only.
 constexpr ReceiveRule ListenReceive{};
 
@@ -61,12 +52,6 @@ void ConnectOnPacket() {
     WaitForText("*** CONNECTED");
     SetCursor(State.TxCursorX, State.TxCursorY);
     if (State.TextFound && State.AutoCapture) BeginAutoCapture();
-}
-
-// The key that ends a wait: an extended key goes with its scan code.
-void DiscardKey() {
-    Keyboard& keys = TheKeyboard();
-    if (keys.ReadKey() == 0 && keys.KeyPressed()) keys.ReadKey();
 }
 
 bool IsCallCharacter(char c) {
@@ -119,59 +104,6 @@ void MakeFirstCall() {
         SendJoined({"\x03X", "AMTOR ", State.TheirSelcal, "\r"});
     } else if (IsPacket(mode)) {
         ConnectOnPacket();
-    }
-}
-
-void WaitForText(std::string_view target) {
-    State.TextFound = false;
-    AppendToHistory(CarriageReturn);
-    AdvanceHistoryLine();
-    Text<255> upperTarget = UpperCase(target);
-    for (;;) {
-        char c = WaitCharOrKey(ReplyWaitReceive);
-        if (!State.CharReady) {
-            // A key ends a script's wait however it comes; it stays for the main loop.
-            State.ScriptActive = false;
-            return;
-        }
-        const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
-        if ((State.MailForMe || State.ScriptActive) && line.contains("*** DISCONNECTED")) {
-            State.MailForMe = false;
-            State.ScriptActive = false;
-            State.TextFound = false;
-            return;
-        }
-        if (State.ScriptActive && (line.contains("Failure") || line.contains("Busy "))) {
-            State.TextFound = false;
-            State.ScriptActive = false;
-            return;
-        }
-        if (line.contains(target) || line.contains(upperTarget)) {
-            // The line that holds the target is complete only at its carriage return.
-            if (c != CarriageReturn) continue;
-            State.TextFound = true;
-            return;
-        }
-        if (c == CarriageReturn) AdvanceHistoryLine();
-        if (TheKeyboard().KeyPressed()) {
-            DiscardKey();
-            State.TextFound = false;
-            State.ScriptActive = false;
-            return;
-        }
-    }
-}
-
-char WaitCharOrKey(const ReceiveRule& rule) {
-    State.CharReady = false;
-    char c = 0;
-    for (;;) {
-        if (TakeReceived(rule, c)) {
-            State.CharReady = true;
-            return c;
-        }
-        if (TheKeyboard().KeyPressed()) return 0;
-        WaitForEvents();
     }
 }
 

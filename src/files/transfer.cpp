@@ -3,7 +3,6 @@
 
 #include <string_view>
 
-#include "aids/link_events.h"
 #include "base/common.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
@@ -11,6 +10,7 @@
 #include "base/text_windows.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
+#include "files/reply_wait.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -1,5 +1,6 @@
 // Link events: the first call in each mode, the wait for a reply and the listen for an answer.
 #include "aids/link_events.h"
+#include "files/reply_wait.h"
 
 #include <vector>
 

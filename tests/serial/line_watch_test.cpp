@@ -5,6 +5,7 @@
 
 #include "aids/link_events.h"
 #include "base/screen_layout.h"
+#include "files/reply_wait.h"
 #include "host/host.h"
 #include "rig/rig.h"
 #include "screen/console.h"
