@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "base/common.h"
-#include "core/startup.h"
+#include "base/startup_notices.h"
 #include "host/files.h"
 
 namespace {

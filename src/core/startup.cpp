@@ -5,6 +5,7 @@
 
 #include "base/common.h"
 #include "base/screen_layout.h"
+#include "base/startup_notices.h"
 #include "base/state.h"
 #include "base/text_windows.h"
 #include "core/configuration.h"
@@ -25,10 +26,6 @@
 #include "tnc/modes.h"
 
 namespace {
-
-constexpr int NoticeSlots = 4;
-Text<StartupNoticeLength> startupNotices[NoticeSlots];
-int startupNoticeCount = 0;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
@@ -51,8 +48,8 @@ void ShowInReceiveWindow(std::string_view line) {
 }
 
 void ShowNotices() {
-    for (int i = 0; i < startupNoticeCount; ++i) ShowInReceiveWindow(startupNotices[i]);
-    startupNoticeCount = 0;  // each is shown once
+    for (int i = 0; i < StartupNoticeCount(); ++i) ShowInReceiveWindow(StartupNotice(i));
+    ForgetStartupNotices();  // each is shown once
     for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
@@ -160,10 +157,6 @@ void ChooseColours() {
         State.HelpBack = 7;
     }
     TextBackground(State.WindowBack);
-}
-
-void AddStartupNotice(std::string_view line) {
-    if (startupNoticeCount < NoticeSlots) startupNotices[startupNoticeCount++] = line;
 }
 
 void DateTimeTexts() {

@@ -7,9 +7,9 @@
 
 #include "base/common.h"
 #include "base/screen_layout.h"
+#include "base/startup_notices.h"
 #include "base/state.h"
 #include "base/text_windows.h"
-#include "core/startup.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/host.h"
