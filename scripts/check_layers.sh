@@ -28,7 +28,8 @@ while IFS= read -r hit; do
     path=${path#./}
     [[ $path == */* ]] || continue  # a file at the top of the tree is in no folder
     from=${path%%/*}
-    included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$text")
+    [[ $text =~ \"([^\"]*)\" ]] || continue
+    included=${BASH_REMATCH[1]}
     to=${included%%/*}
     [ "$from" = "$to" ] && continue
     if [ -z "${why["$from $to"]+set}" ]; then
