@@ -6,8 +6,8 @@
 
 #include "host/hardware.h"
 #include "host/scan_codes.h"
-#include "host/sim_host.h"
 #include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "text/text.h"

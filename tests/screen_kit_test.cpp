@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "host/sim_host.h"
 #include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/window_kit.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "host/exit_chain.h"
 #include "host/hardware.h"
 #include "host/idle.h"
-#include "host/sim_host.h"
 #include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/console.h"
 #include "serial/com_driver.h"
 

@@ -16,7 +16,7 @@
 
 #include "base/state.h"
 #include "host/hardware.h"
-#include "host/sim_host.h"
+#include "rig/sim_host.h"
 #include "serial/com_driver.h"
 
 namespace {
