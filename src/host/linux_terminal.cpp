@@ -26,6 +26,7 @@
 #include <cstring>
 
 #include "host/cp437.h"
+#include "host/cursor_shape.h"
 #include "host/frame_painter.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -46,7 +47,6 @@ constexpr int KeyBytesPerByte = 3;
 constexpr int KeyBytesPending = 8;  // what a half-read sequence may still give
 
 enum class Colours { None, Eight, Sixteen };
-enum class CursorMode { Unknown, Hidden, Underline, Block };
 
 std::atomic<bool> terminalOpen{false};
 volatile std::sig_atomic_t resized = 0;
@@ -73,7 +73,7 @@ bool bellPending = false;  // rings with the next frame
 std::array<Cell, ScreenColumns * ScreenRows> shadow{};
 bool shadowValid = false;
 int shownX = -1, shownY = -1;
-CursorMode shownCursor = CursorMode::Unknown;
+CursorShape shownCursor = CursorShape::Unknown;
 int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
 int64_t lastPaint = 0;
 int64_t waitingSince = -1;
@@ -199,18 +199,18 @@ void SendString(const char* text) {
     std::fflush(output);
 }
 
-void ShowCursorMode(CursorMode mode) {
-    if (mode == shownCursor) return;
-    shownCursor = mode;
-    if (mode == CursorMode::Hidden) {
+void ShowCursorShape(CursorShape shape) {
+    if (shape == shownCursor) return;
+    shownCursor = shape;
+    if (shape == CursorShape::Hidden) {
         curs_set(0);
         return;
     }
     if (cursorStyle) {
         curs_set(1);
-        SendString(tiparm(cursorStyle, mode == CursorMode::Block ? 2 : 4));
+        SendString(tiparm(cursorStyle, shape == CursorShape::Block ? 2 : 4));
     } else {
-        curs_set(mode == CursorMode::Block ? 2 : 1);
+        curs_set(shape == CursorShape::Block ? 2 : 1);
     }
 }
 
@@ -389,7 +389,7 @@ void HandOverToCurses() {
     WriteFrame();
     cursesDrew = true;
     clearok(curscr, TRUE);
-    shownCursor = CursorMode::Unknown;
+    shownCursor = CursorShape::Unknown;
 }
 
 void TakeNewSize() {
@@ -433,7 +433,7 @@ void ShowNotice() {
         centred(LINES > 1 ? LINES / 2 - 1 : 0, first);
         if (LINES > 1) centred(LINES / 2, second);
     }
-    ShowCursorMode(CursorMode::Hidden);
+    ShowCursorShape(CursorShape::Hidden);
     refresh();
 }
 
@@ -454,13 +454,10 @@ void PaintWithCurses() {
         }
     }
     shadowValid = true;
-    bool visible = v.CursorX >= 1 && v.CursorX <= ScreenColumns && v.CursorY >= 1 &&
-                   v.CursorY <= ScreenRows && v.CursorTop <= v.CursorBottom && v.CursorTop < 32;
-    CursorMode mode = !visible                            ? CursorMode::Hidden
-                      : v.CursorBottom - v.CursorTop >= 2 ? CursorMode::Block
-                                                          : CursorMode::Underline;
-    if (mode != shownCursor) changed = true;
-    ShowCursorMode(mode);
+    CursorShape shape = CursorShapeOf(v);
+    bool visible = shape != CursorShape::Hidden;
+    if (shape != shownCursor) changed = true;
+    ShowCursorShape(shape);
     if (visible && (v.CursorX != shownX || v.CursorY != shownY)) changed = true;
     if (bellPending) {
         bellPending = false;
@@ -574,7 +571,7 @@ struct LinuxDisplayImpl : Display {
         GiveBackMeta();
         HandOverToCurses();
         ResetCursorStyle();
-        shownCursor = CursorMode::Unknown;
+        shownCursor = CursorShape::Unknown;
         // The program's modes are the ones curses recorded when it set them, not whatever the
         // terminal has now: after a stop that was not asked for, the shell's may be there.
         endwin();
@@ -775,7 +772,7 @@ bool OpenLinuxTerminal() {
     inputGone = false;
     decoder.Reset();
     shadowValid = false;
-    shownCursor = CursorMode::Unknown;
+    shownCursor = CursorShape::Unknown;
     shownX = shownY = -1;
     noticeColumns = noticeRows = -1;
     everPainted = false;
