@@ -16,7 +16,6 @@
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
-#include "serial/com_driver.h"
 #include "serial/command_channel.h"
 #include "serial/line_watch.h"
 #include "serial/receive_step.h"
