@@ -41,6 +41,7 @@ run: build
 	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:tncsim.world $(ARGS)
 
 test: setup
+	@scripts/check_layers.sh
 	@cmake -S . -B $(TEST_BUILD) $(TEST_CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)

@@ -15,9 +15,9 @@ corpus=$(cd "${2:-$source_dir/corpus}" && pwd)
 # line named is one with code of its own: a branch, or a call that is not inlined away.
 reach=$(
     cat <<'EOF'
-receive_stream_fuzz src/core/main_loop.cpp TakeReceived
+receive_stream_fuzz src/serial/receive_step.cpp TakeReceived
 receive_stream_fuzz src/core/main_loop.cpp CheckReceived
-receive_stream_fuzz src/core/main_loop.cpp AdvanceHistoryLine | for (int line = 1; line < ReviewLines; ++line)
+receive_stream_fuzz src/base/history.cpp AdvanceHistoryLine | for (int line = 1; line < ReviewLines; ++line)
 receive_stream_fuzz src/core/main_loop.cpp CheckDisconnect
 receive_stream_fuzz src/files/capture.cpp EndAutoCapture
 receive_stream_fuzz src/aids/cq.cpp CheckCqEnd
@@ -28,14 +28,14 @@ receive_stream_fuzz src/files/mail.cpp TakeMailStation
 receive_stream_fuzz src/files/mail.cpp HeaderCall
 receive_stream_fuzz src/files/mail.cpp RunMailCapture
 receive_stream_fuzz src/files/mail.cpp WriteFailedPickUp
-receive_stream_fuzz src/aids/link_events.cpp WaitForText
+receive_stream_fuzz src/files/reply_wait.cpp WaitForText
 receive_stream_fuzz src/files/mail.cpp TakeMailPrompt
 receive_stream_fuzz src/files/mail.cpp OpenMailFile
 receive_stream_fuzz src/files/mail.cpp WriteMailHeader
 receive_stream_fuzz src/files/mail.cpp WriteMailFile
 receive_stream_fuzz src/files/mail.cpp EndMailCapture
 receive_stream_fuzz src/files/mail.cpp Rearm
-wait_stream_fuzz src/aids/link_events.cpp WaitForText
+wait_stream_fuzz src/files/reply_wait.cpp WaitForText
 wait_stream_fuzz src/aids/link_events.cpp Listen
 wait_stream_fuzz src/aids/link_events.cpp TakeCaller
 wait_stream_fuzz src/serial/command_channel.cpp FlushReceive

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "screen/console.h"

@@ -2,6 +2,7 @@
 // themselves: the wait for a connect text, the listen after a CQ, the heard list (Alt-H) and
 // the ASCII download (Ctrl-F5). The first byte chooses the operation.
 #include "aids/link_events.h"
+#include "files/reply_wait.h"
 #include "fuzz_rig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

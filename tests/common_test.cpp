@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "core/common.h"
+#include "base/common.h"
 #include "host/files.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

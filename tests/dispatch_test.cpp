@@ -1,8 +1,8 @@
 // The key table: plain keys to the TNC, extended keys to their actions, by mode.
 #include <gtest/gtest.h>
 
+#include "base/screen_layout.h"
 #include "core/dispatch.h"
-#include "core/screen_layout.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"

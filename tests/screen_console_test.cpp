@@ -4,13 +4,13 @@
 #include <climits>
 #include <string>
 
-#include "core/text.h"
 #include "host/scan_codes.h"
-#include "host/sim_host.h"
+#include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/console.h"
-#include "screen/video.h"
 #include "screen/window_kit.h"
 #include "serial/com_port.h"
+#include "text/text.h"
 
 namespace {
 

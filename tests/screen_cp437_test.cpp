@@ -1,5 +1,5 @@
 // The PC character set as the terminal shows it and as keys arrive in it.
-#include "screen/cp437.h"
+#include "host/cp437.h"
 
 #include <gtest/gtest.h>
 

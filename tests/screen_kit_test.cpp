@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "host/sim_host.h"
+#include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/saved_cursor.h"
-#include "screen/video.h"
 #include "screen/window_kit.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The frame and the status fields of rows 1 and 23, in every mode.
 #include <gtest/gtest.h>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"

@@ -5,13 +5,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/idle.h"
 #include "host/scan_codes.h"
-#include "host/sim_host.h"
+#include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/console.h"
-#include "screen/video.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"

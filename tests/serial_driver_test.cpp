@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
-#include "host/sim_host.h"
+#include "host/video.h"
+#include "rig/sim_host.h"
 #include "screen/console.h"
-#include "screen/video.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"

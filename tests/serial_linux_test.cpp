@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "host/linux_serial.h"
-#include "host/sim_host.h"
+#include "rig/sim_host.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/capture.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "base/startup_notices.h"
 #include "core/startup.h"
 #include "host/host.h"
 #include "rig/rig.h"

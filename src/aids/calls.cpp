@@ -2,9 +2,9 @@
 #include "aids/calls.h"
 
 #include "aids/dialogs.h"
-#include "core/common.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"

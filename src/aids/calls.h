@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // F5: asks for TheirCall; in the AMTOR modes proposes its SELCAL for confirmation, in the
 // packet modes replaces the call by its connect path from CALL_LST.SYS.

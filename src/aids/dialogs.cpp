@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "core/common.h"
-#include "core/screen_layout.h"
-#include "core/text.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "text/text.h"
 
 void RefuseFileName(std::string_view name, std::string_view reason) {
     SetCursor(NameRefusalField);

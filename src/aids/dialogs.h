@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // In an open name dialog: "File: ", the name and the reason in its refusal field, a beep and
 // "Press Any Key to CONTINUE" below; waits for a key without reading it, so that the main loop

@@ -1,30 +1,33 @@
-// src/aids/link_events.cpp — reactions to link events: the first call, the wait for a reply, the
-// listen for an answer to a CQ
+// src/aids/link_events.cpp — reactions to link events: the first call and the listen for an
+// answer to a CQ
 #include "aids/link_events.h"
 
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
-#include "core/common.h"
-#include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "files/capture.h"
-#include "files/mail.h"
+#include "files/reply_wait.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/receive_step.h"
 #include "tnc/modes.h"
 
 namespace {
 
-constexpr char CarriageReturn = 0x0D;
 constexpr std::size_t ListenTextKeep = 200;  // past this the oldest 99 characters give way
 constexpr std::size_t ListenTextDrop = 99;
 constexpr std::size_t CallWindow = 16;       // characters behind " DE " that can hold the call
 constexpr int64_t ListenPollMicros = 55000;  // one tick: the countdown never lags behind
+
+// The listen for an answer to a CQ: shown only.
+constexpr ReceiveRule ListenReceive{};
 
 void CallOnHf() {
     std::string_view their = State.TheirCall, my = State.MyCall;
@@ -101,50 +104,6 @@ void MakeFirstCall() {
         SendJoined({"\x03X", "AMTOR ", State.TheirSelcal, "\r"});
     } else if (IsPacket(mode)) {
         ConnectOnPacket();
-    }
-}
-
-WaitEnd WaitForText(std::string_view target) {
-    AppendToHistory(CarriageReturn);
-    AdvanceHistoryLine();
-    Text<255> upperTarget = UpperCase(target);
-    for (;;) {
-        std::optional<char> c = WaitCharOrKey(ReplyWaitReceive);
-        if (!c) {
-            // A key ends a script's wait however it comes; it stays for the main loop.
-            State.ScriptActive = false;
-            return WaitEnd::Key;
-        }
-        const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
-        if ((State.MailForMe || State.ScriptActive) && line.contains("*** DISCONNECTED")) {
-            State.MailForMe = false;
-            State.ScriptActive = false;
-            return WaitEnd::Failed;
-        }
-        if (State.ScriptActive && (line.contains("Failure") || line.contains("Busy "))) {
-            State.ScriptActive = false;
-            return WaitEnd::Failed;
-        }
-        if (line.contains(target) || line.contains(upperTarget)) {
-            // The line that holds the target is complete only at its carriage return.
-            if (*c != CarriageReturn) continue;
-            return WaitEnd::Found;
-        }
-        if (*c == CarriageReturn) AdvanceHistoryLine();
-        if (TheKeyboard().KeyPressed()) {
-            ReadWholeKey();  // the key only ends the wait
-            State.ScriptActive = false;
-            return WaitEnd::Key;
-        }
-    }
-}
-
-std::optional<char> WaitCharOrKey(const ReceiveRule& rule) {
-    for (;;) {
-        char c = 0;
-        if (TakeReceived(rule, c)) return c;
-        if (TheKeyboard().KeyPressed()) return std::nullopt;
-        WaitForEvents();
     }
 }
 

@@ -1,8 +1,8 @@
 // src/aids/listen_timer.cpp — the countdown of a listen for an answer, on the PC's timer ticks
 #include "aids/listen_timer.h"
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/clock.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

@@ -6,9 +6,9 @@
 #include "aids/message_files.h"
 
 #include "aids/dialogs.h"
-#include "core/common.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/files.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

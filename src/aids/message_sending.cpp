@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "aids/dialogs.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/host.h"

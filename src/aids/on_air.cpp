@@ -1,9 +1,9 @@
 // src/aids/on_air.cpp — texts for the other station, put together and sent to the TNC
 #include "aids/on_air.h"
 
-#include "core/state.h"
-#include "core/text.h"
+#include "base/state.h"
 #include "serial/command_channel.h"
+#include "text/text.h"
 
 void SendJoined(std::initializer_list<std::string_view> parts) {
     // The longest text of the operating aids, four CQ words and two calls with their SELCALs,

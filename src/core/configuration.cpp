@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/state.h"
+#include "base/state.h"
 
 namespace {
 

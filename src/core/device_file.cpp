@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/common.h"
-#include "core/startup.h"
+#include "base/common.h"
+#include "base/startup_notices.h"
 #include "host/files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // TMARK.SYS says which COM port the station uses, but not which of this machine's devices is
 // that port: the DOS file has no room for it, and other programs share its format. The device

@@ -1,9 +1,9 @@
 // src/core/dispatch.cpp — every key the operator presses: to the TNC, or to its action
 #include "core/dispatch.h"
 
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "core/key_table.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"

@@ -1,9 +1,9 @@
 // src/core/help_screen.cpp — F1: the whole key list, with the state of every on/off option
 #include "core/help_screen.h"
 
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "core/key_table.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/mode.h"
+#include "base/mode.h"
 #include "host/scan_codes.h"
 
 struct TerminalState;

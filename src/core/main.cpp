@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/startup_notices.h"
 #include "core/device_file.h"
 #include "core/setup.h"
 #include "core/startup.h"

@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <optional>
 
 #include "aids/cq.h"
-#include "core/common.h"
+#include "base/common.h"
+#include "base/history.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "core/dispatch.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/host.h"
@@ -20,10 +21,10 @@
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
 #include "serial/line_watch.h"
+#include "serial/receive_step.h"
 
 namespace {
 
-constexpr char FormFeed = 0x0C;
 constexpr char CarriageReturn = 0x0D;
 // Keys that come this close together after a time-out are still the paste or the typing that
 // met it.
@@ -49,29 +50,7 @@ constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
                                       .FormFeedClears = true,
                                       .History = true,
                                       .Check = CheckReceived,
-                                      .Records = ReceiveRecords::CaptureAndPrinter};
-
-// Records the cursor as a window's position; a cursor that has left the window below scrolls
-// it up one row and goes to the start of its last row.
-void KeepInRows(int& x, int& y, const Window& window) {
-    GetCursor(x, y);
-    if (y <= window.bottom) return;
-    ScrollArea(0, window);
-    SetCursor(window.left, window.bottom);
-    x = window.left;
-    y = window.bottom;
-}
-
-// The window whose text the cursor is writing: each window reaches down to the row below it,
-// where a line end on its last row leaves the cursor.
-std::optional<TextWindow> WindowAtCursor() {
-    if (OpenWindowCount() > 0) return std::nullopt;
-    int x, y;
-    GetCursor(x, y);
-    for (TextWindow which : {TextWindow::Receive, TextWindow::Transmit})
-        if (y >= Area(which).top && y <= Area(which).bottom + 1) return which;
-    return std::nullopt;
-}
+                                      .Record = EchoReceived};
 
 // A TNC that takes nothing holds each key for its own time-out, a paste for hours: once one
 // has timed out, the keys typed ahead for it go, with one line saying how many. An extended key
@@ -112,20 +91,6 @@ void ReportCarrier() {
 
 }  // namespace
 
-void AppendToHistory(char c) {
-    State.ReviewBuffer[State.ReviewLine].push(c);
-}
-
-void AdvanceHistoryLine() {
-    if (State.ReviewLine < ReviewLines) {
-        ++State.ReviewLine;
-        return;
-    }
-    for (int line = 1; line < ReviewLines; ++line)
-        State.ReviewBuffer[line] = State.ReviewBuffer[line + 1];
-    State.ReviewBuffer[ReviewLines] = " ";
-}
-
 void StartMainLoop(bool echo) {
     for (int port = 1; port <= 2; ++port)
         State.LastCarrier[port] = !State.Ports[port].CarrierDetect;
@@ -134,27 +99,6 @@ void StartMainLoop(bool echo) {
     State.LocalEcho = echo;
     State.MailForMe = false;
     State.QuitRequested = false;
-}
-
-bool TakeReceived(const ReceiveRule& rule, char& c) {
-    uint8_t byte = 0;
-    if (!ComTakeChar(State.ActivePort, byte)) return false;
-    c = static_cast<char>(byte);
-    if (c == FormFeed && rule.FormFeedClears) {
-        Blank(ReceiveWindow);
-        return true;
-    }
-    if (rule.KeepFirst) KeepInWindow(TextWindow::Receive);
-    ConsoleWrite(c);
-    if (!rule.KeepFirst) KeepInWindow(TextWindow::Receive);
-    if (rule.History) AppendToHistory(c);
-    if (rule.Check) rule.Check(c);
-    if (rule.Records == ReceiveRecords::CaptureAndPrinter)
-        EchoReceived(c);
-    else if (rule.Records == ReceiveRecords::PrinterOnly && State.PrinterEcho)
-        PrintReceived(c);
-    if (rule.MailFile && State.MailFileOpen) WriteMailFile(c);
-    return true;
 }
 
 // A pass shows the text that has come by this wake, then does the rest once for all of it: the
@@ -187,27 +131,4 @@ void MainLoop(bool echo) {
     StartMainLoop(echo);
     while (!State.QuitRequested)
         if (!MainLoopPass()) WaitForEvents();
-}
-
-void KeepInWindow(TextWindow which) {
-    if (which == TextWindow::Transmit)
-        KeepInRows(State.TxCursorX, State.TxCursorY, TransmitWindow);
-    else
-        KeepInRows(State.RxCursorX, State.RxCursorY, ReceiveWindow);
-}
-
-void WriteInWindow(std::string_view text) {
-    // A cursor left in the status box, or a dialog's there, would take the text there, and a
-    // line end on row 25 scrolls the whole screen, frame and all: the text goes to the
-    // transmit window instead, and stays in its rows under a dialog too (until it closes).
-    int x, y;
-    GetCursor(x, y);
-    if (y > StatusBox.top) SetCursor(State.TxCursorX, State.TxCursorY);
-    std::optional<TextWindow> which =
-        y > TransmitRuleRow.top ? TextWindow::Transmit : WindowAtCursor();
-    for (char c : text) {
-        if (which) KeepInWindow(*which);
-        ConsoleWrite(c);
-    }
-    if (which) KeepInWindow(*which);
 }

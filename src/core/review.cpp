@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "core/common.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "editor/key_reader.h"
 #include "host/idle.h"
 #include "screen/console.h"

@@ -5,12 +5,12 @@
 #include <string_view>
 
 #include "aids/calls.h"
-#include "core/common.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
-#include "core/screen_layout.h"
 #include "core/startup.h"
-#include "core/state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "host/files.h"

@@ -1,7 +1,7 @@
 // src/core/setup.h — the set-up dialog of a first start: a TMARK.SYS for this directory
 #pragma once
 
-#include "core/text.h"
+#include "text/text.h"
 
 // The serial devices the operator may choose from, as the dialog lists them (by number).
 constexpr int SetupDeviceMax = 5;

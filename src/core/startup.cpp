@@ -3,11 +3,13 @@
 
 #include <cstdio>
 
-#include "core/common.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/startup_notices.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "core/configuration.h"
 #include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
@@ -25,10 +27,6 @@
 #include "tnc/modes.h"
 
 namespace {
-
-constexpr int NoticeSlots = 4;
-Text<StartupNoticeLength> startupNotices[NoticeSlots];
-int startupNoticeCount = 0;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
@@ -49,8 +47,8 @@ void ShowInReceiveWindow(std::string_view line) {
 }
 
 void ShowNotices() {
-    for (int i = 0; i < startupNoticeCount; ++i) ShowInReceiveWindow(startupNotices[i]);
-    startupNoticeCount = 0;  // each is shown once
+    for (int i = 0; i < StartupNoticeCount(); ++i) ShowInReceiveWindow(StartupNotice(i));
+    ForgetStartupNotices();  // each is shown once
     for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
@@ -158,10 +156,6 @@ void ChooseColours() {
         State.HelpBack = 7;
     }
     TextBackground(State.WindowBack);
-}
-
-void AddStartupNotice(std::string_view line) {
-    if (startupNoticeCount < NoticeSlots) startupNotices[startupNoticeCount++] = line;
 }
 
 void DateTimeTexts() {

@@ -1,7 +1,6 @@
 // src/core/startup.h — the program from its first step to its last
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 // Start-up, the main loop and shutdown; returns the exit code. The host services are in place
@@ -19,10 +18,3 @@ void ChooseColours();
 
 void TitleScreen();
 void DateTimeTexts();  // TncDate YYMMDD and TncTime HHMMSS, from the clock
-
-// A line to show in the receive window once the screen is drawn (a device that could not be
-// opened, say). Kept in a small fixed table; the rest are dropped. A notice keeps its whole
-// text, over as many rows as it needs: room for a device's path of 1023 characters and the
-// reason it could not be opened.
-constexpr std::size_t StartupNoticeLength = 1400;
-void AddStartupNotice(std::string_view line);

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "core/common.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "editor/text_buffer.h"

@@ -1,8 +1,8 @@
 // src/editor/editor_help.cpp — the editor's help window
 #include <string_view>
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "editor/editor.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // The field's settings, kept until a caller changes them.
 struct LineFieldSettings {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/text.h"
 #include "host/files.h"
+#include "text/text.h"
 
 constexpr int BufferLines = 300;    // the fixed buffer
 constexpr int EditableLines = 299;  // a file of 300 lines or more is refused

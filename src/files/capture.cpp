@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/common.h"
-#include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/startup.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/startup_notices.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/host.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/common.h"
-#include "core/main_loop.h"
+#include "base/common.h"
+#include "base/text_windows.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "core/text.h"
 #include "host/files.h"
+#include "text/text.h"
 
 // Writes the prompt at (x, y) and reads the operator's answer at the cursor the prompt leaves
 // (or at (readX, readY) when given), keeping its first max characters.

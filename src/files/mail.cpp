@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string_view>
 
-#include "aids/link_events.h"
-#include "core/common.h"
-#include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "files/file_dialog.h"
+#include "files/reply_wait.h"
 #include "host/files.h"
 #include "host/idle.h"
 #include "screen/console.h"

@@ -3,11 +3,11 @@
 
 #include <string_view>
 
-#include "aids/link_events.h"
-#include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "files/file_dialog.h"
+#include "files/reply_wait.h"
 #include "host/files.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

@@ -3,13 +3,14 @@
 
 #include <string_view>
 
-#include "aids/link_events.h"
-#include "core/common.h"
-#include "core/main_loop.h"
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/history.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
+#include "files/reply_wait.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -17,6 +18,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/receive_step.h"
 
 namespace {
 
@@ -24,6 +26,14 @@ constexpr char CarriageReturn = 0x0D;
 constexpr char CtrlZ = 0x1A;
 constexpr int TextLinePauseMs = 2000;
 constexpr int UploadLinePauseMs = 4000;
+
+// The ASCII download keeps the history and the printer echo; the downloaded file is the
+// download's own, and the capture file is left out.
+void PrintWhenEchoed(char c) {
+    if (State.PrinterEcho) PrintReceived(c);
+}
+constexpr ReceiveRule DownloadReceive{
+    .KeepFirst = true, .History = true, .Record = PrintWhenEchoed};
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // A drive letter "X:" maps to a directory; unmapped drives and a bare ":" are the current
 // directory.

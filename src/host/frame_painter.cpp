@@ -215,13 +215,8 @@ void FramePainter::PaintRow(const VideoMemory& v, int y, FrameBuffer& out) {
 }
 
 void FramePainter::ShowCursor(const VideoMemory& v, FrameBuffer& out) {
-    // The PC hid the cursor when it stood off the screen or its start line lay below its end.
-    bool visible = v.CursorX >= 1 && v.CursorX <= Columns && v.CursorY >= 1 &&
-                   v.CursorY <= ScreenRows && v.CursorTop <= v.CursorBottom && v.CursorTop < 32;
-    CursorShape shape = !visible                            ? CursorShape::Hidden
-                        : v.CursorBottom - v.CursorTop >= 2 ? CursorShape::Block
-                                                            : CursorShape::Underline;
-    if (visible) MoveTo(v.CursorY - 1, v.CursorX - 1, v, out);
+    CursorShape shape = CursorShapeOf(v);
+    if (shape != CursorShape::Hidden) MoveTo(v.CursorY - 1, v.CursorX - 1, v, out);
     if (shape == shape_) return;
     if (shape == CursorShape::Hidden) {
         out.Add(t_->HideCursor);

@@ -5,7 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "screen/video.h"
+#include "host/cursor_shape.h"
+#include "host/video.h"
 
 // The strings of one terminal, looked up once when it is taken. The painter knows nothing of
 // terminfo: the Linux terminal fills this in, a test fills it in by hand.
@@ -56,8 +57,6 @@ struct FrameBuffer {
     }
     void Add(const TerminalStrings::Short& s) { Add(s.Bytes.data(), s.Length); }
 };
-
-enum class CursorShape : uint8_t { Unknown, Hidden, Underline, Block };
 
 // The picture the terminal shows, kept as a copy of the cells it was last sent (the shadow).
 // Paint adds to a frame what turns that picture into the video memory: a band of rows that

@@ -4,9 +4,14 @@
 #include <algorithm>
 
 #include "host/host.h"
-#include "serial/com_port.h"
 
 namespace {
+
+void (*lineService)() = nullptr;
+
+void ServiceLines() {
+    if (lineService) lineService();
+}
 
 // Everything at hand has been taken when a wait begins: this is when a due frame is painted,
 // so that the first byte of a burst does not use the frame up. Gives the microseconds until
@@ -39,7 +44,7 @@ int64_t WatchLinesUntilFrame(int64_t maxMicros, bool receiving = true) {
 void WaitForEvents(int64_t maxMicros) {
     maxMicros = WatchLinesUntilFrame(maxMicros);
     if (maxMicros > 0) TheClock().Idle(maxMicros);
-    ServiceComPorts();
+    ServiceLines();
 }
 
 // The screen goes on showing what changes meanwhile, a frame at a time.
@@ -50,6 +55,10 @@ void Delay(int ms, bool receiving) {
         int64_t wait = WatchLinesUntilFrame(deadline - clock.Micros(), receiving);
         if (wait <= 0) return;
         clock.Idle(wait);
-        if (receiving) ServiceComPorts();
+        if (receiving) ServiceLines();
     }
+}
+
+void SetLineService(void (*service)()) {
+    lineService = service;
 }

@@ -13,3 +13,7 @@ void WaitForEvents(int64_t maxMicros = 1000000);
 // not to: then it waits in the lines (the PC's interrupts off), and a sender that keeps
 // sending is held back by its line.
 void Delay(int ms, bool receiving = true);
+
+// What reads the serial lines into the ports' rings after each wake. The ports put it in place
+// once they take characters, so that the wait, below them, needs to know nothing of them.
+void SetLineService(void (*service)());

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "host/cp437.h"
 #include "host/scan_codes.h"
-#include "screen/cp437.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // src/host/linux_terminal.cpp — the user's terminal on Linux: video memory painted in frames of
 // the terminal's own strings, keys decoded from the terminal's input bytes
 //
-// curses.h is included here and nowhere else: its macros (OK, ERR, clear, refresh) must not
-// meet the rest of the program. Curses takes the terminal, follows its size, gives it back for
+// curses.h is included by the terminal's own files (these and the parts beside them, named in
+// linux_terminal_parts.h) and by no header: its macros (OK, ERR, clear, refresh) must not meet
+// the rest of the program. Curses takes the terminal, follows its size, gives it back for
 // a shell and draws the size notice; it also paints on a terminal that has no scroll region.
 // Everywhere else a frame is painted by FramePainter from the terminfo strings looked up once
 // here, and reaches the terminal in one write: curses writes a frame in pieces and brackets
@@ -11,12 +12,8 @@
 
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <clocale>
@@ -27,155 +24,41 @@
 
 #include "host/frame_painter.h"
 #include "host/host.h"
-#include "host/idle.h"
-#include "host/key_decoder.h"
-#include "host/terminfo_padding.h"
-#include "screen/cp437.h"
-#include "screen/video.h"
+#include "host/linux_terminal_parts.h"
+#include "host/video.h"
 
 // Last: its macros (lines, columns, bell) name the terminal's capabilities.
 #include <term.h>
 
-namespace {
-
-constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
-// Each byte read from the terminal can become at most this many key bytes (an Escape prefix
-// that turns out to be none, then the key): the terminal is read only as far as the key queue
-// can take, the rest waits in the kernel.
-constexpr int KeyBytesPerByte = 3;
-constexpr int KeyBytesPending = 8;  // what a half-read sequence may still give
-
-enum class Colours { None, Eight, Sixteen };
-enum class CursorMode { Unknown, Hidden, Underline, Block };
+namespace linux_terminal {
 
 std::atomic<bool> terminalOpen{false};
-volatile std::sig_atomic_t resized = 0;
 bool suspended = false;
 FILE* output = nullptr;
-int outputFd = -1;  // the descriptor of output, for the frames' writes
-int inputFd = -1;
-bool inputGone = false;
-Colours colours = Colours::None;
+int outputFd = -1;
 bool utf8 = false;
-const char* cursorStyle = nullptr;  // the terminal's DECSCUSR, when it has one
+const char* cursorStyle = nullptr;
 const char* cursorStyleReset = nullptr;
-char refusal[160] = "standard input is not a terminal";
-KeyDecoder decoder;
 
 TerminalStrings strings;
 FramePainter painter;
-FrameBuffer frame;
-bool ownFrames = false;    // frames painted from the terminal's strings, not by curses
-bool cursesDrew = true;    // curses has drawn since the painter's last frame
-bool bellPending = false;  // rings with the next frame
-
-// For curses: the cells it was last given.
-std::array<Cell, ScreenColumns * ScreenRows> shadow{};
-bool shadowValid = false;
-int shownX = -1, shownY = -1;
-CursorMode shownCursor = CursorMode::Unknown;
-int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
-int64_t lastPaint = 0;
-int64_t waitingSince = -1;
-// The checks a busy loop makes on every pass look at the clock once in this many passes.
-constexpr int ChecksPerClockRead = 16;
-int waitingChecks = 0,
-    quietKeyChecks = 0;  // when a change not yet painted was first seen; -1: none waits
-uint32_t paintedGeneration = 0;
-constexpr int64_t InputCheckMicros = 1000;
-int64_t lastInputCheck = INT64_MIN / 2;
+bool ownFrames = false;
+bool cursesDrew = true;
+bool bellPending = false;
 bool everPainted = false;
 
-// PC colour numbers (blue before red) to curses colour numbers (red before blue).
-constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+namespace {
 
-void OnResize(int) {
-    resized = 1;
-}
+constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
 
-// The colour pair of a foreground and background. Pair 0 is the terminal's own light grey on
-// black, so that terminals with only 64 pairs still have every combination.
-short PairOf(int fore, int back) {
-    if (colours == Colours::Sixteen) return static_cast<short>(back * 16 + (fore ^ 7));
-    return static_cast<short>(back * 8 + ((fore & 7) ^ 7));
-}
+char refusal[160] = "standard input is not a terminal";
+FrameBuffer frame;
+int64_t lastPaint = 0;
+int64_t waitingSince = -1;  // when a change not yet painted was first seen; -1: none waits
+int waitingChecks = 0;
+uint32_t paintedGeneration = 0;
 
-void SetUpColours() {
-    colours = Colours::None;
-    if (!has_colors() || start_color() == ERR) return;
-    if (COLORS >= 16 && COLOR_PAIRS >= 128)
-        colours = Colours::Sixteen;
-    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
-        colours = Colours::Eight;
-    else
-        return;
-    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    int fores = colours == Colours::Sixteen ? 16 : 8;
-    for (int back = 0; back < 8; ++back) {
-        for (int fore = 0; fore < fores; ++fore) {
-            short pair = PairOf(fore, back);
-            if (pair == 0) continue;
-            short f = static_cast<short>(CursesColour[fore & 7] + (fore & 8));
-            init_pair(pair, f, CursesColour[back]);
-        }
-    }
-}
-
-// The glyph of a CP437 code: its Unicode character, or on a terminal without UTF-8 an ASCII
-// look-alike (lines, corners and shades).
-wchar_t GlyphOf(uint8_t code) {
-    char32_t u = Cp437ToUnicode(code);
-    if (utf8 || u < 0x7F) return static_cast<wchar_t>(u);
-    if (u == U'─') return L'-';
-    if (u == U'═') return L'=';
-    if (u == U'│' || u == U'║') return L'|';
-    if (u >= 0x2500 && u <= 0x257F) return L'+';
-    if (u >= 0x2580 && u <= 0x259F) return L'#';
-    if (u == U'·' || u == U'∙' || u == U'•') return L'.';
-    return code == 255 ? L' ' : L'?';
-}
-
-// What an attribute byte shows as: the top bit blinks, as on the PC's colour cards; bright
-// colours are bold where the terminal has only eight; without colours a coloured background
-// is reverse video. Light grey on black is the terminal's own colours (curses' pair 0).
-struct Look {
-    short Fore, Back;  // curses colour numbers; -1: the terminal's own
-    bool Blink, Bold, Reverse;
-};
-Look LookOf(uint8_t attr) {
-    int fore = attr & 15, back = (attr >> 4) & 7;
-    Look look{-1, -1, (attr & 0x80) != 0, false, false};
-    switch (colours) {
-        case Colours::Sixteen:
-            look.Fore = static_cast<short>(CursesColour[fore & 7] + (fore & 8));
-            look.Back = CursesColour[back];
-            break;
-        case Colours::Eight:
-            look.Fore = CursesColour[fore & 7];
-            look.Back = CursesColour[back];
-            look.Bold = (fore & 8) != 0;
-            break;
-        case Colours::None:
-            look.Reverse = back != 0;
-            look.Bold = (fore & 8) != 0;
-            return look;
-    }
-    if (PairOf(fore, back) == 0) look.Fore = look.Back = -1;
-    return look;
-}
-
-// A cell's character and colours as curses draws them.
-void CellToCchar(const Cell& cell, cchar_t& out) {
-    Look look = LookOf(cell.Attr);
-    attr_t attrs = A_NORMAL;
-    if (look.Blink) attrs |= A_BLINK;
-    if (look.Bold) attrs |= A_BOLD;
-    if (look.Reverse) attrs |= A_REVERSE;
-    short pair = colours == Colours::None ? 0 : PairOf(cell.Attr & 15, (cell.Attr >> 4) & 7);
-    wchar_t glyph[2] = {GlyphOf(cell.Char), 0};
-    setcchar(&out, glyph, attrs, pair, nullptr);
-}
+}  // namespace
 
 void WriteToTerminal(const char* bytes, size_t length) {
     int fd = outputFd;
@@ -192,195 +75,33 @@ int PutToTerminal(int c) {
     return std::fputc(c, output);
 }
 
-// Control strings go to the terminal the program draws on, whatever standard output is.
 void SendString(const char* text) {
     if (!text) return;
     tputs(text, 1, PutToTerminal);
     std::fflush(output);
 }
 
-void ShowCursorMode(CursorMode mode) {
-    if (mode == shownCursor) return;
-    shownCursor = mode;
-    if (mode == CursorMode::Hidden) {
-        curs_set(0);
-        return;
-    }
-    if (cursorStyle) {
-        curs_set(1);
-        SendString(tiparm(cursorStyle, mode == CursorMode::Block ? 2 : 4));
-    } else {
-        curs_set(mode == CursorMode::Block ? 2 : 1);
+void SendControl(const char* control, size_t length) {
+    if (!output) return;
+    std::fflush(output);
+    while (length > 0) {
+        ssize_t n = write(fileno(output), control, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        control += n;
+        length -= static_cast<size_t>(n);
     }
 }
 
-void ResetCursorStyle() {
-    if (cursorStyleReset) SendString(cursorStyleReset);
-}
-
-// Copies of the capabilities that ask for delays, without them. A terminal's strings are looked
-// up when it is taken, so a small pool holds them for the program's life.
-std::array<char, 4096> undelayedPool{};
-size_t undelayedUsed = 0;
-struct Undelayed {
-    const char* From;
-    const char* Copy;
-};
-std::array<Undelayed, 64> undelayed{};
-size_t undelayedCount = 0;
-
-const char* WithoutDelays(const char* text) {
-    if (!std::strstr(text, "$<")) return text;
-    for (size_t i = 0; i < undelayedCount; ++i)
-        if (undelayed[i].From == text) return undelayed[i].Copy;
-    size_t room = undelayedPool.size() - undelayedUsed;
-    if (undelayedCount == undelayed.size() || room <= std::strlen(text)) return text;
-    char* copy = undelayedPool.data() + undelayedUsed;
-    undelayedUsed += CopyWithoutDelays(text, copy, room) + 1;
-    undelayed[undelayedCount++] = {text, copy};
-    return copy;
-}
-
-// A capability string without its delays, or null when the terminal has none.
-const char* Capability(const char* name) {
-    char* value = tigetstr(const_cast<char*>(name));
-    return value && value != reinterpret_cast<char*>(-1) ? WithoutDelays(value) : nullptr;
-}
-bool Flag(const char* name) {
-    return tigetflag(const_cast<char*>(name)) > 0;
-}
-
-const char* cupString = nullptr;
-const char* csrString = nullptr;
-bool ansiMoves = false;  // cup and csr are the ANSI ones: formatted here, without tiparm
-const char* eraseLine = nullptr;
-
-// "ESC [ a ; b final" with 1-based numbers, as the ANSI strings give them.
-const char* AnsiPair(int a, int b, char final) {
-    static char s[16];
-    char* p = s;
-    *p++ = '\033';
-    *p++ = '[';
-    for (int n : {a + 1, b + 1}) {
-        if (n >= 100) *p++ = static_cast<char>('0' + n / 100);
-        if (n >= 10) *p++ = static_cast<char>('0' + n / 10 % 10);
-        *p++ = static_cast<char>('0' + n % 10);
-        *p++ = ';';
-    }
-    p[-1] = final;
-    *p = 0;
-    return s;
-}
-const char* GotoCell(int row, int column) {
-    return ansiMoves ? AnsiPair(row, column, 'H') : tiparm(cupString, row, column);
-}
-const char* SetRegion(int top, int bottom) {
-    return ansiMoves ? AnsiPair(top, bottom, 'r') : tiparm(csrString, top, bottom);
-}
-
-void CopyShort(TerminalStrings::Short& to, const char* text) {
-    to.Length = 0;
-    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
-}
-void AppendShort(TerminalStrings::Short& to, const char* text) {
-    for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
-}
-
-void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph) {
-    auto u = static_cast<uint32_t>(glyph);
-    to.Length = 0;
-    auto put = [&to](uint32_t b) { to.Bytes[to.Length++] = static_cast<char>(b); };
-    if (!utf8 || u < 0x80) {
-        put(u < 0x80 ? u : '?');
-    } else if (u < 0x800) {
-        put(0xC0 | u >> 6);
-        put(0x80 | (u & 0x3F));
-    } else if (u < 0x10000) {
-        put(0xE0 | u >> 12);
-        put(0x80 | (u >> 6 & 0x3F));
-        put(0x80 | (u & 0x3F));
-    } else {
-        put(0xF0 | u >> 18);
-        put(0x80 | (u >> 12 & 0x3F));
-        put(0x80 | (u >> 6 & 0x3F));
-        put(0x80 | (u & 0x3F));
-    }
-}
-
-// The terminal's strings, looked up once: false when it cannot scroll a region, which leaves
-// the painting to curses.
-bool LookUpStrings() {
-    cupString = Capability("cup");
-    csrString = Capability("csr");
-    const char* clear = Capability("clear");
-    const char* plain = Capability("sgr0");
-    if (!cupString || !csrString || !clear || !plain) return false;
-    ansiMoves = std::strcmp(cupString, "\033[%i%p1%d;%p2%dH") == 0 &&
-                std::strcmp(csrString, "\033[%i%p1%d;%p2%dr") == 0;
-    strings.Clear = clear;
-    strings.Plain = plain;
-    strings.Goto = GotoCell;
-    strings.Region = SetRegion;
-    const char* ind = Capability("ind");
-    strings.ScrollUp = ind ? ind : "\n";
-    eraseLine = Capability("el");
-    strings.FillsInColour = Flag("bce");
-    strings.EraseLine =
-        eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
-    const char* bel = Capability("bel");
-    strings.Bell = bel ? bel : "\a";
-    const char* civis = Capability("civis");
-    const char* cnorm = Capability("cnorm");
-    const char* cvvis = Capability("cvvis");
-    strings.HideCursor = civis ? civis : "";
-    strings.ShowCursor = cnorm ? cnorm : "";
-    if (cursorStyle) {
-        CopyShort(strings.UnderlineCursor, tiparm(cursorStyle, 4));
-        CopyShort(strings.BlockCursor, tiparm(cursorStyle, 2));
-    } else {
-        CopyShort(strings.UnderlineCursor, "");
-        CopyShort(strings.BlockCursor, cvvis);
-    }
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
-    strings.Rows = LINES;
-    const char* setaf = Capability("setaf");
-    const char* setab = Capability("setab");
-    const char* bold = Capability("bold");
-    const char* blink = Capability("blink");
-    const char* rev = Capability("rev");
-    const char* op = Capability("op");
-    for (int a = 0; a < 256; ++a) {
-        Look look = LookOf(static_cast<uint8_t>(a));
-        TerminalStrings::Short& all = strings.Attr[static_cast<size_t>(a)];
-        TerminalStrings::Short& only = strings.Colours[static_cast<size_t>(a)];
-        CopyShort(all, plain);
-        if (look.Blink) AppendShort(all, blink);
-        if (look.Bold) AppendShort(all, bold);
-        if (look.Reverse) AppendShort(all, rev);
-        CopyShort(only, "");
-        if (look.Fore >= 0 && setaf && setab) {
-            AppendShort(only, tiparm(setaf, look.Fore));
-            AppendShort(only, tiparm(setab, look.Back));
-            for (uint8_t i = 0; i < only.Length && all.Length < all.Bytes.size(); ++i)
-                all.Bytes[all.Length++] = only.Bytes[i];
-        } else if (colours != Colours::None) {
-            // Back to the terminal's own colours: the whole string where it has no "op".
-            only = op ? TerminalStrings::Short{} : all;
-            if (op) CopyShort(only, op);
-        }
-        strings.Modes[static_cast<size_t>(a)] =
-            static_cast<uint8_t>(look.Blink | look.Bold << 1 | look.Reverse << 2);
-    }
-    for (int c = 0; c < 256; ++c)
-        EncodeGlyph(strings.Glyph[static_cast<size_t>(c)], GlyphOf(static_cast<uint8_t>(c)));
-    return true;
-}
+namespace {
 
 void WriteFrame() {
     WriteToTerminal(frame.Bytes.data(), frame.Length);
     frame.Length = 0;
     frame.Overflowed = false;
 }
+
+}  // namespace
 
 // Before curses draws again, the terminal is given back as curses left it.
 void HandOverToCurses() {
@@ -389,89 +110,10 @@ void HandOverToCurses() {
     WriteFrame();
     cursesDrew = true;
     clearok(curscr, TRUE);
-    shownCursor = CursorMode::Unknown;
+    shownCursor = CursorShape::Unknown;
 }
 
-void TakeNewSize() {
-    resized = 0;
-    winsize size{};
-    if (ioctl(fileno(output), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
-    clearok(curscr, TRUE);
-    shadowValid = false;
-    noticeColumns = noticeRows = -1;
-    strings.Rows = LINES;
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
-    strings.EraseLine =
-        ownFrames && eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
-    painter.Invalidate();
-}
-
-void ShowNotice() {
-    if (noticeColumns == COLS && noticeRows == LINES) return;
-    HandOverToCurses();
-    noticeColumns = COLS;
-    noticeRows = LINES;
-    shadowValid = false;
-    char first[64], second[64];
-    std::snprintf(first, sizeof first, "TIDEMARK needs a terminal of at least %d x %d;",
-                  ScreenColumns, ScreenRows);
-    std::snprintf(second, sizeof second, "this one is %d x %d", COLS, LINES);
-    char whole[128];
-    std::snprintf(whole, sizeof whole, "%s %s", first, second);
-    attrset(A_NORMAL);
-    color_set(0, nullptr);
-    erase();
-    auto centred = [](int row, const char* text) {
-        int length = static_cast<int>(std::strlen(text));
-        int column = length < COLS ? (COLS - length) / 2 : 0;
-        mvaddnstr(row, column, text, COLS);
-    };
-    if (static_cast<int>(std::strlen(whole)) <= COLS) {
-        centred(LINES / 2, whole);
-    } else {
-        centred(LINES > 1 ? LINES / 2 - 1 : 0, first);
-        if (LINES > 1) centred(LINES / 2, second);
-    }
-    ShowCursorMode(CursorMode::Hidden);
-    refresh();
-}
-
-// On a terminal without a scroll region curses paints the changed cells.
-void PaintWithCurses() {
-    const VideoMemory& v = Video();
-    bool changed = false;
-    cchar_t cc;
-    for (int y = 1; y <= ScreenRows; ++y) {
-        for (int x = 1; x <= ScreenColumns; ++x) {
-            const Cell& cell = v.At(x, y);
-            Cell& old = shadow[static_cast<size_t>((y - 1) * ScreenColumns + (x - 1))];
-            if (shadowValid && old.Char == cell.Char && old.Attr == cell.Attr) continue;
-            old = cell;
-            CellToCchar(cell, cc);
-            mvadd_wch(y - 1, x - 1, &cc);
-            changed = true;
-        }
-    }
-    shadowValid = true;
-    bool visible = v.CursorX >= 1 && v.CursorX <= ScreenColumns && v.CursorY >= 1 &&
-                   v.CursorY <= ScreenRows && v.CursorTop <= v.CursorBottom && v.CursorTop < 32;
-    CursorMode mode = !visible                            ? CursorMode::Hidden
-                      : v.CursorBottom - v.CursorTop >= 2 ? CursorMode::Block
-                                                          : CursorMode::Underline;
-    if (mode != shownCursor) changed = true;
-    ShowCursorMode(mode);
-    if (visible && (v.CursorX != shownX || v.CursorY != shownY)) changed = true;
-    if (bellPending) {
-        bellPending = false;
-        beep();
-    }
-    if (!changed) return;
-    shownX = v.CursorX;
-    shownY = v.CursorY;
-    if (visible) move(v.CursorY - 1, v.CursorX - 1);
-    refresh();
-}
+namespace {
 
 void Paint() {
     if (!terminalOpen || suspended) return;
@@ -506,46 +148,6 @@ bool SomethingToShow() {
     return !everPainted || resized || bellPending || Video().Generation != paintedGeneration;
 }
 
-// The mouse. Reports are switched on only while the key reader waits for a key, so that the
-// rest of the time the user's terminal keeps its own text selection; reports still on the way
-// when they were switched off are dropped.
-std::atomic<bool> mouseReporting{false};
-// Every movement where the terminal has it, else buttons and drags; SGR coordinates.
-constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
-constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
-
-// xterm's Meta key sets the eighth bit unless told otherwise, and a UTF-8 xterm sends that as
-// an accented letter: Alt-X comes as "ø", Alt-H as "è", which are characters to type. While the
-// program has the terminal, xterm is asked to send Escape in front of the key instead (its
-// metaSendsEscape), as tmux and the Linux console do; the terminal saves its own setting first
-// and puts it back at every way out, so that the user's choice survives the program.
-constexpr char MetaEscapeOn[] = "\033[?1036s\033[?1036h";
-constexpr char MetaEscapeBack[] = "\033[?1036r";
-bool metaEscapeAsked = false;  // the terminal is one to ask (TERM names an xterm)
-std::atomic<bool> metaEscapeOn{false};
-
-// Written with write(2), so that the exit path of a signal can switch them off too.
-void SendControl(const char* control, size_t length) {
-    if (!output) return;
-    std::fflush(output);
-    while (length > 0) {
-        ssize_t n = write(fileno(output), control, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        control += n;
-        length -= static_cast<size_t>(n);
-    }
-}
-
-void AskForMetaEscape() {
-    if (!metaEscapeAsked || metaEscapeOn.exchange(true)) return;
-    SendControl(MetaEscapeOn, sizeof MetaEscapeOn - 1);
-}
-
-void GiveBackMeta() {
-    if (metaEscapeOn.exchange(false)) SendControl(MetaEscapeBack, sizeof MetaEscapeBack - 1);
-}
-
 struct LinuxDisplayImpl : Display {
     bool mouseWasReporting = false;  // switched off for the time the terminal is given back
 
@@ -574,7 +176,7 @@ struct LinuxDisplayImpl : Display {
         GiveBackMeta();
         HandOverToCurses();
         ResetCursorStyle();
-        shownCursor = CursorMode::Unknown;
+        shownCursor = CursorShape::Unknown;
         // The program's modes are the ones curses recorded when it set them, not whatever the
         // terminal has now: after a stop that was not asked for, the shell's may be there.
         endwin();
@@ -603,93 +205,8 @@ struct LinuxDisplayImpl : Display {
     }
 };
 
-// Reads what the terminal has, as far as the key queue can take it.
-void ReadTerminal(int64_t now) {
-    int room = (decoder.Room() - KeyBytesPending) / KeyBytesPerByte;
-    if (inputGone || room <= 0) {
-        decoder.Expire(now);
-        return;
-    }
-    pollfd p{inputFd, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR))) {
-        std::array<uint8_t, 256> bytes{};
-        ssize_t n;
-        do
-            n = read(inputFd, bytes.data(),
-                     std::min<size_t>(bytes.size(), static_cast<size_t>(room)));
-        while (n < 0 && errno == EINTR);
-        if (n <= 0) inputGone = true;  // the terminal hung up: nothing more will come
-        for (ssize_t i = 0; i < n; ++i) decoder.Feed(bytes[static_cast<size_t>(i)], now);
-    }
-    decoder.Expire(now);
-}
-
-struct LinuxKeyboardImpl : Keyboard {
-    // The idle wait reads the terminal whenever it has input; a busy main loop asks it at most
-    // once a millisecond, so that a burst of received text costs no system call a character.
-    bool KeyPressed() override {
-        if (decoder.HasKey()) return true;
-        // A pass takes a microsecond or two: the clock is looked at every few passes only,
-        // unless a lone Escape or a cut-off sequence waits for its time.
-        if (decoder.Deadline() < 0 && ++quietKeyChecks < ChecksPerClockRead) return false;
-        quietKeyChecks = 0;
-        int64_t now = TheClock().RoughMicros();
-        if (now - lastInputCheck >= InputCheckMicros) {
-            lastInputCheck = now;
-            ReadTerminal(now);
-        } else {
-            decoder.Expire(now);
-        }
-        return decoder.HasKey();
-    }
-    uint8_t ReadKey() override {
-        while (!KeyPressed()) WaitForEvents();
-        return decoder.Take();
-    }
-};
-
 LinuxDisplayImpl display;
-LinuxKeyboardImpl keyboard;
 
-// Terminals known to speak xterm's SGR mouse form; tmux also under a TERM of screen.
-bool TerminalKnowsMouse() {
-    const char* term = std::getenv("TERM");
-    if (!term) return false;
-    for (const char* prefix : {"xterm", "tmux", "rxvt-unicode", "alacritty", "foot"})
-        if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
-    return std::strncmp(term, "screen", 6) == 0 && std::getenv("TMUX");
-}
-
-void StopMouseReports() {
-    if (mouseReporting.exchange(false)) SendControl(MouseOff, sizeof MouseOff - 1);
-}
-
-struct LinuxMouseImpl : Mouse {
-    bool Present() override { return terminalOpen && TerminalKnowsMouse(); }
-    void Report(bool on) override {
-        if (!terminalOpen || suspended) return;
-        if (!on) {
-            StopMouseReports();
-            return;
-        }
-        if (mouseReporting) return;
-        // What came while the terminal was not asked to report counts for nothing.
-        keyboard.KeyPressed();
-        while (decoder.HasMouse()) decoder.TakeMouse();
-        mouseReporting = true;
-        SendControl(MouseOn, sizeof MouseOn - 1);
-    }
-    bool Take(MouseReport& r) override {
-        keyboard.KeyPressed();  // reads what the terminal has sent
-        while (decoder.HasMouse()) {
-            r = decoder.TakeMouse();
-            if (mouseReporting) return true;
-        }
-        return false;
-    }
-};
-
-LinuxMouseImpl mouse;
 // The terminal named by TERM, checked before curses takes it: false with the reason.
 bool CheckTerminalType() {
     const char* term = std::getenv("TERM");
@@ -714,6 +231,10 @@ bool CheckTerminalType() {
 }
 
 }  // namespace
+
+}  // namespace linux_terminal
+
+using namespace linux_terminal;
 
 bool OpenLinuxTerminal() {
     if (terminalOpen) return true;
@@ -775,7 +296,7 @@ bool OpenLinuxTerminal() {
     inputGone = false;
     decoder.Reset();
     shadowValid = false;
-    shownCursor = CursorMode::Unknown;
+    shownCursor = CursorShape::Unknown;
     shownX = shownY = -1;
     noticeColumns = noticeRows = -1;
     everPainted = false;
@@ -804,90 +325,4 @@ void CloseLinuxTerminal() {
 
 Display& LinuxDisplay() {
     return display;
-}
-Keyboard& LinuxKeyboard() {
-    return keyboard;
-}
-Mouse& LinuxMouse() {
-    return mouse;
-}
-
-int TerminalInputFd() {
-    if (!terminalOpen || inputGone) return -1;
-    // A full key queue leaves the terminal unread, and so out of the wait.
-    return (decoder.Room() - KeyBytesPending) / KeyBytesPerByte > 0 ? inputFd : -1;
-}
-
-void TerminalInputPolled(bool readable, int64_t nowMicros) {
-    if (!terminalOpen) return;
-    lastInputCheck = nowMicros;
-    if (readable)
-        ReadTerminal(nowMicros);
-    else
-        decoder.Expire(nowMicros);
-}
-
-int64_t TerminalInputDeadline() {
-    return terminalOpen ? decoder.Deadline() : -1;
-}
-
-namespace {
-
-termios signalModes{};
-bool signalModesKept = false;
-int signalFd = -1;
-char signalReset[256] = "";
-std::size_t signalResetLength = 0;
-
-void AppendSignalReset(const char* text) {
-    if (!text) return;
-    std::size_t n = std::strlen(text);
-    if (signalResetLength + n >= sizeof signalReset) return;
-    std::memcpy(signalReset + signalResetLength, text, n);
-    signalResetLength += n;
-    signalReset[signalResetLength] = '\0';
-}
-
-// write(2) alone: what a signal handler may use.
-void WriteAllAfterSignal(const char* p, std::size_t left) {
-    while (left > 0) {
-        ssize_t n = write(signalFd, p, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-}
-
-}  // namespace
-
-void RecordTerminalModes() {
-    signalModesKept = tcgetattr(STDIN_FILENO, &signalModes) == 0;
-}
-
-void RecordTerminalReset() {
-    if (!terminalOpen || !output) return;
-    signalFd = fileno(output);
-    signalResetLength = 0;
-    // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
-    const char* region = Capability("csr");
-    if (region)
-        AppendSignalReset(std::strncmp(region, "\033[", 2) == 0 ? "\033[r"
-                                                                : tiparm(region, 0, LINES - 1));
-    AppendSignalReset(Capability("sgr0"));
-    AppendSignalReset(cursorStyleReset);
-    AppendSignalReset(Capability("cnorm"));
-    AppendSignalReset(Capability("rmkx"));
-    AppendSignalReset(Capability("rmcup"));
-}
-
-void RestoreTerminalAfterSignal() {
-    if (!terminalOpen.exchange(false)) return;
-    if (signalFd >= 0 && !suspended) {
-        if (mouseReporting.exchange(false)) WriteAllAfterSignal(MouseOff, sizeof MouseOff - 1);
-        if (metaEscapeOn.exchange(false))
-            WriteAllAfterSignal(MetaEscapeBack, sizeof MetaEscapeBack - 1);
-        WriteAllAfterSignal(signalReset, signalResetLength);
-    }
-    if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);
 }

@@ -6,7 +6,7 @@
 
 #include "host/host.h"
 #include "host/idle.h"
-#include "screen/video.h"
+#include "host/video.h"
 #include "screen/window_kit.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 // Carriage return, line feed, backspace and bell act; every other byte is shown as its CP437
 // glyph in the current colours and moves the cursor on, wrapping after column 80. A line feed

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <array>
 
-#include "screen/video.h"
+#include "host/video.h"
 
 namespace {
 

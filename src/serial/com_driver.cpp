@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/main_loop.h"
-#include "core/state.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "serial/com_port.h"
@@ -48,6 +48,7 @@ void InstallComIsr(int port) {
         return;
     }
     Com(*PortNumbered(port)).Start();
+    SetLineService(ServiceComPorts);
     State.Ports[port].IsrInstalled = true;
 }
 

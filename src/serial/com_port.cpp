@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/host.h"
 #include "host/idle.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "core/main_loop.h"
-#include "core/state.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "serial/com_driver.h"

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "core/main_loop.h"
-#include "core/state.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "host/host.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"

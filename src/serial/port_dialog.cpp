@@ -1,7 +1,7 @@
 // src/serial/port_dialog.cpp — the port parameters dialog
 #include "serial/port_dialog.h"
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

@@ -1,8 +1,8 @@
 // src/tnc/command_lines.cpp — runs of command lines to the TNC, each echoed in the transmit window
 #include "tnc/command_lines.h"
 
-#include "core/main_loop.h"
-#include "core/state.h"
+#include "base/state.h"
+#include "base/text_windows.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

@@ -2,8 +2,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

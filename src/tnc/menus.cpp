@@ -1,8 +1,8 @@
 // src/tnc/menus.cpp — the mode and monitor menus, and the key reading of every menu
 #include "tnc/menus.h"
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
 #include "tnc/command_lines.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdio>
 
-#include "core/screen_layout.h"
-#include "core/state.h"
+#include "base/screen_layout.h"
+#include "base/state.h"
 #include "serial/command_channel.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"

@@ -1,12 +1,12 @@
 // Link events: the first call in each mode, the wait for a reply and the listen for an answer.
 #include "aids/link_events.h"
+#include "files/reply_wait.h"
 
 #include <vector>
 
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids_rig.h"
-#include "core/main_loop.h"
 
 namespace {
 

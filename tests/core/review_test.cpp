@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/state.h"
 #include "core/review.h"
-#include "core/state.h"
 #include "editor/key_reader.h"
 #include "rig/rig.h"
 #include "screen/console.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/state.h"
 #include "core/startup.h"
-#include "core/state.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"

@@ -1,7 +1,7 @@
 // Disk capture and printer echo: the file on disk, the printer's bytes, the markers.
 #include <gtest/gtest.h>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "core/startup.h"
 #include "files/capture.h"
 #include "rig/rig.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <thread>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "rig/rig.h"

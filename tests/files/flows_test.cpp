@@ -2,7 +2,7 @@
 // mail pick-up, the ASCII download, the script steps and the auto-captured Alt-F4 contact.
 #include <gtest/gtest.h>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "rig/rig.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/mail.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/screen_watch.h"
 #include "host/files.h"
 #include "rig/rig.h"

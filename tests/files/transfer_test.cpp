@@ -2,7 +2,7 @@
 // transmit window, the refusal of a missing file; the download's name and command.
 #include <gtest/gtest.h>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
 #include "files/screen_watch.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

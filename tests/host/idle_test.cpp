@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/state.h"
-#include "host/sim_host.h"
+#include "base/state.h"
+#include "rig/sim_host.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 

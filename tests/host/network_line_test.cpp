@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
-#include "host/sim_host.h"
+#include "base/state.h"
+#include "rig/sim_host.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 

@@ -1,6 +1,6 @@
 // The simulated host's clock: a wait passes in steps from one event to the next, and a key
 // typed ahead is no event to wait for.
-#include "host/sim_host.h"
+#include "rig/sim_host.h"
 
 #include <gtest/gtest.h>
 

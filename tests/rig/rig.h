@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "host/scan_codes.h"
-#include "host/sim_host.h"
-#include "screen/video.h"
+#include "host/video.h"
+#include "rig/sim_host.h"
 
 // A mode and the transmit state print as the status line shows them.
 inline void PrintTo(Mode mode, std::ostream* out) {

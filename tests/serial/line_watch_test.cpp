@@ -4,7 +4,8 @@
 #include <string>
 
 #include "aids/link_events.h"
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
+#include "files/reply_wait.h"
 #include "host/host.h"
 #include "rig/rig.h"
 #include "screen/console.h"

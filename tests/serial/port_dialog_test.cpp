@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/state.h"
+#include "base/state.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
 #include "serial/port_dialog.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_layout.h"
+#include "base/screen_layout.h"
+#include "host/video.h"
 #include "rig/rig.h"
 #include "screen/console.h"
-#include "screen/video.h"
 #include "screen/window_kit.h"
 
 // The simulated keyboard, remembering the screen as it stood whenever a key byte was taken or

@@ -1,4 +1,4 @@
-// src/host/sim_host.h — simulated host services for tests, in virtual time
+// tests/rig/sim_host.h — simulated host services for tests, in virtual time
 #pragma once
 
 #include <cstdint>

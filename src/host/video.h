@@ -1,4 +1,4 @@
-// src/screen/video.h — the program's video memory: 80 x 25 cells and the cursor
+// src/host/video.h — the program's video memory: 80 x 25 cells and the cursor
 #pragma once
 
 #include <array>

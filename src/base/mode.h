@@ -1,4 +1,4 @@
-// src/core/mode.h — the TNC's operating modes and what each of them asks of the program
+// src/base/mode.h — the TNC's operating modes and what each of them asks of the program
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 struct TerminalState;
 

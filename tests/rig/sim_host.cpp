@@ -1,5 +1,5 @@
-// src/host/sim_host.cpp — simulated host services for tests, in virtual time
-#include "host/sim_host.h"
+// tests/rig/sim_host.cpp — simulated host services for tests, in virtual time
+#include "rig/sim_host.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,13 +1,13 @@
-// src/core/state.h — the one set of program-wide variables
+// src/base/state.h — the one set of program-wide variables
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 
-#include "core/mode.h"
-#include "core/screen_layout.h"
-#include "core/text.h"
+#include "base/mode.h"
+#include "base/screen_layout.h"
+#include "text/text.h"
 
 // Line settings of one serial port, as the port driver takes them.
 struct PortSetting {

@@ -1,9 +1,9 @@
-// src/core/mode.cpp — the TNC's operating modes and what each of them asks of the program
-#include "core/mode.h"
+// src/base/mode.cpp — the TNC's operating modes and what each of them asks of the program
+#include "base/mode.h"
 
 #include <array>
 
-#include "core/state.h"
+#include "base/state.h"
 
 namespace {
 

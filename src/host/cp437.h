@@ -1,4 +1,4 @@
-// src/screen/cp437.h — the PC's character set (code page 437) and its Unicode glyphs
+// src/host/cp437.h — the PC's character set (code page 437) and its Unicode glyphs
 #pragma once
 
 #include <cstdint>

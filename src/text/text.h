@@ -1,4 +1,4 @@
-// src/core/text.h — a text of fixed maximum length, cut on every store
+// src/text/text.h — a text of fixed maximum length, cut on every store
 #pragma once
 
 #include <array>

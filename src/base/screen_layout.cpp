@@ -1,10 +1,10 @@
-// src/core/screen_layout.cpp — the fixed screen: frame, title, legend and the status fields
-#include "core/screen_layout.h"
+// src/base/screen_layout.cpp — the fixed screen: frame, title, legend and the status fields
+#include "base/screen_layout.h"
 
 #include <cstdio>
 
-#include "core/common.h"
-#include "core/state.h"
+#include "base/common.h"
+#include "base/state.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"

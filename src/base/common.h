@@ -1,9 +1,9 @@
-// src/core/common.h — the small routines every part of the program calls
+// src/base/common.h — the small routines every part of the program calls
 #pragma once
 
 #include <string_view>
 
-#include "core/text.h"
+#include "text/text.h"
 
 enum class FileCheck { Present, Missing };
 // Whether a file of that name is there, by the same find-first search as FileExists.

@@ -1,5 +1,5 @@
-// src/screen/cp437.cpp — the PC's character set (code page 437) and its Unicode glyphs
-#include "screen/cp437.h"
+// src/host/cp437.cpp — the PC's character set (code page 437) and its Unicode glyphs
+#include "host/cp437.h"
 
 #include <array>
 

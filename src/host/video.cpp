@@ -1,5 +1,5 @@
-// src/screen/video.cpp — the program's video memory
-#include "screen/video.h"
+// src/host/video.cpp — the program's video memory
+#include "host/video.h"
 
 namespace {
 VideoMemory video;

@@ -1,9 +1,9 @@
-// src/core/screen_layout.h — the fixed screen: frame, title, legend and the status fields
+// src/base/screen_layout.h — the fixed screen: frame, title, legend and the status fields
 #pragma once
 
 #include <string_view>
 
-#include "screen/video.h"
+#include "host/video.h"
 #include "screen/window.h"
 
 // The program's one screen: a title row, the receive window, the transmit window, the status

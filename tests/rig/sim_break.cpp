@@ -1,8 +1,8 @@
-// src/host/sim_break.cpp — a break signal in virtual time: it comes at a given moment, and the
+// tests/rig/sim_break.cpp — a break signal in virtual time: it comes at a given moment, and the
 // first wait that looks after it ends the program as the Linux one would
 #include <climits>
 
-#include "host/sim_host.h"
+#include "rig/sim_host.h"
 
 void SimProcess::CheckBreak() {
     if (BreakAtMicros < 0 || Clock->NowMicros < BreakAtMicros) return;

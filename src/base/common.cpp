@@ -1,8 +1,9 @@
-// src/core/common.cpp — the small routines every part of the program calls
-#include "core/common.h"
+// src/base/common.cpp — the small routines every part of the program calls
+#include "base/common.h"
 
 #include <cstdio>
 
+#include "base/state.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -1,0 +1,28 @@
+// src/base/startup_notices.cpp — what start-up has to say once the screen stands
+#include "base/startup_notices.h"
+
+#include "text/text.h"
+
+namespace {
+
+constexpr int NoticeSlots = 4;
+Text<StartupNoticeLength> startupNotices[NoticeSlots];
+int startupNoticeCount = 0;
+
+}  // namespace
+
+void AddStartupNotice(std::string_view line) {
+    if (startupNoticeCount < NoticeSlots) startupNotices[startupNoticeCount++] = line;
+}
+
+int StartupNoticeCount() {
+    return startupNoticeCount;
+}
+
+std::string_view StartupNotice(int i) {
+    return startupNotices[i];
+}
+
+void ForgetStartupNotices() {
+    startupNoticeCount = 0;
+}
