@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/frame_pacing.h"
 #include "host/frame_painter.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -38,7 +39,7 @@
 
 namespace {
 
-constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
+constexpr int64_t FrameMicros = FramePacing::FrameMicros;
 // Each byte read from the terminal can become at most this many key bytes (an Escape prefix
 // that turns out to be none, then the key): the terminal is read only as far as the key queue
 // can take, the rest waits in the kernel.
@@ -75,13 +76,21 @@ bool shadowValid = false;
 int shownX = -1, shownY = -1;
 CursorMode shownCursor = CursorMode::Unknown;
 int noticeColumns = -1, noticeRows = -1;  // the size the notice was drawn for
-int64_t lastPaint = 0;
+FramePacing pacing;
 int64_t waitingSince = -1;
 // The checks a busy loop makes on every pass look at the clock once in this many passes.
 constexpr int ChecksPerClockRead = 16;
 int waitingChecks = 0,
     quietKeyChecks = 0;  // when a change not yet painted was first seen; -1: none waits
-uint32_t paintedGeneration = 0;
+// The cursor as the last frame left it: a cursor that moved shows in a frame of its own.
+struct CursorPlace {
+    int X, Y, Top, Bottom;
+    bool operator==(const CursorPlace&) const = default;
+};
+CursorPlace paintedCursor{};
+CursorPlace CursorOf(const VideoMemory& v) {
+    return {v.CursorX, v.CursorY, v.CursorTop, v.CursorBottom};
+}
 constexpr int64_t InputCheckMicros = 1000;
 int64_t lastInputCheck = INT64_MIN / 2;
 bool everPainted = false;
@@ -437,12 +446,15 @@ void ShowNotice() {
     refresh();
 }
 
-// On a terminal without a scroll region curses paints the changed cells.
-void PaintWithCurses() {
+// On a terminal without a scroll region curses paints the changed cells. Gives whether it
+// sent anything.
+bool PaintWithCurses(RowSet rows) {
     const VideoMemory& v = Video();
     bool changed = false;
     cchar_t cc;
+    if (!shadowValid) rows = AllRows;
     for (int y = 1; y <= ScreenRows; ++y) {
+        if (!(rows >> (y - 1) & 1)) continue;
         for (int x = 1; x <= ScreenColumns; ++x) {
             const Cell& cell = v.At(x, y);
             Cell& old = shadow[static_cast<size_t>((y - 1) * ScreenColumns + (x - 1))];
@@ -465,28 +477,35 @@ void PaintWithCurses() {
     if (bellPending) {
         bellPending = false;
         beep();
+        changed = true;
     }
-    if (!changed) return;
+    if (!changed) return false;
     shownX = v.CursorX;
     shownY = v.CursorY;
     if (visible) move(v.CursorY - 1, v.CursorX - 1);
     refresh();
+    return true;
 }
 
+// A frame that sends nothing (the marked rows hold what the terminal shows) costs no write
+// and does not count as a frame for the pace of the next.
 void Paint() {
     if (!terminalOpen || suspended) return;
     if (resized) TakeNewSize();
-    lastPaint = TheClock().Micros();
+    int64_t now = TheClock().Micros();
     waitingSince = -1;
     everPainted = true;
-    paintedGeneration = Video().Generation;
+    VideoMemory& v = Video();
+    RowSet rows = v.TakeChangedRows();
+    paintedCursor = CursorOf(v);
     if (COLS < ScreenColumns || LINES < ScreenRows) {
         ShowNotice();
+        pacing.Painted(now);
         return;
     }
     noticeColumns = noticeRows = -1;
     if (!ownFrames) {
-        PaintWithCurses();
+        if (PaintWithCurses(rows)) pacing.Painted(now);
         return;
     }
     if (cursesDrew) {
@@ -498,12 +517,17 @@ void Paint() {
         frame.Add(strings.Bell);
         bellPending = false;
     }
-    painter.Paint(Video(), frame);
+    painter.Paint(v, rows, frame);
+    if (frame.Length > 0) pacing.Painted(now);
     WriteFrame();
 }
 
+// Changed rows whose cells turn out as painted still cost a look at those rows; a cursor
+// moved away and back, or a clock written with the time it shows, cost nothing.
 bool SomethingToShow() {
-    return !everPainted || resized || bellPending || Video().Generation != paintedGeneration;
+    const VideoMemory& v = Video();
+    return !everPainted || resized || bellPending || v.ChangedRows != 0 ||
+           CursorOf(v) != paintedCursor;
 }
 
 // The mouse. Reports are switched on only while the key reader waits for a key, so that the
@@ -563,7 +587,7 @@ struct LinuxDisplayImpl : Display {
     void PresentNow() override { Paint(); }
     int64_t MicrosToNextFrame() override {
         if (!terminalOpen || suspended) return -1;
-        int64_t due = lastPaint + FrameMicros - TheClock().Micros();
+        int64_t due = pacing.NextFrameAt() - TheClock().Micros();
         if (SomethingToShow()) return everPainted && !resized && due > 0 ? due : 0;
         return due > 0 ? due : -1;
     }
@@ -644,6 +668,7 @@ struct LinuxKeyboardImpl : Keyboard {
     }
     uint8_t ReadKey() override {
         while (!KeyPressed()) WaitForEvents();
+        pacing.KeyTaken();
         return decoder.Take();
     }
 };
@@ -683,7 +708,9 @@ struct LinuxMouseImpl : Mouse {
         keyboard.KeyPressed();  // reads what the terminal has sent
         while (decoder.HasMouse()) {
             r = decoder.TakeMouse();
-            if (mouseReporting) return true;
+            if (!mouseReporting) continue;
+            pacing.KeyTaken();
+            return true;
         }
         return false;
     }
@@ -779,6 +806,7 @@ bool OpenLinuxTerminal() {
     shownX = shownY = -1;
     noticeColumns = noticeRows = -1;
     everPainted = false;
+    pacing.Reset();
     suspended = false;
     terminalOpen = true;
     clear();
