@@ -66,7 +66,13 @@ KeyDecoder decoder;
 TerminalStrings strings;
 FramePainter painter;
 FrameBuffer frame;
-bool ownFrames = false;    // frames painted from the terminal's strings, not by curses
+bool ownFrames = false;  // frames painted from the terminal's strings, not by curses
+// The terminal's size. Where the program paints its own frames curses draws nothing but the
+// size notice, so it is started with windows of a single cell (its three screen-sized
+// windows would keep about 170 KB that are never painted through) and sized to the terminal
+// only when the notice needs them.
+int terminalRows = 0, terminalColumns = 0;
+bool cursesSized = true;   // curses' windows follow the terminal's size
 bool cursesDrew = true;    // curses has drawn since the painter's last frame
 bool bellPending = false;  // rings with the next frame
 
@@ -335,7 +341,7 @@ bool LookUpStrings() {
     eraseLine = Capability("el");
     strings.FillsInColour = Flag("bce");
     strings.EraseLine =
-        eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
+        eraseLine && strings.FillsInColour && terminalColumns == ScreenColumns ? eraseLine : "";
     const char* bel = Capability("bel");
     strings.Bell = bel ? bel : "\a";
     const char* civis = Capability("civis");
@@ -350,8 +356,8 @@ bool LookUpStrings() {
         CopyShort(strings.UnderlineCursor, "");
         CopyShort(strings.BlockCursor, cvvis);
     }
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
-    strings.Rows = LINES;
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && terminalRows == ScreenRows;
+    strings.Rows = terminalRows;
     const char* setaf = Capability("setaf");
     const char* setab = Capability("setab");
     const char* bold = Capability("bold");
@@ -401,24 +407,46 @@ void HandOverToCurses() {
     shownCursor = CursorMode::Unknown;
 }
 
+// The size the terminal reports; false when it reports none.
+bool ReadTerminalSize(int& rowCount, int& columnCount) {
+    winsize size{};
+    if (ioctl(fileno(output), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    rowCount = size.ws_row;
+    columnCount = size.ws_col;
+    return true;
+}
+
+void SizeCurses() {
+    if (cursesSized) return;
+    resize_term(terminalRows, terminalColumns);
+    cursesSized = true;
+}
+
 void TakeNewSize() {
     resized = 0;
-    winsize size{};
-    if (ioctl(fileno(output), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
+    if (ReadTerminalSize(terminalRows, terminalColumns) && cursesSized)
+        resize_term(terminalRows, terminalColumns);
+    if (cursesSized) {
+        terminalRows = LINES;
+        terminalColumns = COLS;
+    }
     clearok(curscr, TRUE);
     shadowValid = false;
     noticeColumns = noticeRows = -1;
-    strings.Rows = LINES;
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
+    strings.Rows = terminalRows;
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && terminalRows == ScreenRows;
     strings.EraseLine =
-        ownFrames && eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
+        ownFrames && eraseLine && strings.FillsInColour && terminalColumns == ScreenColumns
+            ? eraseLine
+            : "";
     painter.Invalidate();
 }
 
 void ShowNotice() {
-    if (noticeColumns == COLS && noticeRows == LINES) return;
+    if (noticeColumns == terminalColumns && noticeRows == terminalRows) return;
     HandOverToCurses();
+    SizeCurses();
     noticeColumns = COLS;
     noticeRows = LINES;
     shadowValid = false;
@@ -498,7 +526,7 @@ void Paint() {
     VideoMemory& v = Video();
     RowSet rows = v.TakeChangedRows();
     paintedCursor = CursorOf(v);
-    if (COLS < ScreenColumns || LINES < ScreenRows) {
+    if (terminalColumns < ScreenColumns || terminalRows < ScreenRows) {
         ShowNotice();
         pacing.Painted(now);
         return;
@@ -718,7 +746,8 @@ struct LinuxMouseImpl : Mouse {
 
 LinuxMouseImpl mouse;
 // The terminal named by TERM, checked before curses takes it: false with the reason.
-bool CheckTerminalType() {
+// paintsOwnFrames: it has what LookUpStrings needs.
+bool CheckTerminalType(bool& paintsOwnFrames) {
     const char* term = std::getenv("TERM");
     if (!term || !*term) {
         std::snprintf(refusal, sizeof refusal, "unknown terminal type (TERM is not set)");
@@ -729,7 +758,14 @@ bool CheckTerminalType() {
         std::snprintf(refusal, sizeof refusal, "unknown terminal type \"%.100s\"", term);
         return false;
     }
-    bool addressable = Capability("cup") != nullptr;
+    // Looked at without Capability: its copies are kept by the string's address, and these
+    // strings go with the description.
+    auto has = [](const char* name) {
+        char* value = tigetstr(const_cast<char*>(name));
+        return value && value != reinterpret_cast<char*>(-1);
+    };
+    bool addressable = has("cup");
+    paintsOwnFrames = addressable && has("csr") && has("clear") && has("sgr0");
     del_curterm(cur_term);
     if (!addressable) {
         std::snprintf(refusal, sizeof refusal,
@@ -749,7 +785,8 @@ bool OpenLinuxTerminal() {
     output = isatty(STDOUT_FILENO) ? stdout : std::fopen("/dev/tty", "w");
     if (!output) return false;
     outputFd = fileno(output);
-    if (!CheckTerminalType()) return false;
+    bool paintsOwnFrames = false;
+    if (!CheckTerminalType(paintsOwnFrames)) return false;
 
     std::setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -761,10 +798,27 @@ bool OpenLinuxTerminal() {
             utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     }
 
-    if (!newterm(nullptr, output, stdin)) {
+    // Curses takes its size from LINES and COLUMNS where they are set: a user's own choice
+    // is left to it, else it is told of a single cell while the program paints its frames.
+    cursesSized = !paintsOwnFrames || std::getenv("LINES") || std::getenv("COLUMNS") ||
+                  !ReadTerminalSize(terminalRows, terminalColumns);
+    if (!cursesSized) {
+        setenv("LINES", "1", 1);
+        setenv("COLUMNS", "1", 1);
+    }
+    SCREEN* screen = newterm(nullptr, output, stdin);
+    if (!cursesSized) {
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+    }
+    if (!screen) {
         std::snprintf(refusal, sizeof refusal, "unknown terminal type \"%.100s\"",
                       std::getenv("TERM"));
         return false;
+    }
+    if (cursesSized) {
+        terminalRows = LINES;
+        terminalColumns = COLS;
     }
     raw();
     noecho();
@@ -788,6 +842,7 @@ bool OpenLinuxTerminal() {
         cursorStyleReset = "\033[0 q";
     }
     ownFrames = LookUpStrings();
+    if (!ownFrames) SizeCurses();
     painter.Start(&strings);
     cursesDrew = true;
     bellPending = false;
@@ -900,8 +955,8 @@ void RecordTerminalReset() {
     // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
     const char* region = Capability("csr");
     if (region)
-        AppendSignalReset(std::strncmp(region, "\033[", 2) == 0 ? "\033[r"
-                                                                : tiparm(region, 0, LINES - 1));
+        AppendSignalReset(
+            std::strncmp(region, "\033[", 2) == 0 ? "\033[r" : tiparm(region, 0, terminalRows - 1));
     AppendSignalReset(Capability("sgr0"));
     AppendSignalReset(cursorStyleReset);
     AppendSignalReset(Capability("cnorm"));
