@@ -16,3 +16,7 @@ int64_t FramePacing::NextFrameAt() const {
     bool streaming = !keyTaken_ && last_ - before_ <= StreamGapMicros;
     return last_ + (streaming ? StreamFrameMicros : FrameMicros);
 }
+
+bool FramePacing::OverdueInBusyLoop(int64_t now, int64_t changeSeen) const {
+    return now - changeSeen >= FrameMicros && now >= NextFrameAt() + FrameMicros;
+}

@@ -23,6 +23,11 @@ public:
     void Painted(int64_t now);  // a frame has gone to the terminal
     void KeyTaken() { keyTaken_ = true; }
     int64_t NextFrameAt() const;  // the earliest time of the next frame, in microseconds
+    // A loop that never waits paints a change itself once the change has waited a frame
+    // (changeSeen: when it was first seen) and the frame it waits for is a frame overdue. A
+    // loop that does wait leaves the frame to its wait: the text of one wake-up is taken in
+    // many passes, and a frame painted among them would leave most of it a frame late.
+    bool OverdueInBusyLoop(int64_t now, int64_t changeSeen) const;
 
 private:
     static constexpr int64_t Never = INT64_MIN / 4;

@@ -601,15 +601,15 @@ void GiveBackMeta() {
 struct LinuxDisplayImpl : Display {
     bool mouseWasReporting = false;  // switched off for the time the terminal is given back
 
-    // A loop that never waits still shows its work: a change that has waited a frame is
-    // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
+    // A loop that never waits still shows its work: a change that is overdue is painted
+    // here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
         if (!terminalOpen || suspended || !SomethingToShow()) return;
         if (waitingSince >= 0 && ++waitingChecks < ChecksPerClockRead) return;
         waitingChecks = 0;
         int64_t now = TheClock().RoughMicros();
         if (waitingSince < 0) waitingSince = now;
-        if (everPainted && !resized && now - waitingSince < FrameMicros) return;
+        if (everPainted && !resized && !pacing.OverdueInBusyLoop(now, waitingSince)) return;
         Paint();
     }
     void PresentNow() override { Paint(); }

@@ -57,3 +57,32 @@ TEST(FramePacing, AFrameUsesTheKeyUp) {
     pacing.Painted(Start + 32 * Ms);
     EXPECT_EQ(pacing.NextFrameAt(), Start + 64 * Ms) << "the echo has been shown";
 }
+
+// Frames at these times, a change first seen at one time: whether a loop that never waits
+// paints it itself at another.
+TEST(FramePacing, ABusyLoopPaintsOnlyWhatIsOverdue) {
+    struct Case {
+        const char* what;
+        std::initializer_list<int64_t> frames;
+        int64_t seenMs, nowMs;
+        bool paints;
+    };
+    for (const Case& c : {
+             Case{"a burst after a quiet line: its first byte does not use the frame up",
+                  {0},
+                  500,
+                  510,
+                  false},
+             Case{"a burst after a quiet line, a frame on", {0}, 500, 516, true},
+             // The main loop takes a wake-up's text in passes: a change seen just after the
+             // last frame, and the next frame just due, is the wait's to paint.
+             Case{"the wake-up of the next frame in a stream", {0, 16, 48}, 49, 81, false},
+             Case{"a stream in a loop that never waits", {0, 16, 48}, 50, 95, false},
+             Case{"a stream in a loop that never waits, overdue", {0, 16, 48}, 50, 96, true},
+         }) {
+        SCOPED_TRACE(c.what);
+        FramePacing pacing;
+        for (int64_t at : c.frames) pacing.Painted(Start + at * Ms);
+        EXPECT_EQ(pacing.OverdueInBusyLoop(Start + c.nowMs * Ms, Start + c.seenMs * Ms), c.paints);
+    }
+}
