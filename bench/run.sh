@@ -191,12 +191,19 @@ fi
 echo
 [ -n "$ratio_med" ] && goal "median CPU ratio tidemark/picocom <= 1.0: $ratio_med" \
     "$(awk -v r="$ratio_med" 'BEGIN { print (r <= 1.0) }')"
+if [ "$have_picocom" = 1 ]; then
+    adapter=$(awk -v t="$(field "$work/tidemark.16000.txt" cpu_ns | median)" \
+        -v p="$(field "$work/picocom.16000.txt" cpu_ns | median)" 'BEGIN { printf "%.2f", t / p }')
+    goal "median CPU every 16 ms (adapter) tidemark/picocom <= 1.5: $adapter" \
+        "$(awk -v r="$adapter" 'BEGIN { print (r <= 1.5) }')"
+fi
 [ "$tm_calls" -ge 0 ] 2>/dev/null && [ "$pc_calls" -gt 0 ] 2>/dev/null &&
     goal "system calls per KB <= 2 x picocom's" "$(awk -v t="$tm_calls" -v p="$pc_calls" 'BEGIN { print (t <= 2 * p) }')"
 goal "bytes to the terminal per byte received <= 1.5" \
     "$(awk -v o="$tm_out" -v f="$tm_fed" 'BEGIN { print (o / f <= 1.5) }')"
-goal "streaming latency p90 <= 17 ms" "$(awk -v p="$tm_p90" 'BEGIN { print (p >= 0 && p <= 17000) }')"
+# While text streams in, frames come 30 a second: a line waits at most two 60 Hz frames.
+goal "streaming latency p90 <= 34 ms" "$(awk -v p="$tm_p90" 'BEGIN { print (p >= 0 && p <= 34000) }')"
 goal "an isolated burst shows within 17 ms" "$(awk -v p="$tm_burst" 'BEGIN { print (p >= 0 && p <= 17000) }')"
 goal "idle below 0.5 % of a core: $idle_share %" "$(awk -v s="$idle_share" 'BEGIN { print (s < 0.5) }')"
-goal "peak RSS <= 4 MB" "$(awk -v k="$tm_rss" 'BEGIN { print (k <= 4096) }')"
+goal "peak RSS <= 2.8 MB" "$(awk -v k="$tm_rss" 'BEGIN { print (k <= 2867) }')"
 echo

@@ -58,10 +58,10 @@ int FramePainter::RowCost(const VideoMemory& v, int y, int oldRow) const {
 // The first changed row that the terminal already shows further down gives the shift; the
 // band is every row around it that moved by as much, stretched down while blanking the
 // region's last rows costs less than repainting them where they are.
-bool FramePainter::FindBand(const VideoMemory& v, Band& band) const {
+bool FramePainter::FindBand(const VideoMemory& v, RowSet rows, Band& band) const {
     int top = -1, shift = 0;
     for (int y = 0; y < ScreenRows - 1 && top < 0; ++y) {
-        if (RowMatches(v, y, y)) continue;
+        if (!(rows >> y & 1) || RowMatches(v, y, y)) continue;
         const Cell* row = &v.Cells[static_cast<size_t>(y * Columns)];
         bool blank = true;
         for (int x = 0; x < Columns && blank; ++x) blank = row[x].Char == ' ' && row[x] == row[0];
@@ -228,9 +228,13 @@ void FramePainter::ShowCursor(const VideoMemory& v, FrameBuffer& out) {
     shape_ = shape;
 }
 
-void FramePainter::Paint(const VideoMemory& v, FrameBuffer& out) {
+void FramePainter::Paint(const VideoMemory& v, RowSet changedRows, FrameBuffer& out) {
     if (!t_) return;
+    RowSet rows = changedRows;
+    for (int y = 0; y < ScreenRows; ++y)
+        if (!known_[static_cast<size_t>(y)]) rows |= RowSet{1} << y;
     if (full_) {
+        rows = AllRows;
         full_ = false;
         if (t_->Region) out.Add(t_->Region(0, t_->Rows - 1));
         regionTop_ = 0;
@@ -243,11 +247,15 @@ void FramePainter::Paint(const VideoMemory& v, FrameBuffer& out) {
         known_.fill(true);
         shadow_.fill(Cell{' ', 0x07});
     } else if (t_->Region) {
+        // A scroll shifts the shadow of every row of its band: they are all looked at again.
         Band band{};
-        for (int i = 0; i < MaxBandsPerFrame && FindBand(v, band); ++i) Scroll(v, band, out);
+        for (int i = 0; i < MaxBandsPerFrame && FindBand(v, rows, band); ++i) {
+            Scroll(v, band, out);
+            rows |= (AllRows >> (ScreenRows - (band.Bottom - band.Top + 1))) << band.Top;
+        }
     }
     for (int y = 0; y < ScreenRows; ++y)
-        if (!RowMatches(v, y, y)) PaintRow(v, y, out);
+        if (rows >> y & 1 && !RowMatches(v, y, y)) PaintRow(v, y, out);
     ShowCursor(v, out);
     if (out.Overflowed) full_ = true;
 }

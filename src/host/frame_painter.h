@@ -62,12 +62,13 @@ struct FrameBuffer {
 // Paint adds to a frame what turns that picture into the video memory: a band of rows that
 // moved up is scrolled by the terminal (its scroll region, then a line feed at the region's
 // last row) and the shadow shifted to match; then the changed cells with the fewest cursor
-// moves and colour changes; then the cursor.
+// moves and colour changes; then the cursor. Only the rows the video memory's writers marked
+// since the last frame are compared: every other row is as the terminal shows it.
 class FramePainter {
 public:
     void Start(const TerminalStrings* strings);  // the next frame repaints everything
     void Invalidate() { full_ = true; }
-    void Paint(const VideoMemory& v, FrameBuffer& out);
+    void Paint(const VideoMemory& v, RowSet changedRows, FrameBuffer& out);
     // Puts the terminal back as the painter found it (whole-screen scroll region, plain
     // colours), for handing it over to curses or to the user.
     void Release(FrameBuffer& out);
@@ -76,7 +77,7 @@ private:
     struct Band {
         int Top, Bottom, Shift;  // rows Top+Shift..Bottom move up to Top..Bottom-Shift
     };
-    bool FindBand(const VideoMemory& v, Band& band) const;
+    bool FindBand(const VideoMemory& v, RowSet rows, Band& band) const;
     void Scroll(const VideoMemory& v, const Band& band, FrameBuffer& out);
     void PaintRow(const VideoMemory& v, int y, FrameBuffer& out);
     void MoveTo(int y, int x, const VideoMemory& v, FrameBuffer& out);

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "host/frame_pacing.h"
 #include "host/frame_painter.h"
 #include "host/host.h"
 #include "host/linux_terminal_parts.h"
@@ -46,17 +47,23 @@ bool ownFrames = false;
 bool cursesDrew = true;
 bool bellPending = false;
 bool everPainted = false;
+FramePacing pacing;
 
 namespace {
 
-constexpr int64_t FrameMicros = 16000;  // at most about 60 pictures a second
-
 char refusal[160] = "standard input is not a terminal";
 FrameBuffer frame;
-int64_t lastPaint = 0;
 int64_t waitingSince = -1;  // when a change not yet painted was first seen; -1: none waits
 int waitingChecks = 0;
-uint32_t paintedGeneration = 0;
+// The cursor as the last frame left it: a cursor that moved shows in a frame of its own.
+struct CursorPlace {
+    int X, Y, Top, Bottom;
+    bool operator==(const CursorPlace&) const = default;
+};
+CursorPlace paintedCursor{};
+CursorPlace CursorOf(const VideoMemory& v) {
+    return {v.CursorX, v.CursorY, v.CursorTop, v.CursorBottom};
+}
 
 }  // namespace
 
@@ -115,20 +122,25 @@ void HandOverToCurses() {
 
 namespace {
 
+// A frame that sends nothing (the marked rows hold what the terminal shows) costs no write
+// and does not count as a frame for the pace of the next.
 void Paint() {
     if (!terminalOpen || suspended) return;
     if (resized) TakeNewSize();
-    lastPaint = TheClock().Micros();
+    int64_t now = TheClock().Micros();
     waitingSince = -1;
     everPainted = true;
-    paintedGeneration = Video().Generation;
-    if (COLS < ScreenColumns || LINES < ScreenRows) {
+    VideoMemory& v = Video();
+    RowSet rows = v.TakeChangedRows();
+    paintedCursor = CursorOf(v);
+    if (terminalColumns < ScreenColumns || terminalRows < ScreenRows) {
         ShowNotice();
+        pacing.Painted(now);
         return;
     }
     noticeColumns = noticeRows = -1;
     if (!ownFrames) {
-        PaintWithCurses();
+        if (PaintWithCurses(rows)) pacing.Painted(now);
         return;
     }
     if (cursesDrew) {
@@ -140,32 +152,37 @@ void Paint() {
         frame.Add(strings.Bell);
         bellPending = false;
     }
-    painter.Paint(Video(), frame);
+    painter.Paint(v, rows, frame);
+    if (frame.Length > 0) pacing.Painted(now);
     WriteFrame();
 }
 
+// Changed rows whose cells turn out as painted still cost a look at those rows; a cursor
+// moved away and back, or a clock written with the time it shows, cost nothing.
 bool SomethingToShow() {
-    return !everPainted || resized || bellPending || Video().Generation != paintedGeneration;
+    const VideoMemory& v = Video();
+    return !everPainted || resized || bellPending || v.ChangedRows != 0 ||
+           CursorOf(v) != paintedCursor;
 }
 
 struct LinuxDisplayImpl : Display {
     bool mouseWasReporting = false;  // switched off for the time the terminal is given back
 
-    // A loop that never waits still shows its work: a change that has waited a frame is
-    // painted here. Otherwise the idle wait paints, once the bytes at hand have been taken.
+    // A loop that never waits still shows its work: a change that is overdue is painted
+    // here. Otherwise the idle wait paints, once the bytes at hand have been taken.
     void Present() override {
         if (!terminalOpen || suspended || !SomethingToShow()) return;
         if (waitingSince >= 0 && ++waitingChecks < ChecksPerClockRead) return;
         waitingChecks = 0;
         int64_t now = TheClock().RoughMicros();
         if (waitingSince < 0) waitingSince = now;
-        if (everPainted && !resized && now - waitingSince < FrameMicros) return;
+        if (everPainted && !resized && !pacing.OverdueInBusyLoop(now, waitingSince)) return;
         Paint();
     }
     void PresentNow() override { Paint(); }
     int64_t MicrosToNextFrame() override {
         if (!terminalOpen || suspended) return -1;
-        int64_t due = lastPaint + FrameMicros - TheClock().Micros();
+        int64_t due = pacing.NextFrameAt() - TheClock().Micros();
         if (SomethingToShow()) return everPainted && !resized && due > 0 ? due : 0;
         return due > 0 ? due : -1;
     }
@@ -208,7 +225,8 @@ struct LinuxDisplayImpl : Display {
 LinuxDisplayImpl display;
 
 // The terminal named by TERM, checked before curses takes it: false with the reason.
-bool CheckTerminalType() {
+// paintsOwnFrames: it has what LookUpStrings needs.
+bool CheckTerminalType(bool& paintsOwnFrames) {
     const char* term = std::getenv("TERM");
     if (!term || !*term) {
         std::snprintf(refusal, sizeof refusal, "unknown terminal type (TERM is not set)");
@@ -219,7 +237,14 @@ bool CheckTerminalType() {
         std::snprintf(refusal, sizeof refusal, "unknown terminal type \"%.100s\"", term);
         return false;
     }
-    bool addressable = Capability("cup") != nullptr;
+    // Looked at without Capability: its copies are kept by the string's address, and these
+    // strings go with the description.
+    auto has = [](const char* name) {
+        char* value = tigetstr(const_cast<char*>(name));
+        return value && value != reinterpret_cast<char*>(-1);
+    };
+    bool addressable = has("cup");
+    paintsOwnFrames = addressable && has("csr") && has("clear") && has("sgr0");
     del_curterm(cur_term);
     if (!addressable) {
         std::snprintf(refusal, sizeof refusal,
@@ -243,7 +268,8 @@ bool OpenLinuxTerminal() {
     output = isatty(STDOUT_FILENO) ? stdout : std::fopen("/dev/tty", "w");
     if (!output) return false;
     outputFd = fileno(output);
-    if (!CheckTerminalType()) return false;
+    bool paintsOwnFrames = false;
+    if (!CheckTerminalType(paintsOwnFrames)) return false;
 
     std::setlocale(LC_CTYPE, "");
     utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
@@ -255,10 +281,27 @@ bool OpenLinuxTerminal() {
             utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     }
 
-    if (!newterm(nullptr, output, stdin)) {
+    // Curses takes its size from LINES and COLUMNS where they are set: a user's own choice
+    // is left to it, else it is told of a single cell while the program paints its frames.
+    cursesSized = !paintsOwnFrames || std::getenv("LINES") || std::getenv("COLUMNS") ||
+                  !ReadTerminalSize(terminalRows, terminalColumns);
+    if (!cursesSized) {
+        setenv("LINES", "1", 1);
+        setenv("COLUMNS", "1", 1);
+    }
+    SCREEN* screen = newterm(nullptr, output, stdin);
+    if (!cursesSized) {
+        unsetenv("LINES");
+        unsetenv("COLUMNS");
+    }
+    if (!screen) {
         std::snprintf(refusal, sizeof refusal, "unknown terminal type \"%.100s\"",
                       std::getenv("TERM"));
         return false;
+    }
+    if (cursesSized) {
+        terminalRows = LINES;
+        terminalColumns = COLS;
     }
     raw();
     noecho();
@@ -282,6 +325,7 @@ bool OpenLinuxTerminal() {
         cursorStyleReset = "\033[0 q";
     }
     ownFrames = LookUpStrings();
+    if (!ownFrames) SizeCurses();
     painter.Start(&strings);
     cursesDrew = true;
     bellPending = false;
@@ -300,6 +344,7 @@ bool OpenLinuxTerminal() {
     shownX = shownY = -1;
     noticeColumns = noticeRows = -1;
     everPainted = false;
+    pacing.Reset();
     suspended = false;
     terminalOpen = true;
     clear();

@@ -40,6 +40,7 @@ void ClampCursor(VideoMemory& v) {
 void ScrollScreenUp(VideoMemory& v) {
     std::copy(v.Cells.begin() + ScreenColumns, v.Cells.end(), v.Cells.begin());
     std::fill(v.Cells.end() - ScreenColumns, v.Cells.end(), Cell{' ', v.TextAttr});
+    v.ChangedRows = AllRows;
 }
 
 void LineFeedAt(VideoMemory& v) {
@@ -61,6 +62,7 @@ void EraseBack() {
         --v.CursorY;
     }
     v.At(v.CursorX, v.CursorY) = {' ', v.TextAttr};
+    v.MarkRow(v.CursorY);
     ++v.Generation;
 }
 
@@ -84,6 +86,7 @@ void ConsoleWrite(char c) {
             break;
         default:
             v.At(v.CursorX, v.CursorY) = {static_cast<uint8_t>(c), v.TextAttr};
+            v.MarkRow(v.CursorY);
             if (++v.CursorX > ScreenColumns) {
                 v.CursorX = 1;
                 LineFeedAt(v);
@@ -123,6 +126,7 @@ void ConsoleWriteLine(std::string_view text) {
 void ClearScreen() {
     VideoMemory& v = Video();
     v.Cells.fill(Cell{' ', v.TextAttr});
+    v.ChangedRows = AllRows;
     v.CursorX = 1;
     v.CursorY = 1;
     ++v.Generation;

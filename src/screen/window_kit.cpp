@@ -61,7 +61,9 @@ bool OnScreen(int x, int y) {
 }
 
 void Put(int x, int y, uint8_t ch, uint8_t attr) {
-    if (OnScreen(x, y)) Video().At(x, y) = {ch, attr};
+    if (!OnScreen(x, y)) return;
+    Video().At(x, y) = {ch, attr};
+    Video().MarkRow(y);
 }
 
 struct FrameChars {
@@ -136,6 +138,7 @@ void CloseWindow() {
     int i = 0;
     for (int y = w.Y1; y <= w.Y2; ++y)
         for (int x = w.X1; x <= w.X2; ++x) Video().At(x, y) = w.Cells[static_cast<size_t>(i++)];
+    if (w.X1 <= w.X2) Video().MarkRows(w.Y1, w.Y2);
     PutCursor(w.Cursor);
 }
 
@@ -161,6 +164,7 @@ void RestoreScreen(int slot) {
     if (slot < 1 || slot > ScreenSlots || !slots[static_cast<size_t>(slot)].Used) return;
     const SavedScreen& s = slots[static_cast<size_t>(slot)];
     Video().Cells = s.Cells;
+    Video().ChangedRows = AllRows;
     PutCursor(s.Cursor);
 }
 
@@ -186,6 +190,7 @@ void ScrollArea(int dir, int x1, int y1, int x2, int y2) {
             for (int x = x1; x <= x2; ++x) v.At(x, y) = v.At(x, y - 1);
         for (int x = x1; x <= x2; ++x) v.At(x, y1).Char = ' ';
     }
+    v.MarkRows(y1, y2);
     ++v.Generation;
 }
 
@@ -194,6 +199,7 @@ void ClearArea(int x1, int y1, int x2, int y2, int fore, int back) {
     uint8_t attr = ComposeAttr(fore, back);
     for (int y = y1; y <= y2; ++y)
         for (int x = x1; x <= x2; ++x) Video().At(x, y) = {' ', attr};
+    Video().MarkRows(y1, y2);
     ++Video().Generation;
 }
 
@@ -244,5 +250,7 @@ void WriteAttrAt(int x, int y, uint8_t attr, std::string_view text) {
         at = cell;
         changed = true;
     }
-    if (changed) ++v.Generation;
+    if (!changed) return;
+    v.MarkRow(y);
+    ++v.Generation;
 }

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "screen/console.h"
 #include "screen/window_kit.h"
 
 namespace {
@@ -141,11 +142,12 @@ struct Painter : ::testing::Test {
     TestTerminal terminal;
     void SetUp() override {
         Video() = VideoMemory{};
+        InitWindowKit();
         painter.Start(&strings);
     }
     size_t PaintFrame() {
         frame.Length = 0;
-        painter.Paint(Video(), frame);
+        painter.Paint(Video(), Video().TakeChangedRows(), frame);
         terminal.Feed(frame);
         return frame.Length;
     }
@@ -192,9 +194,27 @@ TEST_F(Painter, NothingChangedSendsNothing) {
     EXPECT_EQ(PaintFrame(), 0u);
 }
 
-// Random pictures built from the window kit's writes, blanks and scrolls of random bands, on
-// terminals that erase in the current colour and on those that do not: after every frame
-// the terminal shows every cell and the cursor as the video memory holds them.
+// A frame's work follows the rows the writers marked: a cell changed behind their back (no
+// writer does that) stays unpainted until its row is marked, and then it is painted.
+TEST_F(Painter, LooksOnlyAtTheRowsTheWritersMarked) {
+    ClearArea(1, 1, 80, 25, 7, 1);
+    PaintFrame();
+    Video().At(10, 7) = {'X', 0x1E};
+    EXPECT_EQ(PaintFrame(), 0u) << "row 7 was not marked";
+    WriteAttrAt(1, 20, 0x1E, "elsewhere");
+    PaintFrame();
+    EXPECT_NE(terminal.Cells[static_cast<size_t>(6 * ScreenColumns + 9)].Char, 'X');
+    Video().MarkRow(7);
+    PaintFrame();
+    ExpectTerminalShowsVideo();
+}
+
+// Random pictures built from every writer of the video memory (the window kit's writes,
+// blanks, frames, lines, windows, saved screens and scrolls of random bands, and console
+// output with its wraps and whole-screen scrolls), on terminals that erase in the current
+// colour and on those that do not: after every frame the terminal shows every cell and the
+// cursor as the video memory holds them. The painter looks only at the rows the writers
+// marked, so a writer that forgets to mark a row it changed fails here.
 TEST_F(Painter, EveryFrameLeavesTheTerminalShowingTheVideoMemory) {
     for (bool erases : {true, false}) {
         SCOPED_TRACE(erases ? "back colour erase" : "no back colour erase");
@@ -209,7 +229,7 @@ TEST_F(Painter, EveryFrameLeavesTheTerminalShowingTheVideoMemory) {
         for (int step = 0; step < 300; ++step) {
             int changes = pick(1, 4);
             for (int i = 0; i < changes; ++i) {
-                switch (pick(0, 4)) {
+                switch (pick(0, 10)) {
                     case 0:
                     case 1: {
                         std::string text(static_cast<size_t>(pick(1, 90)), ' ');
@@ -228,8 +248,45 @@ TEST_F(Painter, EveryFrameLeavesTheTerminalShowingTheVideoMemory) {
                         ClearArea(pick(1, 80), pick(1, 25), pick(1, 80), pick(1, 25), pick(0, 15),
                                   pick(0, 7));
                         break;
-                    default:
+                    case 4:
                         ScrollArea(1, 1, pick(1, 12), 80, pick(13, 25));
+                        break;
+                    case 5: {
+                        // Text at the cursor, with line ends; on row 25 the screen scrolls.
+                        std::string text(static_cast<size_t>(pick(1, 120)), ' ');
+                        for (char& c : text) {
+                            int k = pick(0, 20);
+                            c = k == 0 ? '\r' : k == 1 ? '\n' : static_cast<char>(pick(32, 255));
+                        }
+                        Video().TextAttr = static_cast<uint8_t>(pick(0, 255));
+                        ConsoleWrite(text);
+                        break;
+                    }
+                    case 6: {
+                        int x = pick(1, 70), y = pick(1, 20);
+                        if (OpenWindowCount() < 10 && pick(0, 1))
+                            OpenWindow(x, y, pick(x + 1, 82), pick(y + 1, 27), pick(0, 15),
+                                       pick(0, 7), pick(1, 2));
+                        else
+                            CloseWindow();
+                        break;
+                    }
+                    case 7:
+                        if (pick(0, 1))
+                            SaveScreen(1);
+                        else
+                            RestoreScreen(1);
+                        break;
+                    case 8:
+                        DrawHLine(pick(1, 80), pick(1, 80), pick(1, 25), pick(0, 15), pick(0, 7),
+                                  pick(1, 2));
+                        break;
+                    case 9:
+                        DrawFrame(pick(-2, 40), pick(-2, 12), pick(41, 83), pick(13, 27),
+                                  pick(0, 15), pick(0, 7), pick(1, 2));
+                        break;
+                    default:
+                        if (pick(0, 5) == 0) ClearScreen();
                         break;
                 }
             }
