@@ -129,11 +129,13 @@ void ResetCursorStyle() {
 }
 
 // On a terminal without a scroll region curses paints the changed cells.
-void PaintWithCurses() {
+bool PaintWithCurses(RowSet rows) {
     const VideoMemory& v = Video();
     bool changed = false;
     cchar_t cc;
+    if (!shadowValid) rows = AllRows;
     for (int y = 1; y <= ScreenRows; ++y) {
+        if (!(rows >> (y - 1) & 1)) continue;
         for (int x = 1; x <= ScreenColumns; ++x) {
             const Cell& cell = v.At(x, y);
             Cell& old = shadow[static_cast<size_t>((y - 1) * ScreenColumns + (x - 1))];
@@ -153,12 +155,14 @@ void PaintWithCurses() {
     if (bellPending) {
         bellPending = false;
         beep();
+        changed = true;
     }
-    if (!changed) return;
+    if (!changed) return false;
     shownX = v.CursorX;
     shownY = v.CursorY;
     if (visible) move(v.CursorY - 1, v.CursorX - 1);
     refresh();
+    return true;
 }
 
 }  // namespace linux_terminal

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "host/cursor_shape.h"
+#include "host/frame_pacing.h"
 #include "host/frame_painter.h"
 #include "host/key_decoder.h"
 #include "host/video.h"
@@ -39,6 +40,7 @@ extern bool ownFrames;    // frames painted from the terminal's strings, not by 
 extern bool cursesDrew;   // curses has drawn since the painter's last frame
 extern bool bellPending;  // rings with the next frame
 extern bool everPainted;
+extern FramePacing pacing;
 // The checks a busy loop makes on every pass look at the clock once in this many passes.
 constexpr int ChecksPerClockRead = 16;
 // Before curses draws again, the terminal is given back as curses left it.
@@ -59,7 +61,9 @@ struct Look {
 Look LookOf(uint8_t attr);
 void ShowCursorShape(CursorShape shape);
 void ResetCursorStyle();
-void PaintWithCurses();
+// Paints the rows given (all of them when curses' picture is not known); gives whether it
+// sent anything.
+bool PaintWithCurses(RowSet rows);
 
 // The terminal's strings from terminfo (terminal_strings.cpp).
 extern const char* eraseLine;
@@ -71,6 +75,15 @@ bool LookUpStrings();
 // The size and the notice of a terminal too small (size_notice.cpp).
 extern volatile std::sig_atomic_t resized;
 extern int noticeColumns, noticeRows;  // the size the notice was drawn for
+// The terminal's size. Where the program paints its own frames curses draws nothing but the
+// size notice, so it is started with windows of a single cell (its three screen-sized
+// windows would keep about 170 KB that are never painted through) and sized to the terminal
+// only when the notice needs them.
+extern int terminalRows, terminalColumns;
+extern bool cursesSized;  // curses' windows follow the terminal's size
+// The size the terminal reports; false when it reports none.
+bool ReadTerminalSize(int& rowCount, int& columnCount);
+void SizeCurses();
 void OnResize(int);
 void TakeNewSize();
 void ShowNotice();

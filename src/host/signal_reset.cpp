@@ -56,8 +56,8 @@ void RecordTerminalReset() {
     // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
     const char* region = Capability("csr");
     if (region)
-        AppendSignalReset(std::strncmp(region, "\033[", 2) == 0 ? "\033[r"
-                                                                : tiparm(region, 0, LINES - 1));
+        AppendSignalReset(
+            std::strncmp(region, "\033[", 2) == 0 ? "\033[r" : tiparm(region, 0, terminalRows - 1));
     AppendSignalReset(Capability("sgr0"));
     AppendSignalReset(cursorStyleReset);
     AppendSignalReset(Capability("cnorm"));

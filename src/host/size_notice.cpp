@@ -15,29 +15,52 @@ namespace linux_terminal {
 
 volatile std::sig_atomic_t resized = 0;
 int noticeColumns = -1, noticeRows = -1;
+int terminalRows = 0, terminalColumns = 0;
+bool cursesSized = true;
 
 void OnResize(int) {
     resized = 1;
 }
 
+bool ReadTerminalSize(int& rowCount, int& columnCount) {
+    winsize size{};
+    if (ioctl(fileno(output), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+        return false;
+    rowCount = size.ws_row;
+    columnCount = size.ws_col;
+    return true;
+}
+
+void SizeCurses() {
+    if (cursesSized) return;
+    resize_term(terminalRows, terminalColumns);
+    cursesSized = true;
+}
+
 void TakeNewSize() {
     resized = 0;
-    winsize size{};
-    if (ioctl(fileno(output), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resize_term(size.ws_row, size.ws_col);
+    if (ReadTerminalSize(terminalRows, terminalColumns) && cursesSized)
+        resize_term(terminalRows, terminalColumns);
+    if (cursesSized) {
+        terminalRows = LINES;
+        terminalColumns = COLS;
+    }
     clearok(curscr, TRUE);
     shadowValid = false;
     noticeColumns = noticeRows = -1;
-    strings.Rows = LINES;
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
+    strings.Rows = terminalRows;
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && terminalRows == ScreenRows;
     strings.EraseLine =
-        ownFrames && eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
+        ownFrames && eraseLine && strings.FillsInColour && terminalColumns == ScreenColumns
+            ? eraseLine
+            : "";
     painter.Invalidate();
 }
 
 void ShowNotice() {
-    if (noticeColumns == COLS && noticeRows == LINES) return;
+    if (noticeColumns == terminalColumns && noticeRows == terminalRows) return;
     HandOverToCurses();
+    SizeCurses();
     noticeColumns = COLS;
     noticeRows = LINES;
     shadowValid = false;

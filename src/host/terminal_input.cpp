@@ -86,6 +86,7 @@ struct LinuxKeyboardImpl : Keyboard {
     }
     uint8_t ReadKey() override {
         while (!KeyPressed()) WaitForEvents();
+        pacing.KeyTaken();
         return decoder.Take();
     }
 };
@@ -120,7 +121,9 @@ struct LinuxMouseImpl : Mouse {
         keyboard.KeyPressed();  // reads what the terminal has sent
         while (decoder.HasMouse()) {
             r = decoder.TakeMouse();
-            if (mouseReporting) return true;
+            if (!mouseReporting) continue;
+            pacing.KeyTaken();
+            return true;
         }
         return false;
     }

@@ -129,7 +129,7 @@ bool LookUpStrings() {
     eraseLine = Capability("el");
     strings.FillsInColour = Flag("bce");
     strings.EraseLine =
-        eraseLine && strings.FillsInColour && COLS == ScreenColumns ? eraseLine : "";
+        eraseLine && strings.FillsInColour && terminalColumns == ScreenColumns ? eraseLine : "";
     const char* bel = Capability("bel");
     strings.Bell = bel ? bel : "\a";
     const char* civis = Capability("civis");
@@ -144,8 +144,8 @@ bool LookUpStrings() {
         CopyShort(strings.UnderlineCursor, "");
         CopyShort(strings.BlockCursor, cvvis);
     }
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && LINES == ScreenRows;
-    strings.Rows = LINES;
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && terminalRows == ScreenRows;
+    strings.Rows = terminalRows;
     const char* setaf = Capability("setaf");
     const char* setab = Capability("setab");
     const char* bold = Capability("bold");
