@@ -7,13 +7,8 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/control_chars.h"
 #include "tnc/menus.h"
-
-namespace {
-
-constexpr char Enter = 0x0D;
-
-}  // namespace
 
 void HelpScreen() {
     SavedCursor saved;
@@ -30,7 +25,7 @@ void HelpScreen() {
     }
     SetCursor(25, 24);
     ConsoleWrite("Press <ENTER> to Continue");
-    ReadMenuKey(std::string_view(&Enter, 1));
+    ReadMenuKey(std::string_view(&CarriageReturn, 1));
     CloseWindow();
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);

@@ -12,6 +12,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -28,8 +29,6 @@ void Send(std::string_view text) {
 
 // The page: inside the frame, above the key line.
 constexpr int PageLeft = 2, PageRight = 79, PageBottom = 19;
-
-constexpr char Backspace = 0x08, LineFeed = 0x0A, CarriageReturn = 0x0D, Bell = 0x07;
 
 // A line as stored: its control characters, such as the final carriage return, act as they do
 // on the console, with the page for the screen: a carriage return goes back to the page's first

@@ -11,10 +11,10 @@
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "text/control_chars.h"
 
 namespace {
 
-constexpr char CtrlZ = 0x1A;
 constexpr int DialogLastColumn = 69;  // the inner edge of the file dialogs' windows
 // Enough to find a Ctrl-Z behind the part of a long line that is kept.
 constexpr int LongestLookedAt = 1024;

@@ -16,13 +16,13 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 
 namespace {
 
 constexpr const char* CounterFileName = "MESSAGE.SYS";
-constexpr char CarriageReturn = 0x0D;
 
 TextFile mailFile;
 // A file of this pick-up failed: it ends the mail capture instead of arming it again, so that

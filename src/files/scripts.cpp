@@ -13,11 +13,10 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 #include "tnc/modes.h"
 
 namespace {
-
-constexpr char CarriageReturn = 0x0D;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);

@@ -19,11 +19,10 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "serial/receive_step.h"
+#include "text/control_chars.h"
 
 namespace {
 
-constexpr char CarriageReturn = 0x0D;
-constexpr char CtrlZ = 0x1A;
 constexpr int TextLinePauseMs = 2000;
 constexpr int UploadLinePauseMs = 4000;
 

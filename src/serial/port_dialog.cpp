@@ -9,10 +9,9 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "text/control_chars.h"
 
 namespace {
-
-constexpr uint8_t Enter = 13;
 
 // Shows the question's current value, then reads keys until Enter (the value stays) or a digit
 // from low to high (it becomes the value, echoed). Other keys, Escape too, are passed by:
@@ -25,7 +24,7 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
     for (;;) {
         uint8_t c = ReadWholeKey().Char;
         if (c == 0) continue;  // an extended key is no answer
-        if (c == Enter) return false;
+        if (c == CarriageReturn) return false;
         if (c >= low && c <= high) {
             ConsoleWrite(static_cast<char>(c));
             value = static_cast<uint8_t>(c - '0');
