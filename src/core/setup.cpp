@@ -301,10 +301,9 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
 
 // Alt-X ends the program everywhere else, and Ctrl-C ends most programs: in the set-up both
 // leave as Esc does, rather than being keys that do nothing.
-constexpr uint8_t AltX = 128 + 0x2D, CtrlC = 3;
-
 bool IsLeaving(uint8_t key) {
-    return key == KeyCode::Esc || key == KeyCode::RightButton || key == AltX || key == CtrlC;
+    return key == KeyCode::Esc || key == KeyCode::RightButton || key == KeyCode::AltX ||
+           key == KeyCode::CtrlC;
 }
 
 enum class Answer { Write, Back, Leave };
@@ -338,7 +337,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ChooseColours();
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
-                     KeyCode::ShiftTab, KeyCode::Tab, AltX, CtrlC});
+                     KeyCode::ShiftTab, KeyCode::Tab, KeyCode::AltX, KeyCode::CtrlC});
     LineField.EditTypingReplaces = true;
 
     Answers answers;
