@@ -10,6 +10,12 @@
 #include "text/control_chars.h"
 #include "tnc/menus.h"
 
+namespace {
+
+constexpr Window HelpContinue = RowField(24, 25, Inside(WholeScreen).right);  // below the keys
+
+}  // namespace
+
 void HelpScreen() {
     SavedCursor saved;
     OpenWindow(WholeScreen, State.HelpFore, State.HelpBack, FrameDouble);
@@ -23,7 +29,7 @@ void HelpScreen() {
         ConsoleWrite(key.legend);
         if (key.option) ConsoleWrite(State.*key.option ? "OFF" : "ON ");
     }
-    SetCursor(25, 24);
+    SetCursor(HelpContinue);
     ConsoleWrite("Press <ENTER> to Continue");
     ReadMenuKey(std::string_view(&CarriageReturn, 1));
     CloseWindow();
