@@ -15,13 +15,19 @@ namespace {
 
 constexpr const char* CallListName = "CALL_LST.SYS";
 constexpr int WindowInnerEdge = Inside(CallEntryBox).right;
+// The call window's questions: the call, typed over the blank of "Call: ", and in the AMTOR
+// modes the SELCAL and whether it is right.
+constexpr Window CallPrompt = RowField(4, 17, WindowInnerEdge);
+constexpr Window CallAnswer = RowField(CallPrompt.top, 22, WindowInnerEdge);
+constexpr Window SelcalPrompt = RowField(6, 30, WindowInnerEdge);
+constexpr Window SelcalQuestion = RowField(8, SelcalPrompt.left, WindowInnerEdge);
 
 bool IsAmtor() {
     return State.ModeName == Mode::AmtorArq || State.ModeName == Mode::AmtorFec;
 }
 
-void WriteAt(int x, int y, std::string_view text) {
-    SetCursor(x, y);
+void WriteAt(const Window& at, std::string_view text) {
+    SetCursor(at);
     ConsoleWrite(text);
 }
 
@@ -29,14 +35,14 @@ void WriteAt(int x, int y, std::string_view text) {
 void ConfirmSelcal() {
     DeriveSelcal();
     for (;;) {
-        WriteAt(30, 6, "SELCAL: ");
+        WriteAt(SelcalPrompt, "SELCAL: ");
         ConsoleWrite(State.TheirSelcal);
-        WriteAt(30, 8, "Correct? (Y/N) ");
+        WriteAt(SelcalQuestion, "Correct? (Y/N) ");
         Text<80> answer;
         ReadLineWithin(answer, WindowInnerEdge);
         if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return;
-        WriteAt(30, 6, "                 ");
-        WriteAt(30, 6, "SELCAL: ");
+        WriteAt(SelcalPrompt, "                 ");
+        WriteAt(SelcalPrompt, "SELCAL: ");
         ReadLineWithin(State.TheirSelcal, WindowInnerEdge);
     }
 }
@@ -65,8 +71,8 @@ int FirstDigitPosition(std::string_view call) {
 void AskCall() {
     SavedCursor saved;
     OpenWindow(CallEntryBox, State.WindowFore, State.WindowBack, FrameDouble);
-    WriteAt(17, 4, "Call: ");
-    SetCursor(22, 4);
+    WriteAt(CallPrompt, "Call: ");
+    SetCursor(CallAnswer);
     ReadLineWithin(State.TheirCall, WindowInnerEdge);
     State.TheirCall = UpperCase(State.TheirCall);
     if (IsAmtor()) ConfirmSelcal();

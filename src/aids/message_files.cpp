@@ -21,6 +21,23 @@ constexpr int GreenLabel = 2;
 constexpr std::size_t MessageColumns = 77;
 constexpr int White = 15;
 constexpr int InnerEdge = Inside(MessageFileScreen).right;  // of the message screen
+// Where the name is typed when loading, behind "File Name: ".
+constexpr Window LoadNameAnswer = RowField(NamePromptField.top, 28, Inside(NameDialog).right);
+
+// The message screen: a label and its message on the row below, for every slot. Made afresh,
+// they begin on its first inner row; edited, below the file's name.
+constexpr int MessageLeft = 3;
+constexpr Window FileNameLine = RowField(2, 10, InnerEdge);
+constexpr int MadeSlotsTop = 2, EditedSlotsTop = 4;
+constexpr Window SlotLabel(int top, int slot) {
+    return RowField(top + 2 * (slot - 1), MessageLeft, InnerEdge);
+}
+constexpr Window SlotText(int top, int slot) {
+    return RowField(SlotLabel(top, slot).top + 1, MessageLeft, InnerEdge);
+}
+// Below the slots, the question which one to change.
+constexpr Window SlotQuestion = RowField(23, 15, InnerEdge);
+constexpr Window SlotAnswer = RowField(SlotQuestion.top, 55, InnerEdge);
 
 struct MessageFileName {
     Text<16> Typed;  // as the operator typed it
@@ -35,7 +52,7 @@ bool AskFileName(bool load, MessageFileName& file) {
     SetCursor(NamePromptField);
     ConsoleWrite(load ? "File Name:                         "
                       : "Msg File Name:                         ");
-    SetCursor(load ? 28 : 31, 12);
+    SetCursor(load ? LoadNameAnswer : NameAnswerField);
     ReadLineWithin(file.Typed, Inside(NameDialog).right);
     if (file.Typed.empty()) {
         CloseWindow();
@@ -67,7 +84,7 @@ Text<40> FaultText(const TextFile& file) {
 // A file that cannot be used ends the dialog: a small window over the screen names the file and
 // the reason.
 void RefuseFaulty(const TextFile& file) {
-    OpenWindow(10, 10, 70, 16, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     RefuseFileName(file.Name, FaultText(file));
     CloseWindow();
 }
@@ -91,8 +108,8 @@ void OpenMessageScreen() {
     OpenWindow(MessageFileScreen, State.WindowFore, State.WindowBack, FrameDouble);
 }
 
-void WriteLabel(int i, int y) {
-    SetCursor(3, y);
+void WriteLabel(int i, const Window& at) {
+    SetCursor(at);
     if (!State.Monochrome) TextColor(GreenLabel);
     ConsoleWrite("Message #");
     ConsoleWriteNumber(i);
@@ -103,10 +120,10 @@ void WriteLabel(int i, int y) {
 // "Message # to change": asks until the reply is a number from 0 to 9.
 int AskSlotToChange() {
     for (;;) {
-        SetCursor(15, 23);
+        SetCursor(SlotQuestion);
         ConsoleWrite("Message # to change (1-9 or 0 to quit): ");
-        ClearArea(55, 23, InnerEdge, 23, State.WindowFore, State.WindowBack);
-        SetCursor(55, 23);
+        ClearArea(SlotAnswer, State.WindowFore, State.WindowBack);
+        SetCursor(SlotAnswer);
         int32_t n = 0;
         if (ReadWholeNumber(0, MessageSlotCount, n, InnerEdge) == NumberReply::Number) return n;
     }
@@ -121,11 +138,11 @@ void MakeMessageFile() {
     if (FileExists(file.Name)) return Refuse(file, " Already Exists");
     OpenMessageScreen();
     for (int i = 1; i <= MessageSlotCount; ++i) {
-        SetCursor(3, 2 * i);
+        SetCursor(SlotLabel(MadeSlotsTop, i));
         ConsoleWrite("Message #");
         ConsoleWriteNumber(i);
         ConsoleNewLine();
-        SetCursor(3, 2 * i + 1);
+        SetCursor(SlotText(MadeSlotsTop, i));
         ReadLine(State.MessageSlots[i]);
         // The slots not asked for keep what they held, and go into the file with the rest.
         if (State.MessageSlots[i].empty()) break;
@@ -143,16 +160,16 @@ void EditMessageFile() {
     if (!TryOpenText(messages, file.Name, FileMode::Read)) return Refuse(file, FaultText(messages));
     OpenMessageScreen();
     ClearSlots();
-    SetCursor(10, 2);
+    SetCursor(FileNameLine);
     ConsoleWrite("Message File: ");
     ConsoleWrite(file.Name);
     ConsoleNewLine();
     for (int i = 1; i <= MessageSlotCount; ++i) {
         if (!AtEndOfFile(messages)) ReadTextLine(messages, State.MessageSlots[i]);
-        WriteLabel(i, 2 * i + 2);
+        WriteLabel(i, SlotLabel(EditedSlotsTop, i));
         // A message of the file may be longer than the window's row: it is shown up to the
         // frame, and kept whole.
-        SetCursor(3, 2 * i + 3);
+        SetCursor(SlotText(EditedSlotsTop, i));
         ConsoleWrite(std::string_view(State.MessageSlots[i]).substr(0, MessageColumns));
         ConsoleNewLine();
     }
@@ -161,8 +178,8 @@ void EditMessageFile() {
     while (usable) {
         int n = AskSlotToChange();
         if (n == 0) break;
-        ClearArea(3, 2 * n + 3, InnerEdge, 2 * n + 3, State.WindowFore, State.WindowBack);
-        SetCursor(3, 2 * n + 3);
+        ClearArea(SlotText(EditedSlotsTop, n), State.WindowFore, State.WindowBack);
+        SetCursor(SlotText(EditedSlotsTop, n));
         ReadLine(State.MessageSlots[n]);
         // Every change is on disk before the next question.
         usable = WriteMessageFile(file.Name);

@@ -58,23 +58,31 @@ bool IsYes(char c) {
 
 // What is typed stays inside the serial number dialog.
 constexpr int InnerEdge = Inside(SerialNumberDialog).right;
+// Its lines: the present number, whether to reset it, the new number and its confirmation.
+constexpr Window PresentNumberLine = RowField(10, 10, InnerEdge);
+constexpr Window ResetQuestion = RowField(12, 10, InnerEdge);
+constexpr Window ResetAnswer = RowField(ResetQuestion.top, 65, InnerEdge);
+constexpr Window StartingNumberPrompt = RowField(14, 30, InnerEdge);
+constexpr Window StartingNumberAnswer = RowField(StartingNumberPrompt.top, 44, InnerEdge);
+constexpr Window StartingNumberCheck = RowField(16, 28, InnerEdge);
+constexpr Window StartingNumberCheckAnswer = RowField(StartingNumberCheck.top, 56, InnerEdge);
 
 // "Starting S/N: " until a number from 0 up is confirmed; false when nothing is to change.
 bool AskStartingNumber(int32_t& start) {
     for (;;) {
-        SetCursor(30, 14);
+        SetCursor(StartingNumberPrompt);
         ConsoleWrite("Starting S/N: ");
-        ClearArea(44, 14, InnerEdge, 14, State.WindowFore, State.WindowBack);
-        SetCursor(44, 14);
+        ClearArea(StartingNumberAnswer, State.WindowFore, State.WindowBack);
+        SetCursor(StartingNumberAnswer);
         NumberReply reply = ReadWholeNumber(0, HighestSerialNumber, start, InnerEdge);
         if (reply == NumberReply::Empty) return false;
         if (reply == NumberReply::NotANumber) continue;
         if (start == 0) return false;
-        ClearArea(28, 16, InnerEdge, 16, State.WindowFore, State.WindowBack);
-        SetCursor(28, 16);
+        ClearArea(StartingNumberCheck, State.WindowFore, State.WindowBack);
+        SetCursor(StartingNumberCheck);
         ConsoleWriteNumber(start);
         ConsoleWrite(", Is that Correct (Y/N)? ");
-        SetCursor(56, 16);
+        SetCursor(StartingNumberCheckAnswer);
         Text<80> answer;
         ReadLineWithin(answer, InnerEdge);
         if (!answer.empty() && IsYes(answer[0])) return true;
@@ -102,14 +110,14 @@ void SendMessage(int n) {
 void ResetSerialNumber() {
     SavedCursor saved;
     OpenWindow(SerialNumberDialog, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(10, 10);
+    SetCursor(PresentNumberLine);
     ConsoleWrite("Present starting Serial Number is : ");
     ConsoleWriteNumber(NextSerialNumber());
-    SetCursor(10, 12);
+    SetCursor(ResetQuestion);
     ConsoleWrite("DO YOU WISH TO RESET THE SERIAL NUMBER COUNTER (Y/N)?: ");
     char answer = 0;
     do {
-        SetCursor(65, 12);
+        SetCursor(ResetAnswer);
         answer = ReadPlainKey();
         ConsoleWrite(answer);
     } while (!IsYes(answer) && answer != 'N' && answer != 'n');

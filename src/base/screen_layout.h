@@ -64,9 +64,12 @@ constexpr Window CallEntryBox{2, 10, 15, 65};
 constexpr Window NameDialog{10, 16, 10, 70};  // asks for a file or script name
 // Its question, the reason a name is refused, and the wait for a key that follows.
 constexpr Window NamePromptField = RowField(12, 17, Inside(NameDialog).right);
+// Where the name is typed, behind "   File Name: ".
+constexpr Window NameAnswerField = RowField(NamePromptField.top, 31, Inside(NameDialog).right);
 constexpr Window NameRefusalField = RowField(13, 17, Inside(NameDialog).right);
 constexpr Window NameContinueField = RowField(15, 25, Inside(NameDialog).right);
 constexpr Window TransferDialog{10, 20, 20, 70};
+constexpr Window PortDialogBox{10, 21, 10, 60};  // a COM port's speed, parity and bits
 constexpr Window SerialNumberDialog{4, 20, 8, 70};
 constexpr Window MessageFileScreen{1, 24, 1, ScreenColumns};
 constexpr Window ReviewScreen{1, 22, 1, ScreenColumns};  // above the status line

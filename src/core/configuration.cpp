@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/state.h"
+#include "text/control_chars.h"
 
 namespace {
 
@@ -116,7 +117,6 @@ std::string_view ConfigNotice(int index) {
 
 namespace {
 
-constexpr int CtrlZ = 0x1A;
 constexpr int SerialLine = 15;
 
 // How a line of the file ends; None where the text ends (at the end of the file or at a

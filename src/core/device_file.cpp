@@ -8,10 +8,10 @@
 #include "base/common.h"
 #include "base/startup_notices.h"
 #include "host/files.h"
+#include "text/control_chars.h"
 
 namespace {
 
-constexpr int CtrlZ = 0x1A;    // DOS's end of a text file
 constexpr int LineMax = 1100;  // "COM1=" and a device name, with room to see a longer one
 
 struct Line {

@@ -8,11 +8,9 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 
 namespace {
-
-constexpr char FormFeed = 0x0C;
-constexpr char CarriageReturn = 0x0D;
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);

@@ -7,11 +7,12 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/control_chars.h"
 #include "tnc/menus.h"
 
 namespace {
 
-constexpr char Enter = 0x0D;
+constexpr Window HelpContinue = RowField(24, 25, Inside(WholeScreen).right);  // below the keys
 
 }  // namespace
 
@@ -28,9 +29,9 @@ void HelpScreen() {
         ConsoleWrite(key.legend);
         if (key.option) ConsoleWrite(State.*key.option ? "OFF" : "ON ");
     }
-    SetCursor(25, 24);
+    SetCursor(HelpContinue);
     ConsoleWrite("Press <ENTER> to Continue");
-    ReadMenuKey(std::string_view(&Enter, 1));
+    ReadMenuKey(std::string_view(&CarriageReturn, 1));
     CloseWindow();
     TextColor(State.WindowFore);
     TextBackground(State.WindowBack);

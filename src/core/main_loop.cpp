@@ -22,10 +22,10 @@
 #include "serial/command_channel.h"
 #include "serial/line_watch.h"
 #include "serial/receive_step.h"
+#include "text/control_chars.h"
 
 namespace {
 
-constexpr char CarriageReturn = 0x0D;
 // Keys that come this close together after a time-out are still the paste or the typing that
 // met it.
 constexpr int64_t TypedAheadMicros = 20000;

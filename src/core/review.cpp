@@ -12,6 +12,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -27,9 +28,10 @@ void Send(std::string_view text) {
 }
 
 // The page: inside the frame, above the key line.
-constexpr int PageLeft = 2, PageRight = 79, PageBottom = 19;
-
-constexpr char Backspace = 0x08, LineFeed = 0x0A, CarriageReturn = 0x0D, Bell = 0x07;
+constexpr int PageLeft = 2, PageRight = 79, PageTop = 2, PageBottom = 19;
+// Below the page, a rule and the keys.
+constexpr Window KeyRule = RowField(PageBottom + 1, PageLeft, PageRight);
+constexpr Window KeyLegend = RowField(KeyRule.top + 1, 20, PageRight);
 
 // A line as stored: its control characters, such as the final carriage return, act as they do
 // on the console, with the page for the screen: a carriage return goes back to the page's first
@@ -61,11 +63,11 @@ void WriteStoredLine(std::string_view line) {
 }
 
 void DrawPage(int offset) {
-    ClearArea(PageLeft, 2, PageRight, PageBottom, State.WindowFore, State.WindowBack);
+    ClearArea(PageLeft, PageTop, PageRight, PageBottom, State.WindowFore, State.WindowBack);
     for (int k = 0; k < PageRows; ++k) {
         int line = State.ReviewLine - offset + k;
         if (line < 1 || line > ReviewLines) continue;  // before the history began: blank
-        SetCursor(PageLeft, 2 + k);
+        SetCursor(PageLeft, PageTop + k);
         WriteStoredLine(State.ReviewBuffer[static_cast<size_t>(line)]);
     }
 }
@@ -83,8 +85,8 @@ char ReviewKey() {
 void PageThroughHistory() {
     SavedCursor saved;
     OpenWindow(ReviewScreen, State.WindowFore, State.WindowBack, FrameSingle);
-    DrawHLine(2, 79, 20, 15, 0, FrameDouble);
-    SetCursor(20, 21);
+    DrawHLine(KeyRule.left, KeyRule.right, KeyRule.top, 15, 0, FrameDouble);
+    SetCursor(KeyLegend);
     ConsoleWrite("<F> Forward     <B> Back     <Q> Quit");
     int offset = NewestPage;
     for (char key = 0; key != 'Q';) {

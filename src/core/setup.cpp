@@ -34,6 +34,12 @@ struct Question {
 
 constexpr int LabelColumn = 4, FieldColumn = 44;
 constexpr int DeviceListRow = 9, HintRow = 24;
+// The devices found and the baud codes stand indented under their labels.
+constexpr int ListColumn = LabelColumn + 2, BaudLegendRow = 19;
+// The title above the questions; the hint (the keys, or why an answer is refused) inside the
+// frame on the last row.
+constexpr Window SetupTitle = RowField(3, 17, Inside(WholeScreen).right);
+constexpr Window HintField = RowField(HintRow, Inside(WholeScreen).left, Inside(WholeScreen).right);
 
 constexpr Question Questions[FieldCount] = {
     {"Own call sign", LabelColumn, 5, FieldColumn, 5, 12, 0, 0, "The own call sign is needed"},
@@ -72,7 +78,7 @@ void WriteAt(int x, int y, std::string_view text) {
 }
 
 void ShowHint(std::string_view text) {
-    ClearArea(2, HintRow, 79, HintRow, State.WindowFore, State.WindowBack);
+    ClearArea(HintField, State.WindowFore, State.WindowBack);
     WriteAt(LabelColumn, HintRow, text);
 }
 
@@ -159,7 +165,7 @@ bool StartValues(Answers& a, const DeviceList& devices) {
 
 void DrawDialog(const Answers& answers, const DeviceList& devices) {
     OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameDouble);
-    WriteAt(17, 3, "TIDEMARK Set-up: a TMARK.SYS for this directory");
+    WriteAt(SetupTitle.left, SetupTitle.top, "TIDEMARK Set-up: a TMARK.SYS for this directory");
     for (int f = 0; f < FieldCount; ++f) {
         const Question& q = Questions[f];
         WriteAt(q.LabelX, q.LabelY, q.Label);
@@ -175,9 +181,9 @@ void DrawDialog(const Answers& answers, const DeviceList& devices) {
         // screen (a line feed, a backspace), not be shown.
         for (char c : devices.Paths[i].view())
             entry.push(static_cast<unsigned char>(c) < ' ' || c == '\x7F' ? '?' : c);
-        WriteAt(LabelColumn + 2, DeviceListRow + 1 + i, entry);
+        WriteAt(ListColumn, DeviceListRow + 1 + i, entry);
     }
-    WriteAt(LabelColumn + 2, 19, BaudLegend);
+    WriteAt(ListColumn, BaudLegendRow, BaudLegend);
     ShowHint(KeysHint);
 }
 
@@ -301,10 +307,9 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
 
 // Alt-X ends the program everywhere else, and Ctrl-C ends most programs: in the set-up both
 // leave as Esc does, rather than being keys that do nothing.
-constexpr uint8_t AltX = 128 + 0x2D, CtrlC = 3;
-
 bool IsLeaving(uint8_t key) {
-    return key == KeyCode::Esc || key == KeyCode::RightButton || key == AltX || key == CtrlC;
+    return key == KeyCode::Esc || key == KeyCode::RightButton || key == KeyCode::AltX ||
+           key == KeyCode::CtrlC;
 }
 
 enum class Answer { Write, Back, Leave };
@@ -338,7 +343,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ChooseColours();
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
-                     KeyCode::ShiftTab, KeyCode::Tab, AltX, CtrlC});
+                     KeyCode::ShiftTab, KeyCode::Tab, KeyCode::AltX, KeyCode::CtrlC});
     LineField.EditTypingReplaces = true;
 
     Answers answers;

@@ -28,6 +28,14 @@
 
 namespace {
 
+// The lines of the title screen, and of the window that says the configuration file is missing.
+constexpr Window TitleName = RowField(4, 33, Inside(TitleBox).right);
+constexpr Window TitleVersion = RowField(5, 35, Inside(TitleBox).right);
+constexpr Window TitleContinue = RowField(21, 11, Inside(TitleBox).right);
+constexpr Window MissingFileLine = RowField(14, 25, Inside(MissingFileBox).right);
+constexpr Window MissingFileContinue = RowField(16, 20, Inside(MissingFileBox).right);
+constexpr Window MissingFileHint = RowField(18, 25, Inside(MissingFileBox).right);
+
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
@@ -56,11 +64,11 @@ void ShowNotices() {
 // without touching a port.
 void ReportMissingConfiguration() {
     OpenWindow(MissingFileBox, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(25, 14);
+    SetCursor(MissingFileLine);
     ConsoleWrite("The TMARK.SYS File Can NOT Be FOUND");
-    SetCursor(20, 16);
+    SetCursor(MissingFileContinue);
     ConsoleWrite("Press Any Key to Continue");
-    SetCursor(25, 18);
+    SetCursor(MissingFileHint);
     ConsoleWrite("Run tidemark --setup to make one");
     WaitForKey();
     CloseWindow();
@@ -169,11 +177,11 @@ void DateTimeTexts() {
 
 void TitleScreen() {
     OpenWindow(TitleBox, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(33, 4);
+    SetCursor(TitleName);
     ConsoleWrite("T I D E M A R K");
-    SetCursor(35, 5);
+    SetCursor(TitleVersion);
     ConsoleWrite("Version 1.1");
-    SetCursor(11, 21);
+    SetCursor(TitleContinue);
     ConsoleWrite("Press Any Key to Continue or <E> to Access TIDEMARK Editor");
     WaitForKey();
     CloseWindow();

@@ -22,6 +22,14 @@ namespace {
 constexpr int FirstRow = 2, LastRow = 22;  // the text area, columns 2-79
 constexpr int FieldColumn = 2, FieldWidth = 78;
 constexpr int PageLines = 20;
+// Below the text, a rule and the keys' legend.
+constexpr Window LegendRule = RowField(23, FieldColumn, FieldColumn + FieldWidth - 1);
+constexpr Window LegendField = RowField(24, 11, Inside(WholeScreen).right);
+// The window of a save that failed: the file and the reason where the name dialog asks its
+// question, and below them the question for another name.
+constexpr Window SaveAsPrompt = RowField(14, NamePromptField.left, Inside(NameDialog).right);
+constexpr Window SaveAsAnswer = RowField(SaveAsPrompt.top, 26, SaveAsPrompt.right);  // "Save As: "
+constexpr Window SaveAsHint = RowField(15, NamePromptField.left, Inside(NameDialog).right);
 
 void ClearRows(int from, int to) {
     ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, State.WindowFore,
@@ -60,7 +68,7 @@ void Refuse(std::string_view name, std::string_view why) {
 // ": " and the system's reason, as far as the name window has room for it beside "File: " and
 // the name.
 Text<53> FaultText(std::string_view name, const TextFile& file) {
-    constexpr std::size_t Room = 69 - 17 + 1 - 6;
+    constexpr std::size_t Room = NameRefusalField.width() - 6;
     Text<53> text = ": ";
     text.append(FileErrorReason(file.Error));
     return text.view().substr(0, Room > name.size() ? Room - name.size() : 0);
@@ -72,7 +80,7 @@ bool OpenTextFile() {
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
-    SetCursor(31, 12);
+    SetCursor(NameAnswerField);
     Text<18> typed;
     ReadLine(typed);
     if (typed.empty()) {
@@ -128,8 +136,9 @@ bool OpenTextFile() {
 
 void DrawEditingScreen() {
     OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameSingle);
-    DrawHLine(2, 79, 23, State.WindowFore, State.WindowBack, FrameDouble);
-    SetCursor(11, 24);
+    DrawHLine(LegendRule.left, LegendRule.right, LegendRule.top, State.WindowFore, State.WindowBack,
+              FrameDouble);
+    SetCursor(LegendField);
     ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
     if (State.EditExisting) WriteLines(1, PageLines, FirstRow);
 }
@@ -298,15 +307,15 @@ bool Save() {
     problem.append(FaultText(Editor.FileName, file));
     bool done = false;
     while (!done) {
-        ClearArea(11, 11, 69, 15, State.WindowFore, State.WindowBack);
-        SetCursor(17, 12);
+        ClearArea(Inside(NameDialog), State.WindowFore, State.WindowBack);
+        SetCursor(NamePromptField);
         ConsoleWrite(problem);
         Beep();
-        SetCursor(17, 14);
+        SetCursor(SaveAsPrompt);
         ConsoleWrite("Save As: ");
-        SetCursor(17, 15);
+        SetCursor(SaveAsHint);
         ConsoleWrite("(no name: back to the text)");
-        SetCursor(26, 14);
+        SetCursor(SaveAsAnswer);
         Text<18> typed;
         ReadLine(typed);
         if (typed.empty()) break;

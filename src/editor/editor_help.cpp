@@ -9,6 +9,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/control_chars.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void ShowEditorHelp() {
         ConsoleWrite(h.Text);
     }
     // Straight from the keyboard: only Enter closes the window, an extended key is passed by.
-    while (ReadWholeKey().Char != 13) {
+    while (ReadWholeKey().Char != CarriageReturn) {
     }
     CloseWindow();
     TextColor(State.WindowFore);

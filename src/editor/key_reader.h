@@ -17,15 +17,16 @@ constexpr int ExtendedKeyCode(uint8_t s) {
     return -1;
 }
 
-// Codes of the keys the editor, the line field and the review compare against.
+// Codes of the keys the editor, the line field, the review and the set-up compare against.
 namespace KeyCode {
 consteval uint8_t Of(Scan::Code s) {
     return static_cast<uint8_t>(ExtendedKeyCode(s));
 }
-constexpr uint8_t BackSpace = 8, Tab = 9, Enter = 13, CtrlS = 19, Esc = 27;
+constexpr uint8_t CtrlC = 3, BackSpace = 8, Tab = 9, Enter = 13, CtrlS = 19, Esc = 27;
 constexpr uint8_t MouseUp = 128, MouseDown = 129, MouseLeft = 130, MouseRight = 131;
 constexpr uint8_t RightButton = 132, LeftButton = 133;
 constexpr uint8_t ShiftTab = Of(Scan::ShiftTab), AltI = Of(Scan::AltI), AltD = Of(Scan::AltD);
+constexpr uint8_t AltX = Of(Scan::AltX);
 constexpr uint8_t F1 = Of(Scan::F1), F2 = Of(Scan::F2);
 constexpr uint8_t Home = Of(Scan::Home), Up = Of(Scan::Up), PgUp = Of(Scan::PgUp);
 constexpr uint8_t Left = Of(Scan::Left), Right = Of(Scan::Right), End = Of(Scan::End);

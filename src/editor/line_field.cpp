@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/screen_layout.h"
 #include "editor/key_reader.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -81,13 +82,13 @@ void Type(Field& f, char c) {
 }
 
 // The field where it may stand: at least one column wide, on the screen, and clear of the last
-// screen column.
+// screen column. One off the screen goes where a full-screen frame's inside begins.
 Field Placed(int x, int y, int width) {
     if (width < 1) width = 1;
     if (width > WidestField) width = WidestField;
-    if (x < 1) x = 2;
-    if (y < 1 || y > 25) y = 2;
-    if (x + width > 80) x = 80 - width;  // the last screen column stays free
+    if (x < 1) x = Inside(WholeScreen).left;
+    if (y < 1 || y > ScreenRows) y = Inside(WholeScreen).top;
+    if (x + width > ScreenColumns) x = ScreenColumns - width;  // the last screen column stays free
     return Field{x, y, width, {}, 0, LineField.EditInsertDefault};
 }
 

@@ -38,7 +38,7 @@ void CaptureFailed() {
     State.CaptureOpen = false;
     CloseText(captureFile);
     oldestUnwritten = -1;
-    WriteMarker(13, "     ");
+    WriteMarker(CaptureField.left, "     ");
     ReportFileFault("Capture stopped", captureFile);
 }
 
@@ -145,7 +145,7 @@ void PrintReceived(char c) {
     if (printer.Write(static_cast<uint8_t>(c))) return;
     int error = errno;
     State.PrinterEcho = false;
-    WriteMarker(27, "     ");
+    WriteMarker(PrinterField.left, "     ");
     ReportFileFault("Printer echo stopped", printer.Name(), error);
 }
 

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/screen_layout.h"
 #include "host/files.h"
 #include "text/text.h"
 
@@ -19,15 +20,18 @@ void AskInWindow(int x, int y, std::string_view prompt, Text<N>& answer, int rea
 }
 
 // The program's way of refusing a file that is not there: label, name and " Does Not Exist"
-// at (x, y), a beep, "Press Any Key to CONTINUE" at (pressX, pressY), then a wait for a key
-// that is left unread, so that the main loop takes it next.
-void RefuseMissingFile(std::string_view label, std::string_view name, int x = 17, int y = 13,
-                       int pressX = 25, int pressY = 15);
+// at the start of the refusal field, a beep, "Press Any Key to CONTINUE" at the start of the
+// continue field, then a wait for a key that is left unread, so that the main loop takes it
+// next. The fields are the name dialog's unless a dialog has its own.
+void RefuseMissingFile(std::string_view label, std::string_view name,
+                       const Window& refusal = NameRefusalField,
+                       const Window& press = NameContinueField);
 // The same for a file that is there but cannot be used: label, name, ": " and the system's
 // reason ("File: C:NOTES.TXT: Is a directory"), the reason on the row below when the window has
 // no room for it beside the name.
-void RefuseFaultyFile(std::string_view label, const TextFile& file, int x = 17, int y = 13,
-                      int pressX = 25, int pressY = 15);
+void RefuseFaultyFile(std::string_view label, const TextFile& file,
+                      const Window& refusal = NameRefusalField,
+                      const Window& press = NameContinueField);
 
 // A file error that ends an operation once its dialog has closed: a line of its own in the
 // window the cursor writes in, saying what ended, the file and the reason ("Capture stopped:

@@ -16,13 +16,15 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 
 namespace {
 
 constexpr const char* CounterFileName = "MESSAGE.SYS";
-constexpr char CarriageReturn = 0x0D;
+// The word that stands out, in reverse, in the message field's "[MAIL CAPTURE ON]".
+constexpr Window MailWord = RowField(MsgField.top, MsgField.left + 1, MsgField.left + 4);
 
 TextFile mailFile;
 // A file of this pick-up failed: it ends the mail capture instead of arming it again, so that
@@ -134,8 +136,8 @@ void Rearm() {
     }
     SavedCursor saved;
     WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack, "[");
-    WriteAt(MsgField.left + 1, MsgField.top, State.WindowBack, State.WindowFore, "MAIL");
-    WriteAt(MsgField.left + 5, MsgField.top, State.WindowFore, State.WindowBack, " CAPTURE ON]");
+    WriteAt(MailWord.left, MailWord.top, State.WindowBack, State.WindowFore, "MAIL");
+    WriteAt(MailWord.right + 1, MsgField.top, State.WindowFore, State.WindowBack, " CAPTURE ON]");
 }
 
 // The counter file's first line as a decimal number, blanks in front skipped; anything else

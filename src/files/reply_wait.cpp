@@ -9,10 +9,9 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "serial/receive_step.h"
+#include "text/control_chars.h"
 
 namespace {
-
-constexpr char CarriageReturn = 0x0D;
 
 // The waits for a reply (connect, mailbox prompt, script texts) keep the history, then the
 // capture file, the printer and the mail file; the window is kept after the character.

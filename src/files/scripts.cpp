@@ -13,11 +13,13 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
 #include "tnc/modes.h"
 
 namespace {
 
-constexpr char CarriageReturn = 0x0D;
+// Where the name is typed, behind "Script Name: ".
+constexpr Window ScriptNameAnswer = RowField(NamePromptField.top, 30, Inside(NameDialog).right);
 
 void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
@@ -66,7 +68,8 @@ ScriptChoice AskScript(TextFile& file) {
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<20> typed;
     AskInWindow(NamePromptField.left, NamePromptField.top,
-                "Script Name:                         ", typed, 30, NamePromptField.top);
+                "Script Name:                         ", typed, ScriptNameAnswer.left,
+                ScriptNameAnswer.top);
     if (typed.empty()) {
         CloseWindow();
         return ScriptChoice::NoName;

@@ -19,13 +19,16 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "serial/receive_step.h"
+#include "text/control_chars.h"
 
 namespace {
 
-constexpr char CarriageReturn = 0x0D;
-constexpr char CtrlZ = 0x1A;
 constexpr int TextLinePauseMs = 2000;
 constexpr int UploadLinePauseMs = 4000;
+// The transfer window's command, and the refusal of the file it names below it.
+constexpr Window TransferCommandField = RowField(13, 25, Inside(TransferDialog).right);
+constexpr Window TransferRefusalField = RowField(15, 22, Inside(TransferDialog).right);
+constexpr Window TransferContinueField = RowField(17, 25, Inside(TransferDialog).right);
 
 // The ASCII download keeps the history and the printer echo; the downloaded file is the
 // download's own, and the capture file is left out.
@@ -109,14 +112,13 @@ void Download(std::string_view command, TextFile& file) {
 // Opens the file a command names while its dialog is still open: one that is missing or
 // cannot be opened is refused there, and nothing is sent.
 bool OpenTransferFile(TextFile& file, std::string_view name) {
-    constexpr int X = 22, Y = 15, PressX = 25, PressY = 17;
     if (State.AsciiUpload && !FileExists(name)) {
-        RefuseMissingFile("File: ", name, X, Y, PressX, PressY);
+        RefuseMissingFile("File: ", name, TransferRefusalField, TransferContinueField);
         return false;
     }
     if (TryOpenText(file, name, State.AsciiDownload ? FileMode::Rewrite : FileMode::Read))
         return true;
-    RefuseFaultyFile("File: ", file, X, Y, PressX, PressY);
+    RefuseFaultyFile("File: ", file, TransferRefusalField, TransferContinueField);
     return false;
 }
 
@@ -127,7 +129,8 @@ bool AskFileToSend(TextFile& file) {
     OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
     Text<12> answer;
     AskInWindow(NamePromptField.left, NamePromptField.top,
-                "   File Name:                         ", answer, 31, NamePromptField.top);
+                "   File Name:                         ", answer, NameAnswerField.left,
+                NameAnswerField.top);
     if (answer.empty()) {
         CloseWindow();
         return false;
@@ -154,7 +157,8 @@ bool AskFileToSend(TextFile& file) {
 bool AskTransferFile(Text<30>& command, TextFile& file) {
     SavedCursor saved;
     OpenWindow(TransferDialog, State.WindowFore, State.WindowBack, FrameDouble);
-    AskInWindow(25, 13, State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
+    AskInWindow(TransferCommandField.left, TransferCommandField.top,
+                State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
     bool opened = !command.empty() && (State.AsciiDownload || State.AsciiUpload) &&
                   OpenTransferFile(file, FileNameOf(command));
     CloseWindow();

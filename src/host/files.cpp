@@ -13,10 +13,9 @@
 #include <cstring>
 
 #include "host/host.h"
+#include "text/control_chars.h"
 
 namespace {
-
-constexpr int CtrlZ = 0x1A;  // DOS's end-of-file mark in a text file
 
 HostPath driveDirs[26];
 // The replacement being written: the file it replaces (links followed), that file's

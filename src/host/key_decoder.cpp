@@ -6,10 +6,9 @@
 
 #include "host/cp437.h"
 #include "host/scan_codes.h"
+#include "text/control_chars.h"
 
 namespace {
-
-constexpr uint8_t Esc = 27;
 
 // The PC's scan codes of a key: plain, with Shift, Ctrl and Alt; None where the PC had none.
 constexpr uint8_t None = 0;

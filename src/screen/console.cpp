@@ -8,13 +8,9 @@
 #include "host/idle.h"
 #include "host/video.h"
 #include "screen/window_kit.h"
+#include "text/control_chars.h"
 
 namespace {
-
-constexpr uint8_t Bell = 7;
-constexpr uint8_t Backspace = 8;
-constexpr uint8_t LineFeed = 10;
-constexpr uint8_t CarriageReturn = 13;
 
 // The console's line input holds 127 characters, as the PC's did; the caller keeps what fits.
 constexpr int LineBufferSize = 127;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "base/screen_layout.h"
 #include "base/state.h"
 #include "base/text_windows.h"
 #include "host/host.h"
@@ -22,7 +23,9 @@ void ReportLine(int port, bool gone) {
                   device && *device ? device : "the device", gone ? "has gone away" : "is back");
     int x, y;
     GetCursor(x, y);
-    bool inReceiveWindow = y >= 3 && y <= 17;
+    // The window reaches down to the row below it, where a line end on its last row leaves the
+    // cursor.
+    bool inReceiveWindow = y >= ReceiveWindow.top && y <= ReceiveWindow.bottom + 1;
     if (!inReceiveWindow) SetCursor(State.RxCursorX, State.RxCursorY);
     WriteInWindow(line);
     if (!inReceiveWindow) SetCursor(x, y);

@@ -9,12 +9,7 @@
 #include "base/text_windows.h"
 #include "screen/console.h"
 #include "serial/com_driver.h"
-
-namespace {
-
-constexpr char FormFeed = 0x0C;
-
-}  // namespace
+#include "text/control_chars.h"
 
 bool TakeReceived(const ReceiveRule& rule, char& c) {
     uint8_t byte = 0;

@@ -20,7 +20,7 @@ constexpr int TextColumn = 17;
 constexpr int FirstRow = 2, LastRow = 22;
 // The window's inside ends at column 51: a longer line is shown up to there, so that nothing
 // is written over the frame or beside the window, where closing it would not repair it.
-constexpr int ShownWidth = 51 - TextColumn + 1;
+constexpr int ShownWidth = Inside(HeardListBox).right - TextColumn + 1;
 constexpr std::string_view Prompt = "cmd:";
 
 struct HeardList {

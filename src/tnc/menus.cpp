@@ -25,6 +25,7 @@ void WriteMenu(int column, std::initializer_list<MenuLine> lines) {
 }
 
 constexpr int ModeMenuColumn = 35, ModeMenuFirstRow = 12;
+constexpr int MonitorMenuColumn = 25;
 
 // The mode menu's key: a mode's digit, or E or e; the cursor comes back where it was.
 char ChooseMode() {
@@ -70,11 +71,11 @@ void MonitorMenu() {
     if (!IsPacketMode()) return;
     SavedCursor saved;
     OpenWindow(MonitorMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
-    WriteMenu(25, {{12, "1> Everything"},
-                   {13, "2> CQ\\Beacons Only"},
-                   {14, "3> Traffic"},
-                   {15, "4> My Station Only"},
-                   {17, "E> Exit - No Change"}});
+    WriteMenu(MonitorMenuColumn, {{12, "1> Everything"},
+                                  {13, "2> CQ\\Beacons Only"},
+                                  {14, "3> Traffic"},
+                                  {15, "4> My Station Only"},
+                                  {17, "E> Exit - No Change"}});
     char key = ReadMenuKey("1234Ee");
     CloseWindow();
     if (key != 'E' && key != 'e') SetMonitorFilter(key);

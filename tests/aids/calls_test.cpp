@@ -54,7 +54,7 @@ TEST(DeriveSelcal, TakesLettersAroundTheFirstDigit) {
 TEST_F(Calls, F5InRttyTakesTheCallInUpperCaseAndAsksNothingMore) {
     State.ModeName = Mode::Rtty;
     State.TheirSelcal = "KEPT";
-    PressWith(0x3F, "q1xy\r");
+    PressWith(Scan::F5, "q1xy\r");
     EXPECT_EQ(State.TheirCall.str(), "Q1XY");
     EXPECT_EQ(CallField(), "Q1XY           ");
     EXPECT_EQ(State.TheirSelcal.str(), "KEPT");
@@ -106,7 +106,7 @@ TEST_F(Calls, F5InPacketTakesTheConnectPathFromTheCallList) {
         std::remove("CALL_LST.SYS");
         if (c.list) dir.Write("CALL_LST.SYS", c.list);
         State.ModeName = Mode::VhfPacket;
-        PressWith(0x3F, std::string(c.typed) + "\r");
+        PressWith(Scan::F5, std::string(c.typed) + "\r");
         EXPECT_EQ(CallField(), (std::string(c.field) + "               ").substr(0, 15));
         EXPECT_EQ(State.TheirCall.str(), c.theirCall);
     }
@@ -116,7 +116,7 @@ TEST_F(Calls, ALongPathIsCutToFortyCharactersAndTheFieldToFifteen) {
     dir.Write("CALL_LST.SYS",
               "N0LONGCALL-15 N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-10,N0NOD-11\r\n");
     State.ModeName = Mode::HfPacket;
-    PressWith(0x3F, "n0longcall-15\r");
+    PressWith(Scan::F5, "n0longcall-15\r");
     EXPECT_EQ(CallField(), "N0LONGCALL-15  ");
     EXPECT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-");
 }
@@ -128,7 +128,7 @@ TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
     EXPECT_EQ(OpenFiles(), before);
     State.ModeName = Mode::VhfPacket;
     for (int i = 0; i < 20; ++i) {
-        PressWith(0x3F, "Q1XY\r", 100);
+        PressWith(Scan::F5, "Q1XY\r", 100);
         ASSERT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7");
     }
     EXPECT_EQ(OpenFiles(), before);

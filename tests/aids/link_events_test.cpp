@@ -350,10 +350,10 @@ TEST_F(Listening, TheCallersCallStaysForTheReply) {
         std::vector<uint8_t> keys;
     };
     for (const Case& c : {
-             Case{"End, then F4", {0x4F, 0x3E}},
-             Case{"F9, then F4", {0x43, 0x3E}},
-             Case{"Alt-F4, then End, then F4", {0x6B, 0x4F, 0x3E}},
-             Case{"F10, F9, then F4", {0x44, 0x43, 0x3E}},
+             Case{"End, then F4", {Scan::End, Scan::F4}},
+             Case{"F9, then F4", {Scan::F9, Scan::F4}},
+             Case{"Alt-F4, then End, then F4", {Scan::AltF4, Scan::End, Scan::F4}},
+             Case{"F10, F9, then F4", {Scan::F10, Scan::F9, Scan::F4}},
          }) {
         SCOPED_TRACE(c.name);
         State.AutoCqListen = State.AutoCqActive = true;

@@ -82,7 +82,7 @@ TEST_F(MessageFiles, MakeRefusesAnExistingFileAndLeavesTheKeyForTheMainLoop) {
 
 TEST_F(MessageFiles, AnEmptyNameChangesNothing) {
     State.MsgFileName = "CONTEST";
-    for (uint8_t key : {0x32, 0x25, 0x22}) {
+    for (uint8_t key : {Scan::AltM, Scan::AltK, Scan::AltG}) {
         SCOPED_TRACE(int(key));
         rig.Extended(key);
         TypeLines({"\r"});

@@ -47,26 +47,26 @@ TEST_F(OnTheWire, EachKeySendsItsTextBetweenTheModesSwitches) {
         std::string sent;
     };
     for (const Case& c : {
-             Case{"RTTY", 0x40, RttyCq},  // F6
-             {"RTTY", 0x6B,               // Alt-F4
+             Case{"RTTY", Scan::F6, RttyCq},
+             {"RTTY", Scan::AltF4,
               std::string(Transmit) + " Q1XY Q1XY  Q1XY Q1XY DE M0ME M0ME M0ME K K K " +
                   DelayReceive},
-             {"CW", 0x6B,
+             {"CW", Scan::AltF4,
               std::string(Transmit) + " Q1XY  Q1XY Q1XY DE M0ME M0ME M0ME K " + DelayReceive},
-             {"RTTY", 0x4F, std::string(" Q1XY DE M0ME K<CR>") + DelayReceive},  // End
-             {"ASCII", 0x4F, std::string(" Q1XY DE M0ME K<CR>") + DelayReceive},
-             {"AMTOR ARQ", 0x4F, "+?"},
-             {"AMTOR ARQ", 0x40,
+             {"RTTY", Scan::End, std::string(" Q1XY DE M0ME K<CR>") + DelayReceive},
+             {"ASCII", Scan::End, std::string(" Q1XY DE M0ME K<CR>") + DelayReceive},
+             {"AMTOR ARQ", Scan::End, "+?"},
+             {"AMTOR ARQ", Scan::F6,
               std::string(Transmit) +
                   "       <CR><LF> CQ  DE M0ME ARQ SELCAL : (MMME)  +?<CR><LF>" + DelayReceive},
-             {"ASCII", 0x40,
+             {"ASCII", Scan::F6,
               std::string(Transmit) +
                   " <CR><LF>RYRYRYRYRYRYRYRYRYRYRYRY<CR>"
                   " CQ  CQ  CQ  DE M0ME M0ME M0ME K K K <CR><LF>" +
                   DelayReceive},
-             {"AM/NAVTEX", 0x40, ""},  // a receiver: not even the switch to transmit
-             {"AM/NAVTEX", 0x6B, ""},
-             {"VHF Packet", 0x40, ""},
+             {"AM/NAVTEX", Scan::F6, ""},  // a receiver: not even the switch to transmit
+             {"AM/NAVTEX", Scan::AltF4, ""},
+             {"VHF Packet", Scan::F6, ""},
          }) {
         SCOPED_TRACE(std::string(c.mode) + " key " + std::to_string(c.key));
         State.TncMode = State.ModeName = ModeNamed(c.mode);

@@ -227,10 +227,10 @@ TEST_F(Setup, EscLeavesWithoutWriting) {
         {"at the last word", false, Typed("q1xy") + Enters(8) + std::vector{Esc}},
         {"at the last word, a TMARK.SYS here", true, Typed("q1xy") + Enters(8) + std::vector{Esc}},
         {"the right mouse button", true, Typed("q1xy\r"), true},
-        {"Alt-X in a field", false, Typed("q1xy\r\r") + std::vector{X(0x2D)}},
+        {"Alt-X in a field", false, Typed("q1xy\r\r") + std::vector{X(Scan::AltX)}},
         {"Ctrl-C in the device", false,
          Typed("q1xy\r\r\r") + Typed("/dev/tty") + std::vector{K(3)}},
-        {"Alt-X at the last word", true, Typed("q1xy") + Enters(8) + std::vector{X(0x2D)}},
+        {"Alt-X at the last word", true, Typed("q1xy") + Enters(8) + std::vector{X(Scan::AltX)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

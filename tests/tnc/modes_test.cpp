@@ -182,13 +182,13 @@ TEST_F(Modes, ReceiveAndTransmitByMode) {
     };
     for (Case c : {
              Case{Scan::F8, Mode::Rtty, TxRx::Transmit, "<18><03>R<CR>", "Receive "},
-             {0x42, Mode::HfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
+             {Scan::F8, Mode::HfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
               "Receive "},
-             {0x42, Mode::VhfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
+             {Scan::F8, Mode::VhfPacket, TxRx::Receive, "<03>[100]<03>[100]<03>Disconnect<CR>",
               "Receive "},
-             {0x44, Mode::AmtorArq, TxRx::Receive, "<03>T<CR>", "Transmit"},  // F10
-             {0x43, Mode::Cw, TxRx::Transmit, "<03>E<CR>", "Receive "},       // F9
-             {0x43, Mode::VhfPacket, TxRx::Transmit, "<03>E<CR>", "Receive "},
+             {Scan::F10, Mode::AmtorArq, TxRx::Receive, "<03>T<CR>", "Transmit"},
+             {Scan::F9, Mode::Cw, TxRx::Transmit, "<03>E<CR>", "Receive "},
+             {Scan::F9, Mode::VhfPacket, TxRx::Transmit, "<03>E<CR>", "Receive "},
          }) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.key) << " in " << DisplayName(c.mode));
         State.ModeName = c.mode;
@@ -200,7 +200,7 @@ TEST_F(Modes, ReceiveAndTransmitByMode) {
         EXPECT_EQ(Paced(), c.sent);
         EXPECT_EQ(rig.Text(72, 23, 8), c.after);
         EXPECT_EQ(State.ModeName, c.mode);  // only receive and transmit change
-        EXPECT_EQ(State.AutoCaptureActive, c.mode == Mode::Rtty || c.key != 0x42);
+        EXPECT_EQ(State.AutoCaptureActive, c.mode == Mode::Rtty || c.key != Scan::F8);
     }
 }
 
