@@ -7,7 +7,7 @@
 
 namespace {
 
-using S = TerminalState;
+using S = TncState;
 using Code = ModeActionCode;
 
 // The AMTOR modes share one shift; their speed is the KAM's, shown as "AMTR". CW has a speed

@@ -87,7 +87,8 @@ void ReadConfiguration(TextFile& file) {
 
     // Settings the port driver cannot take get the defaults of an unconfigured port.
     int port = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
-    State.ActivePort = State.ConfigPort = static_cast<uint8_t>(port);
+    State.ConfigPort = static_cast<uint8_t>(port);
+    State.ActivePort = PortNumbered(port).value_or(Port::Com1);
     PortSetting& settings = State.PortSettings[port];
     const PortSetting defaults;
     settings.BaudCode = static_cast<uint8_t>(PortValue(

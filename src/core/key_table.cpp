@@ -33,8 +33,6 @@
 
 namespace {
 
-using S = TerminalState;
-
 bool IsRtty(Mode mode) {
     return mode == Mode::Rtty;
 }
@@ -47,11 +45,11 @@ void Send(std::string_view text) {
 }
 
 // The flags that tell an action how it was called are on only while it runs.
-template <bool S::*flag, void (*action)()>
+template <auto& part, auto flag, void (*action)()>
 void WhileOn() {
-    State.*flag = true;
+    part.*flag = true;
     action();
-    State.*flag = false;
+    part.*flag = false;
 }
 
 // Flips a TNC setting of the data modes: command mode, the command, back into the mode.
@@ -85,11 +83,12 @@ void ClearReceiveScreen() {
 }
 
 void SwitchPort() {
-    int other = State.ActivePort == 1 ? 2 : 1;
-    bool available = other <= State.PortCount;
-    if (available) State.ActivePort = static_cast<uint8_t>(other);
+    Port other = State.ActivePort == Port::Com1 ? Port::Com2 : Port::Com1;
+    bool available = Number(other) <= State.PortCount;
+    if (available) State.ActivePort = other;
     char line[32];
-    std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", other, available ? "" : " not available");
+    std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", Number(other),
+                  available ? "" : " not available");
     WriteInWindow(line);
 }
 

@@ -23,6 +23,8 @@
 #include "serial/line_watch.h"
 #include "serial/receive_step.h"
 
+MainLoopState Loop;
+
 namespace {
 
 constexpr char CarriageReturn = 0x0D;
@@ -69,14 +71,14 @@ void DropKeysTypedAhead() {
     if (dropped > 0) {
         char line[80];
         std::snprintf(line, sizeof line, "\r\n%d key%s typed ahead for COM%d dropped\r\n", dropped,
-                      dropped == 1 ? "" : "s", State.ActivePort);
+                      dropped == 1 ? "" : "s", Number(State.ActivePort));
         WriteInWindow(line);
     }
     if (key.Extended) DispatchExtendedKey(key.Scan);
 }
 
 void ReportCarrier() {
-    int port = State.ActivePort;
+    int port = Number(State.ActivePort);
     bool carrier = State.Ports[port].CarrierDetect;
     if (carrier == State.LastCarrier[port]) return;
     ConsoleNewLine();
@@ -107,8 +109,7 @@ void StartMainLoop(bool echo) {
 // that never pauses still lets a key in; a carrier change is reported where it came in it.
 bool MainLoopPass() {
     DrawClock();
-    std::optional<Port> active = PortNumbered(State.ActivePort);
-    int waiting = std::max(1, active ? Com(*active).Count() : 0);
+    int waiting = std::max(1, Com(State.ActivePort).Count());
     for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c); --waiting) ReportCarrier();
     KeepCaptureOnDisk();
     ReportCarrier();

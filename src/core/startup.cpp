@@ -73,7 +73,7 @@ void OpenPort(int port) {
     InstallComIsr(port);
 }
 
-void BringUpTnc(TextFile& file) {
+void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     Send("MONITOR OFF\r");
     Delay(500);
@@ -93,8 +93,8 @@ void BringUpTnc(TextFile& file) {
     line.push('\r');
     Send(line);
     line = "DA ";
-    line.append(State.TncDate);
-    line.append(State.TncTime);
+    line.append(start.TncDate);
+    line.append(start.TncTime);
     line.push('\r');
     Send(line);
     Send("HE ON\r");
@@ -132,8 +132,7 @@ void ShutDownSequence() {
     if (State.MailFileOpen) CloseMailFile();
     for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line].clear();
     WriteBackConfiguration();
-    State.ShuttingDown = true;
-    ModeAction(ModeActionCode::VhfPacket);
+    ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
     SetWaitRoutine(nullptr);
     ClearScreen();
 }
@@ -158,13 +157,15 @@ void ChooseColours() {
     TextBackground(State.WindowBack);
 }
 
-void DateTimeTexts() {
+TncDateTime DateTimeTexts() {
     LocalTime t = TheClock().Now();
+    TncDateTime start;
     char chars[16];
     std::snprintf(chars, sizeof chars, "%02d%02d%02d", t.Year % 100, t.Month, t.Day);
-    State.TncDate = chars;
+    start.TncDate = chars;
     std::snprintf(chars, sizeof chars, "%02d%02d%02d", t.Hour, t.Minute, t.Second);
-    State.TncTime = chars;
+    start.TncTime = chars;
+    return start;
 }
 
 void TitleScreen() {
@@ -196,7 +197,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     OpenPrinterChannel();
     ClearScreen();
     ResetTerminalState();
-    DateTimeTexts();
+    TncDateTime start = DateTimeTexts();
     ReadParameters(parameterCount, parameters);
     StartUp();
     SetWaitRoutine(ClockWhileWaiting);
@@ -225,7 +226,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ConsoleWriteLine("Error!  No serial ports installed in this computer");
     if (State.PortCount >= 2) OpenPort(2);
 
-    BringUpTnc(file);
+    BringUpTnc(file, start);
     CloseText(file);
     ModeAction(ModeActionCode::VhfPacket);
     Send("MONITOR ON\r");

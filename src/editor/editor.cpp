@@ -17,6 +17,8 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 
+EditorState Editing;
+
 namespace {
 
 constexpr int FirstRow = 2, LastRow = 22;  // the text area, columns 2-79

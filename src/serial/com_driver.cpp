@@ -10,6 +10,8 @@
 #include "serial/com_port.h"
 #include "serial/line_watch.h"
 
+SerialState Serial;
+
 namespace {
 
 ExitHandler previousExitHandler = nullptr;
@@ -64,11 +66,11 @@ void RemoveComIsr(int port) {
 bool ComTakeChar(int port, uint8_t& c) {
     std::optional<Port> which = PortNumbered(port);
     if (!which) return false;
-    ReportLineChange(port);
+    ReportLineChange(*which);
     ComPort& com = Com(*which);
     if (com.Take(c)) return true;
     ServiceComPortsIfDue();
-    ReportLineChange(port);
+    ReportLineChange(*which);
     return com.Take(c);
 }
 
@@ -79,8 +81,7 @@ uint8_t ComReadChar(int port) {
 }
 
 bool ComCharReady() {
-    std::optional<Port> active = PortNumbered(State.ActivePort);
-    return active && Com(*active).Holds();
+    return Com(State.ActivePort).Holds();
 }
 
 void ComExitHandler() {

@@ -84,7 +84,7 @@ bool WaitForPrompt() {
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
-    int port = State.ActivePort;
+    int port = Number(State.ActivePort);
     int64_t start = TheClock().Micros();
     const int64_t begun = start;
     bool shown = false;
@@ -114,7 +114,7 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 }
 
 void ForceCommandMode() {
-    int port = State.ActivePort;
+    int port = Number(State.ActivePort);
     if (IsPacketMode()) {
         SendToTnc(port, "\x03");
         Delay(PacketEscapeMillis);

@@ -31,18 +31,16 @@ void ReportLine(int port, bool gone) {
 }  // namespace
 
 void ReportLineChanges() {
-    for (int port = 1; port <= 2; ++port) ReportLineChange(port);
+    for (Port port : {Port::Com1, Port::Com2}) ReportLineChange(port);
 }
 
-void ReportLineChange(int port) {
-    std::optional<Port> which = PortNumbered(port);
-    if (!which) return;
-    SerialPortState& p = State.Ports[port];
-    bool gone = !Com(*which).Present();
+void ReportLineChange(Port port) {
+    SerialPortState& p = State.Ports[Number(port)];
+    bool gone = !Com(port).Present();
     if (gone == p.LineGone) return;
     if (gone && port == State.ActivePort && ComCharReady()) return;
     // A dialog's window covers the receive window: the report waits until it has closed.
     if (OpenWindowCount() > 0) return;
     p.LineGone = gone;
-    ReportLine(port, gone);
+    ReportLine(Number(port), gone);
 }

@@ -36,14 +36,13 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
 
 }  // namespace
 
-void PortDialog(int port) {
-    if (!PortNumbered(port)) return;
-    PortSetting& settings = State.PortSettings[static_cast<size_t>(port)];
+void PortDialog(Port port) {
+    PortSetting& settings = State.PortSettings[Number(port)];
     SavedCursor saved;
     OpenWindow(10, 10, 60, 21, State.WindowFore, State.WindowBack, FrameDouble);
     SetCursor(15, 12);
     ConsoleWrite("COM");
-    ConsoleWriteNumber(port);
+    ConsoleWriteNumber(Number(port));
     ConsoleWrite(" Setup");
     static constexpr const char* BaudMenu[] = {
         "0)  110           5)  2400", "1)  150           6)  4800", "2)  300           7)  9600",
@@ -65,6 +64,7 @@ void PortDialog(int port) {
 
     // The driver reprograms the line; its receive handler stays as it is.
     if (changed)
-        ComOpen(port, settings.BaudCode, settings.ParityCode, settings.StopBits, settings.DataBits);
+        ComOpen(Number(port), settings.BaudCode, settings.ParityCode, settings.StopBits,
+                settings.DataBits);
     CloseWindow();
 }

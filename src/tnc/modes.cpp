@@ -25,95 +25,103 @@ void Send(std::string_view text) {
     SendToTnc(State.ActivePort, text);
 }
 
-int commandCount = 0;  // the lines of CommandList the action has filled
+constexpr int CommandListLines = 13;
 
-void AddCommand(std::string_view text, std::string_view tail = {}) {
-    Text<80>& line = State.CommandList[commandCount++];
-    line = text;
-    line.append(tail);
-}
+// The command lines of the mode set-up being sent, in their order.
+struct CommandList {
+    std::array<Text<80>, CommandListLines> lines{};
+    int count = 0;
+
+    void Add(std::string_view text, std::string_view tail = {}) {
+        Text<80>& line = lines[static_cast<size_t>(count++)];
+        line = text;
+        line.append(tail);
+    }
+};
 
 std::string_view InvertCommand() {
     return State.Inverted ? "INVERT ON" : "INVERT OFF";
 }
 
 // The lines every HF keyboard mode starts with; CW has no mark and space to invert.
-void AddHfPreamble(bool invert) {
-    AddCommand("ECHO OFF");
-    AddCommand("FLOW OFF");
-    if (invert) AddCommand(InvertCommand());
-    AddCommand("XMITECHO ON");
+void AddHfPreamble(CommandList& list, bool invert) {
+    list.Add("ECHO OFF");
+    list.Add("FLOW OFF");
+    if (invert) list.Add(InvertCommand());
+    list.Add("XMITECHO ON");
 }
 
 // "|A" puts the VHF Packet set-up on the KAM's VHF port; the HF port's "~A" comes after
-// "CONOK ON" in the HF Packet set-up.
-void AddPacketCommands(bool hf) {
-    AddCommand("MONITOR OFF");
-    AddCommand("FLOW OFF");
-    AddCommand("ECHO OFF");
-    AddCommand("MB ON");
-    AddCommand("PACLEN 40/128");
-    if (!hf) AddCommand("|A");
-    AddCommand("XMITECHO OFF");
-    AddCommand("MALL ON");
-    AddCommand("MBEACON ON");
-    AddCommand("MRESP ON");
-    AddCommand("MCON OFF");
+// "CONOK ON" in the HF Packet set-up. At shutdown the VHF port is left with its monitor off.
+void AddPacketCommands(CommandList& list, bool hf, bool shuttingDown) {
+    list.Add("MONITOR OFF");
+    list.Add("FLOW OFF");
+    list.Add("ECHO OFF");
+    list.Add("MB ON");
+    list.Add("PACLEN 40/128");
+    if (!hf) list.Add("|A");
+    list.Add("XMITECHO OFF");
+    list.Add("MALL ON");
+    list.Add("MBEACON ON");
+    list.Add("MRESP ON");
+    list.Add("MCON OFF");
     if (hf) {
-        AddCommand("CONOK ON");
-        AddCommand("~A");
+        list.Add("CONOK ON");
+        list.Add("~A");
     }
-    AddCommand(State.ShuttingDown && !hf ? "MONITOR OFF" : "MONITOR ON");
+    list.Add(shuttingDown && !hf ? "MONITOR OFF" : "MONITOR ON");
 }
 
-void FillCommandList(Code code) {
+CommandList FillCommandList(Code code, bool shuttingDown) {
+    CommandList list;
     switch (code) {
         case Code::Rtty:
-            AddHfPreamble(true);
-            AddCommand("DIDDLE ON");
-            AddCommand("SH ", State.RttyShift);
-            AddCommand(State.Usos ? "USOS ON" : "USOS OFF");
-            AddCommand("RTTY ", State.RttySpeed);
+            AddHfPreamble(list, true);
+            list.Add("DIDDLE ON");
+            list.Add("SH ", State.RttyShift);
+            list.Add(State.Usos ? "USOS ON" : "USOS OFF");
+            list.Add("RTTY ", State.RttySpeed);
             break;
         case Code::AmtorFec:
         case Code::AmtorArq:
             // The KAM keeps one shift for all its tone modes: the AMTOR modes set theirs, or
             // they would run on the one the last mode left and the status line would not say so.
-            AddHfPreamble(true);
-            AddCommand("SH ", State.AmtorShift);
-            AddCommand(code == Code::AmtorFec ? "LAMTOR" : "AMTOR");
+            AddHfPreamble(list, true);
+            list.Add("SH ", State.AmtorShift);
+            list.Add(code == Code::AmtorFec ? "LAMTOR" : "AMTOR");
             break;
         case Code::Ascii:
-            AddHfPreamble(true);
-            AddCommand("SH ", State.AsciiShift);
-            AddCommand("ASCII ", State.AsciiSpeed);
+            AddHfPreamble(list, true);
+            list.Add("SH ", State.AsciiShift);
+            list.Add("ASCII ", State.AsciiSpeed);
             break;
         case Code::Cw:
-            AddHfPreamble(false);
-            AddCommand("CW ", State.CwSpeed);
+            AddHfPreamble(list, false);
+            list.Add("CW ", State.CwSpeed);
             break;
         case Code::VhfPacket:
         case Code::HfPacket:
-            AddPacketCommands(code == Code::HfPacket);
+            AddPacketCommands(list, code == Code::HfPacket, shuttingDown);
             break;
         case Code::Receive:
-            AddCommand(IsPacketMode() ? "\x03"
-                                        "Disconnect"
-                                      : "\x03R");
+            list.Add(IsPacketMode() ? "\x03"
+                                      "Disconnect"
+                                    : "\x03R");
             break;
         case Code::Navtex:
-            AddCommand("NAVMSG ALL");
-            AddCommand("NAVTEX");
+            list.Add("NAVMSG ALL");
+            list.Add("NAVTEX");
             break;
         case Code::Transmit:
-            AddCommand("\x03T");
+            list.Add("\x03T");
             break;
         case Code::DelayReceive:
-            AddCommand(
+            list.Add(
                 "\x03"
                 "E");
             break;
     }
+    return list;
 }
 
 void PrepareReceive() {
@@ -186,22 +194,20 @@ char MonitorChoice() {
 
 }  // namespace
 
-void ModeAction(ModeActionCode code) {
-    for (Text<80>& line : State.CommandList) line.clear();
-    commandCount = 0;
+void ModeAction(ModeActionCode code, bool shuttingDown) {
     // The switches between transmit and receive are directives inside the mode that the TNC
     // does not answer: a flush there would only throw away what comes off the air, the echo
     // of the own CQ that the listen for an answer waits for among it.
     if (code != Code::Transmit && code != Code::DelayReceive) FlushReceive();
     if (!Prepare(code)) return;
-    FillCommandList(code);
+    CommandList list = FillCommandList(code, shuttingDown);
     // Only a change of mode leaves the one the TNC is in; receive and transmit switch within it.
     bool changesMode = ModeSetUpBy(code).has_value();
     if (changesMode) LeaveTncMode();
 
     std::array<std::string_view, CommandListLines> lines;
-    for (int i = 0; i < commandCount; ++i) lines[i] = State.CommandList[i].view();
-    SendCommandLines(lines.data(), commandCount, LinePauseMillis);
+    for (int i = 0; i < list.count; ++i) lines[i] = list.lines[i].view();
+    SendCommandLines(lines.data(), list.count, LinePauseMillis);
 
     if (changesMode && IsPacketMode()) SetMonitorFilter(MonitorChoice());
     ShowMsgField();

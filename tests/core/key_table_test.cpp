@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_layout.h"
 #include "core/dispatch.h"
 #include "e2e/bound_keys.h"
 #include "rig/rig.h"

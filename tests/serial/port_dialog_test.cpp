@@ -17,7 +17,7 @@ struct PortSetup : ::testing::Test {
         for (size_t i = 0; i < keys.size(); ++i)
             rig.Type(std::string(1, keys[i]), 200 * static_cast<int64_t>(i + 1));
         int before = rig.Peer().ModemLineChanges;
-        PortDialog(1);
+        PortDialog(Port::Com1);
         reprogrammed = (rig.Peer().ModemLineChanges - before) / 2;
     }
     int reprogrammed = 0;

@@ -80,10 +80,9 @@ TEST_F(Modes, EverySetUpLeavesTheTncsModeThenSendsItsLinesPaced) {
         State.ModeName = c.tncMode.value_or(Mode::VhfPacket);
         State.Inverted = c.inverted;
         State.Usos = c.usos;
-        State.ShuttingDown = c.shuttingDown;
         State.MonitorLabel = c.label;
         rig.Peer().ClearReceived();
-        ModeAction(c.code);
+        ModeAction(c.code, c.shuttingDown);
         EXPECT_EQ(Paced(), c.sent);
         // The last line has its pause too, before the action returns (counted from when its
         // last byte went to the transmitter, one character time before it arrived).
