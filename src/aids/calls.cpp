@@ -2,9 +2,11 @@
 #include "aids/calls.h"
 
 #include "aids/dialogs.h"
+#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"
@@ -17,7 +19,7 @@ constexpr const char* CallListName = "CALL_LST.SYS";
 constexpr int WindowInnerEdge = Inside(CallEntryBox).right;
 
 bool IsAmtor() {
-    return State.ModeName == Mode::AmtorArq || State.ModeName == Mode::AmtorFec;
+    return Tnc.ModeName == Mode::AmtorArq || Tnc.ModeName == Mode::AmtorFec;
 }
 
 void WriteAt(int x, int y, std::string_view text) {
@@ -30,14 +32,14 @@ void ConfirmSelcal() {
     DeriveSelcal();
     for (;;) {
         WriteAt(30, 6, "SELCAL: ");
-        ConsoleWrite(State.TheirSelcal);
+        ConsoleWrite(Aids.TheirSelcal);
         WriteAt(30, 8, "Correct? (Y/N) ");
         Text<80> answer;
         ReadLineWithin(answer, WindowInnerEdge);
         if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return;
         WriteAt(30, 6, "                 ");
         WriteAt(30, 6, "SELCAL: ");
-        ReadLineWithin(State.TheirSelcal, WindowInnerEdge);
+        ReadLineWithin(Aids.TheirSelcal, WindowInnerEdge);
     }
 }
 
@@ -64,11 +66,11 @@ int FirstDigitPosition(std::string_view call) {
 // was.
 void AskCall() {
     SavedCursor saved;
-    OpenWindow(CallEntryBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(CallEntryBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     WriteAt(17, 4, "Call: ");
     SetCursor(22, 4);
-    ReadLineWithin(State.TheirCall, WindowInnerEdge);
-    State.TheirCall = UpperCase(State.TheirCall);
+    ReadLineWithin(Aids.TheirCall, WindowInnerEdge);
+    Aids.TheirCall = UpperCase(Aids.TheirCall);
     if (IsAmtor()) ConfirmSelcal();
     CloseWindow();
 }
@@ -84,13 +86,13 @@ void ShowCallField(std::string_view text) {
 }
 
 void EnterCall() {
-    State.TheirCall.clear();
+    Aids.TheirCall.clear();
     Text<80> path;
     AskCall();
-    if (IsPacketMode()) path = LookupCallList(State.TheirCall);
+    if (IsPacketMode()) path = LookupCallList(Aids.TheirCall);
     // The field shows the call as entered; a connect path from the list goes on the air.
-    ShowCallField(State.TheirCall);
-    if (!path.empty()) State.TheirCall = path;
+    ShowCallField(Aids.TheirCall);
+    if (!path.empty()) Aids.TheirCall = path;
 }
 
 Text<40> SelcalOf(std::string_view call) {
@@ -109,7 +111,7 @@ Text<40> SelcalOf(std::string_view call) {
 }
 
 void DeriveSelcal() {
-    State.TheirSelcal = SelcalOf(State.TheirCall);
+    Aids.TheirSelcal = SelcalOf(Aids.TheirCall);
 }
 
 Text<80> LookupCallList(std::string_view call) {

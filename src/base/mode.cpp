@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "base/state.h"
+#include "base/tnc_state.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ bool HasTones(Mode mode) {
 }
 
 bool IsPacketMode() {
-    return IsPacket(State.ModeName);
+    return IsPacket(Tnc.ModeName);
 }
 
 std::optional<Mode> ModeSetUpBy(ModeActionCode code) {

@@ -6,7 +6,8 @@
 
 #include "base/common.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
+#include "base/window_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "editor/text_buffer.h"
@@ -26,8 +27,8 @@ constexpr int FieldColumn = 2, FieldWidth = 78;
 constexpr int PageLines = 20;
 
 void ClearRows(int from, int to) {
-    ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, State.WindowFore,
-              State.WindowBack);
+    ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, Windows.WindowFore,
+              Windows.WindowBack);
 }
 
 // A line other than the current one, as far as the field is wide.
@@ -71,7 +72,7 @@ Text<53> FaultText(std::string_view name, const TextFile& file) {
 // The name dialog and the file; false, with every window of it closed, when the editor does not
 // open.
 bool OpenTextFile() {
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
     SetCursor(31, 12);
@@ -81,20 +82,20 @@ bool OpenTextFile() {
         CloseWindow();
         return false;
     }
-    Text<18> name = State.DataDrive;
+    Text<18> name = Station.DataDrive;
     name.append(UpperCase(typed));
     Editor.FileName = name;
     bool exists = FileExists(name);
-    if (!State.EditExisting && exists) {
+    if (!Editing.EditExisting && exists) {
         Refuse(name, " Already Exists");
         return false;
     }
-    if (State.EditExisting && !exists) {
-        if (!State.EditorFromTitle) {
+    if (Editing.EditExisting && !exists) {
+        if (!Editing.EditorFromTitle) {
             Refuse(name, " Does Not Exist");
             return false;
         }
-        State.EditExisting = false;  // from the title screen a missing file is made
+        Editing.EditExisting = false;  // from the title screen a missing file is made
     }
     // The file is made or read while the name window is still open, so that one that cannot
     // be is refused there with its reason.
@@ -102,7 +103,7 @@ bool OpenTextFile() {
     Editor.LineCount = 1;
     TextFile file;
     TextRead read = TextRead::Read;
-    if (!State.EditExisting) {
+    if (!Editing.EditExisting) {
         TryOpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
         if (!CloseText(file)) read = TextRead::Failed;
     } else {
@@ -113,9 +114,9 @@ bool OpenTextFile() {
         return false;
     }
     CloseWindow();
-    State.EditorFromTitle = false;
+    Editing.EditorFromTitle = false;
     if (read == TextRead::TooLong) {
-        OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+        OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
         SetCursor(NamePromptField);
         ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
         Beep();
@@ -129,18 +130,18 @@ bool OpenTextFile() {
 }
 
 void DrawEditingScreen() {
-    OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameSingle);
-    DrawHLine(2, 79, 23, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameSingle);
+    DrawHLine(2, 79, 23, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(11, 24);
     ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
-    if (State.EditExisting) WriteLines(1, PageLines, FirstRow);
+    if (Editing.EditExisting) WriteLines(1, PageLines, FirstRow);
 }
 
 void SetLineEntry() {
     LineField.EditFillChar = ' ';
     LineField.EditInsertDefault = true;
-    LineField.EditFore = State.WindowFore;
-    LineField.EditBack = State.WindowBack;
+    LineField.EditFore = Windows.WindowFore;
+    LineField.EditBack = Windows.WindowBack;
     SetEditExitKeys({KeyCode::Enter, KeyCode::CtrlS, KeyCode::Esc, KeyCode::AltI, KeyCode::AltD,
                      KeyCode::F1, KeyCode::Up, KeyCode::PgUp, KeyCode::Down, KeyCode::PgDn,
                      KeyCode::CtrlEnd, KeyCode::CtrlHome});
@@ -282,7 +283,7 @@ void DeleteLine() {
 // The name a text is saved under elsewhere: as the file's own name, with the data drive in
 // front, unless the operator names a drive.
 Text<18> OtherName(std::string_view typed) {
-    Text<18> name = typed.find(':') == std::string_view::npos ? State.DataDrive.view() : "";
+    Text<18> name = typed.find(':') == std::string_view::npos ? Station.DataDrive.view() : "";
     name.append(UpperCase(typed));
     return name;
 }
@@ -294,13 +295,13 @@ bool Save() {
     TextFile file;
     if (SaveTextFile(file)) return true;
     SavedCursor saved;
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Text<53> problem = "File: ";
     problem.append(Editor.FileName);
     problem.append(FaultText(Editor.FileName, file));
     bool done = false;
     while (!done) {
-        ClearArea(11, 11, 69, 15, State.WindowFore, State.WindowBack);
+        ClearArea(11, 11, 69, 15, Windows.WindowFore, Windows.WindowBack);
         SetCursor(17, 12);
         ConsoleWrite(problem);
         Beep();

@@ -1,14 +1,16 @@
 // src/editor/editor_help.cpp — the editor's help window
 #include <string_view>
 
+#include "base/mode.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/window_state.h"
 #include "editor/editor.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text.h"
 
 namespace {
 
@@ -43,9 +45,9 @@ constexpr HelpText EditorHelp[] = {
 
 void ShowEditorHelp() {
     SavedCursor saved;
-    OpenWindow(EditorHelpBox, State.HelpFore, State.HelpBack, FrameDouble);
-    TextColor(State.HelpFore);
-    TextBackground(State.HelpBack);
+    OpenWindow(EditorHelpBox, Windows.HelpFore, Windows.HelpBack, FrameDouble);
+    TextColor(Windows.HelpFore);
+    TextBackground(Windows.HelpBack);
     for (const HelpText& h : EditorHelp) {
         SetCursor(h.X, h.Y);
         ConsoleWrite(h.Text);
@@ -54,6 +56,6 @@ void ShowEditorHelp() {
     while (ReadWholeKey().Char != 13) {
     }
     CloseWindow();
-    TextColor(State.WindowFore);
-    TextBackground(State.WindowBack);
+    TextColor(Windows.WindowFore);
+    TextBackground(Windows.WindowBack);
 }

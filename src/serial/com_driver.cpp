@@ -2,13 +2,14 @@
 #include "serial/com_driver.h"
 
 #include <cstdio>
+#include <optional>
 
-#include "base/state.h"
 #include "base/text_windows.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "serial/com_port.h"
 #include "serial/line_watch.h"
+#include "serial/serial_state.h"
 
 SerialState Serial;
 
@@ -17,11 +18,11 @@ namespace {
 ExitHandler previousExitHandler = nullptr;
 
 bool PortAvailable(int port) {
-    return PortNumbered(port) && port <= State.PortCount;
+    return PortNumbered(port) && port <= Serial.PortCount;
 }
 
 bool Installed(int port) {
-    return PortNumbered(port) && State.Ports[port].IsrInstalled;
+    return PortNumbered(port) && Serial.Ports[port].IsrInstalled;
 }
 
 void PortError(int port, const char* what) {
@@ -51,7 +52,7 @@ void InstallComIsr(int port) {
     }
     Com(*PortNumbered(port)).Start();
     SetLineService(ServiceComPorts);
-    State.Ports[port].IsrInstalled = true;
+    Serial.Ports[port].IsrInstalled = true;
 }
 
 void RemoveComIsr(int port) {
@@ -60,7 +61,7 @@ void RemoveComIsr(int port) {
         return;
     }
     Com(*PortNumbered(port)).Stop();
-    State.Ports[port].IsrInstalled = false;
+    Serial.Ports[port].IsrInstalled = false;
 }
 
 bool ComTakeChar(int port, uint8_t& c) {
@@ -81,12 +82,12 @@ uint8_t ComReadChar(int port) {
 }
 
 bool ComCharReady() {
-    return Com(State.ActivePort).Holds();
+    return Com(Serial.ActivePort).Holds();
 }
 
 void ComExitHandler() {
-    if (State.Ports[1].IsrInstalled) RemoveComIsr(1);
-    if (State.Ports[2].IsrInstalled) RemoveComIsr(2);
+    if (Serial.Ports[1].IsrInstalled) RemoveComIsr(1);
+    if (Serial.Ports[2].IsrInstalled) RemoveComIsr(2);
     if (previousExitHandler) previousExitHandler();
 }
 

@@ -3,12 +3,14 @@
 
 #include <cstdio>
 
-#include "base/state.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "host/host.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -23,7 +25,7 @@ void ReportLine(int port, bool gone) {
     int x, y;
     GetCursor(x, y);
     bool inReceiveWindow = y >= 3 && y <= 17;
-    if (!inReceiveWindow) SetCursor(State.RxCursorX, State.RxCursorY);
+    if (!inReceiveWindow) SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     WriteInWindow(line);
     if (!inReceiveWindow) SetCursor(x, y);
 }
@@ -35,10 +37,10 @@ void ReportLineChanges() {
 }
 
 void ReportLineChange(Port port) {
-    SerialPortState& p = State.Ports[Number(port)];
+    SerialPortState& p = Serial.Ports[Number(port)];
     bool gone = !Com(port).Present();
     if (gone == p.LineGone) return;
-    if (gone && port == State.ActivePort && ComCharReady()) return;
+    if (gone && port == Serial.ActivePort && ComCharReady()) return;
     // A dialog's window covers the receive window: the report waits until it has closed.
     if (OpenWindowCount() > 0) return;
     p.LineGone = gone;

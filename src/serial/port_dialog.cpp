@@ -1,7 +1,7 @@
 // src/serial/port_dialog.cpp — the port parameters dialog
 #include "serial/port_dialog.h"
 
-#include "base/state.h"
+#include "base/window_state.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -9,6 +9,7 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ bool Ask(int x, int y, const char* question, uint8_t& value, char low, char high
 }  // namespace
 
 void PortDialog(Port port) {
-    PortSetting& settings = State.PortSettings[Number(port)];
+    PortSetting& settings = Serial.PortSettings[Number(port)];
     SavedCursor saved;
-    OpenWindow(10, 10, 60, 21, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(10, 10, 60, 21, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(15, 12);
     ConsoleWrite("COM");
     ConsoleWriteNumber(Number(port));
@@ -53,7 +54,7 @@ void PortDialog(Port port) {
     }
     bool changed = Ask(12, 19, "Select a baud rate [", settings.BaudCode, '0', '9');
 
-    ClearArea(11, 11, 59, 20, State.WindowFore, State.WindowBack);
+    ClearArea(11, 11, 59, 20, Windows.WindowFore, Windows.WindowBack);
     SetCursor(15, 12);
     ConsoleWrite("0) None           2) None");
     SetCursor(15, 13);

@@ -5,10 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
 
@@ -22,7 +25,7 @@ constexpr const char* NoTag = "       ";
 using Code = ModeActionCode;
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 constexpr int CommandListLines = 13;
@@ -40,7 +43,7 @@ struct CommandList {
 };
 
 std::string_view InvertCommand() {
-    return State.Inverted ? "INVERT ON" : "INVERT OFF";
+    return Tnc.Inverted ? "INVERT ON" : "INVERT OFF";
 }
 
 // The lines every HF keyboard mode starts with; CW has no mark and space to invert.
@@ -78,26 +81,26 @@ CommandList FillCommandList(Code code, bool shuttingDown) {
         case Code::Rtty:
             AddHfPreamble(list, true);
             list.Add("DIDDLE ON");
-            list.Add("SH ", State.RttyShift);
-            list.Add(State.Usos ? "USOS ON" : "USOS OFF");
-            list.Add("RTTY ", State.RttySpeed);
+            list.Add("SH ", Tnc.RttyShift);
+            list.Add(Tnc.Usos ? "USOS ON" : "USOS OFF");
+            list.Add("RTTY ", Tnc.RttySpeed);
             break;
         case Code::AmtorFec:
         case Code::AmtorArq:
             // The KAM keeps one shift for all its tone modes: the AMTOR modes set theirs, or
             // they would run on the one the last mode left and the status line would not say so.
             AddHfPreamble(list, true);
-            list.Add("SH ", State.AmtorShift);
+            list.Add("SH ", Tnc.AmtorShift);
             list.Add(code == Code::AmtorFec ? "LAMTOR" : "AMTOR");
             break;
         case Code::Ascii:
             AddHfPreamble(list, true);
-            list.Add("SH ", State.AsciiShift);
-            list.Add("ASCII ", State.AsciiSpeed);
+            list.Add("SH ", Tnc.AsciiShift);
+            list.Add("ASCII ", Tnc.AsciiSpeed);
             break;
         case Code::Cw:
             AddHfPreamble(list, false);
-            list.Add("CW ", State.CwSpeed);
+            list.Add("CW ", Tnc.CwSpeed);
             break;
         case Code::VhfPacket:
         case Code::HfPacket:
@@ -128,31 +131,31 @@ void PrepareReceive() {
     if (!IsPacketMode()) {
         Send("\x18");
     } else {
-        State.AutoCaptureActive = false;
+        Files.AutoCaptureActive = false;
         Send("\x03");
         Delay(PacketReceiveMillis);
         Send("\x03");
         Delay(PacketReceiveMillis);
     }
-    if (State.AutoCqListen) {
+    if (Aids.AutoCqListen) {
         WriteStatusAt(CallField, "               ");
-        State.AutoCqCount = 0;
-        State.AutoCqListen = false;
+        Aids.AutoCqCount = 0;
+        Aids.AutoCqListen = false;
     }
-    if (State.AutoCqActive) {
-        State.AutoCqCount = 0;
-        State.AutoCqActive = false;
+    if (Aids.AutoCqActive) {
+        Aids.AutoCqCount = 0;
+        Aids.AutoCqActive = false;
     }
-    State.TxRxState = TxRx::Receive;
+    Tnc.TxRxState = TxRx::Receive;
     ShowStatusLine();
 }
 
 // Names, flags and status texts change before a line is sent; false when the action ends here.
 bool Prepare(Code code) {
     if (std::optional<Mode> mode = ModeSetUpBy(code)) {
-        State.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
-        State.ModeName = *mode;
-        State.StatusTag = IsPacket(*mode) ? State.MonitorLabel : NoTag;
+        Tnc.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
+        Tnc.ModeName = *mode;
+        Tnc.StatusTag = IsPacket(*mode) ? Tnc.MonitorLabel : NoTag;
     } else if (code == Code::Receive) {
         PrepareReceive();
         return true;
@@ -163,10 +166,10 @@ bool Prepare(Code code) {
             Send("CONV\r");
             return false;
         }
-        State.TxRxState = TxRx::Transmit;
+        Tnc.TxRxState = TxRx::Transmit;
     } else if (code == Code::DelayReceive) {
-        State.TxRxState = TxRx::Receive;
-        if (State.AutoCqActive) State.TheirCall = " ";
+        Tnc.TxRxState = TxRx::Receive;
+        if (Aids.AutoCqActive) Aids.TheirCall = " ";
     } else {
         return false;
     }
@@ -176,7 +179,7 @@ bool Prepare(Code code) {
 
 // Out of the mode the TNC is in, to its command prompt.
 void LeaveTncMode() {
-    if (State.TncMode && IsPacket(*State.TncMode)) {
+    if (Tnc.TncMode && IsPacket(*Tnc.TncMode)) {
         Send("\x03");
         Delay(PacketEscapeMillis);
     } else {
@@ -185,7 +188,7 @@ void LeaveTncMode() {
 }
 
 char MonitorChoice() {
-    const auto& label = State.MonitorLabel;
+    const auto& label = Tnc.MonitorLabel;
     if (label == "[CQ/BE]") return '2';
     if (label == "[TRAFC]") return '3';
     if (label == "[MYSLF]") return '4';
@@ -211,11 +214,11 @@ void ModeAction(ModeActionCode code, bool shuttingDown) {
 
     if (changesMode && IsPacketMode()) SetMonitorFilter(MonitorChoice());
     ShowMsgField();
-    State.TncMode = State.ModeName;
+    Tnc.TncMode = Tnc.ModeName;
 }
 
 void ReenterMode() {
-    if (!State.TncMode) return;
-    const ModeTraits& mode = Traits(*State.TncMode);
+    if (!Tnc.TncMode) return;
+    const ModeTraits& mode = Traits(*Tnc.TncMode);
     if (mode.keyboard) ModeAction(mode.setUp);
 }
