@@ -1,6 +1,7 @@
 // fuzz/call_list_fuzz.cpp — CALL_LST.SYS, looked up for the call typed at F5 in a packet mode;
 // the input's first line is the call typed
 #include "aids/calls.h"
+#include "base/tnc_state.h"
 #include "fuzz_rig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -8,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzRig f;
     f.Write("CALL_LST.SYS", input.Rest);
     f.Run([&] { LookupCallList(input.First); });
-    State.ModeName = Mode::VhfPacket;
+    Tnc.ModeName = Mode::VhfPacket;
     f.rig.Extended(Scan::F5);
     for (char c : input.First)
         if (c != 0 && c != '\r') f.rig.Type(std::string_view(&c, 1));

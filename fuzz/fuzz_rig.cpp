@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "screen/console.h"
@@ -138,14 +140,14 @@ FuzzRig::FuzzRig(bool started) : rig(1, started) {
     rig.StartLoop();
     rig.RunFor(50);
     rig.Peer().ClearReceived();
-    State.MyCall = "N0CALL";
-    State.MySelcal = "NCLL";
-    State.DataDrive = "C:";
+    Station.MyCall = "N0CALL";
+    Station.MySelcal = "NCLL";
+    Station.DataDrive = "C:";
 }
 
 FuzzRig::~FuzzRig() {
     CloseMailFile();
-    if (State.CaptureOpen) StopCapture();
+    if (Files.CaptureOpen) StopCapture();
 }
 
 void FuzzRig::Write(std::string_view name, std::string_view bytes) const {

@@ -2,6 +2,8 @@
 // themselves: the wait for a connect text, the listen after a CQ, the heard list (Alt-H) and
 // the ASCII download (Ctrl-F5). The first byte chooses the operation.
 #include "aids/link_events.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "files/reply_wait.h"
 #include "fuzz_rig.h"
 
@@ -15,12 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             f.Run([] { WaitForText("Connected "); });
             break;
         case 1:
-            State.ListenTime = 5;
+            Station.ListenTime = 5;
             f.EscapeThenQuit(last + 5000);
             f.Run(Listen);
             break;
         case 2:
-            State.ModeName = Mode::VhfPacket;
+            Tnc.ModeName = Mode::VhfPacket;
             f.rig.Extended(Scan::AltH);
             f.EscapeThenQuit(last + 5000);
             break;

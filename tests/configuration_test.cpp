@@ -10,9 +10,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "core/configuration.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -61,22 +65,22 @@ TEST(ConfigNumber, OnlyExactNumbersCount) {
 TEST(Configuration, LinesGoIntoTheirVariables) {
     Rig rig(0, false);
     Read(ConfigFile({{1, "N0CALL-15-TOO-LONG"}, {13, "READMAIL1"}}));
-    EXPECT_EQ(State.MyCall.str(), "N0CALL-15-TO");
-    EXPECT_EQ(State.MySelcal.str(), "NOCL");
-    EXPECT_EQ(State.DataDrive.str(), "C:");
-    EXPECT_EQ(State.ListenTime, 30);
-    EXPECT_EQ(State.BeaconText.str(), "beacon text");
-    EXPECT_EQ(State.ActivePort, 1);
-    EXPECT_EQ(State.ConfigPort, 1);
-    EXPECT_EQ(State.PortSettings[1].BaudCode, 4);
-    EXPECT_EQ(State.PortSettings[1].StopBits, 1);
-    EXPECT_EQ(State.PortSettings[1].DataBits, 8);
-    EXPECT_EQ(State.PortSettings[1].ParityCode, 0);
-    EXPECT_EQ(State.CqRepeat, 2);
-    EXPECT_EQ(State.MailReadCommand.str(), "READMAIL");
-    EXPECT_EQ(State.CwWpm, 20);
-    EXPECT_EQ(State.CwSpeed.str(), "20");
-    EXPECT_EQ(State.SerialNumber, 26);
+    EXPECT_EQ(Station.MyCall.str(), "N0CALL-15-TO");
+    EXPECT_EQ(Station.MySelcal.str(), "NOCL");
+    EXPECT_EQ(Station.DataDrive.str(), "C:");
+    EXPECT_EQ(Station.ListenTime, 30);
+    EXPECT_EQ(Station.BeaconText.str(), "beacon text");
+    EXPECT_EQ(Serial.ActivePort, Port::Com1);
+    EXPECT_EQ(Serial.ConfigPort, 1);
+    EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);
+    EXPECT_EQ(Serial.PortSettings[1].StopBits, 1);
+    EXPECT_EQ(Serial.PortSettings[1].DataBits, 8);
+    EXPECT_EQ(Serial.PortSettings[1].ParityCode, 0);
+    EXPECT_EQ(Station.CqRepeat, 2);
+    EXPECT_EQ(Station.MailReadCommand.str(), "READMAIL");
+    EXPECT_EQ(Tnc.CwWpm, 20);
+    EXPECT_EQ(Tnc.CwSpeed.str(), "20");
+    EXPECT_EQ(Station.SerialNumber, 26);
 }
 
 TEST(Configuration, EdgeCasesOfTheLines) {
@@ -86,60 +90,60 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         std::function<void()> check;
     };
     std::vector<Case> cases = {
-        {"line 15 zero", ConfigFile({{15, "0"}}), [] { EXPECT_EQ(State.SerialNumber, 0); }},
-        {"line 15 negative", ConfigFile({{15, "-4"}}), [] { EXPECT_EQ(State.SerialNumber, 0); }},
+        {"line 15 zero", ConfigFile({{15, "0"}}), [] { EXPECT_EQ(Station.SerialNumber, 0); }},
+        {"line 15 negative", ConfigFile({{15, "-4"}}), [] { EXPECT_EQ(Station.SerialNumber, 0); }},
         {"line 15 past 32767", ConfigFile({{15, "40000"}}),
-         [] { EXPECT_EQ(State.SerialNumber, 39999); }},
+         [] { EXPECT_EQ(Station.SerialNumber, 39999); }},
         {"line 15 the highest", ConfigFile({{15, "99999"}}),
-         [] { EXPECT_EQ(State.SerialNumber, 99998); }},
+         [] { EXPECT_EQ(Station.SerialNumber, 99998); }},
         {"line 15 past the highest", ConfigFile({{15, "100000"}}),
-         [] { EXPECT_EQ(State.SerialNumber, 0); }},
-        {"drive A", ConfigFile({{3, "A"}}), [] { EXPECT_EQ(State.DataDrive.str(), "A:"); }},
-        {"drive C:", ConfigFile({{3, "C:"}}), [] { EXPECT_EQ(State.DataDrive.str(), "C:"); }},
-        {"drive empty", ConfigFile({{3, ""}}), [] { EXPECT_EQ(State.DataDrive.str(), ":"); }},
-        {"cw 13", ConfigFile({{14, "13"}}), [] { EXPECT_EQ(State.CwSpeed.str(), "13"); }},
-        {"trailing blank", ConfigFile({{4, "30 "}}), [] { EXPECT_EQ(State.ListenTime, 0); }},
+         [] { EXPECT_EQ(Station.SerialNumber, 0); }},
+        {"drive A", ConfigFile({{3, "A"}}), [] { EXPECT_EQ(Station.DataDrive.str(), "A:"); }},
+        {"drive C:", ConfigFile({{3, "C:"}}), [] { EXPECT_EQ(Station.DataDrive.str(), "C:"); }},
+        {"drive empty", ConfigFile({{3, ""}}), [] { EXPECT_EQ(Station.DataDrive.str(), ":"); }},
+        {"cw 13", ConfigFile({{14, "13"}}), [] { EXPECT_EQ(Tnc.CwSpeed.str(), "13"); }},
+        {"trailing blank", ConfigFile({{4, "30 "}}), [] { EXPECT_EQ(Station.ListenTime, 0); }},
         {"port 2", ConfigFile({{7, "2"}, {8, "7"}}),
          [] {
-             EXPECT_EQ(State.ActivePort, 2);
-             EXPECT_EQ(State.PortSettings[2].BaudCode, 7);
-             EXPECT_EQ(State.PortSettings[1].BaudCode, 4);  // the other keeps the defaults
+             EXPECT_EQ(Serial.ActivePort, Port::Com2);
+             EXPECT_EQ(Serial.PortSettings[2].BaudCode, 7);
+             EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);  // the other keeps the defaults
          }},
         {"port 5", ConfigFile({{7, "5"}}),
          [] {
-             EXPECT_EQ(State.ActivePort, 1);
+             EXPECT_EQ(Serial.ActivePort, Port::Com1);
              EXPECT_NE(ConfigNotice(0).find("COM port 5"), std::string_view::npos);
          }},
         {"baud 12", ConfigFile({{8, "12"}}),
          [] {
-             EXPECT_EQ(State.PortSettings[1].BaudCode, 4);
+             EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);
              EXPECT_NE(ConfigNotice(0).find("baud code 12"), std::string_view::npos);
          }},
         {"short file", ConfigFile({}, 3),
          [] {
-             EXPECT_EQ(State.MyCall.str(), "N0CALL");
-             EXPECT_EQ(State.ActivePort, 1);  // line 7 reads as 0: said, and COM1 taken
+             EXPECT_EQ(Station.MyCall.str(), "N0CALL");
+             EXPECT_EQ(Serial.ActivePort, Port::Com1);  // line 7 reads as 0: said, and COM1 taken
              EXPECT_NE(ConfigNotice(0).find("COM port 0"), std::string_view::npos);
              EXPECT_NE(ConfigNotice(1).find("stop bits 0"), std::string_view::npos);
              EXPECT_NE(ConfigNotice(2).find("data bits 0"), std::string_view::npos);
-             EXPECT_EQ(State.PortSettings[1].StopBits, 1);
-             EXPECT_EQ(State.PortSettings[1].DataBits, 8);
-             EXPECT_EQ(State.ListenTime, 0);
-             EXPECT_EQ(State.MailReadCommand.str(), "");
-             EXPECT_EQ(State.SerialNumber, 0);
+             EXPECT_EQ(Serial.PortSettings[1].StopBits, 1);
+             EXPECT_EQ(Serial.PortSettings[1].DataBits, 8);
+             EXPECT_EQ(Station.ListenTime, 0);
+             EXPECT_EQ(Station.MailReadCommand.str(), "");
+             EXPECT_EQ(Station.SerialNumber, 0);
          }},
         {"long line", ConfigFile({{6, std::string(100, 'b')}}),
-         [] { EXPECT_EQ(State.BeaconText.str(), std::string(80, 'b')); }},
+         [] { EXPECT_EQ(Station.BeaconText.str(), std::string(80, 'b')); }},
         {"LF line ends", "N0LF\nSEL\nD\n4\n\nb\n1\n4\n1\n8\n0\n",
-         [] { EXPECT_EQ(State.DataDrive.str(), "D:"); }},
+         [] { EXPECT_EQ(Station.DataDrive.str(), "D:"); }},
         {"Ctrl-Z ends the file", ConfigFile({}).substr(0, 17) + "\x1a" + "30\r\nmore\r\n",
          [] {
-             EXPECT_EQ(State.DataDrive.str(), "C:");
-             EXPECT_EQ(State.ListenTime, 0);
-             EXPECT_EQ(State.UnusedLine5.str(), "");
+             EXPECT_EQ(Station.DataDrive.str(), "C:");
+             EXPECT_EQ(Station.ListenTime, 0);
+             EXPECT_EQ(Station.UnusedLine5.str(), "");
          }},
         {"byte-order mark", "\xEF\xBB\xBF" + ConfigFile({}),
-         [] { EXPECT_EQ(State.MyCall.str(), "N0CALL"); }},
+         [] { EXPECT_EQ(Station.MyCall.str(), "N0CALL"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,7 +209,7 @@ TEST(ConfigurationWriteBack, ChangesLineFifteenAndNoOtherByte) {
         Rig rig(0, false);
         TempDir dir;
         dir.Write("TMARK.SYS", c.file);
-        State.SerialNumber = c.serial;
+        Station.SerialNumber = c.serial;
         WriteBackConfiguration();
         EXPECT_EQ(Visible(dir.Read("TMARK.SYS")), Visible(c.written));
     }
@@ -217,7 +221,7 @@ TEST(ConfigurationWriteBack, AFileOfMoreThanNinetyLinesKeepsThemAll) {
     std::string file = ConfigFile({});
     for (int n = 16; n <= 120; ++n) file += "CMD " + std::to_string(n) + "\r\n";
     dir.Write("TMARK.SYS", file);
-    State.SerialNumber = 30;
+    Station.SerialNumber = 30;
     WriteBackConfiguration();
     EXPECT_EQ(dir.Read("TMARK.SYS"), file.replace(file.find("\r\n27\r\n"), 6, "\r\n31\r\n"));
 }
@@ -248,7 +252,7 @@ TEST(Configuration, EveryPortSettingTheDriverCannotTakeIsNoticedAndGetsTheDefaul
         SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
         Rig rig(0, false);
         Read(ConfigFile({{c.line, c.text}}));
-        const PortSetting& s = State.PortSettings[1];
+        const PortSetting& s = Serial.PortSettings[1];
         const PortSetting d;
         auto setting = [&](const PortSetting& p) {
             return c.line == 8    ? p.BaudCode
@@ -256,7 +260,7 @@ TEST(Configuration, EveryPortSettingTheDriverCannotTakeIsNoticedAndGetsTheDefaul
                    : c.line == 10 ? p.DataBits
                                   : p.ParityCode;
         };
-        EXPECT_EQ(State.ActivePort, 1);
+        EXPECT_EQ(Serial.ActivePort, Port::Com1);
         if (*c.notice) {
             EXPECT_EQ(ConfigNotice(0).substr(0, std::strlen(c.notice)), c.notice);
             EXPECT_LE(ConfigNotice(0).size(), 80u);
@@ -394,7 +398,7 @@ TEST(ConfigurationWriteBack, ReplacesTheFileTheNamePointsToAndNothingElse) {
         Rig rig(0, false);
         TempDir dir;
         c.setUp(dir);
-        State.SerialNumber = 26;
+        Station.SerialNumber = 26;
         EXPECT_EQ(WriteBack(), c.exitCode);
         if (c.exitCode > 0) {
             EXPECT_EQ(rig.Host.Process.ExitMessage.find("TIDEMARK: error " +

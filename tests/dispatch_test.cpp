@@ -1,11 +1,18 @@
 // The key table: plain keys to the TNC, extended keys to their actions, by mode.
 #include <gtest/gtest.h>
 
+#include "base/file_state.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "core/dispatch.h"
+#include "core/main_loop.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -51,10 +58,10 @@ TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
              {Scan::AltJ, "HF Packet", ""},
          }) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.scan) << " in " << c.mode);
-        State.ModeName = ModeNamed(c.mode);
-        State.Usos = true;
-        State.LowTone = false;
-        State.Inverted = false;
+        Tnc.ModeName = ModeNamed(c.mode);
+        Tnc.Usos = true;
+        Tnc.LowTone = false;
+        Tnc.Inverted = false;
         rig.Peer().ClearReceived();
         Press(c.scan);
         EXPECT_EQ(Visible(rig.Sent()), Visible(c.sent));
@@ -62,16 +69,16 @@ TEST_F(Keys, ModeConditionsDecideWhetherAKeyActs) {
 }
 
 TEST_F(Keys, FlagsFlipBeforeTheirCommandIsSent) {
-    State.ModeName = Mode::Rtty;
+    Tnc.ModeName = Mode::Rtty;
     Press(Scan::AltJ);
-    EXPECT_TRUE(State.LowTone);
+    EXPECT_TRUE(Tnc.LowTone);
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO ON\r"));
     rig.Peer().ClearReceived();
     Press(Scan::AltJ);
-    EXPECT_FALSE(State.LowTone);
+    EXPECT_FALSE(Tnc.LowTone);
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03XLO OFF\r"));
     Press(Scan::F7);
-    EXPECT_TRUE(State.Inverted);
+    EXPECT_TRUE(Tnc.Inverted);
     EXPECT_EQ(rig.Text(18, 23, 5), "[Inv]");
 }
 
@@ -99,7 +106,7 @@ TEST_F(Keys, LocalEchoShowsPlainKeysInTheTransmitWindow) {
     EXPECT_EQ(rig.Text(1, 18, 2), "ab");
     EXPECT_EQ(rig.Text(1, 19, 1), "c");
     Press(Scan::AltE);  // Alt-E turns the echo off, silently
-    EXPECT_FALSE(State.LocalEcho);
+    EXPECT_FALSE(Loop.LocalEcho);
     rig.Type("d\x03");
     rig.RunFor(100);
     EXPECT_EQ(rig.Sent(), "ab\rcd\x03");  // Ctrl-C is an ordinary character
@@ -114,7 +121,7 @@ TEST_F(Keys, CtrlLBlanksTheReceiveWindowOnlyWithEcho) {
     EXPECT_EQ(rig.Sent(), "\x0c");
     EXPECT_EQ(rig.Text(1, 5, 8), "        ");
     EXPECT_EQ(rig.Text(1, 18, 5), "typed");
-    State.LocalEcho = false;
+    Loop.LocalEcho = false;
     WriteAt(1, 5, 15, 1, "received");
     rig.Type("\x0c");
     rig.RunFor(100);
@@ -127,9 +134,9 @@ TEST_F(Keys, CtrlF8BlanksTheReceiveWindowAndHomesItsCursor) {
     rig.RunFor(500);
     Press(Scan::CtrlF8);
     EXPECT_FALSE(rig.ScreenShows("some text"));
-    EXPECT_EQ(State.RxCursorX, 1);
-    EXPECT_EQ(State.RxCursorY, 3);
-    EXPECT_EQ(State.ReviewBuffer[1].str(), " some text");  // the history keeps it
+    EXPECT_EQ(Windows.RxCursorX, 1);
+    EXPECT_EQ(Windows.RxCursorY, 3);
+    EXPECT_EQ(RxHistory.ReviewBuffer[1].str(), " some text");  // the history keeps it
     rig.Peer().SendAt(rig.Now(), "Z");
     rig.RunFor(500);
     EXPECT_EQ(rig.At(1, 3).Char, 'Z');
@@ -138,7 +145,7 @@ TEST_F(Keys, CtrlF8BlanksTheReceiveWindowAndHomesItsCursor) {
 TEST_F(Keys, AltCWithOnePortSaysTheOtherIsNotAvailable) {
     Press(Scan::AltC);
     Press(Scan::AltC);
-    EXPECT_EQ(State.ActivePort, 1);
+    EXPECT_EQ(Serial.ActivePort, Port::Com1);
     int lines = 0;
     for (int y = 18; y <= 21; ++y) lines += rig.Row(y).substr(0, 19) == "COM2 not available ";
     EXPECT_EQ(lines, 2);
@@ -160,7 +167,7 @@ TEST_F(Keys, MessagesInAFullTransmitWindowKeepTheFrameBelowIt) {
         rig.Peer().Draining = true;
         rig.Type("1\r2\r3\r4\r5\r");
         rig.RunFor(200);
-        ASSERT_EQ(State.TxCursorY, 21);
+        ASSERT_EQ(Windows.TxCursorY, 21);
         std::string frame = rig.Row(22);
         rig.Peer().Draining = c.draining;
         if (c.scan) rig.Extended(c.scan);
@@ -168,7 +175,7 @@ TEST_F(Keys, MessagesInAFullTransmitWindowKeepTheFrameBelowIt) {
         rig.RunFor(1500);
         EXPECT_EQ(rig.Row(22), frame);
         EXPECT_EQ(rig.Row(20).substr(0, std::string(c.message).size()), c.message);
-        EXPECT_EQ(State.TxCursorY, 21);
+        EXPECT_EQ(Windows.TxCursorY, 21);
         EXPECT_EQ(rig.Row(21).substr(0, 1), c.scan ? " " : c.typed);  // the echo follows
     }
 }
@@ -179,7 +186,7 @@ TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
     rig.RunFor(50);
     rig.Extended(Scan::AltC);
     rig.RunFor(100);
-    EXPECT_EQ(State.ActivePort, 2);
+    EXPECT_EQ(Serial.ActivePort, Port::Com2);
     EXPECT_EQ(rig.Row(19).substr(0, 5), "COM2 ");
     rig.Type("x");
     rig.RunFor(100);
@@ -187,7 +194,7 @@ TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
     EXPECT_EQ(rig.Sent(1), "");
     rig.Extended(Scan::AltC);
     rig.RunFor(100);
-    EXPECT_EQ(State.ActivePort, 1);
+    EXPECT_EQ(Serial.ActivePort, Port::Com1);
 }
 
 TEST_F(Keys, IndicatorsOfDxAndPrinterKeepTheCursor) {
@@ -195,26 +202,26 @@ TEST_F(Keys, IndicatorsOfDxAndPrinterKeepTheCursor) {
     EXPECT_EQ(rig.Text(23, 23, 4), "[DX]");
     Press(Scan::AltP);
     EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
-    EXPECT_TRUE(State.PrinterEcho);
+    EXPECT_TRUE(Files.PrinterEcho);
     Press(Scan::AltD);
     EXPECT_EQ(rig.Text(23, 23, 4), "    ");
-    EXPECT_EQ(State.TxCursorX, 1);
-    EXPECT_EQ(State.TxCursorY, 18);
+    EXPECT_EQ(Windows.TxCursorX, 1);
+    EXPECT_EQ(Windows.TxCursorY, 18);
 }
 
 TEST_F(Keys, ForceCommandModeByMode) {
-    State.ModeName = Mode::VhfPacket;
+    Tnc.ModeName = Mode::VhfPacket;
     Press(Scan::AltF);
     EXPECT_EQ(rig.Sent(), "\x03");
     rig.Peer().ClearReceived();
-    State.ModeName = Mode::Rtty;
+    Tnc.ModeName = Mode::Rtty;
     Press(Scan::AltF);
     EXPECT_EQ(rig.Sent(), "\x03X");
 }
 
 TEST_F(Keys, AltXEndsTheLoop) {
     Press(Scan::AltX);
-    EXPECT_TRUE(State.QuitRequested);
+    EXPECT_TRUE(Loop.QuitRequested);
 }
 
 TEST_F(Keys, ShellRunsAndTheScreenComesBack) {

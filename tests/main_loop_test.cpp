@@ -1,11 +1,15 @@
 // The main loop: received text on the screen and in the history, form feeds, carrier reports.
 #include <gtest/gtest.h>
 
+#include "base/history.h"
+#include "base/window_state.h"
 #include "core/main_loop.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -15,7 +19,7 @@ struct MainLoop : ::testing::Test {
         rig.Peer(port).SendAt(rig.Now(), text);
         ASSERT_TRUE(rig.RunUntilQuiet());
     }
-    std::string History(int line) const { return std::string(State.ReviewBuffer[line].view()); }
+    std::string History(int line) const { return std::string(RxHistory.ReviewBuffer[line].view()); }
 };
 
 }  // namespace
@@ -29,7 +33,7 @@ TEST_F(MainLoop, FirstPassReportsTheActivePortsCarrierOnce) {
     rig.Peer(2).CarrierAt(rig.Now() + Ms(10), true);  // not the active port: not reported
     rig.RunFor(100);
     EXPECT_EQ(rig.Row(6).substr(0, 23), "CARRIER DETECTED (COM1)");
-    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    EXPECT_TRUE(Serial.Ports[2].CarrierDetect);
     EXPECT_FALSE(rig.ScreenShows("(COM2)"));
 }
 
@@ -76,14 +80,14 @@ TEST_F(MainLoop, HistoryKeepsNinetyLinesOfEightyCharacters) {
     rig.RunFor(50);
     Receive(std::string(85, 'a') + "\r");
     EXPECT_EQ(History(1), " " + std::string(79, 'a'));  // the leading space counts
-    EXPECT_EQ(State.ReviewLine, 2);
+    EXPECT_EQ(RxHistory.ReviewLine, 2);
     std::string lines;
     for (int n = 2; n <= 89; ++n) lines += "line " + std::to_string(n) + "\r";
     Receive(lines);
-    EXPECT_EQ(State.ReviewLine, 90);
+    EXPECT_EQ(RxHistory.ReviewLine, 90);
     EXPECT_EQ(History(1), " " + std::string(79, 'a'));
     Receive("line 90\r");  // the 90th carriage return moves everything up
-    EXPECT_EQ(State.ReviewLine, 90);
+    EXPECT_EQ(RxHistory.ReviewLine, 90);
     EXPECT_EQ(History(1), " line 2\r");
     EXPECT_EQ(History(89), " line 90\r");
     EXPECT_EQ(History(90), " ");
@@ -103,7 +107,7 @@ TEST_F(MainLoop, FormFeedBlanksTheReceiveWindowOnly) {
     EXPECT_EQ(rig.Text(1, 4, 17), std::string(17, ' '));
     EXPECT_EQ(rig.At(x, y).Char, 'X');  // written where the cursor stood
     EXPECT_EQ(History(1), " helloX");
-    EXPECT_EQ(rig.At(1, 4).Attr, ComposeAttr(State.WindowFore, State.WindowBack));
+    EXPECT_EQ(rig.At(1, 4).Attr, ComposeAttr(Windows.WindowFore, Windows.WindowBack));
 }
 
 TEST_F(MainLoop, ReceiveWindowScrollsInsideItsRows) {
@@ -129,8 +133,8 @@ TEST_F(MainLoop, TextOnTheOtherPortWaitsUntilItIsActive) {
     EXPECT_FALSE(rig.ScreenShows("from two"));
     rig.Extended(Scan::AltC);
     rig.RunFor(1000);
-    EXPECT_EQ(State.ActivePort, 2);
-    EXPECT_EQ(State.ReviewBuffer[1].str(), " from two");
+    EXPECT_EQ(Serial.ActivePort, Port::Com2);
+    EXPECT_EQ(RxHistory.ReviewBuffer[1].str(), " from two");
     EXPECT_TRUE(rig.ScreenShows("NO CARRIER (COM2)"));  // the new port's carrier, once
     EXPECT_EQ(rig.Text(1, 5, 1) + rig.Text(1, 7, 7), "from two");
 }
@@ -142,9 +146,9 @@ TEST_F(MainLoop, KeyGoesToTheTncAndTheCursorReturnsToTheReceiveWindow) {
     rig.RunFor(100);
     EXPECT_EQ(rig.Sent(), "hi\r");
     EXPECT_EQ(rig.Text(1, 18, 3), "hi ");
-    EXPECT_EQ(State.TxCursorX, 1);
-    EXPECT_EQ(State.TxCursorY, 19);
-    EXPECT_EQ(rig.CursorY(), State.RxCursorY);
+    EXPECT_EQ(Windows.TxCursorX, 1);
+    EXPECT_EQ(Windows.TxCursorY, 19);
+    EXPECT_EQ(rig.CursorY(), Windows.RxCursorY);
 }
 
 TEST_F(MainLoop, ClockIsDrawnAtColumnTen) {
@@ -192,8 +196,8 @@ TEST_F(MainLoop, AfterATimeOutTheKeysTypedAheadGoAndAnExtendedKeyIsTakenAtOnce) 
         if (c.altX) rig.Extended(Scan::AltX);
         rig.Type("z", 3000);  // typed after the time-out: it is tried again
         ASSERT_TRUE(rig.RunUntil(
-            [&] { return State.QuitRequested || rig.Now() >= start + Ms(2500); }, 5000));
-        EXPECT_EQ(State.QuitRequested, c.altX);
+            [&] { return Loop.QuitRequested || rig.Now() >= start + Ms(2500); }, 5000));
+        EXPECT_EQ(Loop.QuitRequested, c.altX);
         if (c.altX) {
             EXPECT_LT(rig.Now(), start + Ms(1100));
         }

@@ -1,7 +1,11 @@
 // The frame and the status fields of rows 1 and 23, in every mode.
 #include <gtest/gtest.h>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -54,8 +58,8 @@ TEST_F(Layout, StatusLineByMode) {
         SCOPED_TRACE(c.mode);
         ClearScreen();
         DrawScreenFrame();
-        State.ModeName = ModeNamed(c.mode);
-        State.LowTone = true;
+        Tnc.ModeName = ModeNamed(c.mode);
+        Tnc.LowTone = true;
         ShowStatusLine();
         EXPECT_EQ(rig.Text(2, 23, 10), (std::string(c.mode) + "          ").substr(0, 10));
         EXPECT_EQ(rig.Text(18, 23, 5), c.invert);
@@ -63,18 +67,18 @@ TEST_F(Layout, StatusLineByMode) {
         EXPECT_EQ(rig.Text(38, 23, 6), c.speed);
         EXPECT_EQ(rig.Text(44, 23, 11), c.shift);
         bool tones = std::string_view(c.speed).find("[L]") != std::string_view::npos;
-        EXPECT_EQ(State.LowTone, tones);  // the modes without tones clear it
+        EXPECT_EQ(Tnc.LowTone, tones);  // the modes without tones clear it
     }
 }
 
 TEST_F(Layout, LowToneClearedOutsideToneModesShowsBlanksBackInRtty) {
-    State.ModeName = Mode::Rtty;
-    State.LowTone = true;
+    Tnc.ModeName = Mode::Rtty;
+    Tnc.LowTone = true;
     ShowStatusLine();
-    State.ModeName = Mode::Cw;
+    Tnc.ModeName = Mode::Cw;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(38, 23, 6), "13    ");  // nothing of "[L]" stays behind
-    State.ModeName = Mode::Rtty;
+    Tnc.ModeName = Mode::Rtty;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(41, 23, 3), "   ");
 }
@@ -91,46 +95,46 @@ TEST_F(Layout, SerialNumberShowsOutsidePacketOnly) {
                    {"VHF Packet", 41, "   [Every] "},
                    {"RTTY", -5, "           "}}) {
         SCOPED_TRACE(c.row1);
-        State.ModeName = ModeNamed(c.mode);
-        State.SerialNumber = c.serial;
-        State.StatusTag = std::string_view(c.mode) == "VHF Packet" ? "[Every]" : "       ";
+        Tnc.ModeName = ModeNamed(c.mode);
+        Station.SerialNumber = c.serial;
+        Tnc.StatusTag = std::string_view(c.mode) == "VHF Packet" ? "[Every]" : "       ";
         ShowStatusLine();
         EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
     }
 }
 
 TEST_F(Layout, TransmitStateFillsEightColumns) {
-    State.TxRxState = TxRx::Transmit;
+    Tnc.TxRxState = TxRx::Transmit;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(72, 23, 9),
               "Transmit"
               "\xba");
-    State.TxRxState = TxRx::Receive;
+    Tnc.TxRxState = TxRx::Receive;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
 }
 
 TEST_F(Layout, CallFieldStaysWhileACallIsShown) {
     WriteAt(57, 23, 15, 1, "N0ABC");
-    State.TheirCall = "N0ABC";
+    Aids.TheirCall = "N0ABC";
     ShowStatusLine();
     EXPECT_EQ(rig.Text(57, 23, 5), "N0ABC");
-    State.TheirCall = "";
+    Aids.TheirCall = "";
     ShowStatusLine();
     EXPECT_EQ(rig.Text(57, 23, 15), std::string(15, ' '));
     WriteAt(57, 23, 15, 1, "AUTO CQ: #3");
-    State.AutoCqActive = true;
+    Aids.AutoCqActive = true;
     ShowStatusLine();
     EXPECT_EQ(rig.Text(57, 23, 11), "AUTO CQ: #3");
 }
 
 TEST_F(Layout, InvertFieldAndCursorKept) {
     SetCursor(7, 19);
-    State.ModeName = Mode::AmtorArq;
-    State.Inverted = true;
+    Tnc.ModeName = Mode::AmtorArq;
+    Tnc.Inverted = true;
     ShowInvert();
     EXPECT_EQ(rig.Text(18, 23, 5), "[Inv]");
-    State.ModeName = Mode::VhfPacket;
+    Tnc.ModeName = Mode::VhfPacket;
     ShowInvert();
     EXPECT_EQ(rig.Text(18, 23, 5), "     ");
     EXPECT_EQ(rig.CursorX(), 7);
@@ -138,13 +142,13 @@ TEST_F(Layout, InvertFieldAndCursorKept) {
 }
 
 TEST_F(Layout, MessageFieldShowsFileOrMailCapture) {
-    State.MsgFileName = "CONTEST.MSG";
+    Aids.MsgFileName = "CONTEST.MSG";
     ShowMsgField();
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST.MSG ");
-    State.MailCapture = true;
+    Files.MailCapture = true;
     ShowMsgField();
     EXPECT_EQ(rig.Text(63, 1, 17), "[MAIL CAPTURE ON]");
-    State.ModeName = Mode::Rtty;  // mail capture shows in packet modes only
+    Tnc.ModeName = Mode::Rtty;  // mail capture shows in packet modes only
     ShowMsgField();
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST.MSG ");
 }

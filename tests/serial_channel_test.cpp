@@ -6,7 +6,9 @@
 #include <string>
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
+#include "core/terminal_state.h"
 #include "host/idle.h"
 #include "host/scan_codes.h"
 #include "host/video.h"
@@ -16,6 +18,8 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -29,8 +33,8 @@ struct SerialChannel : ::testing::Test {
         ResetTerminalState();
         ResetComPorts();
         ClearScreen();
-        State.PortCount = static_cast<int16_t>(ComPortCount());
-        State.ActivePort = 1;
+        Serial.PortCount = static_cast<int16_t>(ComPortCount());
+        Serial.ActivePort = Port::Com1;
         ComOpen(1, 4, 0, 1, 8);
         InstallComIsr(1);
     }
@@ -305,8 +309,8 @@ TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
             ShowStatusLine();
             std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
             host.Keys.TypeAt(Now() + 3000 * Ms, "q");
-            State.TxCursorX = 7;
-            State.TxCursorY = 21;
+            Windows.TxCursorX = 7;
+            Windows.TxCursorY = 21;
             SetCursor(7, startRow);
             c.write();
             for (int i = 0; int y : {1, 2, 17, 22, 23, 24, 25}) EXPECT_EQ(Row(y), frame[i++]) << y;
@@ -314,7 +318,7 @@ TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
             for (int y = 18; y <= 21; ++y) shown = shown || Row(y) == c.lastLine;
             EXPECT_TRUE(shown);
             EXPECT_EQ(Video().CursorY, 21);
-            EXPECT_EQ(State.TxCursorY, 21);
+            EXPECT_EQ(Windows.TxCursorY, 21);
         }
     }
 }
@@ -328,8 +332,8 @@ TEST_F(SerialChannel, AMessageUnderADialogScrollsNothingAndKeepsTheFrame) {
         DrawScreenFrame();
         ShowStatusLine();
         std::string frame[] = {Row(1), Row(2), Row(17), Row(22), Row(23), Row(24), Row(25)};
-        State.TxCursorX = 1;
-        State.TxCursorY = 21;
+        Windows.TxCursorX = 1;
+        Windows.TxCursorY = 21;
         OpenWindow(10, 15, 60, 25, 15, 1, 2);
         SetCursor(12, startRow);
         host.Keys.TypeAt(Now() + 3000 * Ms, "q");
@@ -340,7 +344,7 @@ TEST_F(SerialChannel, AMessageUnderADialogScrollsNothingAndKeepsTheFrame) {
 }
 
 TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
-    State.ModeName = Mode::HfPacket;
+    Tnc.ModeName = Mode::HfPacket;
     tnc.AnswerWith("\x03", "\r\ncmd:", 20 * Ms);
     WaitUntil(10 * Ms);
     ForceCommandMode();
@@ -352,7 +356,7 @@ TEST_F(SerialChannel, PacketModeEscapesWithOneCtrlCAndWaits200Ms) {
 }
 
 TEST_F(SerialChannel, OtherModesFlushThenSendCtrlCXAndAwaitThePrompt) {
-    State.ModeName = Mode::Rtty;
+    Tnc.ModeName = Mode::Rtty;
     // The TNC is still printing what it decodes when the escape is needed.
     for (int i = 0; i < 10; ++i) tnc.SendAt(i * 30 * Ms, "RY");
     tnc.AnswerWith("\x03X", "\r\ncmd:", 40 * Ms, false);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "core/terminal_state.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "host/video.h"
@@ -15,6 +15,8 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -26,8 +28,8 @@ void StartPorts(int baudCode = Baud1200) {
     ResetTerminalState();
     ResetComPorts();
     ClearScreen();
-    State.PortCount = static_cast<int16_t>(ComPortCount());
-    for (int port = 1; port <= State.PortCount; ++port) {
+    Serial.PortCount = static_cast<int16_t>(ComPortCount());
+    for (int port = 1; port <= Serial.PortCount; ++port) {
         ComOpen(port, baudCode, 0, 1, 8);
         InstallComIsr(port);
     }
@@ -155,7 +157,7 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         StartPorts();
         // The machine reports one port, though a second device is there.
         RemoveComIsr(2);
-        State.PortCount = 1;
+        Serial.PortCount = 1;
         int baudBefore = host.Peers[2].Baud;
         ClearScreen();
         ConsoleWrite("abc");
@@ -168,7 +170,7 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         EXPECT_EQ(Video().CursorX, 1);
         EXPECT_EQ(Video().CursorY, 4);
         // Port 2 is left alone.
-        EXPECT_FALSE(State.Ports[2].IsrInstalled);
+        EXPECT_FALSE(Serial.Ports[2].IsrInstalled);
         EXPECT_EQ(host.Peers[2].Baud, baudBefore);
         EXPECT_FALSE(host.Peers[2].Dtr);
     }
@@ -220,41 +222,41 @@ TEST(SerialDriver, ThePortsAreTheDevicesThere) {
 TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     SimHost host(2);
     StartPorts();
-    State.ActivePort = 1;
+    Serial.ActivePort = Port::Com1;
     host.Peers[2].SendAt(10000, "CONNECTED");
     host.Peers[2].CarrierAt(10000, true);
     WaitUntil(host, 100000);
     host.Peers[2].SendAt(110000, "!");  // after the change
     WaitUntil(host, 150000);
     EXPECT_EQ(RingCount(2), 10);
-    EXPECT_FALSE(State.Ports[1].CarrierDetect);
+    EXPECT_FALSE(Serial.Ports[1].CarrierDetect);
     EXPECT_EQ(RingCount(1), 0);
     std::string taken;
     for (uint8_t c = 0; taken.size() < 9;) {
-        EXPECT_FALSE(State.Ports[2].CarrierDetect) << "before \"" << taken << "\" was taken";
+        EXPECT_FALSE(Serial.Ports[2].CarrierDetect) << "before \"" << taken << "\" was taken";
         ASSERT_TRUE(ComTakeChar(2, c));
         taken += static_cast<char>(c);
     }
     EXPECT_EQ(taken, "CONNECTED");
-    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    EXPECT_TRUE(Serial.Ports[2].CarrierDetect);
     EXPECT_EQ(TakeAll(2), "!");
-    EXPECT_FALSE(State.Ports[1].CarrierDetect);
+    EXPECT_FALSE(Serial.Ports[1].CarrierDetect);
 
     host.Peers[1].CarrierAt(200000, true);
     host.Peers[2].CarrierAt(300000, false);
     WaitUntil(host, 250000);
-    EXPECT_TRUE(State.Ports[1].CarrierDetect);
-    EXPECT_TRUE(State.Ports[2].CarrierDetect);
+    EXPECT_TRUE(Serial.Ports[1].CarrierDetect);
+    EXPECT_TRUE(Serial.Ports[2].CarrierDetect);
     WaitUntil(host, 350000);
-    EXPECT_TRUE(State.Ports[1].CarrierDetect);
-    EXPECT_FALSE(State.Ports[2].CarrierDetect);
+    EXPECT_TRUE(Serial.Ports[1].CarrierDetect);
+    EXPECT_FALSE(Serial.Ports[2].CarrierDetect);
 }
 
 TEST(SerialDriver, InstallTakesTheCarrierAsItIs) {
     SimHost host(1);
     host.Peers[1].CarrierOn = true;
     StartPorts();
-    EXPECT_TRUE(State.Ports[1].CarrierDetect);
+    EXPECT_TRUE(Serial.Ports[1].CarrierDetect);
 }
 
 // Records the order in which the ports' modem lines drop and the exit chain runs.
@@ -285,7 +287,7 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     InstallComExitHandler();
     ResetTerminalState();
     ResetComPorts();
-    State.PortCount = 2;
+    Serial.PortCount = 2;
     for (int port = 1; port <= 2; ++port) {
         ComOpen(port, Baud1200, 0, 1, 8);
         InstallComIsr(port);
@@ -295,8 +297,8 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     EXPECT_THROW(TheProcess().Exit(1, ""), ProgramExit);
 
     EXPECT_EQ(exitLog, (std::vector<std::string>{"COM1 off", "COM2 off", "earlier handler"}));
-    EXPECT_FALSE(State.Ports[1].IsrInstalled);
-    EXPECT_FALSE(State.Ports[2].IsrInstalled);
+    EXPECT_FALSE(Serial.Ports[1].IsrInstalled);
+    EXPECT_FALSE(Serial.Ports[2].IsrInstalled);
     EXPECT_FALSE(peers[1].Rts);
     EXPECT_FALSE(peers[2].Rts);
     // Nothing is kept any more.
@@ -313,13 +315,13 @@ TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
     ResetTerminalState();
     ResetComPorts();
     ClearScreen();
-    State.PortCount = 2;
+    Serial.PortCount = 2;
     ComOpen(1, Baud1200, 0, 1, 8);
     InstallComIsr(1);
     RunExitHandlers();
     EXPECT_EQ(exitLog, std::vector<std::string>{"earlier handler"});
     EXPECT_EQ(Row(1), "");  // no "not installed" complaint for COM2
-    EXPECT_FALSE(State.Ports[1].IsrInstalled);
+    EXPECT_FALSE(Serial.Ports[1].IsrInstalled);
     EXPECT_FALSE(host.Peers[1].Dtr);
 }
 
@@ -366,7 +368,7 @@ TEST(SerialDriver, LineSettingsReachTheDevice) {
         SimHost host(1);
         ResetTerminalState();
         ResetComPorts();
-        State.PortCount = 1;
+        Serial.PortCount = 1;
         ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
         const SimPeer& peer = host.Peers[1];
         EXPECT_EQ(peer.Baud, c.baud);
@@ -392,12 +394,12 @@ TEST(SerialDriver, ReopeningAnInstalledPortKeepsItReceiving) {
 TEST(SerialDriver, ReadCharWaitsForTheActivePortOrAnyGiven) {
     SimHost host(2);
     StartPorts();
-    State.ActivePort = 1;
+    Serial.ActivePort = Port::Com1;
     host.Peers[2].SendAt(3000000, "x");
     host.Peers[1].SendAt(5000000, "y");
     WaitUntil(host, 4000000);
     EXPECT_FALSE(ComCharReady());  // the byte waits in COM2's ring
-    State.ActivePort = 2;
+    Serial.ActivePort = Port::Com2;
     EXPECT_TRUE(ComCharReady());
     EXPECT_EQ(ComReadChar(2), 'x');
     EXPECT_FALSE(ComCharReady());

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_state.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
 #include "files/capture.h"
 #include "rig/rig.h"
@@ -56,7 +58,7 @@ TEST(Soak, HeavyMonitoredTrafficIsCapturedWholeAndEndsOnTheScreenAndInTheHistory
     rig.RunFor(50);
     rig.Extended(AltF1);
     rig.RunFor(100);
-    ASSERT_TRUE(State.CaptureOpen);
+    ASSERT_TRUE(Files.CaptureOpen);
 
     // Each second the line carries 960 characters; the traffic takes about 90 % of them.
     const int64_t charMicros = rig.Peer().CharMicros();
@@ -81,7 +83,7 @@ TEST(Soak, HeavyMonitoredTrafficIsCapturedWholeAndEndsOnTheScreenAndInTheHistory
     ASSERT_TRUE(rig.RunUntilQuiet());
     rig.Extended(AltF1);
     rig.RunFor(100);
-    ASSERT_FALSE(State.CaptureOpen);
+    ASSERT_FALSE(Files.CaptureOpen);
 
     std::string captured = dir.Read("CAPTURE.TXT");
     ASSERT_EQ(captured.size(), sent.size());
@@ -90,10 +92,10 @@ TEST(Soak, HeavyMonitoredTrafficIsCapturedWholeAndEndsOnTheScreenAndInTheHistory
     // empty line begun by the last line feed.
     ASSERT_GT(lines.size(), 100u);
     for (int line = 1; line <= 89; ++line)
-        EXPECT_EQ(State.ReviewBuffer[line].view(),
+        EXPECT_EQ(RxHistory.ReviewBuffer[line].view(),
                   " \n" + lines[lines.size() - 90 + static_cast<size_t>(line)] + "\r")
             << "history line " << line;
-    EXPECT_EQ(State.ReviewBuffer[90].view(), " \n");
+    EXPECT_EQ(RxHistory.ReviewBuffer[90].view(), " \n");
     // The receive window: its last rows hold the last lines, the newest on row 16.
     for (int row = 16, back = 1; row >= 4; --row, ++back) {
         std::string expected = lines[lines.size() - static_cast<size_t>(back)];

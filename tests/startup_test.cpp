@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 
 #include "base/startup_notices.h"
+#include "base/station.h"
+#include "base/window_state.h"
 #include "core/startup.h"
 #include "host/host.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -119,10 +122,10 @@ TEST_F(StartUp, InitialisationAndSetUpLinesScrollTheTransmitWindowPastRow21) {
     EXPECT_EQ(rig.Row(19).substr(0, 13), "MCON OFF     ");
     EXPECT_EQ(rig.Row(20).substr(0, 13), "MCOM ON      ");
     EXPECT_EQ(rig.Row(21), std::string(80, ' '));
-    EXPECT_EQ(State.TxCursorY, 21);
+    EXPECT_EQ(Windows.TxCursorY, 21);
     EXPECT_TRUE(rig.ScreenShows("TIDEMARK by OWLS"));
-    EXPECT_EQ(rig.CursorX(), State.RxCursorX);
-    EXPECT_EQ(rig.CursorY(), State.RxCursorY);
+    EXPECT_EQ(rig.CursorX(), Windows.RxCursorX);
+    EXPECT_EQ(rig.CursorY(), Windows.RxCursorY);
 }
 
 TEST_F(StartUp, MissingConfigurationSaysSoAndSendsNothing) {
@@ -157,9 +160,9 @@ TEST_F(StartUp, TitleScreenUnlessN) {
         rig.Type("w", 2000);
         // No TMARK.SYS: the missing-file window waits for a key and leaves it unread.
         ProgramMain(static_cast<int>(c.parameters.size()), c.parameters.data());
-        EXPECT_EQ(State.Monochrome, c.monochrome);
-        EXPECT_EQ(State.WindowBack, c.monochrome ? 0 : 1);
-        EXPECT_EQ(State.SkipTitle, !c.title);
+        EXPECT_EQ(Windows.Monochrome, c.monochrome);
+        EXPECT_EQ(Windows.WindowBack, c.monochrome ? 0 : 1);
+        EXPECT_EQ(Windows.SkipTitle, !c.title);
         ASSERT_TRUE(rig.Keys().KeyPressed());
         EXPECT_EQ(rig.Keys().ReadKey(), c.title ? 'w' : 'q');
     }
@@ -172,7 +175,7 @@ bool linesOpened = false;
 std::string callWhenLinesOpened;
 void RecordOpenLines() {
     linesOpened = true;
-    callWhenLinesOpened = State.MyCall.str();
+    callWhenLinesOpened = Station.MyCall.str();
 }
 void WatchOpenLines() {
     HostServices services = Host();
@@ -237,8 +240,8 @@ TEST_F(StartUp, EveryConfigurationNoticeIsShownInTheReceiveWindow) {
     ASSERT_TRUE(StartProgram(1, parameters));
     EXPECT_EQ(rig.Row(3).substr(0, 45), "TMARK.SYS line 8: baud code 12 is not 0 to 9;");
     EXPECT_EQ(rig.Row(4).substr(0, 46), "TMARK.SYS line 11: parity code 7 is not 0 to 3");
-    EXPECT_EQ(State.PortSettings[1].BaudCode, 4);
-    EXPECT_EQ(State.PortSettings[1].ParityCode, 0);
+    EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);
+    EXPECT_EQ(Serial.PortSettings[1].ParityCode, 0);
 }
 
 TEST_F(StartUp, ANoticeKeepsItsWholeTextOverTheRowsItNeeds) {
@@ -304,7 +307,7 @@ TEST(StartUpBreak, ASignalEndsTheProgramWithin100msInEveryWait) {
         int64_t late = rig.Host.Process.BrokenAtMicros - Ms(c.breakMs);
         EXPECT_GE(late, 0);
         EXPECT_LT(late, Ms(100));
-        EXPECT_FALSE(State.Ports[1].IsrInstalled);  // the exit handlers released the port
+        EXPECT_FALSE(Serial.Ports[1].IsrInstalled);  // the exit handlers released the port
         if (c.configuration) {
             EXPECT_EQ(dir.Read("TMARK.SYS"), Config);  // not written back
         }

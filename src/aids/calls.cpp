@@ -2,9 +2,11 @@
 #include "aids/calls.h"
 
 #include "aids/dialogs.h"
+#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "screen/console.h"
@@ -23,7 +25,7 @@ constexpr Window SelcalPrompt = RowField(6, 30, WindowInnerEdge);
 constexpr Window SelcalQuestion = RowField(8, SelcalPrompt.left, WindowInnerEdge);
 
 bool IsAmtor() {
-    return State.ModeName == Mode::AmtorArq || State.ModeName == Mode::AmtorFec;
+    return Tnc.ModeName == Mode::AmtorArq || Tnc.ModeName == Mode::AmtorFec;
 }
 
 void WriteAt(const Window& at, std::string_view text) {
@@ -36,14 +38,14 @@ void ConfirmSelcal() {
     DeriveSelcal();
     for (;;) {
         WriteAt(SelcalPrompt, "SELCAL: ");
-        ConsoleWrite(State.TheirSelcal);
+        ConsoleWrite(Aids.TheirSelcal);
         WriteAt(SelcalQuestion, "Correct? (Y/N) ");
         Text<80> answer;
         ReadLineWithin(answer, WindowInnerEdge);
         if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return;
         WriteAt(SelcalPrompt, "                 ");
         WriteAt(SelcalPrompt, "SELCAL: ");
-        ReadLineWithin(State.TheirSelcal, WindowInnerEdge);
+        ReadLineWithin(Aids.TheirSelcal, WindowInnerEdge);
     }
 }
 
@@ -70,11 +72,11 @@ int FirstDigitPosition(std::string_view call) {
 // was.
 void AskCall() {
     SavedCursor saved;
-    OpenWindow(CallEntryBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(CallEntryBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     WriteAt(CallPrompt, "Call: ");
     SetCursor(CallAnswer);
-    ReadLineWithin(State.TheirCall, WindowInnerEdge);
-    State.TheirCall = UpperCase(State.TheirCall);
+    ReadLineWithin(Aids.TheirCall, WindowInnerEdge);
+    Aids.TheirCall = UpperCase(Aids.TheirCall);
     if (IsAmtor()) ConfirmSelcal();
     CloseWindow();
 }
@@ -90,13 +92,13 @@ void ShowCallField(std::string_view text) {
 }
 
 void EnterCall() {
-    State.TheirCall.clear();
+    Aids.TheirCall.clear();
     Text<80> path;
     AskCall();
-    if (IsPacketMode()) path = LookupCallList(State.TheirCall);
+    if (IsPacketMode()) path = LookupCallList(Aids.TheirCall);
     // The field shows the call as entered; a connect path from the list goes on the air.
-    ShowCallField(State.TheirCall);
-    if (!path.empty()) State.TheirCall = path;
+    ShowCallField(Aids.TheirCall);
+    if (!path.empty()) Aids.TheirCall = path;
 }
 
 Text<40> SelcalOf(std::string_view call) {
@@ -115,7 +117,7 @@ Text<40> SelcalOf(std::string_view call) {
 }
 
 void DeriveSelcal() {
-    State.TheirSelcal = SelcalOf(State.TheirCall);
+    Aids.TheirSelcal = SelcalOf(Aids.TheirCall);
 }
 
 Text<80> LookupCallList(std::string_view call) {

@@ -5,10 +5,14 @@
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
+#include "base/aid_state.h"
 #include "base/common.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
 #include "base/text_windows.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/capture.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
@@ -30,9 +34,9 @@ constexpr int64_t ListenPollMicros = 55000;  // one tick: the countdown never la
 constexpr ReceiveRule ListenReceive{};
 
 void CallOnHf() {
-    std::string_view their = State.TheirCall, my = State.MyCall;
+    std::string_view their = Aids.TheirCall, my = Station.MyCall;
     ModeAction(ModeActionCode::Transmit);
-    if (State.ModeName == Mode::Rtty)
+    if (Tnc.ModeName == Mode::Rtty)
         SendJoined({" ", their, " ", their, "  ", their, " ", their, " DE ", my, " ", my, " ", my,
                     " K K K "});
     else
@@ -41,17 +45,17 @@ void CallOnHf() {
 }
 
 void ConnectOnPacket() {
-    State.AutoCaptureActive = false;
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    Files.AutoCaptureActive = false;
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWrite("C ");
-    ConsoleWrite(State.TheirCall);
+    ConsoleWrite(Aids.TheirCall);
     ConsoleNewLine();
     KeepInWindow(TextWindow::Transmit);
-    SetCursor(State.RxCursorX, State.RxCursorY);
-    SendJoined({"C ", State.TheirCall, "\r"});
+    SetCursor(Windows.RxCursorX, Windows.RxCursorY);
+    SendJoined({"C ", Aids.TheirCall, "\r"});
     WaitEnd end = WaitForText("*** CONNECTED");
-    SetCursor(State.TxCursorX, State.TxCursorY);
-    if (end == WaitEnd::Found && State.AutoCapture) BeginAutoCapture();
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
+    if (end == WaitEnd::Found && Files.AutoCapture) BeginAutoCapture();
 }
 
 bool IsCallCharacter(char c) {
@@ -97,11 +101,11 @@ void ShowListening(std::string_view text) {
 }  // namespace
 
 void MakeFirstCall() {
-    Mode mode = State.ModeName;
+    Mode mode = Tnc.ModeName;
     if (mode == Mode::Rtty || mode == Mode::Cw) {
         CallOnHf();
     } else if (mode == Mode::AmtorArq) {
-        SendJoined({"\x03X", "AMTOR ", State.TheirSelcal, "\r"});
+        SendJoined({"\x03X", "AMTOR ", Aids.TheirSelcal, "\r"});
     } else if (IsPacket(mode)) {
         ConnectOnPacket();
     }
@@ -121,30 +125,30 @@ void Listen() {
             heard.push(c);
             if (heard.size() > ListenTextKeep) heard = heard.view().substr(ListenTextDrop);
             Text<40> caller;
-            if (TakeCaller(heard, State.MyCall, caller)) {
+            if (TakeCaller(heard, Station.MyCall, caller)) {
                 // An answered CQ ends the cycle: the caller's call stays until the operator
                 // changes it, and the next "over" names the caller.
-                State.AutoCqListen = false;
-                State.AutoCqActive = false;
-                State.AutoCqCount = 0;
-                State.TheirCall = caller;
+                Aids.AutoCqListen = false;
+                Aids.AutoCqActive = false;
+                Aids.AutoCqCount = 0;
+                Aids.TheirCall = caller;
                 DeriveSelcal();
-                ShowCallField(State.TheirCall);
+                ShowCallField(Aids.TheirCall);
                 Beep();
                 return;
             }
         }
-        if (TimedOut(timer, State.ListenTime) || TheKeyboard().KeyPressed()) break;
+        if (TimedOut(timer, Station.ListenTime) || TheKeyboard().KeyPressed()) break;
         if (!took) WaitForEvents(ListenPollMicros);
     }
     ShowListening("               ");
     Beep();
     if (TheKeyboard().KeyPressed()) {
         // The key ends the whole cycle; the main loop handles it next.
-        State.AutoCqListen = false;
-        if (State.AutoCqActive) {
-            State.AutoCqCount = 0;
-            State.AutoCqActive = false;
+        Aids.AutoCqListen = false;
+        if (Aids.AutoCqActive) {
+            Aids.AutoCqCount = 0;
+            Aids.AutoCqActive = false;
         }
     }
 }

@@ -2,7 +2,7 @@
 #include "aids/listen_timer.h"
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
 #include "host/clock.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -19,7 +19,7 @@ int32_t ElapsedSeconds(uint32_t start, uint32_t now) {
 }
 
 void ShowCountdown(uint32_t t) {
-    int32_t remaining = State.ListenTime - ElapsedSeconds(t, Ticks());
+    int32_t remaining = Station.ListenTime - ElapsedSeconds(t, Ticks());
     if (remaining < 0) remaining = 0;
     SavedCursor saved;
     SetCursor(CountdownField);

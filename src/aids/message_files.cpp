@@ -6,9 +6,11 @@
 #include "aids/message_files.h"
 
 #include "aids/dialogs.h"
+#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
+#include "base/window_state.h"
 #include "host/files.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -48,7 +50,7 @@ struct MessageFileName {
 // otherwise the window stays open. Each dialog holds the cursor from before its name window
 // until its end.
 bool AskFileName(bool load, MessageFileName& file) {
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite(load ? "File Name:                         "
                       : "Msg File Name:                         ");
@@ -58,7 +60,7 @@ bool AskFileName(bool load, MessageFileName& file) {
         CloseWindow();
         return false;
     }
-    Text<40> name = State.DataDrive;
+    Text<40> name = Station.DataDrive;
     name.append(file.Typed);
     if (!file.Typed.contains(".")) name.append(".MSG");
     file.Name = name;
@@ -71,7 +73,7 @@ void Refuse(const MessageFileName& file, std::string_view reason) {
 }
 
 void ClearSlots() {
-    for (int i = 1; i <= MessageSlotCount; ++i) State.MessageSlots[i] = " ";
+    for (int i = 1; i <= MessageSlotCount; ++i) Aids.MessageSlots[i] = " ";
 }
 
 // ": " and the system's reason, for a refusal.
@@ -84,7 +86,7 @@ Text<40> FaultText(const TextFile& file) {
 // A file that cannot be used ends the dialog: a small window over the screen names the file and
 // the reason.
 void RefuseFaulty(const TextFile& file) {
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     RefuseFileName(file.Name, FaultText(file));
     CloseWindow();
 }
@@ -95,8 +97,8 @@ bool WriteMessageFile(std::string_view name) {
     TextFile file;
     TryOpenText(file, name, FileMode::Rewrite);
     for (int i = 1; i <= MessageSlotCount; ++i) {
-        if (State.MessageSlots[i].empty()) State.MessageSlots[i] = " ";
-        WriteTextLine(file, State.MessageSlots[i]);
+        if (Aids.MessageSlots[i].empty()) Aids.MessageSlots[i] = " ";
+        WriteTextLine(file, Aids.MessageSlots[i]);
     }
     if (CloseText(file)) return true;
     RefuseFaulty(file);
@@ -105,12 +107,12 @@ bool WriteMessageFile(std::string_view name) {
 
 void OpenMessageScreen() {
     CloseWindow();
-    OpenWindow(MessageFileScreen, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MessageFileScreen, Windows.WindowFore, Windows.WindowBack, FrameDouble);
 }
 
 void WriteLabel(int i, const Window& at) {
     SetCursor(at);
-    if (!State.Monochrome) TextColor(GreenLabel);
+    if (!Windows.Monochrome) TextColor(GreenLabel);
     ConsoleWrite("Message #");
     ConsoleWriteNumber(i);
     ConsoleNewLine();
@@ -122,7 +124,7 @@ int AskSlotToChange() {
     for (;;) {
         SetCursor(SlotQuestion);
         ConsoleWrite("Message # to change (1-9 or 0 to quit): ");
-        ClearArea(SlotAnswer, State.WindowFore, State.WindowBack);
+        ClearArea(SlotAnswer, Windows.WindowFore, Windows.WindowBack);
         SetCursor(SlotAnswer);
         int32_t n = 0;
         if (ReadWholeNumber(0, MessageSlotCount, n, InnerEdge) == NumberReply::Number) return n;
@@ -143,9 +145,9 @@ void MakeMessageFile() {
         ConsoleWriteNumber(i);
         ConsoleNewLine();
         SetCursor(SlotText(MadeSlotsTop, i));
-        ReadLine(State.MessageSlots[i]);
+        ReadLine(Aids.MessageSlots[i]);
         // The slots not asked for keep what they held, and go into the file with the rest.
-        if (State.MessageSlots[i].empty()) break;
+        if (Aids.MessageSlots[i].empty()) break;
     }
     WriteMessageFile(file.Name);
     CloseWindow();
@@ -165,12 +167,12 @@ void EditMessageFile() {
     ConsoleWrite(file.Name);
     ConsoleNewLine();
     for (int i = 1; i <= MessageSlotCount; ++i) {
-        if (!AtEndOfFile(messages)) ReadTextLine(messages, State.MessageSlots[i]);
+        if (!AtEndOfFile(messages)) ReadTextLine(messages, Aids.MessageSlots[i]);
         WriteLabel(i, SlotLabel(EditedSlotsTop, i));
         // A message of the file may be longer than the window's row: it is shown up to the
         // frame, and kept whole.
         SetCursor(SlotText(EditedSlotsTop, i));
-        ConsoleWrite(std::string_view(State.MessageSlots[i]).substr(0, MessageColumns));
+        ConsoleWrite(std::string_view(Aids.MessageSlots[i]).substr(0, MessageColumns));
         ConsoleNewLine();
     }
     bool usable = CloseText(messages);
@@ -178,14 +180,14 @@ void EditMessageFile() {
     while (usable) {
         int n = AskSlotToChange();
         if (n == 0) break;
-        ClearArea(SlotText(EditedSlotsTop, n), State.WindowFore, State.WindowBack);
+        ClearArea(SlotText(EditedSlotsTop, n), Windows.WindowFore, Windows.WindowBack);
         SetCursor(SlotText(EditedSlotsTop, n));
-        ReadLine(State.MessageSlots[n]);
+        ReadLine(Aids.MessageSlots[n]);
         // Every change is on disk before the next question.
         usable = WriteMessageFile(file.Name);
     }
     CloseWindow();
-    State.EditingMsgFile = false;
+    Aids.EditingMsgFile = false;
 }
 
 void LoadMessageFile() {
@@ -202,8 +204,8 @@ void LoadMessageFile() {
         while (count < MessageSlotCount && ReadTextLine(messages, lines[count + 1])) ++count;
     if (!CloseText(messages)) return Refuse(file, FaultText(messages));
     ClearSlots();
-    for (int i = 1; i <= count; ++i) State.MessageSlots[i] = lines[i];
-    State.MsgFileName = UpperCase(RightText(file.Typed, 12));
+    for (int i = 1; i <= count; ++i) Aids.MessageSlots[i] = lines[i];
+    Aids.MsgFileName = UpperCase(RightText(file.Typed, 12));
     CloseWindow();
     ShowMsgField();
 }

@@ -4,8 +4,11 @@
 #include <cstdio>
 
 #include "aids/dialogs.h"
+#include "base/aid_state.h"
+#include "base/mode.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
+#include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -14,6 +17,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -72,13 +76,13 @@ bool AskStartingNumber(int32_t& start) {
     for (;;) {
         SetCursor(StartingNumberPrompt);
         ConsoleWrite("Starting S/N: ");
-        ClearArea(StartingNumberAnswer, State.WindowFore, State.WindowBack);
+        ClearArea(StartingNumberAnswer, Windows.WindowFore, Windows.WindowBack);
         SetCursor(StartingNumberAnswer);
         NumberReply reply = ReadWholeNumber(0, HighestSerialNumber, start, InnerEdge);
         if (reply == NumberReply::Empty) return false;
         if (reply == NumberReply::NotANumber) continue;
         if (start == 0) return false;
-        ClearArea(StartingNumberCheck, State.WindowFore, State.WindowBack);
+        ClearArea(StartingNumberCheck, Windows.WindowFore, Windows.WindowBack);
         SetCursor(StartingNumberCheck);
         ConsoleWriteNumber(start);
         ConsoleWrite(", Is that Correct (Y/N)? ");
@@ -92,24 +96,24 @@ bool AskStartingNumber(int32_t& start) {
 }  // namespace
 
 void SendMessage(int n) {
-    if (n < 1 || n > MessageSlotCount || State.MessageSlots[n] == " ") return;
-    Text<255> text = State.MessageSlots[n];
-    Text<41> call = State.TheirCall;
+    if (n < 1 || n > MessageSlotCount || Aids.MessageSlots[n] == " ") return;
+    Text<255> text = Aids.MessageSlots[n];
+    Text<41> call = Aids.TheirCall;
     call.append(" ");
     ReplaceFirst(text, "&&", call);
     if (text.contains("#")) {
-        State.SerialNumber = NextSerialNumber();
-        ReplaceFirst(text, "#", NumberText(State.SerialNumber));
+        Station.SerialNumber = NextSerialNumber();
+        ReplaceFirst(text, "#", NumberText(Station.SerialNumber));
     }
-    ReplaceFirst(text, "!", NumberText(State.SerialNumber));
-    SendToTnc(State.ActivePort, text);
+    ReplaceFirst(text, "!", NumberText(Station.SerialNumber));
+    SendToTnc(Number(Serial.ActivePort), text);
     SavedCursor saved;
-    if (!IsPacketMode() && State.SerialNumber > 0) WriteNextSerial();
+    if (!IsPacketMode() && Station.SerialNumber > 0) WriteNextSerial();
 }
 
 void ResetSerialNumber() {
     SavedCursor saved;
-    OpenWindow(SerialNumberDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(SerialNumberDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(PresentNumberLine);
     ConsoleWrite("Present starting Serial Number is : ");
     ConsoleWriteNumber(NextSerialNumber());
@@ -123,14 +127,14 @@ void ResetSerialNumber() {
     } while (!IsYes(answer) && answer != 'N' && answer != 'n');
     int32_t start = 0;
     if (IsYes(answer) && AskStartingNumber(start)) {
-        State.SerialNumber = start - 1;
-        if (!IsPacketMode() && State.SerialNumber >= 0) WriteNextSerial();
+        Station.SerialNumber = start - 1;
+        if (!IsPacketMode() && Station.SerialNumber >= 0) WriteNextSerial();
     }
     CloseWindow();
 }
 
 void SendBrag() {
-    Text<16> name = State.DataDrive;
+    Text<16> name = Station.DataDrive;
     name.append("BRAG.MSG");
     TextFile brag;
     bool missing = !FileExists(name);
@@ -138,15 +142,15 @@ void SendBrag() {
         Text<40> why = missing ? " Does Not Exist" : ": ";
         if (!missing) why.append(FileErrorReason(brag.Error));
         SavedCursor saved;
-        OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+        OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
         RefuseFileName(name, why);
         CloseWindow();
         return;
     }
     Text<80> line;
     while (ReadTextLine(brag, line)) {
-        SendToTnc(State.ActivePort, line);
-        SendToTnc(State.ActivePort, "\r");
+        SendToTnc(Number(Serial.ActivePort), line);
+        SendToTnc(Number(Serial.ActivePort), "\r");
     }
     if (!CloseText(brag)) ReportFileFault("Sending stopped", brag);
 }

@@ -1,8 +1,8 @@
 // src/aids/on_air.cpp — texts for the other station, put together and sent to the TNC
 #include "aids/on_air.h"
 
-#include "base/state.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "text/text.h"
 
 void SendJoined(std::initializer_list<std::string_view> parts) {
@@ -10,5 +10,5 @@ void SendJoined(std::initializer_list<std::string_view> parts) {
     // stays well inside this.
     Text<512> text;
     for (std::string_view part : parts) text.append(part);
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }

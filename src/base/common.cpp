@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
-#include "base/state.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "text/text.h"
 
 namespace {
 

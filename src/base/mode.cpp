@@ -3,11 +3,11 @@
 
 #include <array>
 
-#include "base/state.h"
+#include "base/tnc_state.h"
 
 namespace {
 
-using S = TerminalState;
+using S = TncState;
 using Code = ModeActionCode;
 
 // The AMTOR modes share one shift; their speed is the KAM's, shown as "AMTR". CW has a speed
@@ -106,7 +106,7 @@ bool HasTones(Mode mode) {
 }
 
 bool IsPacketMode() {
-    return IsPacket(State.ModeName);
+    return IsPacket(Tnc.ModeName);
 }
 
 std::optional<Mode> ModeSetUpBy(ModeActionCode code) {

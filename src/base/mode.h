@@ -8,7 +8,7 @@
 
 #include "text/text.h"
 
-struct TerminalState;
+struct TncState;
 
 // The modes the program switches the TNC to, in the order of the mode menu.
 enum class Mode { Rtty, AmtorFec, AmtorArq, Ascii, Cw, VhfPacket, HfPacket, Navtex };
@@ -48,12 +48,12 @@ struct ModeTraits {
     // The speed as the status line shows it: the mode's speed text in the state, or a fixed
     // text where the mode has none; the speed step is the index into the speed table that the
     // arrow keys move, where the mode steps by the table.
-    Text<4> TerminalState::*speed = nullptr;
+    Text<4> TncState::*speed = nullptr;
     std::string_view fixedSpeed = {};
-    int16_t TerminalState::*speedStep = nullptr;
+    int16_t TncState::*speedStep = nullptr;
     // The shift text and its index into the shift table, in the modes that have a shift.
-    Text<5> TerminalState::*shift = nullptr;
-    int16_t TerminalState::*shiftStep = nullptr;
+    Text<5> TncState::*shift = nullptr;
+    int16_t TncState::*shiftStep = nullptr;
 };
 
 std::span<const ModeTraits> AllModes();  // in the order of the mode menu

@@ -3,8 +3,12 @@
 
 #include <cstdio>
 
+#include "base/aid_state.h"
 #include "base/common.h"
-#include "base/state.h"
+#include "base/file_state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -30,34 +34,34 @@ void DrawRule(const Window& rule, std::string_view label) {
 void ShowModeFields() {
     SavedCursor saved;
     Blank(SerialField);
-    WriteConsoleAt(StatusTagField, State.StatusTag);
-    if (!IsPacketMode() && State.SerialNumber > 0) {
+    WriteConsoleAt(StatusTagField, Tnc.StatusTag);
+    if (!IsPacketMode() && Station.SerialNumber > 0) {
         Blank(SerialField);
         char next[16];
         std::snprintf(next, sizeof next, "Nxt SN:%d", static_cast<int>(NextSerialNumber()));
         WriteConsoleAt(SerialField, next);
     }
     Blank(ModeField);
-    WriteConsoleAt(ModeField, DisplayName(State.ModeName));
-    if (!State.AutoCqActive && State.TheirCall.empty()) Blank(CallField);
-    Text<8> txrx = DisplayName(State.TxRxState);
+    WriteConsoleAt(ModeField, DisplayName(Tnc.ModeName));
+    if (!Aids.AutoCqActive && Aids.TheirCall.empty()) Blank(CallField);
+    Text<8> txrx = DisplayName(Tnc.TxRxState);
     while (txrx.push(' ')) {
     }
     WriteConsoleAt(TxRxField, txrx);
 
-    const ModeTraits& mode = Traits(State.ModeName);
-    Text<4> speed = mode.speed ? State.*mode.speed : Text<4>(mode.fixedSpeed);
+    const ModeTraits& mode = Traits(Tnc.ModeName);
+    Text<4> speed = mode.speed ? Tnc.*mode.speed : Text<4>(mode.fixedSpeed);
     while (speed.push(' ')) {
     }
-    Text<5> shift = mode.shift ? State.*mode.shift : Text<5>("     ");
-    if (!mode.tones) State.LowTone = false;
+    Text<5> shift = mode.shift ? Tnc.*mode.shift : Text<5>("     ");
+    if (!mode.tones) Tnc.LowTone = false;
     WriteConsoleAt(SpeedField, speed);
     WriteConsoleAt(ShiftField, "Shift:");
     ConsoleWrite(shift);
     // Columns 42 and 43 belong to the "[L]" field: blanked where it does not exist, so that
     // no half of it stays behind after a tone mode.
-    if (HasTones(State.ModeName))
-        WriteConsoleAt(LowToneField, State.LowTone ? "[L]" : "   ");
+    if (HasTones(Tnc.ModeName))
+        WriteConsoleAt(LowToneField, Tnc.LowTone ? "[L]" : "   ");
     else
         WriteConsoleAt(RowField(StatusRow, SpeedField.right + 1, LowToneField.right), "  ");
 }
@@ -65,23 +69,23 @@ void ShowModeFields() {
 }  // namespace
 
 void DrawScreenFrame() {
-    TextColor(State.Monochrome ? White : Yellow);
+    TextColor(Windows.Monochrome ? White : Yellow);
     WriteConsoleAt(TitleField, "TIDEMARK by OWLS");
     TextColor(White);
     WriteConsoleAt(MsgField, "Msg: ");
-    DrawFrame(StatusBox, State.WindowFore, State.WindowBack, FrameDouble);
+    DrawFrame(StatusBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     WriteConsoleAt(LegendRow, Legend);
     WriteConsoleAt(HelpLabel, "<F1>Help");
     DrawRule(ReceiveRuleRow, " RECEIVE ");
     DrawRule(TransmitRuleRow, " TRANSMIT ");
-    TextColor(State.WindowFore);
-    TextBackground(State.WindowBack);
+    TextColor(Windows.WindowFore);
+    TextBackground(Windows.WindowBack);
     WriteConsoleAt(BaudLabel, "Baud: ");
     WriteConsoleAt(SpeedField, "1200");
 }
 
 void DrawClock() {
-    WriteAttrAt(ClockField.left, ClockField.top, ComposeAttr(State.ClockFore, State.ClockBack),
+    WriteAttrAt(ClockField.left, ClockField.top, ComposeAttr(Windows.ClockFore, Windows.ClockBack),
                 TimeText());
 }
 
@@ -92,20 +96,20 @@ void ShowStatusLine() {
 
 void ShowInvert() {
     SavedCursor saved;
-    if (HasTones(State.ModeName))
-        WriteConsoleAt(InvertField, State.Inverted ? "[Inv]" : "[Nor]");
+    if (HasTones(Tnc.ModeName))
+        WriteConsoleAt(InvertField, Tnc.Inverted ? "[Inv]" : "[Nor]");
     else
         WriteConsoleAt(InvertField, "     ");
 }
 
 void ShowMsgField() {
     SavedCursor saved;
-    if (State.MailCapture && IsPacketMode()) {
-        WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack,
+    if (Files.MailCapture && IsPacketMode()) {
+        WriteAt(MsgField.left, MsgField.top, Windows.WindowFore, Windows.WindowBack,
                 "[MAIL CAPTURE ON]");
     } else {
         WriteConsoleAt(MsgField, "Msg:             ");
-        WriteConsoleAt(MsgNameField, State.MsgFileName);
+        WriteConsoleAt(MsgNameField, Aids.MsgFileName);
     }
 }
 
@@ -115,5 +119,5 @@ void WriteStatusAt(const Window& field, std::string_view text) {
 }
 
 void Blank(const Window& area) {
-    ClearArea(area, State.WindowFore, State.WindowBack);
+    ClearArea(area, Windows.WindowFore, Windows.WindowBack);
 }

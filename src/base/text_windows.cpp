@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "base/state.h"
+#include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 
@@ -35,9 +35,9 @@ std::optional<TextWindow> WindowAtCursor() {
 
 void KeepInWindow(TextWindow which) {
     if (which == TextWindow::Transmit)
-        KeepInRows(State.TxCursorX, State.TxCursorY, TransmitWindow);
+        KeepInRows(Windows.TxCursorX, Windows.TxCursorY, TransmitWindow);
     else
-        KeepInRows(State.RxCursorX, State.RxCursorY, ReceiveWindow);
+        KeepInRows(Windows.RxCursorX, Windows.RxCursorY, ReceiveWindow);
 }
 
 void WriteInWindow(std::string_view text) {
@@ -46,7 +46,7 @@ void WriteInWindow(std::string_view text) {
     // transmit window instead, and stays in its rows under a dialog too (until it closes).
     int x, y;
     GetCursor(x, y);
-    if (y > StatusBox.top) SetCursor(State.TxCursorX, State.TxCursorY);
+    if (y > StatusBox.top) SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     std::optional<TextWindow> which =
         y > TransmitRuleRow.top ? TextWindow::Transmit : WindowAtCursor();
     for (char c : text) {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "base/state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 namespace {
@@ -77,19 +80,20 @@ void ReadConfiguration(TextFile& file) {
     Text<80> lines[16];
     for (int n = 1; n <= 15; ++n) ReadTextLine(file, lines[n]);
 
-    State.MyCall = lines[1];
-    State.MySelcal = lines[2];
+    Station.MyCall = lines[1];
+    Station.MySelcal = lines[2];
     Text<81> drive = lines[3];
     drive.push(':');
-    State.DataDrive = drive;
-    State.ListenTime = ConfigNumber(lines[4]);
-    State.UnusedLine5 = lines[5];
-    State.BeaconText = lines[6];
+    Station.DataDrive = drive;
+    Station.ListenTime = ConfigNumber(lines[4]);
+    Station.UnusedLine5 = lines[5];
+    Station.BeaconText = lines[6];
 
     // Settings the port driver cannot take get the defaults of an unconfigured port.
     int port = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
-    State.ActivePort = State.ConfigPort = static_cast<uint8_t>(port);
-    PortSetting& settings = State.PortSettings[port];
+    Serial.ConfigPort = static_cast<uint8_t>(port);
+    Serial.ActivePort = PortNumbered(port).value_or(Port::Com1);
+    PortSetting& settings = Serial.PortSettings[port];
     const PortSetting defaults;
     settings.BaudCode = static_cast<uint8_t>(PortValue(
         lines[8], 8, "baud code", 0, 9, defaults.BaudCode, "is not 0 to 9; using 4 (1200 baud)"));
@@ -99,13 +103,13 @@ void ReadConfiguration(TextFile& file) {
         PortValue(lines[10], 10, "data bits", 5, 8, defaults.DataBits, "is not 5 to 8; using 8"));
     settings.ParityCode = static_cast<uint8_t>(PortValue(
         lines[11], 11, "parity code", 0, 3, defaults.ParityCode, "is not 0 to 3; using 0 (none)"));
-    State.CqRepeat = ConfigNumber(lines[12]);
-    State.MailReadCommand = lines[13];
-    State.CwWpm = ConfigNumber(lines[14]);
+    Station.CqRepeat = ConfigNumber(lines[12]);
+    Station.MailReadCommand = lines[13];
+    Tnc.CwWpm = ConfigNumber(lines[14]);
     char chars[16];
-    State.CwSpeed = NumberText(State.CwWpm, chars, sizeof chars);
+    Tnc.CwSpeed = NumberText(Tnc.CwWpm, chars, sizeof chars);
     NumberLine next = ParseNumber(lines[15].view());
-    State.SerialNumber =
+    Station.SerialNumber =
         next.IsNumber && !next.Negative && next.Value >= 1 && next.Value <= HighestSerialNumber
             ? next.Value - 1
             : 0;

@@ -2,23 +2,25 @@
 #include "core/dispatch.h"
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
 #include "core/key_table.h"
+#include "core/main_loop.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 namespace {
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 void PlainKey(char c) {
     Send(std::string_view(&c, 1));
-    if (!State.LocalEcho) return;
+    if (!Loop.LocalEcho) return;
     if (c == FormFeed)
         Blank(ReceiveWindow);
     else if (c == CarriageReturn)
@@ -47,7 +49,7 @@ void DispatchExtendedKey(uint8_t scanCode) {
     const KeyBinding* binding = BindingOf(scanCode);
     if (!binding) {
         SendScanCode(scanCode);
-    } else if (!binding->appliesIn || binding->appliesIn(State.ModeName)) {
+    } else if (!binding->appliesIn || binding->appliesIn(Tnc.ModeName)) {
         if (binding->numbered)
             binding->numbered(scanCode - binding->key + 1);
         else

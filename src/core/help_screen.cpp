@@ -2,7 +2,7 @@
 #include "core/help_screen.h"
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/window_state.h"
 #include "core/key_table.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -18,21 +18,21 @@ constexpr Window HelpContinue = RowField(24, 25, Inside(WholeScreen).right);  //
 
 void HelpScreen() {
     SavedCursor saved;
-    OpenWindow(WholeScreen, State.HelpFore, State.HelpBack, FrameDouble);
-    TextColor(State.HelpFore);
-    TextBackground(State.HelpBack);
+    OpenWindow(WholeScreen, Windows.HelpFore, Windows.HelpBack, FrameDouble);
+    TextColor(Windows.HelpFore);
+    TextBackground(Windows.HelpBack);
     // An option's legend ends with what its key would switch to: "OFF" while the option is
     // set, "ON " while it is clear.
     for (const KeyBinding& key : KeyTable()) {
         if (key.legend.empty()) continue;
         SetCursor(key.place.column, key.place.row);
         ConsoleWrite(key.legend);
-        if (key.option) ConsoleWrite(State.*key.option ? "OFF" : "ON ");
+        if (key.option) ConsoleWrite(*key.option ? "OFF" : "ON ");
     }
     SetCursor(HelpContinue);
     ConsoleWrite("Press <ENTER> to Continue");
     ReadMenuKey(std::string_view(&CarriageReturn, 1));
     CloseWindow();
-    TextColor(State.WindowFore);
-    TextBackground(State.WindowBack);
+    TextColor(Windows.WindowFore);
+    TextBackground(Windows.WindowBack);
 }

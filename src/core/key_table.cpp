@@ -10,10 +10,14 @@
 #include "aids/link_events.h"
 #include "aids/message_files.h"
 #include "aids/message_sending.h"
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
 #include "base/text_windows.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "core/help_screen.h"
+#include "core/main_loop.h"
 #include "core/review.h"
 #include "core/shell.h"
 #include "editor/editor.h"
@@ -25,15 +29,15 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/port.h"
 #include "serial/port_dialog.h"
+#include "serial/serial_state.h"
 #include "tnc/menus.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 #include "tnc/speed.h"
 
 namespace {
-
-using S = TerminalState;
 
 bool IsRtty(Mode mode) {
     return mode == Mode::Rtty;
@@ -43,15 +47,15 @@ bool IsCw(Mode mode) {
 }
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 // The flags that tell an action how it was called are on only while it runs.
-template <bool S::*flag, void (*action)()>
+template <auto& part, auto flag, void (*action)()>
 void WhileOn() {
-    State.*flag = true;
+    part.*flag = true;
     action();
-    State.*flag = false;
+    part.*flag = false;
 }
 
 // Flips a TNC setting of the data modes: command mode, the command, back into the mode.
@@ -72,7 +76,7 @@ void Step() {
 }
 
 void InvertMarkAndSpace() {
-    State.Inverted = !State.Inverted;
+    Tnc.Inverted = !Tnc.Inverted;
     Send("\x03I");
     ShowInvert();
 }
@@ -80,37 +84,38 @@ void InvertMarkAndSpace() {
 void ClearReceiveScreen() {
     SavedCursor saved;
     Blank(ReceiveWindow);
-    State.RxCursorX = ReceiveWindow.left;
-    State.RxCursorY = ReceiveWindow.top;
+    Windows.RxCursorX = ReceiveWindow.left;
+    Windows.RxCursorY = ReceiveWindow.top;
 }
 
 void SwitchPort() {
-    int other = State.ActivePort == 1 ? 2 : 1;
-    bool available = other <= State.PortCount;
-    if (available) State.ActivePort = static_cast<uint8_t>(other);
+    Port other = Serial.ActivePort == Port::Com1 ? Port::Com2 : Port::Com1;
+    bool available = Number(other) <= Serial.PortCount;
+    if (available) Serial.ActivePort = other;
     char line[32];
-    std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", other, available ? "" : " not available");
+    std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", Number(other),
+                  available ? "" : " not available");
     WriteInWindow(line);
 }
 
 void ToggleDxFlag() {
-    State.DxFlag = !State.DxFlag;
-    WriteStatusAt(DxField, State.DxFlag ? "[DX]" : "    ");
+    Tnc.DxFlag = !Tnc.DxFlag;
+    WriteStatusAt(DxField, Tnc.DxFlag ? "[DX]" : "    ");
 }
 
 void ToggleLocalEcho() {
-    State.LocalEcho = !State.LocalEcho;
+    Loop.LocalEcho = !Loop.LocalEcho;
 }
 
 // The flag flips first, so that the command matches it.
 void ToggleLowTone() {
-    State.LowTone = !State.LowTone;
-    SendModeSetting(State.LowTone, "LO ON\r", "LO OFF\r");
+    Tnc.LowTone = !Tnc.LowTone;
+    SendModeSetting(Tnc.LowTone, "LO ON\r", "LO OFF\r");
 }
 
 void ToggleUnshiftOnSpace() {
-    State.Usos = !State.Usos;
-    SendModeSetting(State.Usos, "USO ON\r", "USO OFF\r");
+    Tnc.Usos = !Tnc.Usos;
+    SendModeSetting(Tnc.Usos, "USO ON\r", "USO OFF\r");
 }
 
 void LockCwSpeed() {
@@ -121,11 +126,11 @@ void UnlockCwSpeed() {
 }
 
 void OpenPortDialog() {
-    PortDialog(State.ActivePort);
+    PortDialog(Serial.ActivePort);
 }
 
 void Quit() {
-    State.QuitRequested = true;
+    Loop.QuitRequested = true;
 }
 
 constexpr std::array<KeyBinding, 48> Bindings = {{
@@ -159,7 +164,7 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::CtrlF2,
      .legend = "<Ctl><F2> Edit Txt File",
      .place = {3, 8},
-     .action = WhileOn<&S::EditExisting, EditTextFile>},
+     .action = WhileOn<Editing, &EditorState::EditExisting, EditTextFile>},
     {.key = Scan::CtrlF3,
      .legend = "<Ctl><F3> Send Text File",
      .place = {3, 9},
@@ -167,18 +172,18 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::CtrlF4,
      .legend = "<Ctl><F4> Mail Capt ",
      .place = {30, 7},
-     .option = &S::MailCapture,
+     .option = &Files.MailCapture,
      .action = ToggleMailCapture},
     {.key = Scan::CtrlF5,
      .legend = "<Ctl><F5> D/L ASCII File",
      .place = {30, 8},
      .appliesIn = IsPacket,
-     .action = WhileOn<&S::AsciiDownload, TransferAsciiFile>},
+     .action = WhileOn<Files, &FileState::AsciiDownload, TransferAsciiFile>},
     {.key = Scan::CtrlF6,
      .legend = "<Ctl><F6> U/L ASCII File",
      .place = {30, 9},
      .appliesIn = IsPacket,
-     .action = WhileOn<&S::AsciiUpload, TransferAsciiFile>},
+     .action = WhileOn<Files, &FileState::AsciiUpload, TransferAsciiFile>},
     {.key = Scan::CtrlF7, .legend = "<Ctl><F7> Send Script", .place = {56, 7}, .action = RunScript},
     {.key = Scan::CtrlF8,
      .legend = "<Ctl><F8> Clr Rcv Scrn",
@@ -191,25 +196,25 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltA,
      .legend = "<Alt><A> Auto Capture ",
      .place = {3, 11},
-     .option = &S::AutoCapture,
+     .option = &Files.AutoCapture,
      .appliesIn = IsPacket,
      .action = ToggleAutoCapture},
     {.key = Scan::AltB,
      .legend = "<Alt><B> Beacon ",
      .place = {3, 12},
-     .option = &S::BeaconOn,
+     .option = &Tnc.BeaconOn,
      .appliesIn = IsPacket,
      .action = ToggleBeacon},
     {.key = Scan::AltC, .legend = "<Alt><C> COM Port", .place = {3, 13}, .action = SwitchPort},
     {.key = Scan::AltD,
      .legend = "<Alt><D> DX Flag ",
      .place = {3, 14},
-     .option = &S::DxFlag,
+     .option = &Tnc.DxFlag,
      .action = ToggleDxFlag},
     {.key = Scan::AltE,
      .legend = "<Alt><E> Local Echo ",
      .place = {3, 15},
-     .option = &S::LocalEcho,
+     .option = &Loop.LocalEcho,
      .action = ToggleLocalEcho},
     {.key = Scan::AltF,
      .legend = "<Alt><F> Force Command",
@@ -231,13 +236,13 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltJ,
      .legend = "<Alt><J> Low Tone ",
      .place = {30, 11},
-     .option = &S::LowTone,
+     .option = &Tnc.LowTone,
      .appliesIn = HasTones,
      .action = ToggleLowTone},
     {.key = Scan::AltK,
      .legend = "<Alt><K> Edit Msg File",
      .place = {30, 12},
-     .action = WhileOn<&S::EditingMsgFile, EditMessageFile>},
+     .action = WhileOn<Aids, &AidState::EditingMsgFile, EditMessageFile>},
     {.key = Scan::AltL,
      .legend = "<Alt><L> Lock on CW",
      .place = {30, 13},
@@ -254,13 +259,13 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltO,
      .legend = "<Alt><O> RTTY USOS ",
      .place = {30, 16},
-     .option = &S::Usos,
+     .option = &Tnc.Usos,
      .appliesIn = IsRtty,
      .action = ToggleUnshiftOnSpace},
     {.key = Scan::AltP,
      .legend = "<Alt><P> Printer ",
      .place = {30, 17},
-     .option = &S::PrinterEcho,
+     .option = &Files.PrinterEcho,
      .action = TogglePrinterEcho},
     {.key = Scan::AltR,
      .legend = "<Alt><R> Receive Mode",
@@ -274,7 +279,7 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltT,
      .legend = "<Alt><T> Time Stamp ",
      .place = {54, 11},
-     .option = &S::TimeStamp,
+     .option = &Tnc.TimeStamp,
      .appliesIn = IsPacket,
      .action = ToggleTimeStamp},
     {.key = Scan::AltU,
@@ -285,7 +290,7 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltF1,
      .legend = "<Alt><F1> Disk Capture ",
      .place = {54, 13},
-     .option = &S::CaptureOpen,
+     .option = &Files.CaptureOpen,
      .action = ToggleCapture},
     {.key = Scan::AltF4,
      .legend = "<Alt><F4> Make First Call",

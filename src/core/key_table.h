@@ -9,8 +9,6 @@
 #include "base/mode.h"
 #include "host/scan_codes.h"
 
-struct TerminalState;
-
 // Where a legend stands on the help screen.
 struct HelpPlace {
     int column, row;
@@ -25,7 +23,7 @@ struct KeyBinding {
     std::string_view legend{};  // as the help screen shows it; empty for a key it leaves out
     HelpPlace place{};
     // An on/off option: its legend ends with what the key would switch it to.
-    bool TerminalState::*option = nullptr;
+    bool* option = nullptr;
     bool (*appliesIn)(Mode) = nullptr;  // the modes the key acts in; every mode when none
     void (*action)() = nullptr;
     void (*numbered)(int n) = nullptr;  // for a row of keys: n is the key's place in it, from 1

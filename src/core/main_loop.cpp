@@ -6,10 +6,12 @@
 
 #include "aids/cq.h"
 #include "base/common.h"
+#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
 #include "base/text_windows.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "core/dispatch.h"
 #include "files/capture.h"
 #include "files/mail.h"
@@ -22,7 +24,10 @@
 #include "serial/command_channel.h"
 #include "serial/line_watch.h"
 #include "serial/receive_step.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
+
+MainLoopState Loop;
 
 namespace {
 
@@ -31,17 +36,17 @@ namespace {
 constexpr int64_t TypedAheadMicros = 20000;
 
 void CheckDisconnect() {
-    if (!State.AutoCaptureActive) return;
-    if (!State.ReviewBuffer[State.ReviewLine].contains("*** DISCONNECTED")) return;
-    if (State.CaptureOpen && State.AutoCapture) EndAutoCapture();
-    State.AutoCaptureActive = false;
+    if (!Files.AutoCaptureActive) return;
+    if (!RxHistory.ReviewBuffer[RxHistory.ReviewLine].contains("*** DISCONNECTED")) return;
+    if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture();
+    Files.AutoCaptureActive = false;
 }
 
 // What the main loop does with the received text before it goes to the capture file: the end
 // of an auto capture, the mail notice, the next history line, the end of the own CQ.
 void CheckReceived(char c) {
     CheckDisconnect();
-    if (State.MailCapture && State.BeaconFilter) CheckMailNotice();
+    if (Files.MailCapture && Tnc.BeaconFilter) CheckMailNotice();
     if (c == CarriageReturn) AdvanceHistoryLine();
     CheckCqEnd();
 }
@@ -69,16 +74,16 @@ void DropKeysTypedAhead() {
     if (dropped > 0) {
         char line[80];
         std::snprintf(line, sizeof line, "\r\n%d key%s typed ahead for COM%d dropped\r\n", dropped,
-                      dropped == 1 ? "" : "s", State.ActivePort);
+                      dropped == 1 ? "" : "s", Number(Serial.ActivePort));
         WriteInWindow(line);
     }
     if (key.Extended) DispatchExtendedKey(key.Scan);
 }
 
 void ReportCarrier() {
-    int port = State.ActivePort;
-    bool carrier = State.Ports[port].CarrierDetect;
-    if (carrier == State.LastCarrier[port]) return;
+    int port = Number(Serial.ActivePort);
+    bool carrier = Serial.Ports[port].CarrierDetect;
+    if (carrier == Loop.LastCarrier[port]) return;
     ConsoleNewLine();
     KeepInWindow(TextWindow::Receive);
     ConsoleWrite(carrier ? "CARRIER DETECTED (COM" : "NO CARRIER (COM");
@@ -86,19 +91,19 @@ void ReportCarrier() {
     ConsoleWrite(")");
     ConsoleNewLine();
     KeepInWindow(TextWindow::Receive);
-    State.LastCarrier[port] = carrier;
+    Loop.LastCarrier[port] = carrier;
 }
 
 }  // namespace
 
 void StartMainLoop(bool echo) {
     for (int port = 1; port <= 2; ++port)
-        State.LastCarrier[port] = !State.Ports[port].CarrierDetect;
-    for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line] = " ";
-    State.ReviewLine = 1;
-    State.LocalEcho = echo;
-    State.MailForMe = false;
-    State.QuitRequested = false;
+        Loop.LastCarrier[port] = !Serial.Ports[port].CarrierDetect;
+    for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line] = " ";
+    RxHistory.ReviewLine = 1;
+    Loop.LocalEcho = echo;
+    Files.MailForMe = false;
+    Loop.QuitRequested = false;
 }
 
 // A pass shows the text that has come by this wake, then does the rest once for all of it: the
@@ -107,21 +112,20 @@ void StartMainLoop(bool echo) {
 // that never pauses still lets a key in; a carrier change is reported where it came in it.
 bool MainLoopPass() {
     DrawClock();
-    std::optional<Port> active = PortNumbered(State.ActivePort);
-    int waiting = std::max(1, active ? Com(*active).Count() : 0);
+    int waiting = std::max(1, Com(Serial.ActivePort).Count());
     for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c); --waiting) ReportCarrier();
     KeepCaptureOnDisk();
     ReportCarrier();
     ReportLineChanges();
     bool keyTaken = TheKeyboard().KeyPressed();
     if (keyTaken) {
-        GetCursor(State.RxCursorX, State.RxCursorY);
-        SetCursor(State.TxCursorX, State.TxCursorY);
+        GetCursor(Windows.RxCursorX, Windows.RxCursorY);
+        SetCursor(Windows.TxCursorX, Windows.TxCursorY);
         int timeouts = TransmitTimeouts();
         DispatchKey();
         if (TransmitTimeouts() != timeouts) DropKeysTypedAhead();
         KeepInWindow(TextWindow::Transmit);
-        SetCursor(State.RxCursorX, State.RxCursorY);
+        SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     }
     TheDisplay().Present();
     return keyTaken || ComCharReady();
@@ -129,6 +133,6 @@ bool MainLoopPass() {
 
 void MainLoop(bool echo) {
     StartMainLoop(echo);
-    while (!State.QuitRequested)
+    while (!Loop.QuitRequested)
         if (!MainLoopPass()) WaitForEvents();
 }

@@ -1,6 +1,16 @@
 // src/core/main_loop.h — the terminal itself: received text to the screen, keys to the TNC
 #pragma once
 
+#include <array>
+
+struct MainLoopState {
+    std::array<bool, 3> LastCarrier{};  // the carrier of each port as last reported
+    bool QuitRequested = false;
+    bool LocalEcho = true;
+};
+
+extern MainLoopState Loop;
+
 // Runs until Alt-X sets QuitRequested.
 void MainLoop(bool echo);
 // The start of MainLoop, and one pass of it; a pass returns whether it took a key or left

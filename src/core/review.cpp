@@ -4,14 +4,18 @@
 #include <string_view>
 
 #include "base/common.h"
+#include "base/file_state.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "editor/key_reader.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 
@@ -24,7 +28,7 @@ constexpr int PageStep = 15;
 constexpr int NewestPage = 15, OldestPage = 90;
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 // The page: inside the frame, above the key line.
@@ -63,12 +67,12 @@ void WriteStoredLine(std::string_view line) {
 }
 
 void DrawPage(int offset) {
-    ClearArea(PageLeft, PageTop, PageRight, PageBottom, State.WindowFore, State.WindowBack);
+    ClearArea(PageLeft, PageTop, PageRight, PageBottom, Windows.WindowFore, Windows.WindowBack);
     for (int k = 0; k < PageRows; ++k) {
-        int line = State.ReviewLine - offset + k;
+        int line = RxHistory.ReviewLine - offset + k;
         if (line < 1 || line > ReviewLines) continue;  // before the history began: blank
         SetCursor(PageLeft, PageTop + k);
-        WriteStoredLine(State.ReviewBuffer[static_cast<size_t>(line)]);
+        WriteStoredLine(RxHistory.ReviewBuffer[static_cast<size_t>(line)]);
     }
 }
 
@@ -84,7 +88,7 @@ char ReviewKey() {
 // The review window, paged until Q; the cursor comes back where it was.
 void PageThroughHistory() {
     SavedCursor saved;
-    OpenWindow(ReviewScreen, State.WindowFore, State.WindowBack, FrameSingle);
+    OpenWindow(ReviewScreen, Windows.WindowFore, Windows.WindowBack, FrameSingle);
     DrawHLine(KeyRule.left, KeyRule.right, KeyRule.top, 15, 0, FrameDouble);
     SetCursor(KeyLegend);
     ConsoleWrite("<F> Forward     <B> Back     <Q> Quit");
@@ -112,11 +116,11 @@ void PageThroughHistory() {
 }  // namespace
 
 void ScreenReview() {
-    if (State.MailFileOpen) return;
+    if (Files.MailFileOpen) return;
     FlushReceive();
     bool setUpAgain = false;
     if (!IsPacketMode()) {
-        State.TncMode = State.ModeName;
+        Tnc.TncMode = Tnc.ModeName;
         setUpAgain = true;
     }
     // Little arrives while the TNC waits in command mode with its monitor off.

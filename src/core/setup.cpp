@@ -7,20 +7,24 @@
 #include "aids/calls.h"
 #include "base/common.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
 #include "core/startup.h"
+#include "core/terminal_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "host/files.h"
 #include "host/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "serial/serial_state.h"
 
 namespace {
 
-enum FieldName { Call, Selcal, Port, Device, Baud, CqLines, Listen, CwSpeed, FieldCount };
+enum FieldName { Call, Selcal, PortNumber, Device, Baud, CqLines, Listen, CwSpeed, FieldCount };
 
 // One question of the dialog: its label, where its field stands, and for a number the values it
 // takes, with the line that says so when another is given.
@@ -78,7 +82,7 @@ void WriteAt(int x, int y, std::string_view text) {
 }
 
 void ShowHint(std::string_view text) {
-    ClearArea(HintField, State.WindowFore, State.WindowBack);
+    ClearArea(HintField, Windows.WindowFore, Windows.WindowBack);
     WriteAt(LabelColumn, HintRow, text);
 }
 
@@ -137,7 +141,7 @@ bool Fits(FieldName f, std::string_view value) {
 // Start values: those of the TMARK.SYS that is here, else a station's usual ones. True when
 // there is a TMARK.SYS, which the set-up then replaces.
 bool StartValues(Answers& a, const DeviceList& devices) {
-    a[Port] = "1";
+    a[PortNumber] = "1";
     a[Baud] = "4";  // 1200 baud, as an unconfigured port
     a[CqLines] = "2";
     a[Listen] = "20";
@@ -149,22 +153,22 @@ bool StartValues(Answers& a, const DeviceList& devices) {
         ReadConfiguration(file);
         CloseText(file);
         Answers found;
-        found[Call] = State.MyCall;
-        found[Selcal] = State.MySelcal;
-        found[Port] = NumberText(State.ConfigPort);
-        found[Baud] = NumberText(State.PortSettings[State.ConfigPort].BaudCode);
-        found[CqLines] = NumberText(State.CqRepeat);
-        found[Listen] = NumberText(State.ListenTime);
-        found[CwSpeed] = NumberText(State.CwWpm);
+        found[Call] = Station.MyCall;
+        found[Selcal] = Station.MySelcal;
+        found[PortNumber] = NumberText(Serial.ConfigPort);
+        found[Baud] = NumberText(Serial.PortSettings[Serial.ConfigPort].BaudCode);
+        found[CqLines] = NumberText(Station.CqRepeat);
+        found[Listen] = NumberText(Station.ListenTime);
+        found[CwSpeed] = NumberText(Tnc.CwWpm);
         for (int f = 0; f < FieldCount; ++f)
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
-    a[Device] = DeviceFieldStart(NumberOf(a[Port]) == 2 ? 2 : 1, devices);
+    a[Device] = DeviceFieldStart(NumberOf(a[PortNumber]) == 2 ? 2 : 1, devices);
     return present;
 }
 
 void DrawDialog(const Answers& answers, const DeviceList& devices) {
-    OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     WriteAt(SetupTitle.left, SetupTitle.top, "TIDEMARK Set-up: a TMARK.SYS for this directory");
     for (int f = 0; f < FieldCount; ++f) {
         const Question& q = Questions[f];
@@ -254,9 +258,9 @@ Failure FailureLine(const char* what, int error) {
 // with the line that says what failed, when a file could not be written.
 bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
     const std::string_view lines[15] = {
-        a[Call],    a[Selcal],  "",           a[Listen],    "",
-        a[Call],    a[Port],    a[Baud],      StopBitsLine, DataBitsLine,
-        ParityLine, a[CqLines], MailReadLine, a[CwSpeed],   FirstSerialLine};
+        a[Call],    a[Selcal],     "",           a[Listen],    "",
+        a[Call],    a[PortNumber], a[Baud],      StopBitsLine, DataBitsLine,
+        ParityLine, a[CqLines],    MailReadLine, a[CwSpeed],   FirstSerialLine};
     constexpr const char* ConfigFailed = "TMARK.SYS could not be written";
     constexpr const char* DeviceFailed = "TMARK.DEV could not be written";
     int error = 0;
@@ -279,7 +283,7 @@ bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
         return false;
     }
     // Only a disk that filled, or a file changed, since the look can fail here.
-    if (!KeepDevice(NumberOf(a[Port]), device, error)) {
+    if (!KeepDevice(NumberOf(a[PortNumber]), device, error)) {
         failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
         return false;
     }
@@ -297,8 +301,8 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
         a[Selcal] = SelcalOf(CallText(a[Call]));
         ShowField(Selcal, a);
     }
-    int was = NumberOf(before), now = NumberOf(a[Port]);
-    if (f == Port && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
+    int was = NumberOf(before), now = NumberOf(a[PortNumber]);
+    if (f == PortNumber && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
         a[Device].view() == DeviceFieldStart(was, devices).view()) {
         a[Device] = DeviceFieldStart(now, devices);
         ShowField(Device, a);
@@ -378,7 +382,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         DeviceName device = DeviceOf(answers[Device], devices);
         // A field left empty keeps a device too long for it, which it could not show.
-        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[Port])];
+        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[PortNumber])];
         if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
             device = kept;
         Failure failure;
@@ -394,9 +398,9 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         result.Message = "tidemark: TMARK.SYS written";
         if (!device.empty()) {
             char kept[80];
-            std::snprintf(kept, sizeof kept,
-                          "; COM%.*s kept in TMARK.DEV: ", static_cast<int>(answers[Port].size()),
-                          answers[Port].view().data());
+            std::snprintf(kept, sizeof kept, "; COM%.*s kept in TMARK.DEV: ",
+                          static_cast<int>(answers[PortNumber].size()),
+                          answers[PortNumber].view().data());
             result.Message.append(kept);
             result.Message.append(Printable(std::string(device.view())));
         }

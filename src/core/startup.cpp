@@ -3,13 +3,19 @@
 
 #include <cstdio>
 
+#include "base/aid_state.h"
 #include "base/common.h"
+#include "base/file_state.h"
+#include "base/history.h"
+#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
-#include "base/state.h"
+#include "base/station.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/main_loop.h"
+#include "core/terminal_state.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
@@ -24,6 +30,8 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -37,7 +45,7 @@ constexpr Window MissingFileContinue = RowField(16, 20, Inside(MissingFileBox).r
 constexpr Window MissingFileHint = RowField(18, 25, Inside(MissingFileBox).right);
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 void WaitForKey() {
@@ -48,7 +56,7 @@ void WaitForKey() {
 // never onto the rule below it.
 void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
-    SetCursor(State.RxCursorX, State.RxCursorY);
+    SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
     WriteInWindow(line);
     WriteInWindow("\r\n");
@@ -63,7 +71,7 @@ void ShowNotices() {
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
 // without touching a port.
 void ReportMissingConfiguration() {
-    OpenWindow(MissingFileBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MissingFileBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(MissingFileLine);
     ConsoleWrite("The TMARK.SYS File Can NOT Be FOUND");
     SetCursor(MissingFileContinue);
@@ -76,12 +84,12 @@ void ReportMissingConfiguration() {
 }
 
 void OpenPort(int port) {
-    const PortSetting& s = State.PortSettings[port];
+    const PortSetting& s = Serial.PortSettings[port];
     ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
     InstallComIsr(port);
 }
 
-void BringUpTnc(TextFile& file) {
+void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     Send("MONITOR OFF\r");
     Delay(500);
@@ -93,16 +101,16 @@ void BringUpTnc(TextFile& file) {
 
     Text<80> line;
     line = "MYCALL ";
-    line.append(State.MyCall);
+    line.append(Station.MyCall);
     line.push('\r');
     Send(line);
     line = "MYS ";
-    line.append(State.MySelcal);
+    line.append(Station.MySelcal);
     line.push('\r');
     Send(line);
     line = "DA ";
-    line.append(State.TncDate);
-    line.append(State.TncTime);
+    line.append(start.TncDate);
+    line.append(start.TncTime);
     line.push('\r');
     Send(line);
     Send("HE ON\r");
@@ -120,11 +128,11 @@ void BringUpTnc(TextFile& file) {
 
 void StartUp() {
     ChooseColours();
-    if (!State.SkipTitle) TitleScreen();
+    if (!Windows.SkipTitle) TitleScreen();
     ClearScreen();
     DrawScreenFrame();
     ShowStatusLine();
-    for (int slot = 1; slot <= MessageSlotCount; ++slot) State.MessageSlots[slot] = " ";
+    for (int slot = 1; slot <= MessageSlotCount; ++slot) Aids.MessageSlots[slot] = " ";
     SetCursor(TransmitWindow);
     DrawClock();
 }
@@ -136,12 +144,11 @@ void ClockWhileWaiting() {
 }
 
 void ShutDownSequence() {
-    if (State.CaptureOpen) StopCapture();
-    if (State.MailFileOpen) CloseMailFile();
-    for (int line = 1; line <= ReviewLines; ++line) State.ReviewBuffer[line].clear();
+    if (Files.CaptureOpen) StopCapture();
+    if (Files.MailFileOpen) CloseMailFile();
+    for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line].clear();
     WriteBackConfiguration();
-    State.ShuttingDown = true;
-    ModeAction(ModeActionCode::VhfPacket);
+    ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
     SetWaitRoutine(nullptr);
     ClearScreen();
 }
@@ -151,32 +158,34 @@ void ShutDownSequence() {
 void ReadParameters(int count, const char* const* parameters) {
     for (int i = 0; i < count; ++i) {
         Text<255> p = UpperCase(parameters[i]);
-        if (p == "M" || p == "MN" || p == "NM") State.Monochrome = true;
-        if (p == "N" || p == "MN" || p == "NM") State.SkipTitle = true;
+        if (p == "M" || p == "MN" || p == "NM") Windows.Monochrome = true;
+        if (p == "N" || p == "MN" || p == "NM") Windows.SkipTitle = true;
     }
 }
 
 void ChooseColours() {
-    if (State.Monochrome) {
-        State.WindowFore = 15;
-        State.WindowBack = 0;
-        State.HelpFore = 0;
-        State.HelpBack = 7;
+    if (Windows.Monochrome) {
+        Windows.WindowFore = 15;
+        Windows.WindowBack = 0;
+        Windows.HelpFore = 0;
+        Windows.HelpBack = 7;
     }
-    TextBackground(State.WindowBack);
+    TextBackground(Windows.WindowBack);
 }
 
-void DateTimeTexts() {
+TncDateTime DateTimeTexts() {
     LocalTime t = TheClock().Now();
+    TncDateTime start;
     char chars[16];
     std::snprintf(chars, sizeof chars, "%02d%02d%02d", t.Year % 100, t.Month, t.Day);
-    State.TncDate = chars;
+    start.TncDate = chars;
     std::snprintf(chars, sizeof chars, "%02d%02d%02d", t.Hour, t.Minute, t.Second);
-    State.TncTime = chars;
+    start.TncTime = chars;
+    return start;
 }
 
 void TitleScreen() {
-    OpenWindow(TitleBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(TitleBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(TitleName);
     ConsoleWrite("T I D E M A R K");
     SetCursor(TitleVersion);
@@ -187,13 +196,13 @@ void TitleScreen() {
     CloseWindow();
     ClearScreen();
     uint8_t key = ReadWholeKey().Char;
-    State.DataDrive.clear();
+    Station.DataDrive.clear();
     if (key == 'E' || key == 'e') {
-        State.EditExisting = true;
-        State.EditorFromTitle = true;
+        Editing.EditExisting = true;
+        Editing.EditorFromTitle = true;
         EditTextFile();
-        State.EditExisting = false;
-        State.EditorFromTitle = false;
+        Editing.EditExisting = false;
+        Editing.EditorFromTitle = false;
     }
 }
 
@@ -204,14 +213,14 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     OpenPrinterChannel();
     ClearScreen();
     ResetTerminalState();
-    DateTimeTexts();
+    TncDateTime start = DateTimeTexts();
     ReadParameters(parameterCount, parameters);
     StartUp();
     SetWaitRoutine(ClockWhileWaiting);
 
     InstallComExitHandler();
-    for (int port = 1; port <= 2; ++port) State.PortSettings[port] = PortSetting{};
-    State.ActivePort = 1;
+    for (int port = 1; port <= 2; ++port) Serial.PortSettings[port] = PortSetting{};
+    Serial.ActivePort = Port::Com1;
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
@@ -219,25 +228,25 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ReportMissingConfiguration();
         return false;
     }
-    State.ConfigPort = 1;
+    Serial.ConfigPort = 1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
     OpenHostLines();
-    State.PortCount = static_cast<int16_t>(ComPortCount());
+    Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
 
-    if (State.PortCount >= 1)
+    if (Serial.PortCount >= 1)
         OpenPort(1);
     else
         ConsoleWriteLine("Error!  No serial ports installed in this computer");
-    if (State.PortCount >= 2) OpenPort(2);
+    if (Serial.PortCount >= 2) OpenPort(2);
 
-    BringUpTnc(file);
+    BringUpTnc(file, start);
     CloseText(file);
     ModeAction(ModeActionCode::VhfPacket);
     Send("MONITOR ON\r");
-    SetCursor(State.RxCursorX, State.RxCursorY);
+    SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     return true;
 }
 
@@ -247,7 +256,7 @@ void ShutDownProgram() {
 
 int ProgramMain(int parameterCount, const char* const* parameters) {
     if (!StartProgram(parameterCount, parameters)) return 0;
-    MainLoop(State.LocalEcho);
+    MainLoop(Loop.LocalEcho);
     ShutDownProgram();
     return 0;
 }

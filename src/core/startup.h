@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "text/text.h"
+
 // Start-up, the main loop and shutdown; returns the exit code. The host services are in place
 // and the parameters are the program's own (M, N, MN, NM).
 int ProgramMain(int parameterCount, const char* const* parameters);
@@ -17,4 +19,9 @@ void ReadParameters(int count, const char* const* parameters);
 void ChooseColours();
 
 void TitleScreen();
-void DateTimeTexts();  // TncDate YYMMDD and TncTime HHMMSS, from the clock
+// The moment of the start for the TNC's clock: TncDate YYMMDD and TncTime HHMMSS.
+struct TncDateTime {
+    Text<6> TncDate;
+    Text<6> TncTime;
+};
+TncDateTime DateTimeTexts();

@@ -6,7 +6,8 @@
 
 #include "base/common.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
+#include "base/window_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "editor/text_buffer.h"
@@ -16,6 +17,8 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+
+EditorState Editing;
 
 namespace {
 
@@ -32,8 +35,8 @@ constexpr Window SaveAsAnswer = RowField(SaveAsPrompt.top, 26, SaveAsPrompt.righ
 constexpr Window SaveAsHint = RowField(15, NamePromptField.left, Inside(NameDialog).right);
 
 void ClearRows(int from, int to) {
-    ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, State.WindowFore,
-              State.WindowBack);
+    ClearArea(FieldColumn, from, FieldColumn + FieldWidth - 1, to, Windows.WindowFore,
+              Windows.WindowBack);
 }
 
 // A line other than the current one, as far as the field is wide.
@@ -77,7 +80,7 @@ Text<53> FaultText(std::string_view name, const TextFile& file) {
 // The name dialog and the file; false, with every window of it closed, when the editor does not
 // open.
 bool OpenTextFile() {
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
     SetCursor(NameAnswerField);
@@ -87,20 +90,20 @@ bool OpenTextFile() {
         CloseWindow();
         return false;
     }
-    Text<18> name = State.DataDrive;
+    Text<18> name = Station.DataDrive;
     name.append(UpperCase(typed));
     Editor.FileName = name;
     bool exists = FileExists(name);
-    if (!State.EditExisting && exists) {
+    if (!Editing.EditExisting && exists) {
         Refuse(name, " Already Exists");
         return false;
     }
-    if (State.EditExisting && !exists) {
-        if (!State.EditorFromTitle) {
+    if (Editing.EditExisting && !exists) {
+        if (!Editing.EditorFromTitle) {
             Refuse(name, " Does Not Exist");
             return false;
         }
-        State.EditExisting = false;  // from the title screen a missing file is made
+        Editing.EditExisting = false;  // from the title screen a missing file is made
     }
     // The file is made or read while the name window is still open, so that one that cannot
     // be is refused there with its reason.
@@ -108,7 +111,7 @@ bool OpenTextFile() {
     Editor.LineCount = 1;
     TextFile file;
     TextRead read = TextRead::Read;
-    if (!State.EditExisting) {
+    if (!Editing.EditExisting) {
         TryOpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
         if (!CloseText(file)) read = TextRead::Failed;
     } else {
@@ -119,9 +122,9 @@ bool OpenTextFile() {
         return false;
     }
     CloseWindow();
-    State.EditorFromTitle = false;
+    Editing.EditorFromTitle = false;
     if (read == TextRead::TooLong) {
-        OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+        OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
         SetCursor(NamePromptField);
         ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
         Beep();
@@ -135,19 +138,19 @@ bool OpenTextFile() {
 }
 
 void DrawEditingScreen() {
-    OpenWindow(WholeScreen, State.WindowFore, State.WindowBack, FrameSingle);
-    DrawHLine(LegendRule.left, LegendRule.right, LegendRule.top, State.WindowFore, State.WindowBack,
-              FrameDouble);
+    OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameSingle);
+    DrawHLine(LegendRule.left, LegendRule.right, LegendRule.top, Windows.WindowFore,
+              Windows.WindowBack, FrameDouble);
     SetCursor(LegendField);
     ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
-    if (State.EditExisting) WriteLines(1, PageLines, FirstRow);
+    if (Editing.EditExisting) WriteLines(1, PageLines, FirstRow);
 }
 
 void SetLineEntry() {
     LineField.EditFillChar = ' ';
     LineField.EditInsertDefault = true;
-    LineField.EditFore = State.WindowFore;
-    LineField.EditBack = State.WindowBack;
+    LineField.EditFore = Windows.WindowFore;
+    LineField.EditBack = Windows.WindowBack;
     SetEditExitKeys({KeyCode::Enter, KeyCode::CtrlS, KeyCode::Esc, KeyCode::AltI, KeyCode::AltD,
                      KeyCode::F1, KeyCode::Up, KeyCode::PgUp, KeyCode::Down, KeyCode::PgDn,
                      KeyCode::CtrlEnd, KeyCode::CtrlHome});
@@ -289,7 +292,7 @@ void DeleteLine() {
 // The name a text is saved under elsewhere: as the file's own name, with the data drive in
 // front, unless the operator names a drive.
 Text<18> OtherName(std::string_view typed) {
-    Text<18> name = typed.find(':') == std::string_view::npos ? State.DataDrive.view() : "";
+    Text<18> name = typed.find(':') == std::string_view::npos ? Station.DataDrive.view() : "";
     name.append(UpperCase(typed));
     return name;
 }
@@ -301,13 +304,13 @@ bool Save() {
     TextFile file;
     if (SaveTextFile(file)) return true;
     SavedCursor saved;
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Text<53> problem = "File: ";
     problem.append(Editor.FileName);
     problem.append(FaultText(Editor.FileName, file));
     bool done = false;
     while (!done) {
-        ClearArea(Inside(NameDialog), State.WindowFore, State.WindowBack);
+        ClearArea(Inside(NameDialog), Windows.WindowFore, Windows.WindowBack);
         SetCursor(NamePromptField);
         ConsoleWrite(problem);
         Beep();

@@ -1,8 +1,9 @@
 // src/editor/editor_help.cpp — the editor's help window
 #include <string_view>
 
+#include "base/mode.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/window_state.h"
 #include "editor/editor.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -10,6 +11,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "text/control_chars.h"
+#include "text/text.h"
 
 namespace {
 
@@ -44,9 +46,9 @@ constexpr HelpText EditorHelp[] = {
 
 void ShowEditorHelp() {
     SavedCursor saved;
-    OpenWindow(EditorHelpBox, State.HelpFore, State.HelpBack, FrameDouble);
-    TextColor(State.HelpFore);
-    TextBackground(State.HelpBack);
+    OpenWindow(EditorHelpBox, Windows.HelpFore, Windows.HelpBack, FrameDouble);
+    TextColor(Windows.HelpFore);
+    TextBackground(Windows.HelpBack);
     for (const HelpText& h : EditorHelp) {
         SetCursor(h.X, h.Y);
         ConsoleWrite(h.Text);
@@ -55,6 +57,6 @@ void ShowEditorHelp() {
     while (ReadWholeKey().Char != CarriageReturn) {
     }
     CloseWindow();
-    TextColor(State.WindowFore);
-    TextBackground(State.WindowBack);
+    TextColor(Windows.WindowFore);
+    TextBackground(Windows.WindowBack);
 }

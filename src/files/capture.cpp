@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/aid_state.h"
 #include "base/common.h"
+#include "base/file_state.h"
+#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
-#include "base/state.h"
 #include "base/text_windows.h"
 #include "files/file_dialog.h"
 #include "host/files.h"
@@ -35,7 +37,7 @@ void WriteMarker(int x, std::string_view text) {
 // A capture file that takes no more (a full disk, say) ends the capture, not the program: the
 // operator is told, and what was captured until then stays in the file.
 void CaptureFailed() {
-    State.CaptureOpen = false;
+    Files.CaptureOpen = false;
     CloseText(captureFile);
     oldestUnwritten = -1;
     WriteMarker(CaptureField.left, "     ");
@@ -43,7 +45,7 @@ void CaptureFailed() {
 }
 
 void Capture(std::string_view text) {
-    if (!State.CaptureOpen) return;
+    if (!Files.CaptureOpen) return;
     if (!WriteText(captureFile, text)) return CaptureFailed();
     if (oldestUnwritten < 0) oldestUnwritten = TheClock().Micros();
 }
@@ -62,21 +64,21 @@ bool PrinterReady() {
 }  // namespace
 
 void StartCapture() {
-    if (State.CaptureOpen) return;
+    if (Files.CaptureOpen) return;
     // Opened for appending, and made when missing.
     if (!TryOpenText(captureFile, CaptureFileName, FileMode::Append)) {
         ReportFileFault("Capture not started", captureFile);
         return;
     }
-    State.CaptureOpen = true;
+    Files.CaptureOpen = true;
     WriteThrough(captureFile);
     oldestUnwritten = -1;
     WriteMarker(CaptureField.left, "[CTD]");
 }
 
 void StopCapture() {
-    if (!State.CaptureOpen) return;
-    State.CaptureOpen = false;
+    if (!Files.CaptureOpen) return;
+    Files.CaptureOpen = false;
     bool closed = CloseText(captureFile);
     oldestUnwritten = -1;
     WriteMarker(CaptureField.left, "     ");
@@ -84,14 +86,14 @@ void StopCapture() {
 }
 
 void ToggleCapture() {
-    if (State.CaptureOpen)
+    if (Files.CaptureOpen)
         StopCapture();
     else
         StartCapture();
 }
 
 void TogglePrinterEcho() {
-    if (!State.PrinterEcho && !PrinterReady()) {
+    if (!Files.PrinterEcho && !PrinterReady()) {
         Printer* printer = ThePrinter();
         // Said in the transmit window, which scrolls for it: from its last row the line end
         // would take the text onto the status box.
@@ -100,18 +102,18 @@ void TogglePrinterEcho() {
         WriteInWindow(" not available\r\n");
         return;
     }
-    State.PrinterEcho = !State.PrinterEcho;
-    WriteMarker(PrinterField.left, State.PrinterEcho ? "[PRT]" : "     ");
+    Files.PrinterEcho = !Files.PrinterEcho;
+    WriteMarker(PrinterField.left, Files.PrinterEcho ? "[PRT]" : "     ");
 }
 
 void ToggleAutoCapture() {
-    if (IsPacketMode()) State.AutoCapture = !State.AutoCapture;
+    if (IsPacketMode()) Files.AutoCapture = !Files.AutoCapture;
 }
 
 void BeginAutoCapture() {
-    State.AutoCaptureActive = true;
+    Files.AutoCaptureActive = true;
     StartCapture();
-    if (!State.CaptureOpen) return;
+    if (!Files.CaptureOpen) return;
     Capture("\r*** CONNECTED:  ");
     CaptureDateAndTime();
     Capture(" ");
@@ -120,9 +122,9 @@ void BeginAutoCapture() {
 // The main loop calls it when a line holding "*** DISCONNECTED" ends an automatic capture, with
 // the character that completed the text not yet captured.
 void EndAutoCapture() {
-    if (!State.CaptureOpen) return;
+    if (!Files.CaptureOpen) return;
     Capture("\r*** DISCONNECTED from: ");
-    Capture(State.TheirCall);
+    Capture(Aids.TheirCall);
     Capture(" ");
     CaptureDateAndTime();
     Capture("\r");
@@ -130,11 +132,11 @@ void EndAutoCapture() {
 }
 
 void EchoReceived(char c) {
-    if (State.CaptureOpen) {
+    if (Files.CaptureOpen) {
         Capture(std::string_view(&c, 1));
         KeepCaptureOnDisk();
     }
-    if (State.PrinterEcho) PrintReceived(c);
+    if (Files.PrinterEcho) PrintReceived(c);
 }
 
 // A printer that stops taking bytes ends the printer echo; the channel stays open, so that
@@ -144,13 +146,13 @@ void PrintReceived(char c) {
     Printer& printer = *ThePrinter();
     if (printer.Write(static_cast<uint8_t>(c))) return;
     int error = errno;
-    State.PrinterEcho = false;
+    Files.PrinterEcho = false;
     WriteMarker(PrinterField.left, "     ");
     ReportFileFault("Printer echo stopped", printer.Name(), error);
 }
 
 void KeepCaptureOnDisk() {
-    if (!State.CaptureOpen || oldestUnwritten < 0) return;
+    if (!Files.CaptureOpen || oldestUnwritten < 0) return;
     if (TheClock().Micros() - oldestUnwritten < MaxUnwrittenMicros) return;
     oldestUnwritten = -1;
     if (!FlushText(captureFile)) CaptureFailed();

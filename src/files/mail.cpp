@@ -4,10 +4,15 @@
 #include <cstdio>
 #include <string_view>
 
+#include "base/aid_state.h"
 #include "base/common.h"
+#include "base/file_state.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
 #include "base/text_windows.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "files/reply_wait.h"
 #include "host/files.h"
@@ -16,6 +21,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
@@ -32,7 +38,7 @@ TextFile mailFile;
 bool mailFailed = false;
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 bool MailFault(const TextFile& file) {
@@ -44,8 +50,8 @@ bool MailFault(const TextFile& file) {
 // A mail file that takes no more is closed at once with what it holds; the pick-up goes on
 // to its goodbye, so that the link ends as it should.
 void WriteMail(std::string_view text) {
-    if (!State.MailFileOpen || WriteText(mailFile, text)) return;
-    State.MailFileOpen = false;
+    if (!Files.MailFileOpen || WriteText(mailFile, text)) return;
+    Files.MailFileOpen = false;
     CloseText(mailFile);
     MailFault(mailFile);
 }
@@ -72,7 +78,7 @@ Text<40> HeaderCall(std::string_view line) {
 }
 
 void ShowCallField() {
-    Text<15> field = State.TheirCall;
+    Text<15> field = Aids.TheirCall;
     field.append("         ");
     SavedCursor saved;
     SetCursor(CallField);
@@ -81,18 +87,18 @@ void ShowCallField() {
 
 void TakeMailStation(Text<80>& line) {
     if (line.contains("cmd:")) line = line.view().substr(line.view().find(':') + 1);
-    State.TheirCall = HeaderCall(line);
+    Aids.TheirCall = HeaderCall(line);
     ShowCallField();
     // A header that leaves no call names no station to pick mail up from.
-    State.MailStationSeen = !State.TheirCall.empty();
+    Files.MailStationSeen = !Aids.TheirCall.empty();
 }
 
 // The echo of the connect line in the transmit window; the cursor comes back where it was.
 void EchoConnect() {
     SavedCursor saved;
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWrite("C");
-    ConsoleWrite(State.TheirCall);
+    ConsoleWrite(Aids.TheirCall);
     ConsoleNewLine();
     KeepInWindow(TextWindow::Transmit);
 }
@@ -100,7 +106,7 @@ void EchoConnect() {
 void WriteFailedPickUp() {
     WriteMail("\r\r\n");
     WriteMail("UNABLE TO CAPTURE MAIL FROM: ");
-    WriteMail(State.TheirCall);
+    WriteMail(Aids.TheirCall);
     WriteMail("\r\n");
     WriteMail("\r\r\n");
 }
@@ -111,7 +117,7 @@ void WriteMailHeader() {
     WriteDateAndTime();
     WriteMail("\r\n");
     WriteMail("\r");
-    WriteMail(State.TheirCall);
+    WriteMail(Aids.TheirCall);
     WriteMail(":");
     WriteDateAndTime();
     WriteMail("\r");
@@ -119,25 +125,26 @@ void WriteMailHeader() {
 
 // The prompt is the line's text up to and including its first ">".
 void TakeMailPrompt() {
-    std::string_view line = State.ReviewBuffer[State.ReviewLine];
+    std::string_view line = RxHistory.ReviewBuffer[RxHistory.ReviewLine];
     std::size_t end = line.find('>');
-    State.MailPrompt = end == std::string_view::npos ? line : line.substr(0, end + 1);
+    Files.MailPrompt = end == std::string_view::npos ? line : line.substr(0, end + 1);
 }
 
 void Rearm() {
-    State.MailCapture = true;
-    State.MailStationSeen = false;
-    State.TheirCall.clear();
+    Files.MailCapture = true;
+    Files.MailStationSeen = false;
+    Aids.TheirCall.clear();
     SetMonitorFilter('2');
     if (mailFailed) {
-        State.MailCapture = false;
+        Files.MailCapture = false;
         ShowMsgField();
         return;
     }
     SavedCursor saved;
-    WriteAt(MsgField.left, MsgField.top, State.WindowFore, State.WindowBack, "[");
-    WriteAt(MailWord.left, MailWord.top, State.WindowBack, State.WindowFore, "MAIL");
-    WriteAt(MailWord.right + 1, MsgField.top, State.WindowFore, State.WindowBack, " CAPTURE ON]");
+    WriteAt(MsgField.left, MsgField.top, Windows.WindowFore, Windows.WindowBack, "[");
+    WriteAt(MailWord.left, MailWord.top, Windows.WindowBack, Windows.WindowFore, "MAIL");
+    WriteAt(MailWord.right + 1, MsgField.top, Windows.WindowFore, Windows.WindowBack,
+            " CAPTURE ON]");
 }
 
 // The counter file's first line as a decimal number, blanks in front skipped; anything else
@@ -180,21 +187,21 @@ Text<16> MailFileName(int n) {
 
 void ToggleMailCapture() {
     if (!IsPacketMode()) return;
-    if (State.BeaconFilter) State.MailCapture = !State.MailCapture;
+    if (Tnc.BeaconFilter) Files.MailCapture = !Files.MailCapture;
     ShowMsgField();
 }
 
 void CheckMailNotice() {
-    if (!State.MailCapture || !State.BeaconFilter) return;
-    Text<80>& line = State.ReviewBuffer[State.ReviewLine];
+    if (!Files.MailCapture || !Tnc.BeaconFilter) return;
+    Text<80>& line = RxHistory.ReviewBuffer[RxHistory.ReviewLine];
     if (line.contains(">") && line.contains("/V")) TakeMailStation(line);
-    if (!State.MailStationSeen) return;
+    if (!Files.MailStationSeen) return;
     if (!line.contains("Mail") && !line.contains("MAIL")) return;
-    if (!State.MyCall.empty() && line.contains(State.MyCall)) {
-        State.MailForMe = true;
+    if (!Station.MyCall.empty() && line.contains(Station.MyCall)) {
+        Files.MailForMe = true;
         RunMailCapture();
     } else {
-        State.MailForMe = false;
+        Files.MailForMe = false;
     }
 }
 
@@ -203,7 +210,7 @@ void RunMailCapture() {
     ForceCommandMode();
     Send("\r");
     Text<80> connect = "C ";
-    connect.append(State.TheirCall);
+    connect.append(Aids.TheirCall);
     connect.push(CarriageReturn);
     Send(connect);
     EchoConnect();
@@ -214,25 +221,25 @@ void RunMailCapture() {
             CloseMailFile();
         }
         Rearm();
-        State.MailPrompt.clear();
+        Files.MailPrompt.clear();
         return;
     }
     WaitForText(">");
     TakeMailPrompt();
-    State.MailCapture = false;  // no new notice is acted on while this pick-up runs
+    Files.MailCapture = false;  // no new notice is acted on while this pick-up runs
     // Mail that has nowhere to go is not read: the pick-up says goodbye at once.
     if (!OpenMailFile()) return EndMailCapture();
     WriteMailHeader();
     Delay(1500);
-    Text<80> read = State.MailReadCommand;
+    Text<80> read = Station.MailReadCommand;
     read.push(CarriageReturn);
     Send(read);
-    WaitForText(State.MailPrompt);
+    WaitForText(Files.MailPrompt);
     EndMailCapture();
 }
 
 void EndMailCapture() {
-    State.MailStationSeen = false;
+    Files.MailStationSeen = false;
     Send("B\r");
     WaitForText("*** DISCONNECTED");
     Delay(3000);
@@ -242,31 +249,31 @@ void EndMailCapture() {
 }
 
 bool OpenMailFile() {
-    if (State.MailFileOpen) return true;
+    if (Files.MailFileOpen) return true;
     int n = 0;
     if (FileExists(CounterFileName) && !ReadCounter(n)) return false;
     ++n;
     // An existing mail file is never overwritten: the next free number is taken instead.
     while (FileExists(MailFileName(n)) && n < 32767) ++n;
-    State.MailNumber = static_cast<int16_t>(n);
+    Files.MailNumber = static_cast<int16_t>(n);
     if (!WriteCounter(n)) return false;
     if (!TryOpenText(mailFile, MailFileName(n), FileMode::Rewrite)) return MailFault(mailFile);
     WriteThrough(mailFile);
-    State.MailFileOpen = true;
+    Files.MailFileOpen = true;
     return true;
 }
 
 void CloseMailFile() {
-    if (!State.MailFileOpen) return;
+    if (!Files.MailFileOpen) return;
     WriteMail("\r");
     WriteMail("MESSAGE CAPTURE CLOSED ");
     WriteDateAndTime();
     WriteMail("\r");
-    if (!State.MailFileOpen) return;  // the closing line did not fit: closed and reported
-    State.MailFileOpen = false;
+    if (!Files.MailFileOpen) return;  // the closing line did not fit: closed and reported
+    Files.MailFileOpen = false;
     if (!CloseText(mailFile)) MailFault(mailFile);
 }
 
 void WriteMailFile(char c) {
-    if (State.MailFileOpen) WriteMail(std::string_view(&c, 1));
+    if (Files.MailFileOpen) WriteMail(std::string_view(&c, 1));
 }

@@ -1,9 +1,11 @@
 // src/files/reply_wait.cpp — the waits for a reply from the TNC or the station behind it
 #include "files/reply_wait.h"
 
+#include <optional>
+
 #include "base/common.h"
+#include "base/file_state.h"
 #include "base/history.h"
-#include "base/state.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/host.h"
@@ -31,17 +33,17 @@ WaitEnd WaitForText(std::string_view target) {
         std::optional<char> c = WaitCharOrKey(ReplyWaitReceive);
         if (!c) {
             // A key ends a script's wait however it comes; it stays for the main loop.
-            State.ScriptActive = false;
+            Files.ScriptActive = false;
             return WaitEnd::Key;
         }
-        const Text<80>& line = State.ReviewBuffer[State.ReviewLine];
-        if ((State.MailForMe || State.ScriptActive) && line.contains("*** DISCONNECTED")) {
-            State.MailForMe = false;
-            State.ScriptActive = false;
+        const Text<80>& line = RxHistory.ReviewBuffer[RxHistory.ReviewLine];
+        if ((Files.MailForMe || Files.ScriptActive) && line.contains("*** DISCONNECTED")) {
+            Files.MailForMe = false;
+            Files.ScriptActive = false;
             return WaitEnd::Failed;
         }
-        if (State.ScriptActive && (line.contains("Failure") || line.contains("Busy "))) {
-            State.ScriptActive = false;
+        if (Files.ScriptActive && (line.contains("Failure") || line.contains("Busy "))) {
+            Files.ScriptActive = false;
             return WaitEnd::Failed;
         }
         if (line.contains(target) || line.contains(upperTarget)) {
@@ -52,7 +54,7 @@ WaitEnd WaitForText(std::string_view target) {
         if (*c == CarriageReturn) AdvanceHistoryLine();
         if (TheKeyboard().KeyPressed()) {
             ReadWholeKey();  // the key only ends the wait
-            State.ScriptActive = false;
+            Files.ScriptActive = false;
             return WaitEnd::Key;
         }
     }

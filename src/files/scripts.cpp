@@ -3,9 +3,12 @@
 
 #include <string_view>
 
+#include "base/file_state.h"
+#include "base/mode.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "files/reply_wait.h"
 #include "host/files.h"
@@ -13,6 +16,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 
@@ -22,7 +26,7 @@ namespace {
 constexpr Window ScriptNameAnswer = RowField(NamePromptField.top, 30, Inside(NameDialog).right);
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 // The typed name with ".SCR" when it has no extension, and the data drive in front when it
@@ -31,7 +35,7 @@ Text<20> ScriptFileName(std::string_view typed) {
     Text<24> name = typed;
     if (!name.contains(".")) name.append(".SCR");
     if (name.contains(":")) return name;
-    Text<26> onDrive = State.DataDrive;
+    Text<26> onDrive = Station.DataDrive;
     onDrive.append(name);
     return onDrive;
 }
@@ -42,12 +46,12 @@ bool RunStep(std::string_view line) {
     Text<81> sent = line;
     sent.push(CarriageReturn);
     Send(sent);
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWriteLine(line);
     KeepInWindow(TextWindow::Transmit);
-    SetCursor(State.RxCursorX, State.RxCursorY);
+    SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     WaitEnd end = WaitForText("Connected ");
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     return end == WaitEnd::Found;
 }
 
@@ -65,7 +69,7 @@ enum class ScriptChoice { NoName, Refused, Opened };
 // The name window and the script it names, opened; the cursor comes back where it was.
 ScriptChoice AskScript(TextFile& file) {
     SavedCursor saved;
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Text<20> typed;
     AskInWindow(NamePromptField.left, NamePromptField.top,
                 "Script Name:                         ", typed, ScriptNameAnswer.left,
@@ -99,7 +103,7 @@ void RunScript() {
     if (choice == ScriptChoice::Refused) return;
     bool linkUp = false;
     if (choice == ScriptChoice::Opened) {
-        State.ScriptActive = true;
+        Files.ScriptActive = true;
         Send("FRACK 4/8\r");
         Text<80> line;
         bool confirmed = true;
@@ -114,6 +118,6 @@ void RunScript() {
         }
         if (!confirmed) ModeAction(ModeActionCode::Receive);
     }
-    State.ScriptActive = false;
+    Files.ScriptActive = false;
     RestoreFrack(linkUp);
 }

@@ -1,13 +1,16 @@
 // src/files/transfer.cpp — text file sending and ASCII transfer
 #include "files/transfer.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/common.h"
+#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
 #include "files/reply_wait.h"
@@ -19,6 +22,7 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "serial/receive_step.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 namespace {
@@ -33,13 +37,13 @@ constexpr Window TransferContinueField = RowField(17, 25, Inside(TransferDialog)
 // The ASCII download keeps the history and the printer echo; the downloaded file is the
 // download's own, and the capture file is left out.
 void PrintWhenEchoed(char c) {
-    if (State.PrinterEcho) PrintReceived(c);
+    if (Files.PrinterEcho) PrintReceived(c);
 }
 constexpr ReceiveRule DownloadReceive{
     .KeepFirst = true, .History = true, .Record = PrintWhenEchoed};
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 // Sends a file line by line, each line echoed in the transmit window and followed by the
@@ -48,7 +52,7 @@ void Send(std::string_view text) {
 // waits in the ring.
 template <std::size_t N>
 void SendLines(TextFile& file, int pauseMs) {
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     Text<N> line;
     while (ReadDosLine(file, line)) {
         Text<N + 1> sent = line;
@@ -58,7 +62,7 @@ void SendLines(TextFile& file, int pauseMs) {
         WriteInWindow("\r\n");
         Delay(pauseMs);
     }
-    GetCursor(State.TxCursorX, State.TxCursorY);
+    GetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }
 
 // The file a transfer command names: words are dropped from its front as long as a blank
@@ -76,7 +80,7 @@ std::string_view FileNameOf(std::string_view command) {
 
 // The current history line without the blank that begins it and without line feeds.
 bool LineReadsEndMark() {
-    std::string_view line = State.ReviewBuffer[State.ReviewLine];
+    std::string_view line = RxHistory.ReviewBuffer[RxHistory.ReviewLine];
     if (!line.empty() && line.front() == ' ') line.remove_prefix(1);
     Text<80> text;
     for (char c : line)
@@ -88,11 +92,11 @@ bool LineReadsEndMark() {
 // error, which ends the download (what was received up to then stays in the file).
 void Download(std::string_view command, TextFile& file) {
     WriteThrough(file);
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWriteLine(command);
     KeepInWindow(TextWindow::Transmit);
     // Received text goes to the receive window, where the reply waits put it too.
-    SetCursor(State.RxCursorX, State.RxCursorY);
+    SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     AppendToHistory(CarriageReturn);
     AdvanceHistoryLine();
     Text<31> sent = command;
@@ -112,11 +116,11 @@ void Download(std::string_view command, TextFile& file) {
 // Opens the file a command names while its dialog is still open: one that is missing or
 // cannot be opened is refused there, and nothing is sent.
 bool OpenTransferFile(TextFile& file, std::string_view name) {
-    if (State.AsciiUpload && !FileExists(name)) {
+    if (Files.AsciiUpload && !FileExists(name)) {
         RefuseMissingFile("File: ", name, TransferRefusalField, TransferContinueField);
         return false;
     }
-    if (TryOpenText(file, name, State.AsciiDownload ? FileMode::Rewrite : FileMode::Read))
+    if (TryOpenText(file, name, Files.AsciiDownload ? FileMode::Rewrite : FileMode::Read))
         return true;
     RefuseFaultyFile("File: ", file, TransferRefusalField, TransferContinueField);
     return false;
@@ -126,7 +130,7 @@ bool OpenTransferFile(TextFile& file, std::string_view name) {
 // typed no name or the file is refused. The cursor comes back where it was.
 bool AskFileToSend(TextFile& file) {
     SavedCursor saved;
-    OpenWindow(NameDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Text<12> answer;
     AskInWindow(NamePromptField.left, NamePromptField.top,
                 "   File Name:                         ", answer, NameAnswerField.left,
@@ -135,7 +139,7 @@ bool AskFileToSend(TextFile& file) {
         CloseWindow();
         return false;
     }
-    Text<14> name = State.DataDrive;
+    Text<14> name = Station.DataDrive;
     name.append(UpperCase(answer));
     if (!FileExists(name)) {
         RefuseMissingFile("File: ", name);
@@ -156,10 +160,10 @@ bool AskFileToSend(TextFile& file) {
 // cursor comes back where it was.
 bool AskTransferFile(Text<30>& command, TextFile& file) {
     SavedCursor saved;
-    OpenWindow(TransferDialog, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(TransferDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     AskInWindow(TransferCommandField.left, TransferCommandField.top,
-                State.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
-    bool opened = !command.empty() && (State.AsciiDownload || State.AsciiUpload) &&
+                Files.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
+    bool opened = !command.empty() && (Files.AsciiDownload || Files.AsciiUpload) &&
                   OpenTransferFile(file, FileNameOf(command));
     CloseWindow();
     return opened;
@@ -180,21 +184,21 @@ void SendTextFile() {
         ReportFileFault("Sending stopped", file);
     }
     // The cursor stays behind the echoed lines, where the next typed key belongs.
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }
 
 void TransferAsciiFile() {
     Text<30> command;
     TextFile file;
     if (AskTransferFile(command, file)) {
-        if (State.AsciiDownload) {
+        if (Files.AsciiDownload) {
             Download(command, file);
         } else {
             SendLines<255>(file, UploadLinePauseMs);
             if (!CloseText(file)) ReportFileFault("Upload stopped", file);
         }
-        SetCursor(State.TxCursorX, State.TxCursorY);
+        SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     }
-    State.AsciiDownload = false;
-    State.AsciiUpload = false;
+    Files.AsciiDownload = false;
+    Files.AsciiUpload = false;
 }

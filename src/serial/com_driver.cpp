@@ -2,24 +2,27 @@
 #include "serial/com_driver.h"
 
 #include <cstdio>
+#include <optional>
 
-#include "base/state.h"
 #include "base/text_windows.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "serial/com_port.h"
 #include "serial/line_watch.h"
+#include "serial/serial_state.h"
+
+SerialState Serial;
 
 namespace {
 
 ExitHandler previousExitHandler = nullptr;
 
 bool PortAvailable(int port) {
-    return PortNumbered(port) && port <= State.PortCount;
+    return PortNumbered(port) && port <= Serial.PortCount;
 }
 
 bool Installed(int port) {
-    return PortNumbered(port) && State.Ports[port].IsrInstalled;
+    return PortNumbered(port) && Serial.Ports[port].IsrInstalled;
 }
 
 void PortError(int port, const char* what) {
@@ -49,7 +52,7 @@ void InstallComIsr(int port) {
     }
     Com(*PortNumbered(port)).Start();
     SetLineService(ServiceComPorts);
-    State.Ports[port].IsrInstalled = true;
+    Serial.Ports[port].IsrInstalled = true;
 }
 
 void RemoveComIsr(int port) {
@@ -58,17 +61,17 @@ void RemoveComIsr(int port) {
         return;
     }
     Com(*PortNumbered(port)).Stop();
-    State.Ports[port].IsrInstalled = false;
+    Serial.Ports[port].IsrInstalled = false;
 }
 
 bool ComTakeChar(int port, uint8_t& c) {
     std::optional<Port> which = PortNumbered(port);
     if (!which) return false;
-    ReportLineChange(port);
+    ReportLineChange(*which);
     ComPort& com = Com(*which);
     if (com.Take(c)) return true;
     ServiceComPortsIfDue();
-    ReportLineChange(port);
+    ReportLineChange(*which);
     return com.Take(c);
 }
 
@@ -79,13 +82,12 @@ uint8_t ComReadChar(int port) {
 }
 
 bool ComCharReady() {
-    std::optional<Port> active = PortNumbered(State.ActivePort);
-    return active && Com(*active).Holds();
+    return Com(Serial.ActivePort).Holds();
 }
 
 void ComExitHandler() {
-    if (State.Ports[1].IsrInstalled) RemoveComIsr(1);
-    if (State.Ports[2].IsrInstalled) RemoveComIsr(2);
+    if (Serial.Ports[1].IsrInstalled) RemoveComIsr(1);
+    if (Serial.Ports[2].IsrInstalled) RemoveComIsr(2);
     if (previousExitHandler) previousExitHandler();
 }
 

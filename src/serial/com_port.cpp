@@ -3,9 +3,10 @@
 
 #include <algorithm>
 
-#include "base/state.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ void ComPort::Start() {
     stored_ = taken_ = 0;
     changeCount_ = 0;
     lineCarrier_ = line_ && line_->Carrier();
-    State.Ports[Number(port_)].CarrierDetect = lineCarrier_;
+    Serial.Ports[Number(port_)].CarrierDetect = lineCarrier_;
     receiving_ = true;
     SetModemLines(true);
 }
@@ -100,7 +101,7 @@ void ComPort::FollowCarrier(bool carrier) {
 void ComPort::ShowDueCarrier() {
     int due = 0;
     while (due < changeCount_ && changes_[static_cast<size_t>(due)].After == taken_) {
-        State.Ports[Number(port_)].CarrierDetect = changes_[static_cast<size_t>(due)].On;
+        Serial.Ports[Number(port_)].CarrierDetect = changes_[static_cast<size_t>(due)].On;
         ++due;
     }
     if (due == 0) return;

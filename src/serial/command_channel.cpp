@@ -3,13 +3,15 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
-#include "base/state.h"
+#include "base/mode.h"
 #include "base/text_windows.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -73,7 +75,7 @@ void FlushReceive() {
     do {
         // The line is not read through the pause: the TNC's chatter piles up unseen, and a TNC
         // that keeps talking is held back by the line while the ring is thrown away.
-        while (chattering() && ComTakeChar(State.ActivePort, dropped))
+        while (chattering() && ComTakeChar(Number(Serial.ActivePort), dropped))
             Delay(DropPauseMillis, false);
         Delay(QuietMillis);
     } while (chattering() && ComCharReady());
@@ -84,7 +86,7 @@ bool WaitForPrompt() {
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
-    int port = State.ActivePort;
+    int port = Number(Serial.ActivePort);
     int64_t start = TheClock().Micros();
     const int64_t begun = start;
     bool shown = false;
@@ -114,7 +116,7 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 }
 
 void ForceCommandMode() {
-    int port = State.ActivePort;
+    int port = Number(Serial.ActivePort);
     if (IsPacketMode()) {
         SendToTnc(port, "\x03");
         Delay(PacketEscapeMillis);

@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include "base/screen_layout.h"
-#include "base/state.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "host/host.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ void ReportLine(int port, bool gone) {
     // The window reaches down to the row below it, where a line end on its last row leaves the
     // cursor.
     bool inReceiveWindow = y >= ReceiveWindow.top && y <= ReceiveWindow.bottom + 1;
-    if (!inReceiveWindow) SetCursor(State.RxCursorX, State.RxCursorY);
+    if (!inReceiveWindow) SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     WriteInWindow(line);
     if (!inReceiveWindow) SetCursor(x, y);
 }
@@ -34,18 +36,16 @@ void ReportLine(int port, bool gone) {
 }  // namespace
 
 void ReportLineChanges() {
-    for (int port = 1; port <= 2; ++port) ReportLineChange(port);
+    for (Port port : {Port::Com1, Port::Com2}) ReportLineChange(port);
 }
 
-void ReportLineChange(int port) {
-    std::optional<Port> which = PortNumbered(port);
-    if (!which) return;
-    SerialPortState& p = State.Ports[port];
-    bool gone = !Com(*which).Present();
+void ReportLineChange(Port port) {
+    SerialPortState& p = Serial.Ports[Number(port)];
+    bool gone = !Com(port).Present();
     if (gone == p.LineGone) return;
-    if (gone && port == State.ActivePort && ComCharReady()) return;
+    if (gone && port == Serial.ActivePort && ComCharReady()) return;
     // A dialog's window covers the receive window: the report waits until it has closed.
     if (OpenWindowCount() > 0) return;
     p.LineGone = gone;
-    ReportLine(port, gone);
+    ReportLine(Number(port), gone);
 }

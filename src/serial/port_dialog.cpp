@@ -2,7 +2,7 @@
 #include "serial/port_dialog.h"
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/window_state.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"
@@ -10,6 +10,7 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 namespace {
@@ -48,14 +49,13 @@ bool Ask(const Window& at, const char* question, uint8_t& value, char low, char 
 
 }  // namespace
 
-void PortDialog(int port) {
-    if (!PortNumbered(port)) return;
-    PortSetting& settings = State.PortSettings[static_cast<size_t>(port)];
+void PortDialog(Port port) {
+    PortSetting& settings = Serial.PortSettings[Number(port)];
     SavedCursor saved;
-    OpenWindow(PortDialogBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(PortDialogBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(PortTitle);
     ConsoleWrite("COM");
-    ConsoleWriteNumber(port);
+    ConsoleWriteNumber(Number(port));
     ConsoleWrite(" Setup");
     static constexpr const char* BaudMenu[] = {
         "0)  110           5)  2400", "1)  150           6)  4800", "2)  300           7)  9600",
@@ -66,7 +66,7 @@ void PortDialog(int port) {
     }
     bool changed = Ask(BaudQuestion, "Select a baud rate [", settings.BaudCode, '0', '9');
 
-    ClearArea(Inside(PortDialogBox), State.WindowFore, State.WindowBack);
+    ClearArea(Inside(PortDialogBox), Windows.WindowFore, Windows.WindowBack);
     SetCursor(MenuColumn, ParityMenuTop);
     ConsoleWrite("0) None           2) None");
     SetCursor(MenuColumn, ParityMenuTop + 1);
@@ -77,6 +77,7 @@ void PortDialog(int port) {
 
     // The driver reprograms the line; its receive handler stays as it is.
     if (changed)
-        ComOpen(port, settings.BaudCode, settings.ParityCode, settings.StopBits, settings.DataBits);
+        ComOpen(Number(port), settings.BaudCode, settings.ParityCode, settings.StopBits,
+                settings.DataBits);
     CloseWindow();
 }

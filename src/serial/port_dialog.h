@@ -1,4 +1,6 @@
 // src/serial/port_dialog.h — the port parameters dialog
 #pragma once
 
-void PortDialog(int port);
+#include "serial/port.h"
+
+void PortDialog(Port port);

@@ -5,15 +5,15 @@
 
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
 #include "base/text_windows.h"
 #include "screen/console.h"
 #include "serial/com_driver.h"
+#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 bool TakeReceived(const ReceiveRule& rule, char& c) {
     uint8_t byte = 0;
-    if (!ComTakeChar(State.ActivePort, byte)) return false;
+    if (!ComTakeChar(Number(Serial.ActivePort), byte)) return false;
     c = static_cast<char>(byte);
     if (c == FormFeed && rule.FormFeedClears) {
         Blank(ReceiveWindow);

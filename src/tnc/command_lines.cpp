@@ -1,24 +1,26 @@
 // src/tnc/command_lines.cpp — runs of command lines to the TNC, each echoed in the transmit window
 #include "tnc/command_lines.h"
 
-#include "base/state.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
+#include "text/text.h"
 
 void SendCommandLines(const std::string_view* lines, int count, int pauseMillis) {
     SavedCursor saved;
-    SetCursor(State.TxCursorX, State.TxCursorY);
+    SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     for (int i = 0; i < count; ++i) {
         Text<81> line = lines[i];
         line.push('\r');
-        SendToTnc(State.ActivePort, line);
+        SendToTnc(Number(Serial.ActivePort), line);
         Delay(pauseMillis);
         ConsoleWriteLine(lines[i]);
         KeepInWindow(TextWindow::Transmit);
     }
-    GetCursor(State.TxCursorX, State.TxCursorY);
+    GetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }

@@ -3,12 +3,14 @@
 #include <cstdint>
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/window_state.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
+#include "text/text.h"
 #include "tnc/packet_options.h"
 
 namespace {
@@ -44,7 +46,7 @@ bool TakeListCharacter(uint8_t c, void* context) {
 }
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 // Writes on the row, then moves on: below row 22 the window's inside scrolls up instead.
@@ -73,7 +75,7 @@ void ShowList(const HeardList& list) {
 // it was.
 void AskAndShowList() {
     SavedCursor saved;
-    OpenWindow(HeardListBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(HeardListBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     HeardList list;
     FlushReceive();
     Send("MH\r");

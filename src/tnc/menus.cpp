@@ -1,8 +1,10 @@
 // src/tnc/menus.cpp — the mode and monitor menus, and the key reading of every menu
 #include "tnc/menus.h"
 
+#include "base/aid_state.h"
+#include "base/mode.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/window_state.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -30,7 +32,7 @@ constexpr int MonitorMenuColumn = 25;
 // The mode menu's key: a mode's digit, or E or e; the cursor comes back where it was.
 char ChooseMode() {
     SavedCursor saved;
-    OpenWindow(ModeMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(ModeMenuBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     // One line and one digit per mode, in the order of the mode table.
     Text<12> digits;
     int row = ModeMenuFirstRow;
@@ -63,14 +65,14 @@ char ReadMenuKey(std::string_view accepted) {
 void ModeMenu() {
     char key = ChooseMode();
     if (key == 'E' || key == 'e') return;
-    State.TheirCall.clear();
+    Aids.TheirCall.clear();
     ModeAction(AllModes()[static_cast<std::size_t>(key - '1')].setUp);
 }
 
 void MonitorMenu() {
     if (!IsPacketMode()) return;
     SavedCursor saved;
-    OpenWindow(MonitorMenuBox, State.WindowFore, State.WindowBack, FrameDouble);
+    OpenWindow(MonitorMenuBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     WriteMenu(MonitorMenuColumn, {{12, "1> Everything"},
                                   {13, "2> CQ\\Beacons Only"},
                                   {14, "3> Traffic"},

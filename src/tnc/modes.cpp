@@ -5,10 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
 
@@ -22,129 +25,137 @@ constexpr const char* NoTag = "       ";
 using Code = ModeActionCode;
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
-int commandCount = 0;  // the lines of CommandList the action has filled
+constexpr int CommandListLines = 13;
 
-void AddCommand(std::string_view text, std::string_view tail = {}) {
-    Text<80>& line = State.CommandList[commandCount++];
-    line = text;
-    line.append(tail);
-}
+// The command lines of the mode set-up being sent, in their order.
+struct CommandList {
+    std::array<Text<80>, CommandListLines> lines{};
+    int count = 0;
+
+    void Add(std::string_view text, std::string_view tail = {}) {
+        Text<80>& line = lines[static_cast<size_t>(count++)];
+        line = text;
+        line.append(tail);
+    }
+};
 
 std::string_view InvertCommand() {
-    return State.Inverted ? "INVERT ON" : "INVERT OFF";
+    return Tnc.Inverted ? "INVERT ON" : "INVERT OFF";
 }
 
 // The lines every HF keyboard mode starts with; CW has no mark and space to invert.
-void AddHfPreamble(bool invert) {
-    AddCommand("ECHO OFF");
-    AddCommand("FLOW OFF");
-    if (invert) AddCommand(InvertCommand());
-    AddCommand("XMITECHO ON");
+void AddHfPreamble(CommandList& list, bool invert) {
+    list.Add("ECHO OFF");
+    list.Add("FLOW OFF");
+    if (invert) list.Add(InvertCommand());
+    list.Add("XMITECHO ON");
 }
 
 // "|A" puts the VHF Packet set-up on the KAM's VHF port; the HF port's "~A" comes after
-// "CONOK ON" in the HF Packet set-up.
-void AddPacketCommands(bool hf) {
-    AddCommand("MONITOR OFF");
-    AddCommand("FLOW OFF");
-    AddCommand("ECHO OFF");
-    AddCommand("MB ON");
-    AddCommand("PACLEN 40/128");
-    if (!hf) AddCommand("|A");
-    AddCommand("XMITECHO OFF");
-    AddCommand("MALL ON");
-    AddCommand("MBEACON ON");
-    AddCommand("MRESP ON");
-    AddCommand("MCON OFF");
+// "CONOK ON" in the HF Packet set-up. At shutdown the VHF port is left with its monitor off.
+void AddPacketCommands(CommandList& list, bool hf, bool shuttingDown) {
+    list.Add("MONITOR OFF");
+    list.Add("FLOW OFF");
+    list.Add("ECHO OFF");
+    list.Add("MB ON");
+    list.Add("PACLEN 40/128");
+    if (!hf) list.Add("|A");
+    list.Add("XMITECHO OFF");
+    list.Add("MALL ON");
+    list.Add("MBEACON ON");
+    list.Add("MRESP ON");
+    list.Add("MCON OFF");
     if (hf) {
-        AddCommand("CONOK ON");
-        AddCommand("~A");
+        list.Add("CONOK ON");
+        list.Add("~A");
     }
-    AddCommand(State.ShuttingDown && !hf ? "MONITOR OFF" : "MONITOR ON");
+    list.Add(shuttingDown && !hf ? "MONITOR OFF" : "MONITOR ON");
 }
 
-void FillCommandList(Code code) {
+CommandList FillCommandList(Code code, bool shuttingDown) {
+    CommandList list;
     switch (code) {
         case Code::Rtty:
-            AddHfPreamble(true);
-            AddCommand("DIDDLE ON");
-            AddCommand("SH ", State.RttyShift);
-            AddCommand(State.Usos ? "USOS ON" : "USOS OFF");
-            AddCommand("RTTY ", State.RttySpeed);
+            AddHfPreamble(list, true);
+            list.Add("DIDDLE ON");
+            list.Add("SH ", Tnc.RttyShift);
+            list.Add(Tnc.Usos ? "USOS ON" : "USOS OFF");
+            list.Add("RTTY ", Tnc.RttySpeed);
             break;
         case Code::AmtorFec:
         case Code::AmtorArq:
             // The KAM keeps one shift for all its tone modes: the AMTOR modes set theirs, or
             // they would run on the one the last mode left and the status line would not say so.
-            AddHfPreamble(true);
-            AddCommand("SH ", State.AmtorShift);
-            AddCommand(code == Code::AmtorFec ? "LAMTOR" : "AMTOR");
+            AddHfPreamble(list, true);
+            list.Add("SH ", Tnc.AmtorShift);
+            list.Add(code == Code::AmtorFec ? "LAMTOR" : "AMTOR");
             break;
         case Code::Ascii:
-            AddHfPreamble(true);
-            AddCommand("SH ", State.AsciiShift);
-            AddCommand("ASCII ", State.AsciiSpeed);
+            AddHfPreamble(list, true);
+            list.Add("SH ", Tnc.AsciiShift);
+            list.Add("ASCII ", Tnc.AsciiSpeed);
             break;
         case Code::Cw:
-            AddHfPreamble(false);
-            AddCommand("CW ", State.CwSpeed);
+            AddHfPreamble(list, false);
+            list.Add("CW ", Tnc.CwSpeed);
             break;
         case Code::VhfPacket:
         case Code::HfPacket:
-            AddPacketCommands(code == Code::HfPacket);
+            AddPacketCommands(list, code == Code::HfPacket, shuttingDown);
             break;
         case Code::Receive:
-            AddCommand(IsPacketMode() ? "\x03"
-                                        "Disconnect"
-                                      : "\x03R");
+            list.Add(IsPacketMode() ? "\x03"
+                                      "Disconnect"
+                                    : "\x03R");
             break;
         case Code::Navtex:
-            AddCommand("NAVMSG ALL");
-            AddCommand("NAVTEX");
+            list.Add("NAVMSG ALL");
+            list.Add("NAVTEX");
             break;
         case Code::Transmit:
-            AddCommand("\x03T");
+            list.Add("\x03T");
             break;
         case Code::DelayReceive:
-            AddCommand(
+            list.Add(
                 "\x03"
                 "E");
             break;
     }
+    return list;
 }
 
 void PrepareReceive() {
     if (!IsPacketMode()) {
         Send("\x18");
     } else {
-        State.AutoCaptureActive = false;
+        Files.AutoCaptureActive = false;
         Send("\x03");
         Delay(PacketReceiveMillis);
         Send("\x03");
         Delay(PacketReceiveMillis);
     }
-    if (State.AutoCqListen) {
+    if (Aids.AutoCqListen) {
         WriteStatusAt(CallField, "               ");
-        State.AutoCqCount = 0;
-        State.AutoCqListen = false;
+        Aids.AutoCqCount = 0;
+        Aids.AutoCqListen = false;
     }
-    if (State.AutoCqActive) {
-        State.AutoCqCount = 0;
-        State.AutoCqActive = false;
+    if (Aids.AutoCqActive) {
+        Aids.AutoCqCount = 0;
+        Aids.AutoCqActive = false;
     }
-    State.TxRxState = TxRx::Receive;
+    Tnc.TxRxState = TxRx::Receive;
     ShowStatusLine();
 }
 
 // Names, flags and status texts change before a line is sent; false when the action ends here.
 bool Prepare(Code code) {
     if (std::optional<Mode> mode = ModeSetUpBy(code)) {
-        State.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
-        State.ModeName = *mode;
-        State.StatusTag = IsPacket(*mode) ? State.MonitorLabel : NoTag;
+        Tnc.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
+        Tnc.ModeName = *mode;
+        Tnc.StatusTag = IsPacket(*mode) ? Tnc.MonitorLabel : NoTag;
     } else if (code == Code::Receive) {
         PrepareReceive();
         return true;
@@ -155,10 +166,10 @@ bool Prepare(Code code) {
             Send("CONV\r");
             return false;
         }
-        State.TxRxState = TxRx::Transmit;
+        Tnc.TxRxState = TxRx::Transmit;
     } else if (code == Code::DelayReceive) {
-        State.TxRxState = TxRx::Receive;
-        if (State.AutoCqActive) State.TheirCall = " ";
+        Tnc.TxRxState = TxRx::Receive;
+        if (Aids.AutoCqActive) Aids.TheirCall = " ";
     } else {
         return false;
     }
@@ -168,7 +179,7 @@ bool Prepare(Code code) {
 
 // Out of the mode the TNC is in, to its command prompt.
 void LeaveTncMode() {
-    if (State.TncMode && IsPacket(*State.TncMode)) {
+    if (Tnc.TncMode && IsPacket(*Tnc.TncMode)) {
         Send("\x03");
         Delay(PacketEscapeMillis);
     } else {
@@ -177,7 +188,7 @@ void LeaveTncMode() {
 }
 
 char MonitorChoice() {
-    const auto& label = State.MonitorLabel;
+    const auto& label = Tnc.MonitorLabel;
     if (label == "[CQ/BE]") return '2';
     if (label == "[TRAFC]") return '3';
     if (label == "[MYSLF]") return '4';
@@ -186,30 +197,28 @@ char MonitorChoice() {
 
 }  // namespace
 
-void ModeAction(ModeActionCode code) {
-    for (Text<80>& line : State.CommandList) line.clear();
-    commandCount = 0;
+void ModeAction(ModeActionCode code, bool shuttingDown) {
     // The switches between transmit and receive are directives inside the mode that the TNC
     // does not answer: a flush there would only throw away what comes off the air, the echo
     // of the own CQ that the listen for an answer waits for among it.
     if (code != Code::Transmit && code != Code::DelayReceive) FlushReceive();
     if (!Prepare(code)) return;
-    FillCommandList(code);
+    CommandList list = FillCommandList(code, shuttingDown);
     // Only a change of mode leaves the one the TNC is in; receive and transmit switch within it.
     bool changesMode = ModeSetUpBy(code).has_value();
     if (changesMode) LeaveTncMode();
 
     std::array<std::string_view, CommandListLines> lines;
-    for (int i = 0; i < commandCount; ++i) lines[i] = State.CommandList[i].view();
-    SendCommandLines(lines.data(), commandCount, LinePauseMillis);
+    for (int i = 0; i < list.count; ++i) lines[i] = list.lines[i].view();
+    SendCommandLines(lines.data(), list.count, LinePauseMillis);
 
     if (changesMode && IsPacketMode()) SetMonitorFilter(MonitorChoice());
     ShowMsgField();
-    State.TncMode = State.ModeName;
+    Tnc.TncMode = Tnc.ModeName;
 }
 
 void ReenterMode() {
-    if (!State.TncMode) return;
-    const ModeTraits& mode = Traits(*State.TncMode);
+    if (!Tnc.TncMode) return;
+    const ModeTraits& mode = Traits(*Tnc.TncMode);
     if (mode.keyboard) ModeAction(mode.setUp);
 }

@@ -3,7 +3,8 @@
 
 #include "base/mode.h"
 
-void ModeAction(ModeActionCode code);
+// At shutdown the VHF Packet set-up leaves the TNC's monitor off.
+void ModeAction(ModeActionCode code, bool shuttingDown = false);
 // The set-up of the keyboard mode the TNC is in, again; nothing in the packet modes and
 // AM/NAVTEX.
 void ReenterMode();

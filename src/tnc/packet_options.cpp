@@ -4,10 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "tnc/command_lines.h"
 #include "tnc/modes.h"
 
@@ -31,7 +34,7 @@ constexpr std::array<MonitorFilter, 4> Filters = {{
 }};
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 }  // namespace
@@ -42,24 +45,24 @@ void SetMonitorFilter(char choice) {
     for (const MonitorFilter& f : Filters)
         if (f.Choice == choice) filter = &f;
     if (!filter) return;
-    State.BeaconFilter = false;
-    State.StatusTag = filter->Label;
-    WriteStatusAt(StatusTagField, State.StatusTag);
-    State.BeaconFilter = filter->BeaconFilter;
-    State.MonitorLabel = State.StatusTag;
+    Tnc.BeaconFilter = false;
+    Tnc.StatusTag = filter->Label;
+    WriteStatusAt(StatusTagField, Tnc.StatusTag);
+    Tnc.BeaconFilter = filter->BeaconFilter;
+    Tnc.MonitorLabel = Tnc.StatusTag;
     // The TNC is at its prompt after a set-up or a menu: no pause, no flush before the first.
     SendCommandLines(filter->Commands.data(), static_cast<int>(filter->Commands.size()),
                      FilterPauseMillis);
-    if (!State.BeaconFilter) State.MailCapture = false;
+    if (!Tnc.BeaconFilter) Files.MailCapture = false;
     ShowMsgField();
 }
 
 void ToggleBeacon() {
     if (!IsPacketMode()) return;
-    State.BeaconOn = !State.BeaconOn;
-    if (State.BeaconOn) {
+    Tnc.BeaconOn = !Tnc.BeaconOn;
+    if (Tnc.BeaconOn) {
         Text<90> line = "BTEXT ";
-        line.append(State.BeaconText);
+        line.append(Station.BeaconText);
         line.push('\r');
         Send(line);
         Delay(BeaconTextMillis);
@@ -73,6 +76,6 @@ void ToggleBeacon() {
 
 void ToggleTimeStamp() {
     if (!IsPacketMode()) return;
-    State.TimeStamp = !State.TimeStamp;
-    Send(State.TimeStamp ? "MS ON\r" : "MS OFF\r");
+    Tnc.TimeStamp = !Tnc.TimeStamp;
+    Send(Tnc.TimeStamp ? "MS ON\r" : "MS OFF\r");
 }

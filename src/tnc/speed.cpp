@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "base/screen_layout.h"
-#include "base/state.h"
+#include "base/tnc_state.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr int SpeedSteps = 9, ShiftSteps = 4;
 constexpr int SlowestCw = 5, FastestCw = 50;
 
 void Send(std::string_view text) {
-    SendToTnc(State.ActivePort, text);
+    SendToTnc(Number(Serial.ActivePort), text);
 }
 
 // Steps by one; a step up past the last comes round to the first, a step down below the first
@@ -33,13 +34,13 @@ int16_t Stepped(int16_t index, int by, int first, int last) {
 
 // The AMTOR modes step one index for FEC and ARQ.
 void StepShift() {
-    const ModeTraits& mode = Traits(State.ModeName);
+    const ModeTraits& mode = Traits(Tnc.ModeName);
     if (!mode.shiftStep) return;
-    int16_t& step = State.*mode.shiftStep;
+    int16_t& step = Tnc.*mode.shiftStep;
     step = Stepped(step, 1, 1, ShiftSteps);
     FlushReceive();
     Send("\x03S");
-    Text<5>& shift = State.*mode.shift;
+    Text<5>& shift = Tnc.*mode.shift;
     shift = Shifts[step];
     Text<11> field = "Shift:";
     field.append(shift);
@@ -47,46 +48,46 @@ void StepShift() {
 }
 
 void StepBaud(const ModeTraits& mode, int by) {
-    int16_t& step = State.*mode.speedStep;
+    int16_t& step = Tnc.*mode.speedStep;
     step = Stepped(step, by, 1, SpeedSteps);
     FlushReceive();
     char directive[] = {'\x03', static_cast<char>('0' + step)};
     Send(std::string_view(directive, 2));
-    Text<4>& speed = State.*mode.speed;
+    Text<4>& speed = Tnc.*mode.speed;
     speed = Speeds[step];
     WriteStatusAt(SpeedField, speed);
     // The "[L]" of the low tones stands over the speed's fourth column, which is a blank.
-    if (State.LowTone) WriteStatusAt(LowToneField, "[L]");
+    if (Tnc.LowTone) WriteStatusAt(LowToneField, "[L]");
 }
 
 // The KAM takes a CW speed only as a command: out of the mode, "CW n" at the prompt.
 void StepCw(int by) {
-    State.CwWpm = Stepped(State.CwWpm, by, SlowestCw, FastestCw);
+    Tnc.CwWpm = Stepped(Tnc.CwWpm, by, SlowestCw, FastestCw);
     char digits[8];
-    std::snprintf(digits, sizeof digits, "%d", State.CwWpm);
-    State.CwSpeed = digits;
+    std::snprintf(digits, sizeof digits, "%d", Tnc.CwWpm);
+    Tnc.CwSpeed = digits;
     Send("\x03X");
     WaitForPrompt();
     Text<8> line = "CW ";
-    line.append(State.CwSpeed);
+    line.append(Tnc.CwSpeed);
     line.push('\r');
     Send(line);
-    Text<8> shown = State.CwSpeed.size() == 1 ? " " : "";
-    shown.append(State.CwSpeed);
+    Text<8> shown = Tnc.CwSpeed.size() == 1 ? " " : "";
+    shown.append(Tnc.CwSpeed);
     shown.append("  ");
-    State.CwSpeed = shown;
-    WriteStatusAt(SpeedField, State.CwSpeed);
+    Tnc.CwSpeed = shown;
+    WriteStatusAt(SpeedField, Tnc.CwSpeed);
 }
 
 }  // namespace
 
 void StepSpeed(SpeedStep step) {
-    if (State.TxRxState == TxRx::Transmit) return;
+    if (Tnc.TxRxState == TxRx::Transmit) return;
     if (step == SpeedStep::Shift) return StepShift();
     int by = step == SpeedStep::Faster ? 1 : -1;
-    const ModeTraits& mode = Traits(State.ModeName);
+    const ModeTraits& mode = Traits(Tnc.ModeName);
     if (mode.speedStep)
         StepBaud(mode, by);
-    else if (State.ModeName == Mode::Cw)
+    else if (Tnc.ModeName == Mode::Cw)
         StepCw(by);
 }

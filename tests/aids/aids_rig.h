@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/screen_layout.h"
+#include "base/station.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
@@ -25,9 +26,9 @@ struct AidsTest : ::testing::Test {
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();
-        State.MyCall = "M0ME";
-        State.MySelcal = "MMME";
-        State.DataDrive = "C:";
+        Station.MyCall = "M0ME";
+        Station.MySelcal = "MMME";
+        Station.DataDrive = "C:";
     }
     // Every screen the program showed while it waited (for a key inside a dialog, say), so
     // that a test can look at a window after it has closed again.

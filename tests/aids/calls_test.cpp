@@ -3,6 +3,8 @@
 
 #include "aids/calls.h"
 #include "aids_rig.h"
+#include "base/aid_state.h"
+#include "base/tnc_state.h"
 
 namespace {
 
@@ -45,19 +47,19 @@ TEST(DeriveSelcal, TakesLettersAroundTheFirstDigit) {
              {"ABCDE", "A"},
          }) {
         SCOPED_TRACE(c.call);
-        State.TheirCall = c.call;
+        Aids.TheirCall = c.call;
         DeriveSelcal();
-        EXPECT_EQ(State.TheirSelcal.str(), c.selcal);
+        EXPECT_EQ(Aids.TheirSelcal.str(), c.selcal);
     }
 }
 
 TEST_F(Calls, F5InRttyTakesTheCallInUpperCaseAndAsksNothingMore) {
-    State.ModeName = Mode::Rtty;
-    State.TheirSelcal = "KEPT";
+    Tnc.ModeName = Mode::Rtty;
+    Aids.TheirSelcal = "KEPT";
     PressWith(Scan::F5, "q1xy\r");
-    EXPECT_EQ(State.TheirCall.str(), "Q1XY");
+    EXPECT_EQ(Aids.TheirCall.str(), "Q1XY");
     EXPECT_EQ(CallField(), "Q1XY           ");
-    EXPECT_EQ(State.TheirSelcal.str(), "KEPT");
+    EXPECT_EQ(Aids.TheirSelcal.str(), "KEPT");
     EXPECT_EQ(OpenWindowCount(), 0);
     EXPECT_TRUE(rig.Sent().empty());
 }
@@ -67,7 +69,7 @@ TEST_F(Calls, F5InAmtorProposesTheSelcalUntilTheOperatorAgrees) {
     for (const char* mode : {"AMTOR ARQ", "AMTOR FEC"}) {
         SCOPED_TRACE(mode);
         screens.clear();
-        State.ModeName = ModeNamed(mode);
+        Tnc.ModeName = ModeNamed(mode);
         rig.Extended(Scan::F5);
         rig.Type("q1xy\r", 100);
         rig.Type("n\r", 200);
@@ -78,8 +80,8 @@ TEST_F(Calls, F5InAmtorProposesTheSelcalUntilTheOperatorAgrees) {
         EXPECT_TRUE(Showed(30, 6, "SELCAL: QQXY     "));
         EXPECT_TRUE(Showed(30, 8, "Correct? (Y/N) n"));
         EXPECT_TRUE(Showed(30, 6, "SELCAL: qxyz     "));
-        EXPECT_EQ(State.TheirCall.str(), "Q1XY");
-        EXPECT_EQ(State.TheirSelcal.str(), "qxyz");
+        EXPECT_EQ(Aids.TheirCall.str(), "Q1XY");
+        EXPECT_EQ(Aids.TheirSelcal.str(), "qxyz");
         EXPECT_EQ(OpenWindowCount(), 0);
         EXPECT_EQ(CallField(), "Q1XY           ");
     }
@@ -105,20 +107,20 @@ TEST_F(Calls, F5InPacketTakesTheConnectPathFromTheCallList) {
         SCOPED_TRACE(c.list ? c.list : "no list");
         std::remove("CALL_LST.SYS");
         if (c.list) dir.Write("CALL_LST.SYS", c.list);
-        State.ModeName = Mode::VhfPacket;
+        Tnc.ModeName = Mode::VhfPacket;
         PressWith(Scan::F5, std::string(c.typed) + "\r");
         EXPECT_EQ(CallField(), (std::string(c.field) + "               ").substr(0, 15));
-        EXPECT_EQ(State.TheirCall.str(), c.theirCall);
+        EXPECT_EQ(Aids.TheirCall.str(), c.theirCall);
     }
 }
 
 TEST_F(Calls, ALongPathIsCutToFortyCharactersAndTheFieldToFifteen) {
     dir.Write("CALL_LST.SYS",
               "N0LONGCALL-15 N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-10,N0NOD-11\r\n");
-    State.ModeName = Mode::HfPacket;
+    Tnc.ModeName = Mode::HfPacket;
     PressWith(Scan::F5, "n0longcall-15\r");
     EXPECT_EQ(CallField(), "N0LONGCALL-15  ");
-    EXPECT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-");
+    EXPECT_EQ(Aids.TheirCall.str(), "N0BBS VIA N0NOD-7,N0NOD-8,N0NOD-9,N0NOD-");
 }
 
 TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
@@ -126,10 +128,10 @@ TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
     int before = OpenFiles();
     for (int i = 0; i < 300; ++i) ASSERT_EQ(LookupCallList("q1xy").str(), "N0BBS VIA N0NOD-7");
     EXPECT_EQ(OpenFiles(), before);
-    State.ModeName = Mode::VhfPacket;
+    Tnc.ModeName = Mode::VhfPacket;
     for (int i = 0; i < 20; ++i) {
         PressWith(Scan::F5, "Q1XY\r", 100);
-        ASSERT_EQ(State.TheirCall.str(), "N0BBS VIA N0NOD-7");
+        ASSERT_EQ(Aids.TheirCall.str(), "N0BBS VIA N0NOD-7");
     }
     EXPECT_EQ(OpenFiles(), before);
 }
@@ -138,7 +140,7 @@ TEST_F(Calls, TheCallListIsClosedAfterEveryLookup) {
 // window, and when the window closes the screen around it is as it was.
 TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
     RecordScreens();
-    State.ModeName = Mode::AmtorArq;
+    Tnc.ModeName = Mode::AmtorArq;
     std::vector<std::string> before;
     for (int y = 1; y <= 25; ++y) before.push_back(rig.Row(y));
     const std::string paste(130, 'k');
@@ -148,8 +150,8 @@ TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
     rig.Type(paste + "\r", 300);  // the SELCAL
     rig.Type("y\r", 400);
     rig.RunFor(1000);
-    EXPECT_EQ(State.TheirCall.str(), std::string(40, 'K'));
-    EXPECT_EQ(State.TheirSelcal.str(), std::string(27, 'k'));  // columns 38 to 64
+    EXPECT_EQ(Aids.TheirCall.str(), std::string(40, 'K'));
+    EXPECT_EQ(Aids.TheirSelcal.str(), std::string(27, 'k'));  // columns 38 to 64
     EXPECT_TRUE(Showed(30, 6, "SELCAL: " + std::string(27, 'k') + "\xba"));
     EXPECT_TRUE(Showed(30, 8, "Correct? (Y/N) " + std::string(20, 'k') + "\xba"));
     EXPECT_EQ(OpenWindowCount(), 0);

@@ -8,14 +8,19 @@
 
 #include "aids/calls.h"
 #include "aids_rig.h"
+#include "base/aid_state.h"
+#include "base/history.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 
 namespace {
 
 struct Cq : AidsTest {
     void SetUp() override {
         AidsTest::SetUp();
-        State.ListenTime = 20;
-        State.TheirCall = "Q1XY";
+        Station.ListenTime = 20;
+        Aids.TheirCall = "Q1XY";
     }
     // The echo of what the TNC has transmitted so far, at 45 baud RTTY's six characters a
     // second, starting half a second from now.
@@ -35,7 +40,7 @@ struct Cq : AidsTest {
         return echo;
     }
     static bool HistoryHolds(std::string_view text) {
-        for (const auto& line : State.ReviewBuffer)
+        for (const auto& line : RxHistory.ReviewBuffer)
             if (line.contains(text)) return true;
         return false;
     }
@@ -141,11 +146,11 @@ TEST_F(Cq, TheCqTextsOfEachMode) {
          }) {
         SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.repeat) + (c.dx ? " DX" : ""));
         rig.Peer().ClearReceived();
-        State.ModeName = ModeNamed(c.mode);
-        State.CqRepeat = static_cast<int16_t>(c.repeat);
-        State.DxFlag = c.dx;
-        State.AutoCqActive = State.AutoCqListen = false;
-        State.AutoCqCount = 0;
+        Tnc.ModeName = ModeNamed(c.mode);
+        Station.CqRepeat = static_cast<int16_t>(c.repeat);
+        Tnc.DxFlag = c.dx;
+        Aids.AutoCqActive = Aids.AutoCqListen = false;
+        Aids.AutoCqCount = 0;
         Press(Scan::F6);
         EXPECT_EQ(OwnBytes(), c.sent);
     }
@@ -165,33 +170,33 @@ TEST_F(Cq, TheAutoCqListensAndTakesTheAnswerAtEverySpeed) {
     kam.Attach(rig);
     kam.answer = "\r\nM0ME DE N0ABC N0ABC K\r\n";
     RecordScreens();
-    State.CqRepeat = 2;
-    State.ListenTime = 60;  // the answer at 5 wpm takes 40 s
+    Station.CqRepeat = 2;
+    Station.ListenTime = 60;  // the answer at 5 wpm takes 40 s
     for (const Case& c : cases) {
-        State.TncMode = State.ModeName = ModeNamed(c.mode);
-        State.RttySpeedStep = 1;
-        State.RttySpeed = "45  ";
-        State.CwWpm = static_cast<int16_t>(c.rights);
+        Tnc.TncMode = Tnc.ModeName = ModeNamed(c.mode);
+        Tnc.RttySpeedStep = 1;
+        Tnc.RttySpeed = "45  ";
+        Tnc.CwWpm = static_cast<int16_t>(c.rights);
         for (int r = 0; c.mode == std::string_view("RTTY") && r < c.rights; ++r)
             Press(Scan::Right, 200);
         // RTTY sends 7.5 bits a character, CW five characters a word.
-        int speed = std::atoi(std::string(State.RttySpeed.str()).c_str());
+        int speed = std::atoi(std::string(Tnc.RttySpeed.str()).c_str());
         kam.perCharMs = c.mode == std::string_view("RTTY") ? 7500 / speed : 12000 / c.rights;
         SCOPED_TRACE(testing::Message() << c.mode << " at " << kam.perCharMs << " ms a character");
         kam.Restart();
         screens.clear();
-        State.TheirCall = "Q1XY";
-        State.AutoCqCount = 0;
+        Aids.TheirCall = "Q1XY";
+        Aids.AutoCqCount = 0;
         int beeps = Beeps();
         Press(Scan::F6, 10);
-        ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 600000)) << CallField();
+        ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqListen; }, 600000)) << CallField();
         EXPECT_TRUE(Showed(57, 23, " LISTENING 60 "));
         EXPECT_TRUE(rig.ScreenShows(" CQ  CQ  CQ  DE M0ME M0ME M0ME K "));
         if (c.mode == std::string_view("RTTY")) {
             EXPECT_TRUE(HistoryHolds("RYRYRYRYRYRYRYRYRYRYRYRY\r"));
             EXPECT_TRUE(HistoryHolds(" CQ  CQ  CQ  DE M0ME M0ME M0ME\r"));
         }
-        EXPECT_EQ(State.TheirCall.str(), "N0ABC");
+        EXPECT_EQ(Aids.TheirCall.str(), "N0ABC");
         EXPECT_EQ(CallField(), "N0ABC          ");
         EXPECT_EQ(Beeps(), beeps + 1);
         rig.RunUntilQuiet();
@@ -215,25 +220,25 @@ TEST_F(Cq, F6CountsTheCallsOfACycleExceptInAmtorArqAndThePacketModes) {
              {"AM/NAVTEX", false, false, "               ", 2},  // a receiver: only a beep
          }) {
         SCOPED_TRACE(c.mode);
-        State.ModeName = ModeNamed(c.mode);
-        State.AutoCqActive = State.AutoCqListen = false;
-        State.AutoCqCount = 0;
+        Tnc.ModeName = ModeNamed(c.mode);
+        Aids.AutoCqActive = Aids.AutoCqListen = false;
+        Aids.AutoCqCount = 0;
         ShowCallField("");
         int beeps = Beeps();
-        State.CqRepeat = 1;
+        Station.CqRepeat = 1;
         Press(Scan::F6);
         Press(Scan::F6);
-        EXPECT_EQ(State.AutoCqActive, c.active);
-        EXPECT_EQ(State.AutoCqListen, c.listen);
-        EXPECT_EQ(State.AutoCqCount, c.active ? 2 : 0);
+        EXPECT_EQ(Aids.AutoCqActive, c.active);
+        EXPECT_EQ(Aids.AutoCqListen, c.listen);
+        EXPECT_EQ(Aids.AutoCqCount, c.active ? 2 : 0);
         EXPECT_EQ(CallField(), c.field);
         EXPECT_EQ(Beeps() - beeps, c.beeps);
     }
 }
 
 TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
-    State.ModeName = Mode::Rtty;
-    State.CqRepeat = 3;
+    Tnc.ModeName = Mode::Rtty;
+    Station.CqRepeat = 3;
     RecordScreens();
     Press(Scan::F6, 100);
     EXPECT_EQ(OwnBytes(), Rtty3);
@@ -243,16 +248,16 @@ TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
     int64_t echoEnds = 500 + 166 * static_cast<int64_t>(echo.size());
     ArrivesAtRate("\r\nM0ME DE N0ABC N0ABC K\r\n", echoEnds + 2000, 166);
     int64_t start = rig.Now();
-    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqListen; }, 60000));
     // The listen began when the echo showed the own call and " K ".
     EXPECT_TRUE(Showed(57, 23, " LISTENING 20 "));
     EXPECT_TRUE(Showed(57, 23, " LISTENING 15 "));  // an answer about 5.7 s in
     EXPECT_FALSE(Showed(57, 23, " LISTENING 13 "));
-    EXPECT_EQ(State.TheirCall.str(), "N0ABC");
-    EXPECT_EQ(State.TheirSelcal.str(), "NABC");
+    EXPECT_EQ(Aids.TheirCall.str(), "N0ABC");
+    EXPECT_EQ(Aids.TheirSelcal.str(), "NABC");
     EXPECT_EQ(CallField(), "N0ABC          ");
-    EXPECT_EQ(State.AutoCqCount, 0);
-    EXPECT_FALSE(State.AutoCqActive);  // the answer ends the cycle
+    EXPECT_EQ(Aids.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqActive);  // the answer ends the cycle
     EXPECT_EQ(Beeps(), 1);
     EXPECT_GT(rig.Now() - start, Ms(echoEnds + 2000));
     rig.RunUntilQuiet();
@@ -260,8 +265,8 @@ TEST_F(Cq, TheAutoCqCycleListensAfterTheEchoAndTakesTheAnswer) {
 }
 
 TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
-    State.ModeName = Mode::Cw;
-    State.CqRepeat = 1;
+    Tnc.ModeName = Mode::Cw;
+    Station.CqRepeat = 1;
     Press(Scan::F6, 100);
     EchoSent();
     // The listen starts at the echo of " K ", lasts 21 seconds and the next CQ follows.
@@ -269,17 +274,17 @@ TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
     rig.RunFor(100);
     EXPECT_EQ(OwnBytes(), "       <CR><LF> CQ  CQ  CQ  DE M0ME M0ME M0ME K ");
     EXPECT_EQ(CallField(), "AUTO CQ: #2    ");
-    EXPECT_EQ(State.AutoCqCount, 2);
-    EXPECT_TRUE(State.AutoCqListen);
+    EXPECT_EQ(Aids.AutoCqCount, 2);
+    EXPECT_TRUE(Aids.AutoCqListen);
     EXPECT_EQ(Beeps(), 1);
     // The line that ended the first CQ no longer starts a listen.
-    EXPECT_FALSE(State.ReviewBuffer[State.ReviewLine].contains("M0ME K "));
+    EXPECT_FALSE(RxHistory.ReviewBuffer[RxHistory.ReviewLine].contains("M0ME K "));
     EchoSent();
     rig.Type("a", 15000);
-    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqListen; }, 60000));
     rig.RunFor(100);
-    EXPECT_FALSE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
     EXPECT_EQ(CallField(), std::string(15, ' '));
     EXPECT_EQ(Visible(rig.Sent()), "a");  // the key went on to the TNC, and no third CQ
     rig.RunFor(30000);
@@ -287,13 +292,13 @@ TEST_F(Cq, ATimeOutSendsTheNextCqAndAKeyEndsTheCycle) {
 }
 
 TEST_F(Cq, ACountThatStartsAgainLeavesNoDigitOfTheLastOne) {
-    State.ModeName = Mode::Ascii;
-    State.CqRepeat = 1;
-    State.AutoCqActive = true;
-    State.AutoCqCount = 11;
+    Tnc.ModeName = Mode::Ascii;
+    Station.CqRepeat = 1;
+    Aids.AutoCqActive = true;
+    Aids.AutoCqCount = 11;
     Press(Scan::F6);
     EXPECT_EQ(CallField(), "AUTO CQ: #12   ");
-    State.AutoCqCount = 0;  // as the receive action leaves it
+    Aids.AutoCqCount = 0;  // as the receive action leaves it
     Press(Scan::F6);
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
 }
@@ -315,7 +320,7 @@ TEST_F(Cq, SendCallsAndSendOverByMode) {
              {"HF Packet", "", " DE M0ME>><CR>"},
          }) {
         SCOPED_TRACE(c.mode);
-        State.ModeName = ModeNamed(c.mode);
+        Tnc.ModeName = ModeNamed(c.mode);
         rig.Peer().ClearReceived();
         Press(Scan::F4);
         EXPECT_EQ(OwnBytes(), c.calls);
@@ -326,10 +331,10 @@ TEST_F(Cq, SendCallsAndSendOverByMode) {
 }
 
 TEST_F(Cq, ThePacketOverIsEchoedLikeATypedLine) {
-    State.ModeName = Mode::VhfPacket;
-    int row = State.TxCursorY;
+    Tnc.ModeName = Mode::VhfPacket;
+    int row = Windows.TxCursorY;
     Press(Scan::End);
     EXPECT_EQ(rig.Text(1, row, 10), " DE M0ME>>");
-    EXPECT_EQ(State.TxCursorY, row + 1);
-    EXPECT_EQ(State.TxCursorX, 1);
+    EXPECT_EQ(Windows.TxCursorY, row + 1);
+    EXPECT_EQ(Windows.TxCursorX, 1);
 }

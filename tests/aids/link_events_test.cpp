@@ -7,6 +7,12 @@
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids_rig.h"
+#include "base/aid_state.h"
+#include "base/file_state.h"
+#include "base/history.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 
 namespace {
 
@@ -23,7 +29,7 @@ struct LinkEvents : AidsTest {
         return {end, (rig.Now() - start) / 1000};
     }
     std::string HistoryLine(int offset = 0) const {
-        return std::string(State.ReviewBuffer[State.ReviewLine + offset].str());
+        return std::string(RxHistory.ReviewBuffer[RxHistory.ReviewLine + offset].str());
     }
 };
 
@@ -46,12 +52,12 @@ TEST_F(LinkEvents, MakeFirstCallSendsTheCallOfTheMode) {
          }) {
         SCOPED_TRACE(std::string(c.mode) + " " + c.selcal);
         rig.Peer().ClearReceived();
-        State.ModeName = ModeNamed(c.mode);
-        State.TheirCall = "Q1XY";
-        State.TheirSelcal = c.selcal;
+        Tnc.ModeName = ModeNamed(c.mode);
+        Aids.TheirCall = "Q1XY";
+        Aids.TheirSelcal = c.selcal;
         Press(Scan::AltF4);
         EXPECT_EQ(OwnBytes(), c.sent);
-        EXPECT_EQ(State.TheirCall.str(), "Q1XY");
+        EXPECT_EQ(Aids.TheirCall.str(), "Q1XY");
     }
 }
 
@@ -60,11 +66,11 @@ TEST_F(LinkEvents, MakeFirstCallInPacketConnectsAndWaitsForTheConfirmation) {
         SCOPED_TRACE(mode);
         rig.Peer().ClearReceived();
         rig.Peer().Replies.clear();
-        State.ModeName = ModeNamed(mode);
-        State.TheirCall = "N0BBS VIA N0NOD-7";
-        State.AutoCapture = false;  // the confirmed connect would start the capture again
-        State.AutoCaptureActive = true;
-        int txRow = State.TxCursorY;
+        Tnc.ModeName = ModeNamed(mode);
+        Aids.TheirCall = "N0BBS VIA N0NOD-7";
+        Files.AutoCapture = false;  // the confirmed connect would start the capture again
+        Files.AutoCaptureActive = true;
+        int txRow = Windows.TxCursorY;
         rig.Peer().AnswerWith("C N0BBS VIA N0NOD-7\r", "\r\n*** CONNECTED to N0BBS VIA N0NOD-7\r\n",
                               Ms(1500), false);
         rig.Extended(Scan::AltF4);
@@ -81,13 +87,13 @@ TEST_F(LinkEvents, MakeFirstCallInPacketConnectsAndWaitsForTheConfirmation) {
         EXPECT_TRUE(rig.ScreenShows("*** CONNECTED to N0BBS VIA N0NOD-7"));
         EXPECT_EQ(HistoryLine(), " \n*** CONNECTED to N0BBS VIA N0NOD-7\r")
             << Visible(HistoryLine());
-        EXPECT_FALSE(State.AutoCaptureActive);
+        EXPECT_FALSE(Files.AutoCaptureActive);
     }
 }
 
 TEST_F(LinkEvents, AnUnconfirmedConnectWaitsForAKeyWhichTheMainLoopThenGets) {
-    State.ModeName = Mode::VhfPacket;
-    State.TheirCall = "N0GON";
+    Tnc.ModeName = Mode::VhfPacket;
+    Aids.TheirCall = "N0GON";
     rig.Peer().AnswerWith("C N0GON\r",
                           "\r\n*** RETRY COUNT EXCEEDED\r\n*** DISCONNECTED\r\ncmd:", Ms(2000));
     rig.Extended(Scan::AltF4);
@@ -97,8 +103,8 @@ TEST_F(LinkEvents, AnUnconfirmedConnectWaitsForAKeyWhichTheMainLoopThenGets) {
     EXPECT_EQ(Visible(rig.Sent()), "C N0GON<CR>");  // still waiting
     rig.RunFor(2000);
     // A confirmed connect would have started the capture, which is on.
-    ASSERT_TRUE(State.AutoCapture);
-    EXPECT_FALSE(State.AutoCaptureActive);
+    ASSERT_TRUE(Files.AutoCapture);
+    EXPECT_FALSE(Files.AutoCaptureActive);
     EXPECT_EQ(Visible(rig.Sent()), "C N0GON<CR>a");  // the key went on to the TNC
 }
 
@@ -131,8 +137,8 @@ TEST_F(LinkEvents, WaitForTextEndsByItsRules) {
               WaitEnd::Failed, "DISCONNECTED"},
          }) {
         SCOPED_TRACE(c.name);
-        State.ScriptActive = c.script;
-        State.MailForMe = c.mailForMe;
+        Files.ScriptActive = c.script;
+        Files.MailForMe = c.mailForMe;
         ArrivesAtRate(c.received, 1000, 10);
         rig.Type("k", key);
         std::string_view received = c.received;
@@ -144,8 +150,8 @@ TEST_F(LinkEvents, WaitForTextEndsByItsRules) {
         EXPECT_GE(ended.ms, expected);
         EXPECT_LT(ended.ms, expected + 10);
         EXPECT_EQ(ended.end, c.end);
-        EXPECT_FALSE(State.ScriptActive);
-        EXPECT_FALSE(State.MailForMe);
+        EXPECT_FALSE(Files.ScriptActive);
+        EXPECT_FALSE(Files.MailForMe);
         rig.RunFor(key + 100);  // what is left, and the key, to the main loop
     }
 }
@@ -153,17 +159,17 @@ TEST_F(LinkEvents, WaitForTextEndsByItsRules) {
 TEST_F(LinkEvents, WaitForTextEndsOnlyWhenTheLineWithTheTargetIsComplete) {
     ArrivesAtRate("cmd:*** CONNECTED to N0BBS", 100, 10);
     rig.Peer().SendAt(rig.Now() + Ms(3000), "\r\n[N0BBS bulletin board]\r\n");
-    State.ReviewBuffer[State.ReviewLine] = " earlier text";
-    int line = State.ReviewLine;
+    RxHistory.ReviewBuffer[RxHistory.ReviewLine] = " earlier text";
+    int line = RxHistory.ReviewLine;
     Waited ended = Wait("*** CONNECTED");
     EXPECT_EQ(ended.ms, 3000);
     EXPECT_EQ(ended.end, WaitEnd::Found);
-    EXPECT_EQ(State.ReviewBuffer[line].str(), " earlier text\r");  // ended by the wait itself
-    EXPECT_EQ(State.ReviewLine, line + 1);
+    EXPECT_EQ(RxHistory.ReviewBuffer[line].str(), " earlier text\r");  // ended by the wait itself
+    EXPECT_EQ(RxHistory.ReviewLine, line + 1);
     EXPECT_EQ(HistoryLine(), " cmd:*** CONNECTED to N0BBS\r");
     rig.RunUntilQuiet();
     // The main loop appends behind the line that held the target.
-    EXPECT_EQ(State.ReviewBuffer[line + 1].str(),
+    EXPECT_EQ(RxHistory.ReviewBuffer[line + 1].str(),
               " cmd:*** CONNECTED to N0BBS\r\n[N0BBS bulletin board]\r");
 }
 
@@ -177,13 +183,13 @@ TEST_F(LinkEvents, AKeyEndsTheWaitAndIsSwallowedOnlyWhileTextKeepsArriving) {
     rig.RunFor(100);
     EXPECT_EQ(Visible(rig.Sent()), "a");
     // Text arriving: the key is read and thrown away; an extended key with its scan code.
-    State.ScriptActive = true;
+    Files.ScriptActive = true;
     ArrivesAtRate("NODE:N0NOD-7} Welcome\r\nmore text all the time\r\n", 100, 20);
     rig.Extended(Scan::F1, 500);
     Waited ended = Wait("*** CONNECTED");
     EXPECT_EQ(ended.ms, 500);
     EXPECT_EQ(ended.end, WaitEnd::Key);
-    EXPECT_FALSE(State.ScriptActive);
+    EXPECT_FALSE(Files.ScriptActive);
     EXPECT_FALSE(rig.Keys().KeyPressed());
     rig.RunUntilQuiet();
     EXPECT_EQ(Visible(rig.Sent()), "a");
@@ -199,7 +205,7 @@ TEST_F(LinkEvents, AFormFeedDuringTheWaitIsShownAsACharacter) {
     EXPECT_EQ(rig.Text(1, row, 6), "before");
     EXPECT_EQ(rig.At(1, row + 1).Char, 0x0C);
     EXPECT_EQ(rig.Text(2, row + 1, 5), "after");
-    EXPECT_EQ(State.ReviewBuffer[State.ReviewLine - 1].str(),
+    EXPECT_EQ(RxHistory.ReviewBuffer[RxHistory.ReviewLine - 1].str(),
               " \n\x0C"
               "after\r");
     EXPECT_TRUE(rig.ScreenShows("NO CARRIER (COM1)"));  // the window was not cleared
@@ -210,11 +216,11 @@ namespace {
 struct Listening : AidsTest {
     void SetUp() override {
         AidsTest::SetUp();
-        State.ModeName = Mode::Rtty;
-        State.ListenTime = 20;
-        State.AutoCqActive = true;
-        State.AutoCqListen = true;
-        State.AutoCqCount = 3;
+        Tnc.ModeName = Mode::Rtty;
+        Station.ListenTime = 20;
+        Aids.AutoCqActive = true;
+        Aids.AutoCqListen = true;
+        Aids.AutoCqCount = 3;
     }
     // Listens at once, as the end of the own CQ makes the main loop do; the ms until it ended
     // (its closing beep began).
@@ -244,9 +250,9 @@ TEST_F(Listening, CountsDownFromListenTimeAndGivesUpASecondAfterZero) {
     EXPECT_EQ(CallField(), std::string(15, ' '));
     EXPECT_EQ(Beeps(), 1);
     // Still armed: the next CQ follows.
-    EXPECT_TRUE(State.AutoCqListen);
-    EXPECT_TRUE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 3);
+    EXPECT_TRUE(Aids.AutoCqListen);
+    EXPECT_TRUE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 3);
 }
 
 TEST_F(Listening, ATickCountThatRestartsAtMidnightStillEndsTheListenOnTime) {
@@ -279,9 +285,9 @@ TEST_F(Listening, AnAnswerGivesTheCallersCallOnceItIsComplete) {
              {"N0ABC DE M0ME K\r\nM0ME DE N0ABC K ", "N0ABC", "M0ME DE N0ABC "},
          }) {
         SCOPED_TRACE(Visible(c.answer));
-        State.AutoCqListen = true;
-        State.AutoCqCount = 3;
-        State.TheirCall = "";
+        Aids.AutoCqListen = true;
+        Aids.AutoCqCount = 3;
+        Aids.TheirCall = "";
         int beeps = Beeps();
         std::string_view answer = c.answer;
         ArrivesAtRate(answer, 1000, 100);
@@ -291,25 +297,25 @@ TEST_F(Listening, AnAnswerGivesTheCallersCallOnceItIsComplete) {
         int64_t took = ListenNow();
         EXPECT_GE(took, expected);
         EXPECT_LT(took, expected + 100);
-        EXPECT_EQ(State.TheirCall.str(), c.call);
+        EXPECT_EQ(Aids.TheirCall.str(), c.call);
         EXPECT_EQ(CallField(), (std::string(c.call) + std::string(15, ' ')).substr(0, 15));
-        EXPECT_FALSE(State.AutoCqListen);
-        EXPECT_FALSE(State.AutoCqActive);  // the answer ends the cycle
-        EXPECT_EQ(State.AutoCqCount, 0);
+        EXPECT_FALSE(Aids.AutoCqListen);
+        EXPECT_FALSE(Aids.AutoCqActive);  // the answer ends the cycle
+        EXPECT_EQ(Aids.AutoCqCount, 0);
         EXPECT_EQ(Beeps(), beeps + 1);
-        State.AutoCqActive = true;
+        Aids.AutoCqActive = true;
         rig.RunUntilQuiet();
     }
-    State.TheirCall = "N0ABC";
+    Aids.TheirCall = "N0ABC";
     DeriveSelcal();
-    EXPECT_EQ(State.TheirSelcal.str(), "NABC");
+    EXPECT_EQ(Aids.TheirSelcal.str(), "NABC");
 }
 
 TEST_F(Listening, TheSelcalOfTheCallerIsDerived) {
     ArrivesAtRate("M0ME DE Q1XY K", 100, 10);
     ListenNow();
-    EXPECT_EQ(State.TheirCall.str(), "Q1XY");
-    EXPECT_EQ(State.TheirSelcal.str(), "QQXY");
+    EXPECT_EQ(Aids.TheirCall.str(), "Q1XY");
+    EXPECT_EQ(Aids.TheirSelcal.str(), "QQXY");
 }
 
 // An answer is the own call, as a whole call and in its own letters, then " DE ", then the
@@ -331,13 +337,13 @@ TEST_F(Listening, OnlyTheOwnCallFollowedByDeMakesAnAnswer) {
              {"N0CALL", "n0call DE N0LOW K\r\nQST DE N0BUL TEST\r\nN0CALL XXXX\r\n"},
          }) {
         SCOPED_TRACE(c.heard);
-        State.MyCall = c.myCall;
-        State.TheirCall = "Q1XY";
+        Station.MyCall = c.myCall;
+        Aids.TheirCall = "Q1XY";
         ArrivesAtRate(c.heard, 1000, 100);
         EXPECT_GE(ListenNow(), 21000);
-        EXPECT_TRUE(State.AutoCqListen);
-        EXPECT_TRUE(State.AutoCqActive);
-        EXPECT_EQ(State.TheirCall.str(), "Q1XY");
+        EXPECT_TRUE(Aids.AutoCqListen);
+        EXPECT_TRUE(Aids.AutoCqActive);
+        EXPECT_EQ(Aids.TheirCall.str(), "Q1XY");
         EXPECT_TRUE(rig.ScreenShows(std::string_view(c.heard).substr(0, 10)));
     }
 }
@@ -356,15 +362,15 @@ TEST_F(Listening, TheCallersCallStaysForTheReply) {
              Case{"F10, F9, then F4", {Scan::F10, Scan::F9, Scan::F4}},
          }) {
         SCOPED_TRACE(c.name);
-        State.AutoCqListen = State.AutoCqActive = true;
-        State.TheirCall = " ";
+        Aids.AutoCqListen = Aids.AutoCqActive = true;
+        Aids.TheirCall = " ";
         ArrivesAtRate("M0ME DE N0ABC K ", 100, 10);
         ListenNow();
-        ASSERT_EQ(State.TheirCall.str(), "N0ABC");
+        ASSERT_EQ(Aids.TheirCall.str(), "N0ABC");
         for (uint8_t key : c.keys) {
             rig.Peer().ClearReceived();
             Press(key);
-            EXPECT_EQ(State.TheirCall.str(), "N0ABC");
+            EXPECT_EQ(Aids.TheirCall.str(), "N0ABC");
             EXPECT_EQ(CallField(), "N0ABC          ");
         }
         EXPECT_EQ(OwnBytes(), " N0ABC DE M0ME ");  // what the last F4 sent
@@ -375,16 +381,16 @@ TEST_F(Listening, TheListenTextKeepsTheLast102CharactersAfter201) {
     // The own call among characters 1 to 99 is gone by the time " DE " comes; from 100 it stays.
     for (int at : {96, 97, 100, 150}) {
         SCOPED_TRACE(at);
-        State.AutoCqListen = true;
+        Aids.AutoCqListen = true;
         std::string heard(static_cast<std::size_t>(at - 2), 'x');
         heard += " M0ME";
         heard += std::string(201 - heard.size(), ' ');
         heard += "DE N0ABC K ";
         ArrivesAtRate(heard, 100, 5);
         ListenNow();
-        EXPECT_EQ(State.AutoCqListen, at < 100);
-        EXPECT_EQ(State.TheirCall.str(), at < 100 ? "" : "N0ABC");
-        State.TheirCall = "";
+        EXPECT_EQ(Aids.AutoCqListen, at < 100);
+        EXPECT_EQ(Aids.TheirCall.str(), at < 100 ? "" : "N0ABC");
+        Aids.TheirCall = "";
         rig.RunUntilQuiet();
     }
 }
@@ -397,18 +403,18 @@ TEST_F(Listening, AKeyEndsTheCycleAndReachesTheMainLoop) {
     EXPECT_LT(took, 3100);
     EXPECT_EQ(CallField(), std::string(15, ' '));
     EXPECT_EQ(Beeps(), 1);
-    EXPECT_FALSE(State.AutoCqListen);
-    EXPECT_FALSE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqListen);
+    EXPECT_FALSE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
     EXPECT_TRUE(rig.Keys().KeyPressed());
     rig.RunFor(100);
     EXPECT_EQ(Visible(rig.Sent()), "a");
 }
 
 TEST_F(Listening, WhatIsHeardIsShownButKeptOutOfTheHistory) {
-    std::string before(State.ReviewBuffer[State.ReviewLine].str());
+    std::string before(RxHistory.ReviewBuffer[RxHistory.ReviewLine].str());
     ArrivesAtRate("QRZ? DE N0ABC\r\n", 100, 10);
     ListenNow();
     EXPECT_TRUE(rig.ScreenShows("QRZ? DE N0ABC"));
-    EXPECT_EQ(State.ReviewBuffer[State.ReviewLine].str(), before);
+    EXPECT_EQ(RxHistory.ReviewBuffer[RxHistory.ReviewLine].str(), before);
 }

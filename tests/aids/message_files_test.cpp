@@ -1,6 +1,7 @@
 // Message files: made, edited and loaded, with their files on disk.
 #include "aids/message_files.h"
 #include "aids_rig.h"
+#include "base/aid_state.h"
 
 namespace {
 
@@ -9,12 +10,12 @@ struct MessageFiles : AidsTest {
         AidsTest::SetUp();
         RecordScreens();
         for (int i = 1; i <= MessageSlotCount; ++i)
-            State.MessageSlots[i] = "old " + std::to_string(i);
+            Aids.MessageSlots[i] = "old " + std::to_string(i);
     }
     std::string Slots() const {
         std::string all;
         for (int i = 1; i <= MessageSlotCount; ++i)
-            all += std::string(State.MessageSlots[i].str()) + "|";
+            all += std::string(Aids.MessageSlots[i].str()) + "|";
         return all;
     }
     // Lines typed one after another, 50 ms apart, each line's Enter 25 ms after its text, so
@@ -45,7 +46,7 @@ TEST_F(MessageFiles, MakeWritesNineLinesKeepingTheSlotsNotAskedFor) {
         dir.Read("contest.MSG"),
         "&&UR 599 #\r\nQSL? !\r\n \r\nold 4\r\nold 5\r\nold 6\r\nold 7\r\nold 8\r\nold 9\r\n");
     EXPECT_EQ(Slots(), "&&UR 599 #|QSL? !| |old 4|old 5|old 6|old 7|old 8|old 9|");
-    EXPECT_EQ(State.MsgFileName.str(), "");
+    EXPECT_EQ(Aids.MsgFileName.str(), "");
     EXPECT_EQ(OpenWindowCount(), 0);
 }
 
@@ -81,16 +82,16 @@ TEST_F(MessageFiles, MakeRefusesAnExistingFileAndLeavesTheKeyForTheMainLoop) {
 }
 
 TEST_F(MessageFiles, AnEmptyNameChangesNothing) {
-    State.MsgFileName = "CONTEST";
+    Aids.MsgFileName = "CONTEST";
     for (uint8_t key : {Scan::AltM, Scan::AltK, Scan::AltG}) {
         SCOPED_TRACE(int(key));
         rig.Extended(key);
         TypeLines({"\r"});
         rig.RunFor(500);
         EXPECT_EQ(Slots(), "old 1|old 2|old 3|old 4|old 5|old 6|old 7|old 8|old 9|");
-        EXPECT_EQ(State.MsgFileName.str(), "CONTEST");
+        EXPECT_EQ(Aids.MsgFileName.str(), "CONTEST");
         EXPECT_EQ(OpenWindowCount(), 0);
-        EXPECT_FALSE(State.EditingMsgFile);
+        EXPECT_FALSE(Aids.EditingMsgFile);
     }
 }
 
@@ -126,19 +127,19 @@ TEST_F(MessageFiles, LoadShowsTheLastTwelveCharactersOfTheNameInUpperCase) {
     rig.Extended(Scan::AltG);
     TypeLines({"contest\r"});
     rig.RunFor(500);
-    EXPECT_EQ(State.MsgFileName.str(), "CONTEST");
+    EXPECT_EQ(Aids.MsgFileName.str(), "CONTEST");
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST     ");
     rig.Extended(Scan::AltG);
     TypeLines({"abcdefghijklmn\r"});
     rig.RunFor(500);
-    EXPECT_EQ(State.MsgFileName.str(), "CDEFGHIJKLMN");
+    EXPECT_EQ(Aids.MsgFileName.str(), "CDEFGHIJKLMN");
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CDEFGHIJKLMN");
     // A refused load keeps the messages and the name.
     rig.Extended(Scan::AltG);
     TypeLines({"missing\r", "a"});
     rig.RunFor(500);
     EXPECT_TRUE(Showed(17, 13, "File: C:missing.MSG Does Not Exist"));
-    EXPECT_EQ(State.MsgFileName.str(), "CDEFGHIJKLMN");
+    EXPECT_EQ(Aids.MsgFileName.str(), "CDEFGHIJKLMN");
     EXPECT_EQ(Slots(), "two| | | | | | | | |");
     EXPECT_EQ(Visible(rig.Sent()), "a");
 }
@@ -158,7 +159,7 @@ TEST_F(MessageFiles, EditShowsTheFileAndSavesEachChangeAtOnce) {
     EXPECT_EQ(dir.Read("contest.MSG"), "one\r\ntwo\r\n \r\n \r\nfive\r\n \r\n \r\n \r\n \r\n");
     EXPECT_EQ(Slots(), "one|two| | |five| | | | |");
     EXPECT_EQ(OpenWindowCount(), 0);
-    EXPECT_FALSE(State.EditingMsgFile);
+    EXPECT_FALSE(Aids.EditingMsgFile);
 }
 
 // The message screen is a window of columns 1 to 80: a message is typed from column 3 up to its
@@ -179,7 +180,7 @@ TEST_F(MessageFiles, MessagesStayInsideTheMessageScreen) {
     EXPECT_EQ(frameEveryRow, "");
     EXPECT_TRUE(Showed(3, 3, kept + "\xBA"));
     EXPECT_TRUE(Showed(1, 4, "\xBA Message #2"));
-    EXPECT_EQ(State.MessageSlots[1].str(), kept);
+    EXPECT_EQ(Aids.MessageSlots[1].str(), kept);
     EXPECT_EQ(dir.Read("made.MSG").substr(0, 79), kept + "\r\n");
 
     std::string long80 = std::string(79, 'L') + "!";
@@ -190,8 +191,8 @@ TEST_F(MessageFiles, MessagesStayInsideTheMessageScreen) {
     rig.RunFor(2000);
     EXPECT_EQ(frameEveryRow, "");
     EXPECT_TRUE(Showed(3, 5, std::string(77, 'L') + "\xBA"));
-    EXPECT_EQ(State.MessageSlots[1].str(), long80);
-    EXPECT_EQ(State.MessageSlots[2].str(), kept);
+    EXPECT_EQ(Aids.MessageSlots[1].str(), long80);
+    EXPECT_EQ(Aids.MessageSlots[2].str(), kept);
     EXPECT_EQ(dir.Read("long.MSG").substr(0, 82 + 79), long80 + "\r\n" + kept + "\r\n");
 }
 
@@ -201,6 +202,6 @@ TEST_F(MessageFiles, EditRefusesAMissingFile) {
     rig.RunFor(500);
     EXPECT_TRUE(Showed(17, 13, "File: C:nothing.MSG Does Not Exist"));
     EXPECT_FALSE(dir.Exists("nothing.MSG"));
-    EXPECT_FALSE(State.EditingMsgFile);
+    EXPECT_FALSE(Aids.EditingMsgFile);
     EXPECT_EQ(Visible(rig.Sent()), "a");
 }

@@ -3,6 +3,9 @@
 
 #include "aids/message_sending.h"
 #include "aids_rig.h"
+#include "base/aid_state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "screen/saved_cursor.h"
 
 namespace {
@@ -10,8 +13,8 @@ namespace {
 struct Messages : AidsTest {
     void SetUp() override {
         AidsTest::SetUp();
-        State.ModeName = Mode::Rtty;
-        State.TheirCall = "Q1XY";
+        Tnc.ModeName = Mode::Rtty;
+        Aids.TheirCall = "Q1XY";
     }
     void Send(int n) {
         rig.Peer().ClearReceived();
@@ -49,10 +52,10 @@ TEST_F(Messages, MacrosAreReplacedInTheirOrderAndOnlyOnce) {
              {"NR #", "Q1XY", 99999, "ASCII", "NR 1", 1, "Nxt SN:2   "},
          }) {
         SCOPED_TRACE(c.message);
-        State.MessageSlots[1] = c.message;
-        State.TheirCall = c.theirCall;
-        State.SerialNumber = c.serial;
-        State.ModeName = ModeNamed(c.mode);
+        Aids.MessageSlots[1] = c.message;
+        Aids.TheirCall = c.theirCall;
+        Station.SerialNumber = c.serial;
+        Tnc.ModeName = ModeNamed(c.mode);
         {
             SavedCursor saved;
             SetCursor(20, 1);
@@ -60,18 +63,18 @@ TEST_F(Messages, MacrosAreReplacedInTheirOrderAndOnlyOnce) {
         }
         Send(1);
         EXPECT_EQ(Visible(rig.Sent()), c.sent);
-        EXPECT_EQ(State.SerialNumber, c.serialAfter);
+        EXPECT_EQ(Station.SerialNumber, c.serialAfter);
         EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
     }
 }
 
 TEST_F(Messages, AnEmptySlotSendsNothing) {
-    State.SerialNumber = 41;
-    State.MessageSlots[5] = " ";
-    State.MessageSlots[6] = "#";
+    Station.SerialNumber = 41;
+    Aids.MessageSlots[5] = " ";
+    Aids.MessageSlots[6] = "#";
     Send(5);
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_EQ(State.SerialNumber, 41);
+    EXPECT_EQ(Station.SerialNumber, 41);
     Send(6);
     EXPECT_EQ(rig.Sent(), "42");
     rig.Peer().ClearReceived();
@@ -96,13 +99,13 @@ TEST_F(Messages, AltNSetsTheNextSerialNumber) {
              Case{{"Y", " 25 \r", "Y\r"}, 24, "Nxt SN:25  "},
          }) {
         SCOPED_TRACE(c.keys.size());
-        State.SerialNumber = 41;
+        Station.SerialNumber = 41;
         ShowStatusLine();
         rig.Extended(Scan::AltN);
         int64_t at = 50;
         for (const char* key : c.keys) rig.Type(key, at += 50);
         rig.RunFor(at + 500);
-        EXPECT_EQ(State.SerialNumber, c.serialAfter);
+        EXPECT_EQ(Station.SerialNumber, c.serialAfter);
         EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
         EXPECT_EQ(OpenWindowCount(), 0);
     }
@@ -120,7 +123,7 @@ TEST_F(Messages, FiveDigitSerialNumbersStandBeforeTheTitle) {
         int serialAfter;
     };
     auto message = [](AidsTest& t) {
-        State.MessageSlots[1] = "NR #";
+        Aids.MessageSlots[1] = "NR #";
         t.Press(Scan::Alt1, 200);
     };
     auto reset = [](const char* start) {
@@ -143,19 +146,19 @@ TEST_F(Messages, FiveDigitSerialNumbersStandBeforeTheTitle) {
              {"Alt-N to 7", 41, reset("7\r"), "Nxt SN:7    ", 6},
          }) {
         SCOPED_TRACE(c.name);
-        State.SerialNumber = 88887;
+        Station.SerialNumber = 88887;
         ShowStatusLine();  // five digits, to be covered
-        State.SerialNumber = c.serial;
+        Station.SerialNumber = c.serial;
         c.act(*this);
         EXPECT_EQ(rig.Text(20, 1, 12), c.row1);
         EXPECT_EQ(rig.Text(32, 1, 16), title);
-        EXPECT_EQ(State.SerialNumber, c.serialAfter);
+        EXPECT_EQ(Station.SerialNumber, c.serialAfter);
     }
 }
 
 TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
     RecordScreens();
-    State.SerialNumber = 41;
+    Station.SerialNumber = 41;
     rig.Extended(Scan::AltN);
     rig.Type("x", 50);
     rig.Type("Y", 100);
@@ -171,18 +174,18 @@ TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
     EXPECT_TRUE(Showed(30, 14, "Starting S/N: 12"));
     EXPECT_TRUE(Showed(28, 16, "12, Is that Correct (Y/N)? "));
     EXPECT_TRUE(Showed(28, 16, "100, Is that Correct (Y/N)? "));
-    EXPECT_EQ(State.SerialNumber, 99);
+    EXPECT_EQ(Station.SerialNumber, 99);
 }
 
 TEST_F(Messages, InPacketTheResetLeavesRowOneAlone) {
-    State.ModeName = Mode::HfPacket;
+    Tnc.ModeName = Mode::HfPacket;
     ShowStatusLine();
     rig.Extended(Scan::AltN);
     rig.Type("Y", 50);
     rig.Type("100\r", 100);
     rig.Type("Y\r", 150);
     rig.RunFor(500);
-    EXPECT_EQ(State.SerialNumber, 99);
+    EXPECT_EQ(Station.SerialNumber, 99);
     EXPECT_EQ(rig.Text(20, 1, 11), "   [Every] ");
 }
 

@@ -2,6 +2,9 @@
 // transmit and receive switches of the mode actions, and the auto-CQ cycle end to end.
 #include "aids/cq.h"
 #include "aids_rig.h"
+#include "base/aid_state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 
 namespace {
 
@@ -11,10 +14,10 @@ constexpr const char* DelayReceive = "<03>E<CR>";
 struct OnTheWire : AidsTest {
     void SetUp() override {
         AidsTest::SetUp();
-        State.ListenTime = 20;
-        State.TheirCall = "Q1XY";
-        State.CqRepeat = 1;
-        State.TncMode = State.ModeName = Mode::Rtty;
+        Station.ListenTime = 20;
+        Aids.TheirCall = "Q1XY";
+        Station.CqRepeat = 1;
+        Tnc.TncMode = Tnc.ModeName = Mode::Rtty;
     }
     // The TNC's echo of the air text it received, at RTTY's six characters a second.
     void EchoTheAirText() {
@@ -69,11 +72,11 @@ TEST_F(OnTheWire, EachKeySendsItsTextBetweenTheModesSwitches) {
              {"VHF Packet", Scan::F6, ""},
          }) {
         SCOPED_TRACE(std::string(c.mode) + " key " + std::to_string(c.key));
-        State.TncMode = State.ModeName = ModeNamed(c.mode);
-        State.TxRxState = TxRx::Receive;
-        State.AutoCqActive = State.AutoCqListen = false;
-        State.AutoCqCount = 0;
-        State.TheirCall = "Q1XY";
+        Tnc.TncMode = Tnc.ModeName = ModeNamed(c.mode);
+        Tnc.TxRxState = TxRx::Receive;
+        Aids.AutoCqActive = Aids.AutoCqListen = false;
+        Aids.AutoCqCount = 0;
+        Aids.TheirCall = "Q1XY";
         rig.Peer().ClearReceived();
         Press(c.key);
         EXPECT_EQ(Visible(rig.Sent()), c.sent);
@@ -81,14 +84,14 @@ TEST_F(OnTheWire, EachKeySendsItsTextBetweenTheModesSwitches) {
 }
 
 TEST_F(OnTheWire, F6InAmNavtexLeavesTheTncAndTheScreenAsTheyWere) {
-    State.TncMode = State.ModeName = Mode::Navtex;
+    Tnc.TncMode = Tnc.ModeName = Mode::Navtex;
     std::string status = rig.Row(23);
     int beeps = Beeps();
     Press(Scan::F6);
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_EQ(State.TxRxState, TxRx::Receive);
-    EXPECT_FALSE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_EQ(Tnc.TxRxState, TxRx::Receive);
+    EXPECT_FALSE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
     EXPECT_EQ(rig.Row(23), status);
     EXPECT_EQ(Beeps() - beeps, 1);
 }
@@ -96,16 +99,16 @@ TEST_F(OnTheWire, F6InAmNavtexLeavesTheTncAndTheScreenAsTheyWere) {
 TEST_F(OnTheWire, F8WhileTheAutoCqListensEndsTheCycleAndBlanksTheCallField) {
     RecordScreens();
     Press(Scan::F6, 100);
-    ASSERT_TRUE(State.AutoCqListen);
+    ASSERT_TRUE(Aids.AutoCqListen);
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
     EchoTheAirText();
     // F8 once the listen has begun and the countdown runs.
     rig.Extended(Scan::F8, EchoMs + 3000);
-    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqListen; }, 60000));
     rig.RunFor(500);
     EXPECT_TRUE(Showed(57, 23, " LISTENING 20 "));
-    EXPECT_FALSE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
     EXPECT_EQ(CallField(), std::string(15, ' '));
     // The listen gave way to the key, which then switched the TNC to receive, and no CQ followed.
     EXPECT_EQ(Visible(rig.Sent()), "<18><03>R<CR>");
@@ -119,7 +122,7 @@ TEST_F(OnTheWire, ACycleAfterAnEndedOneListensOnlyAfterItsOwnEcho) {
     Press(Scan::F6, 100);
     EchoTheAirText();
     rig.Extended(Scan::F8, EchoMs + 3000);
-    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqListen; }, 60000));
     rig.RunFor(500);
     rig.Peer().ClearReceived();
     screens.clear();
@@ -130,19 +133,19 @@ TEST_F(OnTheWire, ACycleAfterAnEndedOneListensOnlyAfterItsOwnEcho) {
     EchoTheAirText();
     ASSERT_TRUE(rig.RunUntil([this] { return !rig.Sent().empty(); }, 60000));
     EXPECT_TRUE(Showed(57, 23, " LISTENING 0 "));
-    EXPECT_EQ(State.TheirCall.str(), " ");
-    EXPECT_EQ(State.AutoCqCount, 2);  // the listen timed out: the next CQ is on its way
+    EXPECT_EQ(Aids.TheirCall.str(), " ");
+    EXPECT_EQ(Aids.AutoCqCount, 2);  // the listen timed out: the next CQ is on its way
     EXPECT_GT(rig.Now() - start, Ms(EchoMs + 20000));
 }
 
 TEST_F(OnTheWire, F8WithTheListenArmedBeforeTheEchoBlanksTheCallField) {
     Press(Scan::F6, 100);
-    ASSERT_TRUE(State.AutoCqListen);
+    ASSERT_TRUE(Aids.AutoCqListen);
     rig.Peer().ClearReceived();
     Press(Scan::F8);
-    EXPECT_FALSE(State.AutoCqListen);
-    EXPECT_FALSE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqListen);
+    EXPECT_FALSE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
     EXPECT_EQ(CallField(), std::string(15, ' '));
     EXPECT_EQ(Visible(rig.Sent()), "<18><03>R<CR>");
 }
@@ -163,13 +166,13 @@ TEST_F(OnTheWire, TheAutoCqCycleThroughATimeOutAnAnswerAndAKey) {
     EchoTheAirText();
     int64_t echoMs = 300 + 166 * static_cast<int64_t>(RttyCq.size());
     ArrivesAtRate("\r\nM0ME DE N0ABC N0ABC K\r\n", echoMs + 3000, 166);
-    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqListen; }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqListen; }, 60000));
     rig.RunFor(500);
-    EXPECT_EQ(State.TheirCall.str(), "N0ABC");
-    EXPECT_EQ(State.TheirSelcal.str(), "NABC");
+    EXPECT_EQ(Aids.TheirCall.str(), "N0ABC");
+    EXPECT_EQ(Aids.TheirSelcal.str(), "NABC");
     EXPECT_EQ(CallField(), "N0ABC          ");
-    EXPECT_EQ(State.AutoCqCount, 0);
-    EXPECT_FALSE(State.AutoCqActive);  // the answer ends the cycle
+    EXPECT_EQ(Aids.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqActive);  // the answer ends the cycle
     EXPECT_EQ(Beeps(), 2);
     EXPECT_EQ(rig.Sent(), "");  // the answer is the operator's to reply to
 
@@ -188,10 +191,10 @@ TEST_F(OnTheWire, TheAutoCqCycleThroughATimeOutAnAnswerAndAKey) {
     EXPECT_EQ(CallField(), "AUTO CQ: #1    ");
     EchoTheAirText();
     rig.Type("x", echoMs + 5000);
-    ASSERT_TRUE(rig.RunUntil([] { return !State.AutoCqActive; }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return !Aids.AutoCqActive; }, 60000));
     rig.RunFor(500);
-    EXPECT_EQ(State.AutoCqCount, 0);
-    EXPECT_FALSE(State.AutoCqListen);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqListen);
     EXPECT_EQ(CallField(), std::string(15, ' '));
     EXPECT_EQ(Visible(rig.Sent()), "x");
     rig.RunFor(30000);

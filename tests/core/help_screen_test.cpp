@@ -1,6 +1,10 @@
 // The help screen: every key at its place, the options' states, and the screen given back.
 #include "core/help_screen.h"
 
+#include "base/file_state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
+#include "core/main_loop.h"
 #include "tnc/tnc_fixture.h"
 
 namespace {
@@ -49,28 +53,28 @@ TEST_F(Help, ListsEveryKeyAtItsPlace) {
     }
     EXPECT_EQ(help.At(1, 1).Char, 201);  // a double frame round the whole screen
     EXPECT_EQ(help.At(80, 25).Char, 188);
-    EXPECT_EQ(help.At(3, 2).Attr, ComposeAttr(State.HelpFore, State.HelpBack));
-    EXPECT_EQ(help.At(40, 10).Attr, ComposeAttr(State.HelpFore, State.HelpBack));
+    EXPECT_EQ(help.At(3, 2).Attr, ComposeAttr(Windows.HelpFore, Windows.HelpBack));
+    EXPECT_EQ(help.At(40, 10).Attr, ComposeAttr(Windows.HelpFore, Windows.HelpBack));
 }
 
 TEST_F(Help, OptionLinesEndWithWhatTheirKeyWouldSwitchTo) {
     struct Option {
         int x, y;
         const char* text;
-        bool TerminalState::*flag;
+        bool* flag;
     };
-    const Option options[] = {{30, 7, "<Ctl><F4> Mail Capt ", &TerminalState::MailCapture},
-                              {3, 11, "<Alt><A> Auto Capture ", &TerminalState::AutoCapture},
-                              {3, 12, "<Alt><B> Beacon ", &TerminalState::BeaconOn},
-                              {3, 14, "<Alt><D> DX Flag ", &TerminalState::DxFlag},
-                              {3, 15, "<Alt><E> Local Echo ", &TerminalState::LocalEcho},
-                              {30, 11, "<Alt><J> Low Tone ", &TerminalState::LowTone},
-                              {30, 16, "<Alt><O> RTTY USOS ", &TerminalState::Usos},
-                              {30, 17, "<Alt><P> Printer ", &TerminalState::PrinterEcho},
-                              {54, 11, "<Alt><T> Time Stamp ", &TerminalState::TimeStamp},
-                              {54, 13, "<Alt><F1> Disk Capture ", &TerminalState::CaptureOpen}};
+    const Option options[] = {{30, 7, "<Ctl><F4> Mail Capt ", &Files.MailCapture},
+                              {3, 11, "<Alt><A> Auto Capture ", &Files.AutoCapture},
+                              {3, 12, "<Alt><B> Beacon ", &Tnc.BeaconOn},
+                              {3, 14, "<Alt><D> DX Flag ", &Tnc.DxFlag},
+                              {3, 15, "<Alt><E> Local Echo ", &Loop.LocalEcho},
+                              {30, 11, "<Alt><J> Low Tone ", &Tnc.LowTone},
+                              {30, 16, "<Alt><O> RTTY USOS ", &Tnc.Usos},
+                              {30, 17, "<Alt><P> Printer ", &Files.PrinterEcho},
+                              {54, 11, "<Alt><T> Time Stamp ", &Tnc.TimeStamp},
+                              {54, 13, "<Alt><F1> Disk Capture ", &Files.CaptureOpen}};
     for (bool on : {true, false}) {
-        for (const Option& o : options) State.*o.flag = on;
+        for (const Option& o : options) *o.flag = on;
         VideoMemory help = Shown();
         for (const Option& o : options) {
             SCOPED_TRACE(testing::Message() << o.text << (on ? " set" : " clear"));
@@ -92,13 +96,13 @@ TEST_F(Help, OnlyEnterClosesAndTheScreenComesBackCellForCell) {
         EXPECT_EQ(TextAt(watch.Seen[i], 25, 24, 25), "Press <ENTER> to Continue") << i;
     EXPECT_EQ(OpenWindowCount(), 0);
     ExpectScreenAsBefore();
-    EXPECT_EQ(Video().TextAttr, ComposeAttr(State.WindowFore, State.WindowBack));
+    EXPECT_EQ(Video().TextAttr, ComposeAttr(Windows.WindowFore, Windows.WindowBack));
     EXPECT_EQ(rig.Sent(), "");  // Enter only closed the help
 }
 
 TEST_F(Help, MonochromeColours) {
-    State.HelpFore = 0;
-    State.HelpBack = 7;
+    Windows.HelpFore = 0;
+    Windows.HelpBack = 7;
     VideoMemory help = Shown();
     EXPECT_EQ(help.At(3, 2).Attr, ComposeAttr(0, 7));
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "base/screen_layout.h"
+#include "base/tnc_state.h"
 #include "core/dispatch.h"
 #include "e2e/bound_keys.h"
 #include "rig/rig.h"
@@ -109,7 +111,7 @@ TEST(KeyTable, AKeyOutsideItsModesDoesNothing) {
             if (binding.appliesIn(mode.mode)) continue;
             SCOPED_TRACE(testing::Message()
                          << std::hex << int(binding.key) << " in " << DisplayName(mode.mode));
-            State.ModeName = mode.mode;
+            Tnc.ModeName = mode.mode;
             rig.Peer().ClearReceived();
             std::vector<std::string> before;
             for (int y = 2; y <= 25; ++y) before.push_back(rig.Row(y));

@@ -4,7 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "base/file_state.h"
+#include "base/history.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "core/review.h"
 #include "editor/key_reader.h"
 #include "rig/rig.h"
@@ -19,8 +22,8 @@ struct Review : ::testing::Test {
     std::vector<std::string> pages;  // rows 2, 3 and 17 of each page shown, in order
 
     void SetUp() override {
-        TextColor(State.WindowFore);
-        TextBackground(State.WindowBack);
+        TextColor(Windows.WindowFore);
+        TextBackground(Windows.WindowBack);
         ClearScreen();
         SetCursor(4, 19);
         rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(20));
@@ -37,8 +40,8 @@ struct Review : ::testing::Test {
     // History lines 1 to last hold "line n" and a carriage return; last is being filled.
     void History(int last) {
         for (int n = 1; n <= ReviewLines; ++n)
-            State.ReviewBuffer[n] = n <= last ? "line " + std::to_string(n) + "\r" : " ";
-        State.ReviewLine = static_cast<int16_t>(last);
+            RxHistory.ReviewBuffer[n] = n <= last ? "line " + std::to_string(n) + "\r" : " ";
+        RxHistory.ReviewLine = static_cast<int16_t>(last);
     }
     void Keys(std::string_view keys) {
         for (size_t i = 0; i < keys.size(); ++i)
@@ -86,7 +89,7 @@ TEST_F(Review, EarlyInARunThePageEndsWithTheFirstLines) {
 
 TEST_F(Review, ReceivedLineFeedsNeverScrollTheScreen) {
     History(90);
-    State.ReviewBuffer[90] = std::string(60, '\n') + "x";
+    RxHistory.ReviewBuffer[90] = std::string(60, '\n') + "x";
     rig.Host.Screen.Watch = [this] {
         if (rig.ScreenShows("<Q> Quit")) pages.push_back(rig.Text(20, 21, 37));
     };
@@ -113,8 +116,8 @@ TEST_F(Review, LongLinesAndTheirControlsStayInsideTheFrame) {
         SCOPED_TRACE(c.what);
         History(90);
         // The newest page shows lines 75 to 90 on rows 2 to 17, the one before 60 to 75.
-        State.ReviewBuffer[75] = c.line;
-        State.ReviewBuffer[89] = c.line;
+        RxHistory.ReviewBuffer[75] = c.line;
+        RxHistory.ReviewBuffer[89] = c.line;
         std::vector<std::string> shown;  // rows 2, 16 and 17 of each page
         bool frameKept = true;
         rig.Host.Screen.Watch = [&] {
@@ -142,18 +145,18 @@ TEST_F(Review, InPacketTheMonitorIsOffWhileTheReviewIsOpen) {
     EXPECT_EQ(Visible(rig.Sent()), Visible("\x03MONITOR OFF\rMONITOR ON\r"));
     const auto& sent = rig.Peer().Received;
     EXPECT_GE(sent[1].Micros - sent[0].Micros, Ms(200));
-    EXPECT_FALSE(State.TncMode.has_value());
+    EXPECT_FALSE(Tnc.TncMode.has_value());
 }
 
 TEST_F(Review, InRttyTheMonitorComesOnBeforeTheModeIsSetUpAgain) {
-    State.ModeName = Mode::Rtty;
+    Tnc.ModeName = Mode::Rtty;
     History(10);
     Keys("Q");
     ScreenReview();
     // MONITOR ON while the TNC still takes commands; the RTTY set-up follows it.
     EXPECT_TRUE(rig.Sent().starts_with("\x03XMONITOR OFF\rMONITOR ON\r\x03X\r"))
         << Visible(rig.Sent());
-    EXPECT_EQ(State.TncMode, Mode::Rtty);
+    EXPECT_EQ(Tnc.TncMode, Mode::Rtty);
 }
 
 TEST_F(Review, WhatTheTncSendsBeforeTheReviewIsDropped) {
@@ -163,12 +166,12 @@ TEST_F(Review, WhatTheTncSendsBeforeTheReviewIsDropped) {
     ScreenReview();
     EXPECT_EQ(rig.Sent().substr(0, 1), "\x03");
     EXPECT_GE(rig.Peer().Received[0].Micros, Ms(75));  // the line was quiet first
-    EXPECT_EQ(State.ReviewBuffer[10].str(), "line 10\r");
+    EXPECT_EQ(RxHistory.ReviewBuffer[10].str(), "line 10\r");
     EXPECT_FALSE(ComCharReady());
 }
 
 TEST_F(Review, NothingHappensWhileAMailFileIsOpen) {
-    State.MailFileOpen = true;
+    Files.MailFileOpen = true;
     History(10);
     Keys("Q");
     ScreenReview();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "base/state.h"
+#include "base/station.h"
 #include "core/startup.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
@@ -30,9 +30,9 @@ struct TextEditor : ::testing::Test {
     void Edit(bool existing, std::string_view name, const std::vector<Press>& keys,
               int64_t spaceMs = 100) {
         TypeKeys(rig, Typed(name) + std::vector{K('\r')} + keys, spaceMs);
-        State.EditExisting = existing;
+        Editing.EditExisting = existing;
         EditTextFile();
-        State.EditExisting = false;
+        Editing.EditExisting = false;
     }
     bool KeyLeftWaiting() const { return rig.Host.Keys.Next < rig.Host.Keys.Queue.size(); }
     int Beeps() const {
@@ -85,9 +85,9 @@ TEST_F(TextEditor, AnEmptyNameClosesTheDialog) {
 }
 
 TEST_F(TextEditor, FromTheTitleScreenAMissingFileIsMade) {
-    State.EditorFromTitle = true;
+    Editing.EditorFromTitle = true;
     Edit(true, "fresh.txt", Typed("hello\x13"));
-    EXPECT_FALSE(State.EditorFromTitle);
+    EXPECT_FALSE(Editing.EditorFromTitle);
     EXPECT_EQ(dir.Read("FRESH.TXT"), "hello\r\n");
 }
 
@@ -247,7 +247,7 @@ TEST_F(TextEditor, MovingDownPastRow22ScrollsTheText) {
     };
     last = TypeKeys(rig, Typed("long.txt\r") + keys);
     rig.Host.Keys.TypeAt(last + Ms(100), "\x1b");
-    State.EditExisting = true;
+    Editing.EditExisting = true;
     EditTextFile();
     EXPECT_EQ(row2, "line 3  ");
     EXPECT_EQ(row22, "line 23 ");
@@ -268,14 +268,14 @@ TEST_F(TextEditor, TheHelpWindowWaitsForEnter) {
 }
 
 TEST_F(TextEditor, TitleScreenEOpensTheEditorInTheCurrentDirectory) {
-    State.DataDrive = "C:";
+    Station.DataDrive = "C:";
     dir.Write("OLD.TXT", "was\r\n");
     TypeKeys(rig, Typed("eold.txt\r") + std::vector{X(Scan::End), K('!'), K('\x13')});
     TitleScreen();
     EXPECT_EQ(dir.Read("OLD.TXT"), "was!\r\n");
-    EXPECT_FALSE(State.EditExisting);
-    EXPECT_FALSE(State.EditorFromTitle);
-    EXPECT_TRUE(State.DataDrive.empty());
+    EXPECT_FALSE(Editing.EditExisting);
+    EXPECT_FALSE(Editing.EditorFromTitle);
+    EXPECT_TRUE(Station.DataDrive.empty());
 }
 
 TEST_F(TextEditor, AFailedSaveKeepsTheTextAndSavesItUnderAnotherNameButNeverOverAFile) {

@@ -1,7 +1,11 @@
 // Disk capture and printer echo: the file on disk, the printer's bytes, the markers.
 #include <gtest/gtest.h>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "core/startup.h"
 #include "files/capture.h"
 #include "rig/rig.h"
@@ -56,12 +60,12 @@ TEST_F(Capture, AltF1CreatesClosesAndAppends) {
 TEST_F(Capture, StartingWhenOpenAndStoppingWhenClosedChangeNothing) {
     StopCapture();
     EXPECT_FALSE(dir.Exists("CAPTURE.TXT"));
-    WriteAt(13, 23, State.WindowFore, State.WindowBack, "xxxxx");
+    WriteAt(13, 23, Windows.WindowFore, Windows.WindowBack, "xxxxx");
     StopCapture();
     EXPECT_EQ(rig.Text(13, 23, 5), "xxxxx");
     StartCapture();
     Receive("abc");
-    WriteAt(13, 23, State.WindowFore, State.WindowBack, "yyyyy");
+    WriteAt(13, 23, Windows.WindowFore, Windows.WindowBack, "yyyyy");
     StartCapture();
     Receive("def");
     EXPECT_EQ(rig.Text(13, 23, 5), "yyyyy");
@@ -99,7 +103,7 @@ TEST_F(Capture, CapturedTextIsOnDiskWithinASecondWhileTheCaptureStaysOpen) {
     }
     rig.RunFor(1100);  // the flow has stopped: the rest follows within the second
     EXPECT_EQ(Captured(), std::string(30, 'x'));
-    EXPECT_TRUE(State.CaptureOpen);
+    EXPECT_TRUE(Files.CaptureOpen);
 }
 
 TEST_F(Capture, EachCapturedByteIsWithTheSystemAsItIsTaken) {
@@ -114,16 +118,16 @@ TEST_F(Capture, EachCapturedByteIsWithTheSystemAsItIsTaken) {
 }
 
 TEST_F(Capture, AutoCapturedContactHoldsBothMarksAndEndsBeforeTheLastLetter) {
-    State.TheirCall = "N0BOX-1";
-    State.AutoCapture = true;
+    Aids.TheirCall = "N0BOX-1";
+    Files.AutoCapture = true;
     BeginAutoCapture();
-    EXPECT_TRUE(State.AutoCaptureActive);
+    EXPECT_TRUE(Files.AutoCaptureActive);
     EXPECT_EQ(rig.Text(13, 23, 5), "[CTD]");
     Receive("Hello\r\n");
     rig.RunFor(2000);
     Receive("*** DISCONNECTED\r\ncmd:");
-    EXPECT_FALSE(State.CaptureOpen);
-    EXPECT_FALSE(State.AutoCaptureActive);
+    EXPECT_FALSE(Files.CaptureOpen);
+    EXPECT_FALSE(Files.AutoCaptureActive);
     EXPECT_EQ(rig.Text(13, 23, 5), "     ");
     EXPECT_EQ(Visible(Captured()),
               Visible("\r*** CONNECTED:  Wednesday March 15, 1995 9:05:07 Hello\r\n"
@@ -134,10 +138,10 @@ TEST_F(Capture, AutoCapturedContactHoldsBothMarksAndEndsBeforeTheLastLetter) {
 TEST_F(Capture, AutoCaptureJoinsAnOpenCaptureAndClosesItAtTheDisconnect) {
     Press(AltF1);
     Receive("before ");
-    State.TheirCall = "N0ABC";
+    Aids.TheirCall = "N0ABC";
     BeginAutoCapture();
     Receive("*** DISCONNECTED");
-    EXPECT_FALSE(State.CaptureOpen);
+    EXPECT_FALSE(Files.CaptureOpen);
     std::string file = Captured();
     EXPECT_EQ(file.substr(0, 24), "before \r*** CONNECTED:  ");
     EXPECT_NE(file.find(" 9:05:07 *** DISCONNECTE\r*** DISCONNECTED from: N0ABC "),
@@ -146,25 +150,25 @@ TEST_F(Capture, AutoCaptureJoinsAnOpenCaptureAndClosesItAtTheDisconnect) {
 }
 
 TEST_F(Capture, AutoCaptureSwitchedOffDuringTheContactLeavesTheCaptureOpen) {
-    State.TheirCall = "N0ABC";
+    Aids.TheirCall = "N0ABC";
     BeginAutoCapture();
-    State.ModeName = Mode::VhfPacket;
+    Tnc.ModeName = Mode::VhfPacket;
     Press(AltA);
-    EXPECT_FALSE(State.AutoCapture);
+    EXPECT_FALSE(Files.AutoCapture);
     Receive("*** DISCONNECTED\r\nafter");
-    EXPECT_TRUE(State.CaptureOpen);
-    EXPECT_FALSE(State.AutoCaptureActive);
+    EXPECT_TRUE(Files.CaptureOpen);
+    EXPECT_FALSE(Files.AutoCaptureActive);
     StopCapture();
     EXPECT_EQ(Captured().find("DISCONNECTED from"), std::string::npos);
     EXPECT_NE(Captured().find("*** DISCONNECTED\r\nafter"), std::string::npos);
 }
 
 TEST_F(Capture, AltFOneBeforeTheDisconnectGivesNoDisconnectMark) {
-    State.TheirCall = "N0ABC";
+    Aids.TheirCall = "N0ABC";
     BeginAutoCapture();
     Press(AltF1);
     Receive("*** DISCONNECTED\r\n");
-    EXPECT_FALSE(State.AutoCaptureActive);
+    EXPECT_FALSE(Files.AutoCaptureActive);
     EXPECT_EQ(Captured().find("DISCONNECTED"), std::string::npos);
 }
 
@@ -180,10 +184,10 @@ TEST_F(Capture, AltATogglesAutoCaptureOnlyInPacketModes) {
                    {"CW", true},
                    {"AM/NAVTEX", true}}) {
         SCOPED_TRACE(c.mode);
-        State.ModeName = ModeNamed(c.mode);
-        State.AutoCapture = true;
+        Tnc.ModeName = ModeNamed(c.mode);
+        Files.AutoCapture = true;
         Press(AltA);
-        EXPECT_EQ(State.AutoCapture, c.after);
+        EXPECT_EQ(Files.AutoCapture, c.after);
     }
 }
 
@@ -191,10 +195,10 @@ TEST_F(Capture, PrinterEchoTwiceLeavesBlanksAndTheCursor) {
     int x = rig.CursorX(), y = rig.CursorY();
     TogglePrinterEcho();
     EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
-    EXPECT_TRUE(State.PrinterEcho);
+    EXPECT_TRUE(Files.PrinterEcho);
     TogglePrinterEcho();
     EXPECT_EQ(rig.Text(27, 23, 5), "     ");
-    EXPECT_FALSE(State.PrinterEcho);
+    EXPECT_FALSE(Files.PrinterEcho);
     EXPECT_EQ(rig.CursorX(), x);
     EXPECT_EQ(rig.CursorY(), y);
     EXPECT_EQ(rig.Host.Printer.Printed, "");  // nothing is printed at the switch
@@ -204,7 +208,7 @@ TEST_F(Capture, APrinterThatStopsTakingBytesEndsThePrinterEchoAndAltPTriesAgain)
     Press(AltP);
     rig.Host.Printer.Prints = false;
     Receive("x");
-    EXPECT_FALSE(State.PrinterEcho);
+    EXPECT_FALSE(Files.PrinterEcho);
     EXPECT_EQ(rig.Text(27, 23, 5), "     ");
     EXPECT_TRUE(rig.ScreenShows("Printer echo stopped: /dev/usb/lp0: Input/output error"));
     Receive("y");  // the program goes on, without the printer
@@ -238,12 +242,12 @@ TEST(PrinterChannel, OneThatCannotBeOpenedIsNamedAndAltPSaysSo) {
     rig.StartLoop();
     // Typed on the transmit window's last row, the answer scrolls the window, not the screen,
     // and keeps off the status box.
-    State.TxCursorX = 1;
-    State.TxCursorY = 21;
+    Windows.TxCursorX = 1;
+    Windows.TxCursorY = 21;
     std::string statusBox = rig.Row(22) + rig.Row(23) + rig.Row(24);
     rig.Extended(AltP);
     rig.RunFor(100);
-    EXPECT_FALSE(State.PrinterEcho);
+    EXPECT_FALSE(Files.PrinterEcho);
     EXPECT_EQ(rig.Text(27, 23, 5), "     ");
     EXPECT_EQ(rig.Row(20).substr(0, 34), "Printer |lpr -o raw not available ");
     EXPECT_EQ(rig.Row(22) + rig.Row(23) + rig.Row(24), statusBox);

@@ -13,7 +13,11 @@
 #include <functional>
 #include <thread>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "rig/rig.h"
@@ -102,8 +106,8 @@ void MailboxAnswers(Rig& rig) {
         "MSG#36 FROM N0ABC TO N0CALL\r\nThe rig is on.\r\n/EX\r\n" + std::string(Prompt) + "\r\n",
         Ms(300), false);
     rig.Peer().AnswerWith("B\r", "*** DISCONNECTED\r\ncmd:", Ms(300), false);
-    State.BeaconFilter = true;
-    State.MailCapture = true;
+    Tnc.BeaconFilter = true;
+    Files.MailCapture = true;
     rig.Peer().SendAt(rig.Now() + Ms(100), "N0BOX-1>MAIL/V <UI>:\r\nMail for: N0CALL\r\n");
 }
 
@@ -165,8 +169,8 @@ std::vector<Case> Cases() {
          },
          "File: cq.MSG: Is a directory",
          [](Rig& rig, TempDir&) {
-             EXPECT_EQ(State.MessageSlots[1].str(), "kept");
-             EXPECT_EQ(State.MsgFileName.str(), "OLD.MSG");
+             EXPECT_EQ(Aids.MessageSlots[1].str(), "kept");
+             EXPECT_EQ(Aids.MsgFileName.str(), "OLD.MSG");
              EXPECT_EQ(rig.Sent(), "z");
          }},
         {"load (Alt-G), a FIFO",
@@ -178,7 +182,7 @@ std::vector<Case> Cases() {
              return nullptr;
          },
          "File: cq.MSG: Not a regular file",
-         [](Rig&, TempDir&) { EXPECT_EQ(State.MessageSlots[1].str(), "kept"); }},
+         [](Rig&, TempDir&) { EXPECT_EQ(Aids.MessageSlots[1].str(), "kept"); }},
         {"load (Ctrl-F2), a directory",
          [](Rig& rig, TempDir& dir) {
              Directory(dir, "NOTES");
@@ -208,7 +212,7 @@ std::vector<Case> Cases() {
          "Capture stopped: CAPTURE.TXT: No space left on device",
          [](Rig& rig, TempDir& dir) {
              EXPECT_EQ(dir.Read("CAPTURE.TXT"), "before\r\n");
-             EXPECT_FALSE(State.CaptureOpen);
+             EXPECT_FALSE(Files.CaptureOpen);
              EXPECT_EQ(rig.Text(13, 23, 5), "     ");
              EXPECT_TRUE(rig.ScreenShows("fter"));  // what comes is shown still, below the message
          }},
@@ -220,7 +224,7 @@ std::vector<Case> Cases() {
          },
          "Capture not started: CAPTURE.TXT: Is a directory",
          [](Rig& rig, TempDir&) {
-             EXPECT_FALSE(State.CaptureOpen);
+             EXPECT_FALSE(Files.CaptureOpen);
              EXPECT_EQ(rig.Text(13, 23, 5), "     ");
          }},
         {"capture, a FIFO that no program reads",
@@ -230,7 +234,7 @@ std::vector<Case> Cases() {
              return std::make_shared<FifoGuard>(dir.Path + "/CAPTURE.TXT");
          },
          "Capture not started: CAPTURE.TXT: Not a regular file",
-         [](Rig&, TempDir&) { EXPECT_FALSE(State.CaptureOpen); }},
+         [](Rig&, TempDir&) { EXPECT_FALSE(Files.CaptureOpen); }},
         {"mail, the disk full while the mail is read",
          [](Rig& rig, TempDir&) {
              // The counter and the file's header fit, and 30 bytes of the mail.
@@ -243,7 +247,7 @@ std::vector<Case> Cases() {
              std::string sent = rig.Sent();
              EXPECT_NE(sent.find("RM\rB\r"), std::string::npos) << Visible(sent);
              EXPECT_EQ(dir.Read("MESSAGE.001").size(), 129u);
-             EXPECT_FALSE(State.MailCapture);  // not armed again for the next notice
+             EXPECT_FALSE(Files.MailCapture);  // not armed again for the next notice
              EXPECT_EQ(rig.Text(63, 1, 4), "Msg:");
          }},
         {"mail, a directory where the counter is",
@@ -258,7 +262,7 @@ std::vector<Case> Cases() {
              EXPECT_EQ(sent.find("RM\r"), std::string::npos) << Visible(sent);
              EXPECT_NE(sent.find("B\r"), std::string::npos) << Visible(sent);
              EXPECT_FALSE(dir.Exists("MESSAGE.001"));
-             EXPECT_FALSE(State.MailCapture);
+             EXPECT_FALSE(Files.MailCapture);
          }},
         {"download, the disk full",
          [](Rig& rig, TempDir&) {
@@ -325,12 +329,12 @@ TEST(FileErrors, EndTheOperationWithTheFileAndTheReasonAndTheProgramGoesOn) {
         Rig rig{1};
         ClearScreen();
         DrawScreenFrame();
-        State.MyCall = "N0CALL";
-        State.ModeName = Mode::VhfPacket;
-        State.MailReadCommand = "RM";
-        State.DataDrive = "";
-        State.MessageSlots[1] = "kept";
-        State.MsgFileName = "OLD.MSG";
+        Station.MyCall = "N0CALL";
+        Tnc.ModeName = Mode::VhfPacket;
+        Station.MailReadCommand = "RM";
+        Station.DataDrive = "";
+        Aids.MessageSlots[1] = "kept";
+        Aids.MsgFileName = "OLD.MSG";
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();

@@ -2,7 +2,11 @@
 // mail pick-up, the ASCII download, the script steps and the auto-captured Alt-F4 contact.
 #include <gtest/gtest.h>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "rig/rig.h"
@@ -28,9 +32,9 @@ struct Flows : ::testing::Test {
     void SetUp() override {
         ClearScreen();
         DrawScreenFrame();
-        State.MyCall = "N0CALL";
-        State.ModeName = Mode::VhfPacket;
-        State.MailReadCommand = "RM";
+        Station.MyCall = "N0CALL";
+        Tnc.ModeName = Mode::VhfPacket;
+        Station.MailReadCommand = "RM";
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();
@@ -60,15 +64,15 @@ constexpr const char* MessageText =
 }  // namespace
 
 TEST_F(Flows, MailPickUpWritesTheWholeExchangeAndArmsAgain) {
-    State.BeaconFilter = true;
-    State.MailCapture = true;
+    Tnc.BeaconFilter = true;
+    Files.MailCapture = true;
     Answer("C N0BOX-1\r",
            "\r\ncmd:*** CONNECTED to N0BOX-1\r\n[KAM-8.2-HM$]\r\n" + std::string(Prompt) + "\r\n");
     Answer("RM\r", std::string(MessageText) + Prompt + "\r\n");
     Answer("B\r", "*** DISCONNECTED\r\ncmd:");
     rig.Peer().SendAt(rig.Now(), "N0BOX-1>MAIL/V <UI>:\r\nMail for: N0CALL\r\n");
     ASSERT_TRUE(rig.RunUntil(
-        [] { return !State.MailForMe && State.MailCapture && State.TheirCall.empty(); }, 60000));
+        [] { return !Files.MailForMe && Files.MailCapture && Aids.TheirCall.empty(); }, 60000));
     rig.RunUntilQuiet();
     std::string sent = rig.Sent();
     EXPECT_EQ(sent.find("\rC N0BOX-1\r"), 1u) << Visible(sent);  // after the Ctrl-C
@@ -86,17 +90,17 @@ TEST_F(Flows, MailPickUpWritesTheWholeExchangeAndArmsAgain) {
                            "\rMESSAGE CAPTURE CLOSED Wednesday March 15, 1995 9:05:ss\r";
     EXPECT_EQ(Visible(MaskSeconds(dir.Read("MESSAGE.001"))), Visible(expected));
     EXPECT_EQ(rig.Text(63, 1, 17), "[MAIL CAPTURE ON]");
-    EXPECT_FALSE(State.MailFileOpen);
+    EXPECT_FALSE(Files.MailFileOpen);
 }
 
 TEST_F(Flows, StationThatDisconnectsWhileItsMailIsReadStillGetsTheGoodbye) {
-    State.BeaconFilter = true;
-    State.MailCapture = true;
+    Tnc.BeaconFilter = true;
+    Files.MailCapture = true;
     Answer("C N0BOX-1\r", "*** CONNECTED to N0BOX-1\r\n" + std::string(Prompt) + "\r\n");
     Answer("RM\r", "MSG#36 01/21/07 10:01:43 FROM N0ABC TO N0CALL\r\n*** DISCONNECTED\r\ncmd:");
     rig.Peer().SendAt(rig.Now(), " N0BOX-1>MAIL/V:Mail for: N0CALL\r\n");
     rig.Type("z", 20000);  // the second wait for the disconnect lasts until a key
-    ASSERT_TRUE(rig.RunUntil([] { return State.MailCapture && State.TheirCall.empty(); }, 60000));
+    ASSERT_TRUE(rig.RunUntil([] { return Files.MailCapture && Aids.TheirCall.empty(); }, 60000));
     rig.RunUntilQuiet();
     std::string sent = rig.Sent();
     EXPECT_NE(sent.find("RM\rB\r"), std::string::npos) << Visible(sent);
@@ -113,7 +117,7 @@ TEST_F(Flows, StationThatDisconnectsWhileItsMailIsReadStillGetsTheGoodbye) {
                         "\r\ncmd:\rMESSAGE CAPTURE CLOSED "),
               std::string::npos)
         << Visible(mail) << "\nsent " << Visible(rig.Sent());
-    EXPECT_FALSE(State.MailForMe);
+    EXPECT_FALSE(Files.MailForMe);
 }
 
 TEST_F(Flows, DownloadEndsOnCtrlZOrAnEndLine) {
@@ -133,7 +137,7 @@ TEST_F(Flows, DownloadEndsOnCtrlZOrAnEndLine) {
         rig.RunFor(3000);
         EXPECT_EQ(Visible(dir.Read("NEWS.TXT")), Visible(c.file));
         EXPECT_EQ(rig.Sent(), "R NEWS.TXT\r");
-        EXPECT_FALSE(State.AsciiDownload);
+        EXPECT_FALSE(Files.AsciiDownload);
     }
 }
 
@@ -173,7 +177,7 @@ TEST_F(Flows, ScriptOfTwoConfirmedStepsLeavesTheConnectionUp) {
     EXPECT_EQ(Visible(rig.Sent()), Visible("FRACK 4/8\rC N0NOD-7\rC N0BBS\r\x03"
                                            "FRACK 4/4\rK\r"));
     EXPECT_GE(SentAt("C N0BBS") - SentAt("C N0NOD-7"), Ms(1000));
-    EXPECT_FALSE(State.ScriptActive);
+    EXPECT_FALSE(Files.ScriptActive);
     EXPECT_EQ(rig.Row(18).substr(0, 10), "C N0NOD-7 ");
     EXPECT_EQ(rig.Row(19).substr(0, 8), "C N0BBS ");
     EXPECT_TRUE(rig.ScreenShows("HILL:N0NOD-7} Connected to N0BBS"));
@@ -207,21 +211,21 @@ TEST_F(Flows, ScriptStepsThatAreNotConfirmedEndIt) {
         if (!*c.answer) {
             EXPECT_TRUE(sent.ends_with("FRACK 4/4\rq")) << Visible(sent);
         }
-        EXPECT_FALSE(State.ScriptActive);
+        EXPECT_FALSE(Files.ScriptActive);
     }
 }
 
 TEST_F(Flows, AltF4ContactWithAutoCaptureLeavesBothMarks) {
-    State.TheirCall = "N0ABC";
+    Aids.TheirCall = "N0ABC";
     Answer("C N0ABC\r", "*** CONNECTED to N0ABC\r\n", 500);
     rig.Extended(AltF4);
     rig.RunFor(1000);
-    EXPECT_TRUE(State.AutoCaptureActive);
+    EXPECT_TRUE(Files.AutoCaptureActive);
     EXPECT_EQ(rig.Text(13, 23, 5), "[CTD]");
     rig.Peer().SendAt(rig.Now() + Ms(500), "hello\r\n");
     rig.Peer().SendAt(rig.Now() + Ms(1500), "*** DISCONNECTED\r\ncmd:");
     rig.RunFor(3000);
-    EXPECT_FALSE(State.CaptureOpen);
+    EXPECT_FALSE(Files.CaptureOpen);
     EXPECT_EQ(Visible(MaskSeconds(dir.Read("CAPTURE.TXT"))),
               Visible("\r*** CONNECTED:  Wednesday March 15, 1995 9:05:ss \nhello\r\n"
                       "*** DISCONNECTE\r*** DISCONNECTED from: N0ABC Wednesday March 15, 1995 "

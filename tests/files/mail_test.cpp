@@ -4,7 +4,13 @@
 
 #include <cstring>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/mail.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
@@ -22,15 +28,15 @@ struct Mail : ::testing::Test {
     void SetUp() override {
         ClearScreen();
         DrawScreenFrame();
-        State.MyCall = "N0CALL";
+        Station.MyCall = "N0CALL";
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();
     }
     void TearDown() override { CloseMailFile(); }
     void Arm() {
-        State.BeaconFilter = true;
-        State.MailCapture = true;
+        Tnc.BeaconFilter = true;
+        Files.MailCapture = true;
     }
     void Receive(std::string_view text) {
         rig.Peer().SendAt(rig.Now(), text);
@@ -58,21 +64,21 @@ TEST_F(Mail, CtrlF4ArmsOnlyWithTheBeaconFilterInAPacketMode) {
                    {"VHF Packet", false, false, "Msg: CQ.MSG      "},
                    {"RTTY", true, false, "xxxxxxxxxxxxxxxxx"}}) {
         SCOPED_TRACE(std::string(c.mode) + (c.beaconFilter ? " [CQ/BE]" : " [Every]"));
-        State.ModeName = ModeNamed(c.mode);
-        State.BeaconFilter = c.beaconFilter;
-        State.MailCapture = false;
-        State.MsgFileName = "CQ.MSG";
-        WriteAt(63, 1, State.WindowFore, State.WindowBack, "xxxxxxxxxxxxxxxxx");
+        Tnc.ModeName = ModeNamed(c.mode);
+        Tnc.BeaconFilter = c.beaconFilter;
+        Files.MailCapture = false;
+        Aids.MsgFileName = "CQ.MSG";
+        WriteAt(63, 1, Windows.WindowFore, Windows.WindowBack, "xxxxxxxxxxxxxxxxx");
         rig.Extended(CtrlF4);
         rig.RunFor(100);
-        EXPECT_EQ(State.MailCapture, c.armed);
+        EXPECT_EQ(Files.MailCapture, c.armed);
         EXPECT_EQ(rig.Text(63, 1, 17), c.field);
     }
     rig.Extended(CtrlF4);  // the RTTY case is still on: a packet mode disarms again
-    State.ModeName = Mode::VhfPacket;
-    State.MailCapture = true;
+    Tnc.ModeName = Mode::VhfPacket;
+    Files.MailCapture = true;
     rig.RunFor(100);
-    EXPECT_FALSE(State.MailCapture);
+    EXPECT_FALSE(Files.MailCapture);
     EXPECT_EQ(rig.Sent(), "");
 }
 
@@ -98,11 +104,11 @@ TEST_F(Mail, CounterFileGivesTheNextNumber) {
         if (c.counter) fresh.Write("MESSAGE.SYS", c.counter);
         if (c.existing) fresh.Write(c.existing, "kept");
         OpenMailFile();
-        EXPECT_TRUE(State.MailFileOpen);
+        EXPECT_TRUE(Files.MailFileOpen);
         CloseMailFile();
-        EXPECT_FALSE(State.MailFileOpen);
+        EXPECT_FALSE(Files.MailFileOpen);
         EXPECT_EQ(fresh.Read("MESSAGE.SYS"), c.after);
-        EXPECT_EQ(State.MailNumber, std::stoi(c.after));
+        EXPECT_EQ(Files.MailNumber, std::stoi(c.after));
         std::string mail = fresh.Read(c.file);
         EXPECT_EQ(mail.substr(0, std::strlen(Closed)), Closed);
         EXPECT_EQ(mail.back(), '\r');
@@ -142,11 +148,11 @@ TEST_F(Mail, HeaderGivesTheStationWithOnlyItsCallSignCharacters) {
                    {"N0BOX-1 MAIL/V\r\n", "", false}}) {
         SCOPED_TRACE(Visible(c.line));
         Arm();
-        State.TheirCall.clear();
-        State.MailStationSeen = false;
+        Aids.TheirCall.clear();
+        Files.MailStationSeen = false;
         Receive(c.line);
-        EXPECT_EQ(State.TheirCall.str(), c.call);
-        EXPECT_EQ(State.MailStationSeen, c.seen);
+        EXPECT_EQ(Aids.TheirCall.str(), c.call);
+        EXPECT_EQ(Files.MailStationSeen, c.seen);
         if (c.seen) {
             std::string field = (std::string(c.call) + std::string(15, ' ')).substr(0, 15);
             EXPECT_EQ(rig.Text(57, 23, 15), field);
@@ -158,17 +164,17 @@ TEST_F(Mail, HeaderGivesTheStationWithOnlyItsCallSignCharacters) {
 TEST_F(Mail, HeaderBehindTheCommandPromptLosesThePromptInTheHistory) {
     Arm();
     Receive("cmd:N0BOX-1>MAIL/V <UI>:");
-    EXPECT_EQ(State.ReviewBuffer[State.ReviewLine].str(), "N0BOX-1>MAIL/V <UI>:");
-    EXPECT_EQ(State.TheirCall.str(), "N0BOX-1");
-    EXPECT_TRUE(State.MailStationSeen);
+    EXPECT_EQ(RxHistory.ReviewBuffer[RxHistory.ReviewLine].str(), "N0BOX-1>MAIL/V <UI>:");
+    EXPECT_EQ(Aids.TheirCall.str(), "N0BOX-1");
+    EXPECT_TRUE(Files.MailStationSeen);
 }
 
 TEST_F(Mail, NoticeForAnotherCallStartsNothing) {
     Arm();
-    State.MailForMe = true;
+    Files.MailForMe = true;
     Receive("N0BOX-1>MAIL/V <UI>:\r\nMail for: N0XYZ N0ABC\r\n");
-    EXPECT_FALSE(State.MailForMe);
-    EXPECT_TRUE(State.MailStationSeen);
+    EXPECT_FALSE(Files.MailForMe);
+    EXPECT_TRUE(Files.MailStationSeen);
     EXPECT_EQ(rig.Sent(), "");
     EXPECT_FALSE(dir.Exists("MESSAGE.SYS"));
 }
@@ -177,15 +183,15 @@ TEST_F(Mail, NoticeWithoutAHeaderSeenStartsNothing) {
     Arm();
     Receive("N0BOX-1>CQ <UI>:\r\nMail for: N0CALL\r\n");
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_FALSE(State.MailForMe);
+    EXPECT_FALSE(Files.MailForMe);
 }
 
 TEST_F(Mail, DisarmedOrWithoutTheBeaconFilterNothingIsExamined) {
     for (bool filter : {false, true}) {
-        State.BeaconFilter = filter;
-        State.MailCapture = !filter;
+        Tnc.BeaconFilter = filter;
+        Files.MailCapture = !filter;
         Receive("N0BOX-1>MAIL/V <UI>:Mail for: N0CALL\r\n");
-        EXPECT_FALSE(State.MailStationSeen);
+        EXPECT_FALSE(Files.MailStationSeen);
         EXPECT_EQ(rig.Sent(), "");
     }
 }
@@ -220,15 +226,15 @@ TEST_F(Mail, FailedConnectLeavesItsFileAndArmsAgain) {
     EXPECT_EQ(Visible(mail.substr(0, failed.size())), Visible(failed));
     EXPECT_EQ(Visible(mail.substr(failed.size(), std::strlen(Closed))), Visible(Closed));
     EXPECT_EQ(mail.back(), '\r');
-    EXPECT_FALSE(State.MailFileOpen);
-    EXPECT_TRUE(State.MailCapture);
-    EXPECT_FALSE(State.MailStationSeen);
-    EXPECT_TRUE(State.TheirCall.empty());
-    EXPECT_TRUE(State.MailPrompt.empty());
+    EXPECT_FALSE(Files.MailFileOpen);
+    EXPECT_TRUE(Files.MailCapture);
+    EXPECT_FALSE(Files.MailStationSeen);
+    EXPECT_TRUE(Aids.TheirCall.empty());
+    EXPECT_TRUE(Files.MailPrompt.empty());
     // The row-1 field, with MAIL in swapped colours.
     EXPECT_EQ(rig.Text(63, 1, 17), "[MAIL CAPTURE ON]");
-    uint8_t normal = static_cast<uint8_t>(State.WindowBack * 16 + State.WindowFore);
-    uint8_t swapped = static_cast<uint8_t>(State.WindowFore * 16 + State.WindowBack);
+    uint8_t normal = static_cast<uint8_t>(Windows.WindowBack * 16 + Windows.WindowFore);
+    uint8_t swapped = static_cast<uint8_t>(Windows.WindowFore * 16 + Windows.WindowBack);
     for (int x = 63; x <= 79; ++x) {
         SCOPED_TRACE(x);
         EXPECT_EQ(rig.At(x, 1).Attr, x >= 64 && x <= 67 ? swapped : normal);

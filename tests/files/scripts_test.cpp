@@ -4,7 +4,11 @@
 
 #include <filesystem>
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
 #include "files/screen_watch.h"
 #include "host/files.h"
 #include "rig/rig.h"
@@ -21,8 +25,8 @@ struct Scripts : ::testing::Test {
     void SetUp() override {
         ClearScreen();
         DrawScreenFrame();
-        State.ModeName = Mode::VhfPacket;
-        State.MsgFileName = "CQ.MSG";
+        Tnc.ModeName = Mode::VhfPacket;
+        Aids.MsgFileName = "CQ.MSG";
         ShowMsgField();
         rig.StartLoop();
         rig.RunFor(50);
@@ -42,7 +46,7 @@ TEST_F(Scripts, EmptyScriptSetsFrackLongerAndBackAndNothingBetween) {
     dir.Write("EMPTY.SCR", "");
     Run("empty\r");
     EXPECT_EQ(rig.Sent(), "FRACK 4/8\rFRACK 4/4\r");
-    EXPECT_FALSE(State.ScriptActive);
+    EXPECT_FALSE(Files.ScriptActive);
     EXPECT_FALSE(rig.ScreenShows("Script Name:"));
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CQ.MSG      ");
 }
@@ -63,13 +67,13 @@ TEST_F(Scripts, MissingScriptIsRefusedAndSendsNothing) {
     EXPECT_EQ(refusal.Text(17, 13, 32), "Script: relay.SCR Does Not Exist");
     EXPECT_EQ(refusal.Text(25, 15, 25), "Press Any Key to CONTINUE");
     EXPECT_EQ(rig.Sent(), "k");  // the key reaches the main loop, and so the TNC
-    EXPECT_FALSE(State.ScriptActive);
+    EXPECT_FALSE(Files.ScriptActive);
 }
 
 TEST_F(Scripts, NameGetsScrAndTheDataDriveUnlessItNamesADrive) {
     std::filesystem::create_directory(dir.Path + "/d");
     MapDrive('D', dir.Path + "/d");
-    State.DataDrive = "D:";
+    Station.DataDrive = "D:";
     struct Case {
         const char* typed;
         const char* file;  // made empty in the folder of its drive
@@ -90,7 +94,7 @@ TEST_F(Scripts, NameGetsScrAndTheDataDriveUnlessItNamesADrive) {
 TEST_F(Scripts, CtrlF7DoesNothingOutsidePacket) {
     for (const char* mode : {"RTTY", "CW", "AMTOR ARQ", "ASCII", "AM/NAVTEX"}) {
         SCOPED_TRACE(mode);
-        State.ModeName = ModeNamed(mode);
+        Tnc.ModeName = ModeNamed(mode);
         rig.Extended(CtrlF7);
         rig.RunFor(200);
         EXPECT_FALSE(rig.ScreenShows("Script Name:"));

@@ -2,7 +2,11 @@
 // transmit window, the refusal of a missing file; the download's name and command.
 #include <gtest/gtest.h>
 
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/screen_watch.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
@@ -19,7 +23,7 @@ struct Transfer : ::testing::Test {
     void SetUp() override {
         ClearScreen();
         DrawScreenFrame();
-        State.ModeName = Mode::VhfPacket;
+        Tnc.ModeName = Mode::VhfPacket;
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();
@@ -55,7 +59,7 @@ TEST_F(Transfer, EmptyNameClosesTheWindowAndSendsNothing) {
     Command(CtrlF3, "\r", 1000);
     EXPECT_EQ(rig.Sent(), "");
     EXPECT_EQ(rig.Row(12), row12);
-    EXPECT_EQ(rig.CursorX(), State.RxCursorX);
+    EXPECT_EQ(rig.CursorX(), Windows.RxCursorX);
 }
 
 TEST_F(Transfer, ThreeLinesGoOutWithTwoSecondsAfterEachThenCtrlZAndReturn) {
@@ -69,7 +73,7 @@ TEST_F(Transfer, ThreeLinesGoOutWithTwoSecondsAfterEachThenCtrlZAndReturn) {
     EXPECT_EQ(rig.Row(18).substr(0, 9), "line one ");
     EXPECT_EQ(rig.Row(19).substr(0, 9), "line two ");
     EXPECT_EQ(rig.Row(20).substr(0, 11), "line three ");
-    EXPECT_EQ(State.TxCursorY, 21);
+    EXPECT_EQ(Windows.TxCursorY, 21);
     EXPECT_FALSE(rig.ScreenShows("File Name:"));
 }
 
@@ -89,7 +93,7 @@ TEST_F(Transfer, KeysTypedWhileSendingReachTheTncAfterwards) {
 }
 
 TEST_F(Transfer, TwelveCharacterNameGetsTheDataDriveInFront) {
-    State.DataDrive = "C:";
+    Station.DataDrive = "C:";
     dir.Write("ABCDEFGH.TXT", "drive line\r\n");
     Command(CtrlF3, "abcdefgh.txt\r");
     EXPECT_EQ(rig.Sent(), "drive line\r\x1A\r");
@@ -124,7 +128,7 @@ TEST_F(Transfer, UploadSendsTheFileNamedInTheCommandNotTheCommand) {
     ExpectPause("first\r", 4000);
     EXPECT_EQ(rig.Row(18).substr(0, 6), "first ");
     EXPECT_EQ(rig.Row(19).substr(0, 7), "second ");
-    EXPECT_FALSE(State.AsciiUpload);
+    EXPECT_FALSE(Files.AsciiUpload);
 }
 
 TEST_F(Transfer, UploadKeepsLinesOf255Characters) {
@@ -145,10 +149,10 @@ TEST_F(Transfer, LongLinesScrollTheTransmitWindowAndLeaveTheStatusBoxAlone) {
                    {"an upload line of 255", CtrlF6, "U LONG.TXT\r", 255, 80 + 80 + 15}}) {
         SCOPED_TRACE(c.what);
         dir.Write(c.key == CtrlF3 ? "EIGHTY.TXT" : "LONG.TXT", std::string(c.length, 'b') + "\r\n");
-        State.DataDrive = "";
-        ClearArea(1, 18, 80, 21, State.WindowFore, State.WindowBack);
-        State.TxCursorX = 1;
-        State.TxCursorY = 21;  // the window's last row
+        Station.DataDrive = "";
+        ClearArea(1, 18, 80, 21, Windows.WindowFore, Windows.WindowBack);
+        Windows.TxCursorX = 1;
+        Windows.TxCursorY = 21;  // the window's last row
         std::string statusBox = rig.Row(22) + rig.Row(23) + rig.Row(24);
         Command(c.key, c.answer, 10000);
         EXPECT_EQ(rig.Row(22) + rig.Row(23) + rig.Row(24), statusBox);
@@ -158,8 +162,8 @@ TEST_F(Transfer, LongLinesScrollTheTransmitWindowAndLeaveTheStatusBoxAlone) {
         for (char ch : window) shown += ch == 'b';
         EXPECT_EQ(shown, c.shown);
         EXPECT_EQ(rig.Row(21), std::string(80, ' '));
-        EXPECT_EQ(State.TxCursorY, 21);
-        EXPECT_EQ(State.TxCursorX, 1);
+        EXPECT_EQ(Windows.TxCursorY, 21);
+        EXPECT_EQ(Windows.TxCursorX, 1);
     }
 }
 
@@ -172,11 +176,11 @@ TEST_F(Transfer, UploadOfAMissingFileIsRefusedAndSendsNothing) {
     EXPECT_TRUE(refusal.Shows("File: GONE.TXT Does Not Exist"));
     EXPECT_TRUE(refusal.Shows("Press Any Key to CONTINUE"));
     EXPECT_EQ(rig.Sent(), "y");
-    EXPECT_FALSE(State.AsciiUpload);
+    EXPECT_FALSE(Files.AsciiUpload);
 }
 
 TEST_F(Transfer, TransferKeysDoNothingOutsidePacket) {
-    State.ModeName = Mode::Rtty;
+    Tnc.ModeName = Mode::Rtty;
     for (uint8_t key : {CtrlF5, CtrlF6}) {
         rig.Extended(key);
         rig.RunFor(200);
@@ -191,7 +195,7 @@ TEST_F(Transfer, EmptyCommandDoesNothing) {
         EXPECT_FALSE(rig.ScreenShows("Command:"));
     }
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_FALSE(State.AsciiDownload);
+    EXPECT_FALSE(Files.AsciiDownload);
 }
 
 // The command is read after its prompt up to the window's frame (column 70): a download command
@@ -242,7 +246,7 @@ TEST_F(Transfer, DownloadNamesTheFileAfterTheCommandAndSendsTheCommand) {
         rig.RunFor(2000);
         EXPECT_TRUE(dir.Exists(c.file));
         EXPECT_EQ(rig.Sent(), std::string(c.command) + "\rq");
-        EXPECT_FALSE(State.AsciiDownload);
+        EXPECT_FALSE(Files.AsciiDownload);
     }
 }
 
@@ -254,13 +258,13 @@ TEST_F(Transfer, DownloadedBytesAreInTheFileWhileTheDownloadStillWaits) {
     // What the file holds a second after the bytes came, the download still waiting.
     std::string seen;
     rig.Host.Screen.Watch = [&] {
-        if (seen.empty() && State.AsciiDownload && rig.Now() >= Ms(1500))
+        if (seen.empty() && Files.AsciiDownload && rig.Now() >= Ms(1500))
             seen = dir.Read("NEWS.TXT");
     };
     rig.RunFor(2500);
     rig.Host.Screen.Watch = nullptr;
     EXPECT_EQ(seen, "Club news\r\nThe swap");
-    EXPECT_FALSE(State.AsciiDownload);
+    EXPECT_FALSE(Files.AsciiDownload);
 }
 
 TEST_F(Transfer, DownloadedTextAfterALineEndOnTheLastRowScrollsTheWindow) {

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <string>
 
-#include "base/state.h"
+#include "core/terminal_state.h"
 #include "rig/sim_host.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -57,7 +59,7 @@ struct IdleWait : ::testing::Test {
         UseHost(services);
         ResetTerminalState();
         ResetComPorts();
-        State.PortCount = 1;
+        Serial.PortCount = 1;
         ComOpen(1, Baud38400, 0, 1, 8);
         InstallComIsr(1);
     }

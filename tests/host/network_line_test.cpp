@@ -15,10 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "base/state.h"
+#include "core/terminal_state.h"
 #include "rig/sim_host.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -412,7 +413,7 @@ TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     UseHost(services);
     ResetTerminalState();
     ResetComPorts();
-    State.PortCount = 1;
+    Serial.PortCount = 1;
     ComOpen(1, 4, 0, 1, 8);
     InstallComIsr(1);
     far.Send("\xff\xfd\x2c");

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "base/window_state.h"
 #include "core/main_loop.h"
+#include "core/terminal_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "files/capture.h"
@@ -13,6 +15,7 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/serial_state.h"
 
 Rig::Rig(int ports, bool openPorts) : Host(ports) {
     ResetTerminalState();
@@ -20,18 +23,18 @@ Rig::Rig(int ports, bool openPorts) : Host(ports) {
     InitKeyReader();  // no mouse, unless a test gives the host one and calls it again
     InitLineField();
     Video() = VideoMemory{};
-    TextColor(State.WindowFore);
-    TextBackground(State.WindowBack);
+    TextColor(Windows.WindowFore);
+    TextBackground(Windows.WindowBack);
     ResetComPorts();
-    State.PortCount = static_cast<int16_t>(ComPortCount());
+    Serial.PortCount = static_cast<int16_t>(ComPortCount());
     if (!openPorts) return;
     OpenPrinterChannel();
     InstallComExitHandler();
-    for (int port = 1; port <= State.PortCount; ++port) {
+    for (int port = 1; port <= Serial.PortCount; ++port) {
         ComOpen(port, 4, 0, 1, 8);
         InstallComIsr(port);
     }
-    SetCursor(State.RxCursorX, State.RxCursorY);
+    SetCursor(Windows.RxCursorX, Windows.RxCursorY);
 }
 
 Rig::~Rig() {
@@ -53,7 +56,7 @@ void Rig::StartLoop(bool echo) {
 bool Rig::RunUntil(const std::function<bool()>& done, int64_t ms) {
     int64_t deadline = Now() + Ms(ms);
     while (!done()) {
-        if (Now() >= deadline || State.QuitRequested) return done();
+        if (Now() >= deadline || Loop.QuitRequested) return done();
         // What the pass did may be what was waited for: the wait comes only if it was not.
         if (!MainLoopPass() && !done()) WaitForEvents(deadline - Now());
     }

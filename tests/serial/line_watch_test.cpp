@@ -4,7 +4,9 @@
 #include <string>
 
 #include "aids/link_events.h"
+#include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/station.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
 #include "rig/rig.h"
@@ -12,6 +14,7 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 
 namespace {
 
@@ -109,14 +112,14 @@ TEST_F(LineWatch, TheCarrierReportFollowsTheLine) {
         DrawScreenFrame();
         tnc.CarrierAt(rig.Now() + Ms(10), true);
         rig.RunFor(200);
-        ASSERT_TRUE(State.Ports[1].CarrierDetect);
+        ASSERT_TRUE(Serial.Ports[1].CarrierDetect);
         tnc.HangUpAt(rig.Now() + Ms(10));
         rig.RunFor(200);
-        EXPECT_FALSE(State.Ports[1].CarrierDetect);
+        EXPECT_FALSE(Serial.Ports[1].CarrierDetect);
         EXPECT_EQ(InReceiveWindow("NO CARRIER (COM1)"), 1);
         tnc.ComeBackAt(rig.Now() + Ms(10), c.carrierBack);
         rig.RunFor(200);
-        EXPECT_EQ(State.Ports[1].CarrierDetect, c.carrierBack);
+        EXPECT_EQ(Serial.Ports[1].CarrierDetect, c.carrierBack);
         EXPECT_EQ(InReceiveWindow("is back"), 1);
         EXPECT_EQ(InReceiveWindow("CARRIER DETECTED (COM1)"), c.carrierReports);
         EXPECT_EQ(InReceiveWindow("NO CARRIER (COM1)"), 1);
@@ -170,14 +173,14 @@ TEST_F(LineWatch, ADeviceGoneDuringAWaitIsReportedWhenItGoes) {
     const Case cases[] = {
         {"a script's wait for the connect",
          [] {
-             State.ScriptActive = true;
+             Files.ScriptActive = true;
              WaitForText("*** CONNECTED");
          }},
         {"the wait for a mailbox's reply", [] { WaitForText(">"); }},
         {"the prompt wait", [] { WaitForPrompt(); }},
         {"the listen after a CQ",
          [] {
-             State.ListenTime = 30;
+             Station.ListenTime = 30;
              Listen();
          }},
     };

@@ -2,6 +2,9 @@
 // main loop.
 #include <cstdio>
 
+#include "base/history.h"
+#include "base/window_state.h"
+#include "core/main_loop.h"
 #include "tnc/packet_options.h"
 #include "tnc_fixture.h"
 
@@ -51,7 +54,7 @@ struct HeardList : TncFixture {
 }  // namespace
 
 TEST_F(HeardList, ShowsTheListAndTheClosingKeyGoesToTheTnc) {
-    State.LocalEcho = false;
+    Loop.LocalEcho = false;
     ListHolds({"N0ABC     * 01/21/07 10:00:00", "N0BOX-1     01/21/07 09:58:10"});
     VideoMemory list = Show();
     EXPECT_EQ(list.At(12, 1).Char, 201);  // the window's double frame
@@ -69,7 +72,7 @@ TEST_F(HeardList, ShowsTheListAndTheClosingKeyGoesToTheTnc) {
     ExpectScreenAsBefore();
     // What the list brought is in neither the receive window nor the history.
     EXPECT_FALSE(rig.ScreenShows("N0ABC"));
-    for (const auto& line : State.ReviewBuffer) EXPECT_FALSE(line.contains("N0ABC"));
+    for (const auto& line : RxHistory.ReviewBuffer) EXPECT_FALSE(line.contains("N0ABC"));
 }
 
 TEST_F(HeardList, ALongLineStopsAtTheWindowsEdge) {
@@ -127,5 +130,5 @@ TEST_F(HeardList, AKeyEndsAListWithoutItsPrompt) {
     rig.RunFor(5000);
     EXPECT_EQ(rig.Sent(), "MONITOR OFF\rMH\rMONITOR ON\r");
     EXPECT_EQ(OpenWindowCount(), 0);
-    EXPECT_EQ(rig.CursorX(), State.TxCursorX);
+    EXPECT_EQ(rig.CursorX(), Windows.TxCursorX);
 }

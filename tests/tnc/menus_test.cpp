@@ -1,6 +1,9 @@
 // The mode and monitor menus: their texts, the keys they take and ignore, and what they start.
 #include "tnc/menus.h"
 
+#include "base/aid_state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "tnc/modes.h"
 #include "tnc_fixture.h"
 
@@ -13,7 +16,7 @@ using Menus = TncFixture;
 }  // namespace
 
 TEST_F(Menus, ModeMenuShowsTheModesAndIgnoresOtherKeys) {
-    State.TncMode = Mode::VhfPacket;
+    Tnc.TncMode = Mode::VhfPacket;
     rig.Peer().ClearReceived();
     Remember();
     Keys({Ext(F2), "9", "0", "\x1b", "x", Ext(F1), "E"});
@@ -42,7 +45,7 @@ TEST_F(Menus, ModeMenuShowsTheModesAndIgnoresOtherKeys) {
         EXPECT_EQ(SeenRow(menu, l.row).substr(34, text.size() + 1), text + " ") << l.row;
     }
     EXPECT_EQ(SeenRow(menu, 20).substr(31, 28), std::string(28, ' '));
-    EXPECT_EQ(menu.At(35, 12).Attr, ComposeAttr(State.WindowFore, State.WindowBack));
+    EXPECT_EQ(menu.At(35, 12).Attr, ComposeAttr(Windows.WindowFore, Windows.WindowBack));
 }
 
 TEST_F(Menus, ModeMenuKeysChooseTheirModes) {
@@ -60,27 +63,27 @@ TEST_F(Menus, ModeMenuKeysChooseTheirModes) {
                    {"7", "HF Packet", "MCOM ON\r"},
                    {"8", "AM/NAVTEX", "NAVMSG ALL\rNAVTEX\r"}}) {
         SCOPED_TRACE(c.key);
-        State.TncMode = State.ModeName = Mode::VhfPacket;
-        State.TheirCall = "N0ABC";
+        Tnc.TncMode = Tnc.ModeName = Mode::VhfPacket;
+        Aids.TheirCall = "N0ABC";
         rig.Peer().ClearReceived();
         Keys({Ext(F2), c.key});
-        EXPECT_EQ(DisplayName(State.ModeName), c.mode);
+        EXPECT_EQ(DisplayName(Tnc.ModeName), c.mode);
         EXPECT_TRUE(rig.Sent().ends_with(c.lastLine)) << Visible(rig.Sent());
-        EXPECT_TRUE(State.TheirCall.empty());
+        EXPECT_TRUE(Aids.TheirCall.empty());
     }
 }
 
 TEST_F(Menus, TheModeInForceIsSetUpAgainInFull) {
-    State.TncMode = State.ModeName = Mode::VhfPacket;
-    State.TheirCall = "N0ABC";
+    Tnc.TncMode = Tnc.ModeName = Mode::VhfPacket;
+    Aids.TheirCall = "N0ABC";
     Keys({Ext(F2), "6"});
     EXPECT_TRUE(rig.Sent().starts_with("\x03MONITOR OFF\r")) << Visible(rig.Sent());
     EXPECT_NE(rig.Sent().find("|A\r"), std::string::npos);
-    EXPECT_TRUE(State.TheirCall.empty());
+    EXPECT_TRUE(Aids.TheirCall.empty());
 }
 
 TEST_F(Menus, MonitorMenuShowsTheFiltersAndSetsOne) {
-    State.TncMode = Mode::VhfPacket;
+    Tnc.TncMode = Mode::VhfPacket;
     Remember();
     Keys({Ext(AltR), "5", "0", "\x1b", "4"});
     const VideoMemory& menu = watch.Seen[2];
@@ -113,12 +116,12 @@ TEST_F(Menus, MonitorMenuExitsWithEAndChangesNothing) {
         Keys({Ext(AltR), key});
         EXPECT_EQ(rig.Sent(), "");
         ExpectScreenAsBefore();
-        EXPECT_EQ(State.MonitorLabel.str(), "[Every]");
+        EXPECT_EQ(Tnc.MonitorLabel.str(), "[Every]");
     }
 }
 
 TEST_F(Menus, MonitorMenuOutsidePacketOpensNothing) {
-    State.TncMode = State.ModeName = Mode::Rtty;
+    Tnc.TncMode = Tnc.ModeName = Mode::Rtty;
     ShowStatusLine();
     rig.Type("1");
     MonitorMenu();

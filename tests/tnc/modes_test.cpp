@@ -2,6 +2,10 @@
 // echo of them, and the status line after each change.
 #include "tnc/modes.h"
 
+#include "base/aid_state.h"
+#include "base/file_state.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "tnc_fixture.h"
 
 namespace {
@@ -76,32 +80,31 @@ TEST_F(Modes, EverySetUpLeavesTheTncsModeThenSendsItsLinesPaced) {
          }) {
         SCOPED_TRACE(testing::Message() << "code " << static_cast<int>(c.code) << " from "
                                         << testing::PrintToString(c.tncMode));
-        State.TncMode = c.tncMode;
-        State.ModeName = c.tncMode.value_or(Mode::VhfPacket);
-        State.Inverted = c.inverted;
-        State.Usos = c.usos;
-        State.ShuttingDown = c.shuttingDown;
-        State.MonitorLabel = c.label;
+        Tnc.TncMode = c.tncMode;
+        Tnc.ModeName = c.tncMode.value_or(Mode::VhfPacket);
+        Tnc.Inverted = c.inverted;
+        Tnc.Usos = c.usos;
+        Tnc.MonitorLabel = c.label;
         rig.Peer().ClearReceived();
-        ModeAction(c.code);
+        ModeAction(c.code, c.shuttingDown);
         EXPECT_EQ(Paced(), c.sent);
         // The last line has its pause too, before the action returns (counted from when its
         // last byte went to the transmitter, one character time before it arrived).
         EXPECT_GE(rig.Now() - rig.Host.Peers[1].Received.back().Micros, Ms(100 - 9));
-        EXPECT_EQ(DisplayName(State.ModeName), c.mode);
-        ASSERT_TRUE(State.TncMode);
-        EXPECT_EQ(DisplayName(*State.TncMode), c.mode);
+        EXPECT_EQ(DisplayName(Tnc.ModeName), c.mode);
+        ASSERT_TRUE(Tnc.TncMode);
+        EXPECT_EQ(DisplayName(*Tnc.TncMode), c.mode);
     }
 }
 
 TEST_F(Modes, TheLinesAppearInTheTransmitWindowAndTheCursorComesBack) {
-    State.TncMode = Mode::VhfPacket;
+    Tnc.TncMode = Mode::VhfPacket;
     SetCursor(30, 10);
     ModeAction(Code::Rtty);
     // Eight lines in four rows: the window has scrolled, its last row waits for the next.
     EXPECT_EQ(TransmitRows(), "SH 170|USOS ON|RTTY 45|");
-    EXPECT_EQ(State.TxCursorX, 1);
-    EXPECT_EQ(State.TxCursorY, 21);
+    EXPECT_EQ(Windows.TxCursorX, 1);
+    EXPECT_EQ(Windows.TxCursorY, 21);
     EXPECT_EQ(rig.CursorX(), 30);
     EXPECT_EQ(rig.CursorY(), 10);
 }
@@ -125,9 +128,9 @@ TEST_F(Modes, StatusLineShowsTheNewMode) {
                    {Code::HfPacket, false, "HF Packet ", "300   ", "Shift:     ", "[TRAFC]"},
                    {Code::Navtex, false, "AM/NAVTEX ", "      ", "Shift:     ", "       "}}) {
         SCOPED_TRACE(static_cast<int>(c.code));
-        State.TncMode = Mode::Rtty;
-        State.LowTone = c.lowTone;
-        State.MonitorLabel = "[TRAFC]";
+        Tnc.TncMode = Mode::Rtty;
+        Tnc.LowTone = c.lowTone;
+        Tnc.MonitorLabel = "[TRAFC]";
         ModeAction(c.code);
         EXPECT_EQ(rig.Text(2, 23, 10), c.mode);
         EXPECT_EQ(rig.Text(38, 23, 6), c.speed);
@@ -155,15 +158,15 @@ TEST_F(Modes, AModeChangeWhileTransmittingLeavesTheTncReceiving) {
                    {"8", "AM/NAVTEX ", ""}}) {
         SCOPED_TRACE(c.mode);
         ModeAction(Code::Rtty);
-        State.RttySpeedStep = 1;
-        State.AsciiSpeedStep = 6;
-        State.CwWpm = 13;
+        Tnc.RttySpeedStep = 1;
+        Tnc.AsciiSpeedStep = 6;
+        Tnc.CwWpm = 13;
         Press(Scan::F10);
         ASSERT_EQ(rig.Text(72, 23, 8), "Transmit");
         Keys({Ext(Scan::F2), c.menuKey});
         EXPECT_EQ(rig.Text(2, 23, 10), c.mode);
         EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
-        EXPECT_EQ(State.TxRxState, TxRx::Receive);
+        EXPECT_EQ(Tnc.TxRxState, TxRx::Receive);
         rig.Peer().ClearReceived();
         rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30), false);
         Press(Scan::Right);
@@ -191,60 +194,60 @@ TEST_F(Modes, ReceiveAndTransmitByMode) {
              {Scan::F9, Mode::VhfPacket, TxRx::Transmit, "<03>E<CR>", "Receive "},
          }) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.key) << " in " << DisplayName(c.mode));
-        State.ModeName = c.mode;
-        State.TncMode = c.mode;
-        State.TxRxState = c.before;
-        State.AutoCaptureActive = true;
+        Tnc.ModeName = c.mode;
+        Tnc.TncMode = c.mode;
+        Tnc.TxRxState = c.before;
+        Files.AutoCaptureActive = true;
         rig.Peer().ClearReceived();
         Press(c.key);
         EXPECT_EQ(Paced(), c.sent);
         EXPECT_EQ(rig.Text(72, 23, 8), c.after);
-        EXPECT_EQ(State.ModeName, c.mode);  // only receive and transmit change
-        EXPECT_EQ(State.AutoCaptureActive, c.mode == Mode::Rtty || c.key != Scan::F8);
+        EXPECT_EQ(Tnc.ModeName, c.mode);  // only receive and transmit change
+        EXPECT_EQ(Files.AutoCaptureActive, c.mode == Mode::Rtty || c.key != Scan::F8);
     }
 }
 
 TEST_F(Modes, ReceiveEchoesItsControlCharactersAsTheyAre) {
-    State.TncMode = State.ModeName = Mode::Rtty;
+    Tnc.TncMode = Tnc.ModeName = Mode::Rtty;
     ModeAction(Code::Receive);
     EXPECT_EQ(rig.At(1, 18).Char, 3);  // Ctrl-C, shown as its glyph
     EXPECT_EQ(rig.At(2, 18).Char, 'R');
-    EXPECT_EQ(State.TxCursorY, 19);
+    EXPECT_EQ(Windows.TxCursorY, 19);
 }
 
 TEST_F(Modes, TransmitInPacketOnlySendsConvAndChangesNothingOnScreen) {
-    State.TncMode = Mode::VhfPacket;
+    Tnc.TncMode = Mode::VhfPacket;
     std::string rows[26];
     for (int y = 1; y <= 25; ++y) rows[y] = rig.Row(y);
     Press(Scan::F10);
     EXPECT_EQ(Paced(), "CONV<CR>");
-    EXPECT_EQ(State.TxRxState, TxRx::Receive);
+    EXPECT_EQ(Tnc.TxRxState, TxRx::Receive);
     for (int y = 2; y <= 25; ++y) EXPECT_EQ(rig.Row(y), rows[y]) << "row " << y;
 }
 
 TEST_F(Modes, ReceiveEndsAnAutoCqThatListens) {
-    State.TncMode = State.ModeName = Mode::Rtty;
-    State.AutoCqListen = State.AutoCqActive = true;
-    State.AutoCqCount = 3;
+    Tnc.TncMode = Tnc.ModeName = Mode::Rtty;
+    Aids.AutoCqListen = Aids.AutoCqActive = true;
+    Aids.AutoCqCount = 3;
     WriteStatusAt(CallField, "AUTO CQ: # 3  15");
     Press(Scan::F8);
-    EXPECT_FALSE(State.AutoCqListen);
-    EXPECT_FALSE(State.AutoCqActive);
-    EXPECT_EQ(State.AutoCqCount, 0);
+    EXPECT_FALSE(Aids.AutoCqListen);
+    EXPECT_FALSE(Aids.AutoCqActive);
+    EXPECT_EQ(Aids.AutoCqCount, 0);
     EXPECT_EQ(rig.Text(57, 23, 15), std::string(15, ' '));
 }
 
 TEST_F(Modes, DelayReceiveDuringAnAutoCqKeepsTheCallField) {
-    State.TncMode = State.ModeName = Mode::Rtty;
-    State.TxRxState = TxRx::Transmit;
-    State.AutoCqActive = true;
-    State.AutoCqCount = 2;
+    Tnc.TncMode = Tnc.ModeName = Mode::Rtty;
+    Tnc.TxRxState = TxRx::Transmit;
+    Aids.AutoCqActive = true;
+    Aids.AutoCqCount = 2;
     WriteStatusAt(CallField, "AUTO CQ: # 2");
     ModeAction(Code::DelayReceive);
-    EXPECT_EQ(State.TheirCall.str(), " ");
+    EXPECT_EQ(Aids.TheirCall.str(), " ");
     EXPECT_EQ(rig.Text(57, 23, 12), "AUTO CQ: # 2");
     EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
-    EXPECT_TRUE(State.AutoCqActive);
+    EXPECT_TRUE(Aids.AutoCqActive);
 }
 
 TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
@@ -261,15 +264,15 @@ TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
                    {Mode::HfPacket, ""},
                    {Mode::Navtex, ""}}) {
         SCOPED_TRACE(DisplayName(c.tncMode));
-        State.TncMode = c.tncMode;
-        State.ModeName = Mode::Rtty;  // the name shown does not decide
+        Tnc.TncMode = c.tncMode;
+        Tnc.ModeName = Mode::Rtty;  // the name shown does not decide
         rig.Peer().ClearReceived();
         ReenterMode();
         std::string sent = Paced();
         if (*c.lastLine) {
             EXPECT_TRUE(sent.starts_with("<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>")) << sent;
             EXPECT_TRUE(sent.ends_with(c.lastLine)) << sent;
-            EXPECT_EQ(State.ModeName, c.tncMode);
+            EXPECT_EQ(Tnc.ModeName, c.tncMode);
         } else {
             EXPECT_EQ(sent, "");
         }
@@ -277,7 +280,7 @@ TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
 }
 
 TEST_F(Modes, AltIAndTheToneTogglesRunTheRealSetUp) {
-    State.TncMode = State.ModeName = Mode::Rtty;
+    Tnc.TncMode = Tnc.ModeName = Mode::Rtty;
     rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(20));
     Press(Scan::AltO);  // Alt-O: USOS off, then RTTY again
     std::string sent = Paced();
@@ -287,7 +290,7 @@ TEST_F(Modes, AltIAndTheToneTogglesRunTheRealSetUp) {
     EXPECT_TRUE(sent.ends_with("USOS OFF<CR>[200]RTTY 45  <CR>")) << sent;
     rig.Peer().ClearReceived();
     Press(Scan::AltI);
-    EXPECT_EQ(State.ModeName, Mode::VhfPacket);
+    EXPECT_EQ(Tnc.ModeName, Mode::VhfPacket);
     EXPECT_EQ(Paced().substr(0, 26), "<03>X<CR>MONITOR OFF<CR>[2");
 }
 

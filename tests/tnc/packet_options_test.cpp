@@ -1,6 +1,10 @@
 // The packet station options: monitor filters, beacon and time stamp.
 #include "tnc/packet_options.h"
 
+#include "base/file_state.h"
+#include "base/station.h"
+#include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "tnc_fixture.h"
 
 namespace {
@@ -35,8 +39,8 @@ TEST_F(PacketOptions, EachFilterSendsItsFiveCommandsAndShowsItsLabel) {
               false, "Msg:             "},
          }) {
         SCOPED_TRACE(c.choice);
-        State.MailCapture = true;
-        State.BeaconFilter = true;
+        Files.MailCapture = true;
+        Tnc.BeaconFilter = true;
         rig.Peer().ClearReceived();
         int64_t start = rig.Now();
         SetMonitorFilter(c.choice);
@@ -44,10 +48,10 @@ TEST_F(PacketOptions, EachFilterSendsItsFiveCommandsAndShowsItsLabel) {
         // The TNC is at its prompt: nothing is flushed or awaited before the first command.
         EXPECT_LT(rig.Host.Peers[1].Received[0].Micros - start, Ms(15));
         EXPECT_EQ(rig.Text(23, 1, 7), c.label);
-        EXPECT_EQ(State.StatusTag.str(), c.label);
-        EXPECT_EQ(State.MonitorLabel.str(), c.label);
-        EXPECT_EQ(State.BeaconFilter, c.beaconFilter);
-        EXPECT_EQ(State.MailCapture, c.beaconFilter);
+        EXPECT_EQ(Tnc.StatusTag.str(), c.label);
+        EXPECT_EQ(Tnc.MonitorLabel.str(), c.label);
+        EXPECT_EQ(Tnc.BeaconFilter, c.beaconFilter);
+        EXPECT_EQ(Files.MailCapture, c.beaconFilter);
         EXPECT_EQ(rig.Text(63, 1, 17), c.msgField);
     }
 }
@@ -56,8 +60,8 @@ TEST_F(PacketOptions, FilterCommandsAppearInTheTransmitWindow) {
     SetCursor(40, 8);
     SetMonitorFilter('3');
     EXPECT_EQ(TransmitRows(), "MRESP OFF|MCON OFF|MCOM OFF|");
-    EXPECT_EQ(State.TxCursorX, 1);
-    EXPECT_EQ(State.TxCursorY, 21);
+    EXPECT_EQ(Windows.TxCursorX, 1);
+    EXPECT_EQ(Windows.TxCursorY, 21);
     EXPECT_EQ(rig.CursorX(), 40);
     EXPECT_EQ(rig.CursorY(), 8);
 }
@@ -65,27 +69,27 @@ TEST_F(PacketOptions, FilterCommandsAppearInTheTransmitWindow) {
 TEST_F(PacketOptions, MailCaptureCanBeArmedOnlyUnderTheBeaconFilter) {
     SetMonitorFilter('1');
     Press(CtrlF4, 200);
-    EXPECT_FALSE(State.MailCapture);
+    EXPECT_FALSE(Files.MailCapture);
     SetMonitorFilter('2');
     Press(CtrlF4, 200);
-    EXPECT_TRUE(State.MailCapture);
+    EXPECT_TRUE(Files.MailCapture);
     EXPECT_EQ(rig.Text(63, 1, 17), "[MAIL CAPTURE ON]");
 }
 
 TEST_F(PacketOptions, BeaconOnThenOff) {
-    State.BeaconText = "N0CALL in the shack";
+    Station.BeaconText = "N0CALL in the shack";
     Press(AltB, 500);
     EXPECT_EQ(rig.Text(51, 1, 11), "[Beacon ON]");
-    EXPECT_TRUE(State.BeaconOn);
+    EXPECT_TRUE(Tnc.BeaconOn);
     Press(AltB, 500);
     EXPECT_EQ(rig.Text(51, 1, 11), std::string(11, ' '));
-    EXPECT_FALSE(State.BeaconOn);
+    EXPECT_FALSE(Tnc.BeaconOn);
     EXPECT_EQ(rig.Sent(),
               "BTEXT N0CALL in the shack\rBEACON Every 0/Every 10\rBEACON Every 0/Every 0\r");
     EXPECT_TRUE(Paced().starts_with("BTEXT N0CALL in the shack<CR>[50]BEACON Every 0/Every 10<CR>"))
         << Paced();
-    EXPECT_EQ(State.TxCursorX, 1);  // nothing was written in the transmit window
-    EXPECT_EQ(State.TxCursorY, 18);
+    EXPECT_EQ(Windows.TxCursorX, 1);  // nothing was written in the transmit window
+    EXPECT_EQ(Windows.TxCursorY, 18);
 }
 
 TEST_F(PacketOptions, AnEmptyBeaconTextSendsTheCommandAlone) {
@@ -96,24 +100,24 @@ TEST_F(PacketOptions, AnEmptyBeaconTextSendsTheCommandAlone) {
 TEST_F(PacketOptions, TimeStampOnThenOffShowsNothing) {
     std::string top = rig.Row(1).substr(17);
     Press(AltT, 500);
-    EXPECT_TRUE(State.TimeStamp);
+    EXPECT_TRUE(Tnc.TimeStamp);
     Press(AltT, 500);
-    EXPECT_FALSE(State.TimeStamp);
+    EXPECT_FALSE(Tnc.TimeStamp);
     EXPECT_EQ(rig.Sent(), "MS ON\rMS OFF\r");
     EXPECT_EQ(rig.Row(1).substr(17), top);
     EXPECT_EQ(TransmitRows(), "|||");
 }
 
 TEST_F(PacketOptions, NothingOutsideThePacketModes) {
-    State.ModeName = Mode::AmtorArq;
+    Tnc.ModeName = Mode::AmtorArq;
     Press(AltB, 500);
     Press(AltT, 500);
     ToggleBeacon();
     ToggleTimeStamp();
     SetMonitorFilter('2');
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_FALSE(State.BeaconOn);
-    EXPECT_FALSE(State.TimeStamp);
-    EXPECT_FALSE(State.BeaconFilter);
-    EXPECT_EQ(State.MonitorLabel.str(), "[Every]");
+    EXPECT_FALSE(Tnc.BeaconOn);
+    EXPECT_FALSE(Tnc.TimeStamp);
+    EXPECT_FALSE(Tnc.BeaconFilter);
+    EXPECT_EQ(Tnc.MonitorLabel.str(), "[Every]");
 }

@@ -6,6 +6,7 @@
 
 #include "tnc/modes.h"
 
+#include "base/tnc_state.h"
 #include "tnc_fixture.h"
 
 namespace {
@@ -19,7 +20,7 @@ struct Speed : TncFixture {
         rig.Peer().AnswerWith("\x03X", "\r\ncmd:", Ms(30));
     }
     void InMode(const char* mode) {
-        State.TncMode = State.ModeName = ModeNamed(mode);
+        Tnc.TncMode = Tnc.ModeName = ModeNamed(mode);
         ShowStatusLine();
         rig.Peer().ClearReceived();
     }
@@ -44,14 +45,13 @@ TEST_F(Speed, RttyAndAsciiStepThroughTheSpeedTableAndWrap) {
                    {"ASCII", 9, Right, "<03>1", "45  ", 1}}) {
         SCOPED_TRACE(testing::Message() << c.mode << " at " << c.step);
         InMode(c.mode);
-        (std::string_view(c.mode) == "RTTY" ? State.RttySpeedStep : State.AsciiSpeedStep) = c.step;
+        (std::string_view(c.mode) == "RTTY" ? Tnc.RttySpeedStep : Tnc.AsciiSpeedStep) = c.step;
         Press(c.key, 500);
         EXPECT_EQ(Paced(), c.sent);
         EXPECT_EQ(rig.Text(38, 23, 4), c.shown);
-        EXPECT_EQ(
-            std::string_view(c.mode) == "RTTY" ? State.RttySpeed.str() : State.AsciiSpeed.str(),
-            c.shown);
-        EXPECT_EQ(std::string_view(c.mode) == "RTTY" ? State.RttySpeedStep : State.AsciiSpeedStep,
+        EXPECT_EQ(std::string_view(c.mode) == "RTTY" ? Tnc.RttySpeed.str() : Tnc.AsciiSpeed.str(),
+                  c.shown);
+        EXPECT_EQ(std::string_view(c.mode) == "RTTY" ? Tnc.RttySpeedStep : Tnc.AsciiSpeedStep,
                   c.after);
     }
 }
@@ -72,11 +72,11 @@ TEST_F(Speed, UpArrowStepsTheShiftRoundToItsStart) {
         SCOPED_TRACE(shift);
         Press(Up, 500);
         EXPECT_EQ(rig.Text(44, 23, 11), std::string("Shift:") + shift);
-        EXPECT_EQ(State.RttyShift.str(), shift);
+        EXPECT_EQ(Tnc.RttyShift.str(), shift);
     }
     EXPECT_EQ(rig.Sent(), "\x03S\x03S\x03S\x03S");
-    EXPECT_EQ(State.RttyShiftStep, 1);
-    EXPECT_EQ(State.AsciiShift.str(), "170  ");  // ASCII keeps its own
+    EXPECT_EQ(Tnc.RttyShiftStep, 1);
+    EXPECT_EQ(Tnc.AsciiShift.str(), "170  ");  // ASCII keeps its own
 }
 
 TEST_F(Speed, BothAmtorModesStepOneShift) {
@@ -86,8 +86,8 @@ TEST_F(Speed, BothAmtorModesStepOneShift) {
     InMode("AMTOR ARQ");
     Press(Up, 500);
     EXPECT_EQ(rig.Text(44, 23, 11), "Shift:850  ");
-    EXPECT_EQ(State.AmtorShift.str(), "850  ");
-    EXPECT_EQ(State.RttyShift.str(), "170  ");
+    EXPECT_EQ(Tnc.AmtorShift.str(), "850  ");
+    EXPECT_EQ(Tnc.RttyShift.str(), "170  ");
 }
 
 namespace {
@@ -132,9 +132,9 @@ TEST_F(Speed, TheStatusLineShowsTheShiftTheTncHas) {
              {"ASCII stepped three times, then AMTOR ARQ and RTTY", {"4", "U", "U", "U", "3", "1"}},
          }) {
         SCOPED_TRACE(c.name);
-        State.RttyShiftStep = State.AsciiShiftStep = State.AmtorShiftStep = 1;
-        State.RttyShift = State.AsciiShift = State.AmtorShift = "170  ";
-        State.TncMode = Mode::VhfPacket;
+        Tnc.RttyShiftStep = Tnc.AsciiShiftStep = Tnc.AmtorShiftStep = 1;
+        Tnc.RttyShift = Tnc.AsciiShift = Tnc.AmtorShift = "170  ";
+        Tnc.TncMode = Mode::VhfPacket;
         rig.Peer().ClearReceived();
         ModeAction(ModeActionCode::Rtty);
         for (const std::string& key : c.keys) {
@@ -167,11 +167,11 @@ TEST_F(Speed, TheSpeedStepKeepsTheLowTonesMark) {
                    {"ASCII", true, Left, "100[L]"},
                    {"ASCII", false, Left, "100   "}}) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.lowTone << " " << int(c.key));
-        State.RttySpeedStep = 1;
-        State.AsciiSpeedStep = 6;
-        State.RttySpeed = "45  ";
-        State.AsciiSpeed = "110 ";
-        State.LowTone = c.lowTone;
+        Tnc.RttySpeedStep = 1;
+        Tnc.AsciiSpeedStep = 6;
+        Tnc.RttySpeed = "45  ";
+        Tnc.AsciiSpeed = "110 ";
+        Tnc.LowTone = c.lowTone;
         InMode(c.mode);
         Press(c.key, 500);
         EXPECT_EQ(rig.Text(38, 23, 6), c.shown);
@@ -191,7 +191,7 @@ TEST_F(Speed, CwSpeedGoesAsACommandAfterThePrompt) {
                    {13, Left, "CW 12\r", "12  "}}) {
         SCOPED_TRACE(c.wpm);
         InMode("CW");
-        State.CwWpm = c.wpm;
+        Tnc.CwWpm = c.wpm;
         Press(c.key, 500);
         EXPECT_EQ(rig.Sent(), std::string("\x03X") + c.command);
         // The command waits for the prompt, which the TNC sends 30 ms after Ctrl-C X.
@@ -199,7 +199,7 @@ TEST_F(Speed, CwSpeedGoesAsACommandAfterThePrompt) {
         int64_t command = rig.Host.Peers[1].Received[2].Micros;
         EXPECT_GE(command - escape, Ms(30));
         EXPECT_EQ(rig.Text(38, 23, 4), c.shown);
-        EXPECT_EQ(State.CwSpeed.str(), c.shown);
+        EXPECT_EQ(Tnc.CwSpeed.str(), c.shown);
     }
 }
 
@@ -222,16 +222,16 @@ TEST_F(Speed, NothingWhileTransmittingOrInOtherModes) {
         SCOPED_TRACE(testing::Message()
                      << c.mode << " " << DisplayName(c.txrx) << " " << int(c.key));
         InMode(c.mode);
-        State.TxRxState = c.txrx;
+        Tnc.TxRxState = c.txrx;
         std::string row = rig.Row(23);
-        TerminalState before = State;
+        TncState before = Tnc;
         Press(c.key, 500);
         EXPECT_EQ(rig.Sent(), "");
         EXPECT_EQ(rig.Row(23), row);
-        EXPECT_EQ(State.RttySpeedStep, before.RttySpeedStep);
-        EXPECT_EQ(State.AsciiSpeedStep, before.AsciiSpeedStep);
-        EXPECT_EQ(State.AmtorShiftStep, before.AmtorShiftStep);
-        EXPECT_EQ(State.CwWpm, before.CwWpm);
+        EXPECT_EQ(Tnc.RttySpeedStep, before.RttySpeedStep);
+        EXPECT_EQ(Tnc.AsciiSpeedStep, before.AsciiSpeedStep);
+        EXPECT_EQ(Tnc.AmtorShiftStep, before.AmtorShiftStep);
+        EXPECT_EQ(Tnc.CwWpm, before.CwWpm);
     }
 }
 

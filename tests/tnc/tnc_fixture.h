@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/screen_layout.h"
+#include "base/window_state.h"
 #include "host/video.h"
 #include "rig/rig.h"
 #include "screen/console.h"
@@ -46,7 +47,7 @@ struct TncFixture : ::testing::Test {
         rig.StartLoop();
         rig.RunFor(50);
         rig.Peer().ClearReceived();
-        SetCursor(State.TxCursorX, State.TxCursorY);
+        SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     }
     void Press(uint8_t scanCode, int64_t ms = 5000) {
         rig.Extended(scanCode);

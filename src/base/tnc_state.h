@@ -1,0 +1,39 @@
+// src/base/tnc_state.h — the mode the TNC is in and its settings in each mode
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "base/mode.h"
+#include "text/text.h"
+
+// The mode switch, the speed keys and the packet options change these; the status line shows
+// them, and every sender asks which mode is on.
+struct TncState {
+    Mode ModeName = Mode::VhfPacket;
+    std::optional<Mode> TncMode;  // none until the first mode action has run to its end
+    TxRx TxRxState = TxRx::Receive;
+    Text<8> StatusTag{"[Every]"};
+    Text<8> MonitorLabel{"[Every]"};
+    Text<4> RttySpeed{"45  "};
+    Text<4> AsciiSpeed{"110 "};
+    int16_t CwWpm = 13;
+    Text<4> CwSpeed{"13  "};
+    Text<5> RttyShift{"170  "};
+    Text<5> AsciiShift{"170  "};
+    Text<5> AmtorShift{"170  "};
+    int16_t RttySpeedStep = 1;
+    int16_t AsciiSpeedStep = 6;
+    int16_t RttyShiftStep = 1;
+    int16_t AsciiShiftStep = 1;
+    int16_t AmtorShiftStep = 1;
+    bool Inverted = false;
+    bool LowTone = false;
+    bool Usos = true;
+    bool TimeStamp = false;
+    bool BeaconOn = false;
+    bool DxFlag = false;
+    bool BeaconFilter = false;  // the monitor filter shows the beacons, mail notices among them
+};
+
+extern TncState Tnc;
