@@ -37,7 +37,7 @@ void ShowModeFields() {
     WriteConsoleAt(StatusTagField, Tnc.StatusTag);
     if (!IsPacketMode() && Station.SerialNumber > 0) {
         Blank(SerialField);
-        char next[16];
+        char next[24];  // room for any int, though the numbers end at five digits
         std::snprintf(next, sizeof next, "Nxt SN:%d", static_cast<int>(NextSerialNumber()));
         WriteConsoleAt(SerialField, next);
     }
