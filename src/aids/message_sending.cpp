@@ -17,7 +17,6 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 
 namespace {
 
@@ -106,7 +105,7 @@ void SendMessage(int n) {
         ReplaceFirst(text, "#", NumberText(Station.SerialNumber));
     }
     ReplaceFirst(text, "!", NumberText(Station.SerialNumber));
-    SendToTnc(Number(Serial.ActivePort), text);
+    SendToActivePort(text);
     SavedCursor saved;
     if (!IsPacketMode() && Station.SerialNumber > 0) WriteNextSerial();
 }
@@ -149,8 +148,8 @@ void SendBrag() {
     }
     Text<80> line;
     while (ReadTextLine(brag, line)) {
-        SendToTnc(Number(Serial.ActivePort), line);
-        SendToTnc(Number(Serial.ActivePort), "\r");
+        SendToActivePort(line);
+        SendToActivePort("\r");
     }
     if (!CloseText(brag)) ReportFileFault("Sending stopped", brag);
 }

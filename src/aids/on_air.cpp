@@ -2,7 +2,6 @@
 #include "aids/on_air.h"
 
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/text.h"
 
 void SendJoined(std::initializer_list<std::string_view> parts) {
@@ -10,5 +9,5 @@ void SendJoined(std::initializer_list<std::string_view> parts) {
     // stays well inside this.
     Text<512> text;
     for (std::string_view part : parts) text.append(part);
-    SendToTnc(Number(Serial.ActivePort), text);
+    SendToActivePort(text);
 }

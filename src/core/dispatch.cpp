@@ -9,17 +9,12 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 namespace {
 
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
-
 void PlainKey(char c) {
-    Send(std::string_view(&c, 1));
+    SendToActivePort(std::string_view(&c, 1));
     if (!Loop.LocalEcho) return;
     if (c == FormFeed)
         Blank(ReceiveWindow);
@@ -32,7 +27,7 @@ void PlainKey(char c) {
 // A key the program does not bind goes to the TNC as its scan code alone.
 void SendScanCode(uint8_t scanCode) {
     char c = static_cast<char>(scanCode);
-    Send(std::string_view(&c, 1));
+    SendToActivePort(std::string_view(&c, 1));
 }
 
 }  // namespace

@@ -46,10 +46,6 @@ bool IsCw(Mode mode) {
     return mode == Mode::Cw;
 }
 
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
-
 // The flags that tell an action how it was called are on only while it runs.
 template <auto& part, auto flag, void (*action)()>
 void WhileOn() {
@@ -61,7 +57,7 @@ void WhileOn() {
 // Flips a TNC setting of the data modes: command mode, the command, back into the mode.
 void SendModeSetting(bool on, std::string_view onCommand, std::string_view offCommand) {
     ForceCommandMode();
-    Send(on ? onCommand : offCommand);
+    SendToActivePort(on ? onCommand : offCommand);
     ReenterMode();
 }
 
@@ -77,7 +73,7 @@ void Step() {
 
 void InvertMarkAndSpace() {
     Tnc.Inverted = !Tnc.Inverted;
-    Send("\x03I");
+    SendToActivePort("\x03I");
     ShowInvert();
 }
 
@@ -119,10 +115,10 @@ void ToggleUnshiftOnSpace() {
 }
 
 void LockCwSpeed() {
-    Send("\x03L");
+    SendToActivePort("\x03L");
 }
 void UnlockCwSpeed() {
-    Send("\x03U");
+    SendToActivePort("\x03U");
 }
 
 void OpenPortDialog() {

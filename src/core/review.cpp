@@ -15,7 +15,6 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 
@@ -26,10 +25,6 @@ namespace {
 constexpr int PageRows = 16;
 constexpr int PageStep = 15;
 constexpr int NewestPage = 15, OldestPage = 90;
-
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
 
 // The page: inside the frame, above the key line.
 constexpr int PageLeft = 2, PageRight = 79, PageTop = 2, PageBottom = 19;
@@ -125,12 +120,12 @@ void ScreenReview() {
     }
     // Little arrives while the TNC waits in command mode with its monitor off.
     ForceCommandMode();
-    Send("MONITOR OFF\r");
+    SendToActivePort("MONITOR OFF\r");
     Delay(500);
 
     PageThroughHistory();
     // The monitor goes on while the TNC still takes commands: after the set-up of an HF mode
     // the KAM would take the line as text to transmit.
-    Send("MONITOR ON\r");
+    SendToActivePort("MONITOR ON\r");
     if (setUpAgain) ReenterMode();
 }

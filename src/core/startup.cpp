@@ -44,10 +44,6 @@ constexpr Window MissingFileLine = RowField(14, 25, Inside(MissingFileBox).right
 constexpr Window MissingFileContinue = RowField(16, 20, Inside(MissingFileBox).right);
 constexpr Window MissingFileHint = RowField(18, 25, Inside(MissingFileBox).right);
 
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
-
 void WaitForKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
@@ -91,37 +87,37 @@ void OpenPort(int port) {
 
 void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
-    Send("MONITOR OFF\r");
+    SendToActivePort("MONITOR OFF\r");
     Delay(500);
-    Send("\x03");
-    Send("X");
+    SendToActivePort("\x03");
+    SendToActivePort("X");
     Delay(200);
-    Send("\r");
+    SendToActivePort("\r");
     WaitForPrompt();
 
     Text<80> line;
     line = "MYCALL ";
     line.append(Station.MyCall);
     line.push('\r');
-    Send(line);
+    SendToActivePort(line);
     line = "MYS ";
     line.append(Station.MySelcal);
     line.push('\r');
-    Send(line);
+    SendToActivePort(line);
     line = "DA ";
     line.append(start.TncDate);
     line.append(start.TncTime);
     line.push('\r');
-    Send(line);
-    Send("HE ON\r");
+    SendToActivePort(line);
+    SendToActivePort("HE ON\r");
 
     // Every further line of the file is an initialisation command, however many there are;
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
         ConsoleWriteLine(line);
         KeepInWindow(TextWindow::Transmit);
-        Send(line);
-        Send("\r");
+        SendToActivePort(line);
+        SendToActivePort("\r");
         WhileWaiting();
     }
 }
@@ -245,7 +241,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     BringUpTnc(file, start);
     CloseText(file);
     ModeAction(ModeActionCode::VhfPacket);
-    Send("MONITOR ON\r");
+    SendToActivePort("MONITOR ON\r");
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     return true;
 }

@@ -21,7 +21,6 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
@@ -36,10 +35,6 @@ TextFile mailFile;
 // A file of this pick-up failed: it ends the mail capture instead of arming it again, so that
 // a full disk does not bring a connect to the mailbox at every notice.
 bool mailFailed = false;
-
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
 
 bool MailFault(const TextFile& file) {
     mailFailed = true;
@@ -208,11 +203,11 @@ void CheckMailNotice() {
 void RunMailCapture() {
     mailFailed = false;
     ForceCommandMode();
-    Send("\r");
+    SendToActivePort("\r");
     Text<80> connect = "C ";
     connect.append(Aids.TheirCall);
     connect.push(CarriageReturn);
-    Send(connect);
+    SendToActivePort(connect);
     EchoConnect();
 
     if (WaitForText("*** CONNECTED") != WaitEnd::Found) {
@@ -233,14 +228,14 @@ void RunMailCapture() {
     Delay(1500);
     Text<80> read = Station.MailReadCommand;
     read.push(CarriageReturn);
-    Send(read);
+    SendToActivePort(read);
     WaitForText(Files.MailPrompt);
     EndMailCapture();
 }
 
 void EndMailCapture() {
     Files.MailStationSeen = false;
-    Send("B\r");
+    SendToActivePort("B\r");
     WaitForText("*** DISCONNECTED");
     Delay(3000);
     ModeAction(ModeActionCode::Receive);

@@ -16,7 +16,6 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 
@@ -24,10 +23,6 @@ namespace {
 
 // Where the name is typed, behind "Script Name: ".
 constexpr Window ScriptNameAnswer = RowField(NamePromptField.top, 30, Inside(NameDialog).right);
-
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
 
 // The typed name with ".SCR" when it has no extension, and the data drive in front when it
 // names no drive itself; at most 20 characters.
@@ -45,7 +40,7 @@ Text<20> ScriptFileName(std::string_view typed) {
 bool RunStep(std::string_view line) {
     Text<81> sent = line;
     sent.push(CarriageReturn);
-    Send(sent);
+    SendToActivePort(sent);
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWriteLine(line);
     KeepInWindow(TextWindow::Transmit);
@@ -60,8 +55,8 @@ bool RunStep(std::string_view line) {
 // command mode, and the TNC then goes back to the connection.
 void RestoreFrack(bool linkUp) {
     if (linkUp) ForceCommandMode();
-    Send("FRACK 4/4\r");
-    if (linkUp) Send("K\r");
+    SendToActivePort("FRACK 4/4\r");
+    if (linkUp) SendToActivePort("K\r");
 }
 
 enum class ScriptChoice { NoName, Refused, Opened };
@@ -104,7 +99,7 @@ void RunScript() {
     bool linkUp = false;
     if (choice == ScriptChoice::Opened) {
         Files.ScriptActive = true;
-        Send("FRACK 4/8\r");
+        SendToActivePort("FRACK 4/8\r");
         Text<80> line;
         bool confirmed = true;
         while (confirmed && ReadDosLine(file, line)) {

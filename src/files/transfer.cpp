@@ -22,7 +22,6 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "serial/receive_step.h"
-#include "serial/serial_state.h"
 #include "text/control_chars.h"
 
 namespace {
@@ -42,10 +41,6 @@ void PrintWhenEchoed(char c) {
 constexpr ReceiveRule DownloadReceive{
     .KeepFirst = true, .History = true, .Record = PrintWhenEchoed};
 
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
-
 // Sends a file line by line, each line echoed in the transmit window and followed by the
 // pause. A line longer than the window's row goes on over its next rows, scrolling the window
 // and never the status box below it. Keys typed meanwhile wait for the main loop; received text
@@ -57,7 +52,7 @@ void SendLines(TextFile& file, int pauseMs) {
     while (ReadDosLine(file, line)) {
         Text<N + 1> sent = line;
         sent.push(CarriageReturn);
-        Send(sent);
+        SendToActivePort(sent);
         WriteInWindow(line);
         WriteInWindow("\r\n");
         Delay(pauseMs);
@@ -101,7 +96,7 @@ void Download(std::string_view command, TextFile& file) {
     AdvanceHistoryLine();
     Text<31> sent = command;
     sent.push(CarriageReturn);
-    Send(sent);
+    SendToActivePort(sent);
     for (;;) {
         // As in the main loop: a cursor left below the window by a line end scrolls it first.
         std::optional<char> c = WaitCharOrKey(DownloadReceive);
@@ -178,8 +173,8 @@ void SendTextFile() {
     // A text cut short by a read error gets no end mark: the station does not take half of
     // it for the whole.
     if (CloseText(file)) {
-        Send("\x1A");
-        Send("\r");
+        SendToActivePort("\x1A");
+        SendToActivePort("\r");
     } else {
         ReportFileFault("Sending stopped", file);
     }

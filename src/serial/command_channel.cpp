@@ -64,6 +64,10 @@ void SendToTnc(int port, std::string_view text) {
     if (!text.empty()) com.WaitForTransmitter();
 }
 
+void SendToActivePort(std::string_view text) {
+    SendToTnc(Number(Serial.ActivePort), text);
+}
+
 int TransmitTimeouts() {
     return transmitTimeouts;
 }

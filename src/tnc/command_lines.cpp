@@ -8,7 +8,6 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/text.h"
 
 void SendCommandLines(const std::string_view* lines, int count, int pauseMillis) {
@@ -17,7 +16,7 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
     for (int i = 0; i < count; ++i) {
         Text<81> line = lines[i];
         line.push('\r');
-        SendToTnc(Number(Serial.ActivePort), line);
+        SendToActivePort(line);
         Delay(pauseMillis);
         ConsoleWriteLine(lines[i]);
         KeepInWindow(TextWindow::Transmit);

@@ -9,7 +9,6 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "text/text.h"
 #include "tnc/packet_options.h"
 
@@ -45,10 +44,6 @@ bool TakeListCharacter(uint8_t c, void* context) {
     return list.Matched == static_cast<int>(Prompt.size());
 }
 
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
-
 // Writes on the row, then moves on: below row 22 the window's inside scrolls up instead.
 void WriteListRow(int& row, std::string_view text) {
     SetCursor(TextColumn, row);
@@ -78,7 +73,7 @@ void AskAndShowList() {
     OpenWindow(HeardListBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     HeardList list;
     FlushReceive();
-    Send("MH\r");
+    SendToActivePort("MH\r");
     if (WaitForPromptThrough(TakeListCharacter, &list)) {
         ShowList(list);
         // The key is left waiting: the main loop takes it as typed input.
@@ -90,13 +85,13 @@ void AskAndShowList() {
 }  // namespace
 
 void ShowHeardList() {
-    Send("MONITOR OFF\r");
+    SendToActivePort("MONITOR OFF\r");
     Delay(ListPauseMillis);
     // A wait for a prompt that never came, ended with a key, ends the list too.
     if (!WaitForPrompt()) {
-        Send("MONITOR ON\r");
+        SendToActivePort("MONITOR ON\r");
         return;
     }
     AskAndShowList();
-    Send("MONITOR ON\r");
+    SendToActivePort("MONITOR ON\r");
 }

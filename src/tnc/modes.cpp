@@ -11,7 +11,6 @@
 #include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
 
@@ -23,10 +22,6 @@ constexpr int PacketReceiveMillis = 100;  // between the Ctrl-C that end a packe
 constexpr const char* NoTag = "       ";
 
 using Code = ModeActionCode;
-
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
 
 constexpr int CommandListLines = 13;
 
@@ -129,12 +124,12 @@ CommandList FillCommandList(Code code, bool shuttingDown) {
 
 void PrepareReceive() {
     if (!IsPacketMode()) {
-        Send("\x18");
+        SendToActivePort("\x18");
     } else {
         Files.AutoCaptureActive = false;
-        Send("\x03");
+        SendToActivePort("\x03");
         Delay(PacketReceiveMillis);
-        Send("\x03");
+        SendToActivePort("\x03");
         Delay(PacketReceiveMillis);
     }
     if (Aids.AutoCqListen) {
@@ -163,7 +158,7 @@ bool Prepare(Code code) {
         // Packet has no transmitter to switch: in converse the TNC sends what is typed, and
         // the status line stays as it is.
         if (IsPacketMode()) {
-            Send("CONV\r");
+            SendToActivePort("CONV\r");
             return false;
         }
         Tnc.TxRxState = TxRx::Transmit;
@@ -180,10 +175,10 @@ bool Prepare(Code code) {
 // Out of the mode the TNC is in, to its command prompt.
 void LeaveTncMode() {
     if (Tnc.TncMode && IsPacket(*Tnc.TncMode)) {
-        Send("\x03");
+        SendToActivePort("\x03");
         Delay(PacketEscapeMillis);
     } else {
-        Send("\x03X\r");
+        SendToActivePort("\x03X\r");
     }
 }
 

@@ -10,7 +10,6 @@
 #include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 #include "tnc/command_lines.h"
 #include "tnc/modes.h"
 
@@ -32,10 +31,6 @@ constexpr std::array<MonitorFilter, 4> Filters = {{
     {'3', "[TRAFC]", {"MALL ON", "MBEACON ON", "MRESP OFF", "MCON OFF", "MCOM OFF"}, false},
     {'4', "[MYSLF]", {"MALL OFF", "MBEACON OFF", "MRESP OFF", "MCON ON", "MCOM OFF"}, false},
 }};
-
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
 
 }  // namespace
 
@@ -64,12 +59,12 @@ void ToggleBeacon() {
         Text<90> line = "BTEXT ";
         line.append(Station.BeaconText);
         line.push('\r');
-        Send(line);
+        SendToActivePort(line);
         Delay(BeaconTextMillis);
-        Send("BEACON Every 0/Every 10\r");
+        SendToActivePort("BEACON Every 0/Every 10\r");
         WriteStatusAt(BeaconField, "[Beacon ON]");
     } else {
-        Send("BEACON Every 0/Every 0\r");
+        SendToActivePort("BEACON Every 0/Every 0\r");
         WriteStatusAt(BeaconField, "           ");
     }
 }
@@ -77,5 +72,5 @@ void ToggleBeacon() {
 void ToggleTimeStamp() {
     if (!IsPacketMode()) return;
     Tnc.TimeStamp = !Tnc.TimeStamp;
-    Send(Tnc.TimeStamp ? "MS ON\r" : "MS OFF\r");
+    SendToActivePort(Tnc.TimeStamp ? "MS ON\r" : "MS OFF\r");
 }

@@ -7,7 +7,6 @@
 #include "base/screen_layout.h"
 #include "base/tnc_state.h"
 #include "serial/command_channel.h"
-#include "serial/serial_state.h"
 
 namespace {
 
@@ -18,10 +17,6 @@ constexpr std::array<const char*, 10> Speeds = {"",     "45  ", "50  ", "57  ", 
 constexpr std::array<const char*, 5> Shifts = {"", "170  ", "425  ", "850  ", "MODEM"};
 constexpr int SpeedSteps = 9, ShiftSteps = 4;
 constexpr int SlowestCw = 5, FastestCw = 50;
-
-void Send(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
-}
 
 // Steps by one; a step up past the last comes round to the first, a step down below the first
 // to the last.
@@ -39,7 +34,7 @@ void StepShift() {
     int16_t& step = Tnc.*mode.shiftStep;
     step = Stepped(step, 1, 1, ShiftSteps);
     FlushReceive();
-    Send("\x03S");
+    SendToActivePort("\x03S");
     Text<5>& shift = Tnc.*mode.shift;
     shift = Shifts[step];
     Text<11> field = "Shift:";
@@ -52,7 +47,7 @@ void StepBaud(const ModeTraits& mode, int by) {
     step = Stepped(step, by, 1, SpeedSteps);
     FlushReceive();
     char directive[] = {'\x03', static_cast<char>('0' + step)};
-    Send(std::string_view(directive, 2));
+    SendToActivePort(std::string_view(directive, 2));
     Text<4>& speed = Tnc.*mode.speed;
     speed = Speeds[step];
     WriteStatusAt(SpeedField, speed);
@@ -66,12 +61,12 @@ void StepCw(int by) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%d", Tnc.CwWpm);
     Tnc.CwSpeed = digits;
-    Send("\x03X");
+    SendToActivePort("\x03X");
     WaitForPrompt();
     Text<8> line = "CW ";
     line.append(Tnc.CwSpeed);
     line.push('\r');
-    Send(line);
+    SendToActivePort(line);
     Text<8> shown = Tnc.CwSpeed.size() == 1 ? " " : "";
     shown.append(Tnc.CwSpeed);
     shown.append("  ");
