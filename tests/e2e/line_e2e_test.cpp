@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -79,11 +80,20 @@ TEST_F(Line, AGoneDeviceCostsNoProcessorTimeAndADeviceBackAtItsPathIsTakenUp) {
     first.reset();
     unlink(link.c_str());
     ASSERT_TRUE(term.WaitFor("COM1: " + link + " has gone away", 5000)) << term.Screen();
+    // The processor time over an idle stretch is what is measured: five seconds of the
+    // program's own clock on row 1, which goes on ticking while the line is gone.
+    auto clock = [&] { return term.Row(1).substr(9, 8); };
+    auto nextTick = [&] {
+        std::string shown = clock();
+        return WaitUntil([&] { return clock() != shown; }, 3000);
+    };
+    ASSERT_TRUE(nextTick()) << term.Screen();
     long before = CpuTicks(pid);
-    // The processor time over an idle stretch is what is measured: the stretch is the point.
-    SleepMs(5000);
-    double percent =
-        static_cast<double>(CpuTicks(pid) - before) * 100 / (5.0 * sysconf(_SC_CLK_TCK));
+    auto begun = std::chrono::steady_clock::now();
+    for (int second = 0; second < 5; ++second) ASSERT_TRUE(nextTick()) << term.Screen();
+    std::chrono::duration<double> idle = std::chrono::steady_clock::now() - begun;
+    double percent = static_cast<double>(CpuTicks(pid) - before) * 100 /
+                     (idle.count() * static_cast<double>(sysconf(_SC_CLK_TCK)));
     EXPECT_LT(percent, 0.5);
 
     // Keys go the way of a TNC that does not answer.
