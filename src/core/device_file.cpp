@@ -12,6 +12,10 @@
 
 namespace {
 
+std::string_view PortKey(int port) {
+    return port == 1 ? "COM1" : "COM2";
+}
+
 constexpr int LineMax = 1100;  // "COM1=" and a device name, with room to see a longer one
 
 struct Line {
@@ -20,25 +24,29 @@ struct Line {
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
 
-// The port a line is for (COM1= or COM2=, in either case, blanks around allowed), and its
-// device; 0 for any other line.
-int PortOfLine(std::string_view line, std::string_view& device) {
+// Whether the line is the one for the key (COM1, COM2, RIG, RIGMODES: in either case, blanks
+// around allowed), and its value.
+bool IsLineFor(std::string_view line, std::string_view key, std::string_view& value) {
     line = TrimBlanks(line);
-    if (line.size() < 4) return 0;
-    bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
-               (line[2] == 'M' || line[2] == 'm');
-    if (!com || (line[3] != '1' && line[3] != '2')) return 0;
-    std::string_view rest = TrimBlanks(line.substr(4));
-    if (rest.empty() || rest[0] != '=') return 0;
-    device = TrimBlanks(rest.substr(1));
-    return line[3] - '0';
+    if (line.size() < key.size() || UpperCase(line.substr(0, key.size())) != key) return false;
+    std::string_view rest = TrimBlanks(line.substr(key.size()));
+    if (rest.empty() || rest[0] != '=') return false;
+    value = TrimBlanks(rest.substr(1));
+    return true;
 }
 
-void WriteDeviceLine(TextFile& file, int port, std::string_view device, std::string_view end) {
-    char head[8];
-    std::snprintf(head, sizeof head, "COM%d=", port);
-    WriteText(file, head);
-    WriteText(file, device);
+// The port a line is for, and its device; 0 for any other line.
+int PortOfLine(std::string_view line, std::string_view& device) {
+    for (int port = 1; port <= 2; ++port)
+        if (IsLineFor(line, PortKey(port), device)) return port;
+    return 0;
+}
+
+void WriteKeyLine(TextFile& file, std::string_view key, std::string_view value,
+                  std::string_view end) {
+    WriteText(file, key);
+    WriteText(file, "=");
+    WriteText(file, value);
     WriteText(file, end);
 }
 
@@ -118,11 +126,30 @@ KeptDevices ReadKeptDevices() {
         AddStartupNotice(notice);
         return kept;
     }
-    bool seen[3] = {};
+    bool seen[3] = {}, rigSeen = false, modesSeen = false;
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
         bool whole = FinishLine(file, nullptr, line);
+        if (!rigSeen && IsLineFor(line.Start.View(), "RIG", device)) {
+            rigSeen = true;
+            if (whole && device.size() <= kept.Rig.capacity() &&
+                device.find('\0') == std::string_view::npos)
+                kept.Rig = device;
+            else
+                AddStartupNotice(
+                    std::string_view(notice, static_cast<size_t>(std::snprintf(
+                                                 notice, sizeof notice,
+                                                 "%s: the rig's address is too long or holds a NUL "
+                                                 "byte; it is not used",
+                                                 DeviceFileName))));
+            continue;
+        }
+        if (!modesSeen && IsLineFor(line.Start.View(), "RIGMODES", device)) {
+            modesSeen = true;
+            kept.RigModes = device;
+            continue;
+        }
         int port = PortOfLine(line.Start.View(), device);
         if (port == 0 || seen[port]) continue;  // the first line for a port counts
         seen[port] = true;
@@ -140,7 +167,9 @@ KeptDevices ReadKeptDevices() {
     return kept;
 }
 
-bool KeepDevice(int port, std::string_view device, int& error) {
+namespace {
+
+bool KeepLine(std::string_view key, std::string_view device, int& error) {
     error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
@@ -161,7 +190,7 @@ bool KeepDevice(int port, std::string_view device, int& error) {
     OldLine line;
     std::string_view ignored;
     while (hadFile && ReadLineStart(old, line)) {
-        bool ours = PortOfLine(line.Start.View(), ignored) == port;
+        bool ours = IsLineFor(line.Start.View(), key, ignored);
         if (!ours) WriteText(fresh, line.Start.View());
         FinishLine(old, ours ? nullptr : &fresh, line);
         std::string_view end = line.End.empty() ? std::string_view("\n") : line.End.view();
@@ -169,13 +198,13 @@ bool KeepDevice(int port, std::string_view device, int& error) {
             WriteText(fresh, line.End.view());
             ended = !line.End.empty();
         } else if (!written) {
-            WriteDeviceLine(fresh, port, device, end);
+            WriteKeyLine(fresh, key, device, end);
             written = true;
         }
     }
     if (!written) {
         if (!ended) WriteText(fresh, "\n");
-        WriteDeviceLine(fresh, port, device, "\n");
+        WriteKeyLine(fresh, key, device, "\n");
     }
     if (hadFile) CopyRest(old, fresh);
     bool readFailed = hadFile && Failed(old);
@@ -190,4 +219,14 @@ bool KeepDevice(int port, std::string_view device, int& error) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool KeepDevice(int port, std::string_view device, int& error) {
+    return KeepLine(PortKey(port), device, error);
+}
+
+bool KeepRig(std::string_view address, int& error) {
+    return KeepLine("RIG", address, error);
 }

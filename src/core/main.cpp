@@ -22,6 +22,7 @@
 #include "host/network_line.h"
 #include "host/serial_devices.h"
 #include "host/simulator_child.h"
+#include "radio/radio.h"
 #include "serial/com_port.h"
 
 #ifndef TIDEMARK_VERSION
@@ -46,6 +47,8 @@ constexpr const char* Usage =
     "  --printer DEST    where Alt-P prints: a device or file, or |COMMAND (also\n"
     "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
     "                    writable, else the file PRINTER.TXT here)\n"
+    "  --rig HOST:PORT   read the radio's frequency from hamlib's rigctld there (also\n"
+    "                    TIDEMARK_RIG; else TMARK.DEV's RIG= line; else none)\n"
     "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
     "  --list [PATH...]  the serial devices of this machine (or those named): stable\n"
     "                    name, driver, USB names, and whether another program has one\n"
@@ -70,6 +73,8 @@ struct BreakingKeyboard : Keyboard {
 
 BreakingKeyboard keyboard;
 const char* givenPaths[3] = {nullptr, nullptr, nullptr};  // option, environment or none
+const char* givenRig = nullptr;
+char rigAddress[256];
 char devicePaths[3][1024];
 char ptyPaths[3][256];
 
@@ -118,6 +123,29 @@ SerialLine* OpenDevice(int port, const char* path) {
     return line;
 }
 
+// The rig named by option or environment, else the one TMARK.DEV keeps; none: nothing is tried.
+// Its mode for each TNC mode comes from TMARK.DEV only.
+void OpenRig(const KeptDevices& devices) {
+    if (givenRig && *givenRig)
+        std::snprintf(rigAddress, sizeof rigAddress, "%s", givenRig);
+    else
+        std::snprintf(rigAddress, sizeof rigAddress, "%.*s", static_cast<int>(devices.Rig.size()),
+                      devices.Rig.view().data());
+    if (!rigAddress[0]) return;
+    RigModeMap modes;
+    Text<40> refused;
+    if (!ParseRigModes(devices.RigModes, modes, refused)) {
+        char notice[StartupNoticeLength + 1];
+        std::snprintf(notice, sizeof notice,
+                      "%s: RIGMODES: %.*s is no TNC mode and rig mode; the rig's mode is left "
+                      "alone",
+                      DeviceFileName, static_cast<int>(refused.size()), refused.view().data());
+        AddStartupNotice(notice);
+        modes = RigModeMap{};
+    }
+    OpenRadio(rigAddress, modes);
+}
+
 void StopChildren() {
     StopSimulators();
 }
@@ -140,6 +168,7 @@ void OpenDevices() {
         SetHostLine(port, OpenDevice(port, devicePaths[port]), devicePaths[port]);
     }
     ResetComPorts();
+    OpenRig(devices);
 }
 
 bool TakeDrive(const char* mapping) {
@@ -150,7 +179,7 @@ bool TakeDrive(const char* mapping) {
 
 // The options followed by a value; one given last has none.
 bool TakesValue(std::string_view option) {
-    return option == "--com1" || option == "--com2" || option == "--drive" ||
+    return option == "--com1" || option == "--com2" || option == "--drive" || option == "--rig" ||
            option == "--printer" || option == "--system-root";
 }
 
@@ -159,6 +188,7 @@ bool TakesValue(std::string_view option) {
 int main(int argc, char** argv) {
     const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
     const char* printer = std::getenv("TIDEMARK_PRINTER");
+    const char* rig = std::getenv("TIDEMARK_RIG");
     const char* parameters[64];
     int parameterCount = 0;
     bool mouse = true;
@@ -181,6 +211,8 @@ int main(int argc, char** argv) {
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
+        } else if (arg == "--rig" && i + 1 < argc) {
+            rig = argv[++i];
         } else if (arg == "--printer" && i + 1 < argc) {
             printer = argv[++i];
         } else if (arg == "--no-mouse") {
@@ -207,6 +239,7 @@ int main(int argc, char** argv) {
     }
     givenPaths[1] = paths[1];
     givenPaths[2] = paths[2];
+    givenRig = rig;
 
     HostServices services;
     services.openLines = OpenDevices;

@@ -17,6 +17,7 @@
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "radio/radio.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
@@ -117,6 +118,8 @@ bool MainLoopPass() {
     KeepCaptureOnDisk();
     ReportCarrier();
     ReportLineChanges();
+    ReportRadioChanges();
+    ShowRadioFrequency();
     bool keyTaken = TheKeyboard().KeyPressed();
     if (keyTaken) {
         GetCursor(Windows.RxCursorX, Windows.RxCursorY);

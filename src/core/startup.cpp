@@ -24,6 +24,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "radio/radio.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -134,9 +135,13 @@ void StartUp() {
 }
 
 // While the program waits (for the transmitter, the prompt, a pause) the clock runs on, unless
-// a window covers the screen's frame.
+// a window covers the screen's frame, and the radio is asked and listened to: its frequency
+// and its coming and going show as they do in the main loop.
 void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
+    ServiceRadio();
+    ReportRadioChanges();
+    ShowRadioFrequency();
 }
 
 void ShutDownSequence() {
@@ -146,6 +151,7 @@ void ShutDownSequence() {
     WriteBackConfiguration();
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
     SetWaitRoutine(nullptr);
+    CloseRadio();
     ClearScreen();
 }
 

@@ -15,14 +15,21 @@
 
 namespace {
 
-// One line of its own in the receive window, in the style of the port errors, naming the
-// device as it was given. A wait that has the cursor elsewhere (the transmit window, where the
-// start-up writes) gets it back where it was.
+// Names the device as it was given.
 void ReportLine(int port, bool gone) {
     const char* device = Host().lineNames[port];
     char line[160];
     std::snprintf(line, sizeof line, "\r\nCOM%d: %.100s %s\r\n", port,
                   device && *device ? device : "the device", gone ? "has gone away" : "is back");
+    WriteLineReport(line);
+}
+
+}  // namespace
+
+// One line of its own in the receive window, in the style of the port errors. A wait that has
+// the cursor elsewhere (the transmit window, where the start-up writes) gets it back where it
+// was.
+void WriteLineReport(std::string_view line) {
     int x, y;
     GetCursor(x, y);
     // The window reaches down to the row below it, where a line end on its last row leaves the
@@ -32,8 +39,6 @@ void ReportLine(int port, bool gone) {
     WriteInWindow(line);
     if (!inReceiveWindow) SetCursor(x, y);
 }
-
-}  // namespace
 
 void ReportLineChanges() {
     for (Port port : {Port::Com1, Port::Com2}) ReportLineChange(port);

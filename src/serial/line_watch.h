@@ -1,6 +1,8 @@
 // src/serial/line_watch.h — the devices behind the ports going away and coming back
 #pragma once
 
+#include <string_view>
+
 #include "serial/port.h"
 
 // Reports, in the receive window, each port whose device has gone away since the last report
@@ -12,3 +14,6 @@ void ReportLineChanges();
 // ring holds none of it. Taking a character from a ring comes here first, so that every wait
 // that reads the receive stream reports a change when it happens.
 void ReportLineChange(Port port);
+// Writes a report of that kind, its line ends included, in the receive window, wherever the
+// cursor is; the other lines that come and go beside the ports' (the radio's) use it too.
+void WriteLineReport(std::string_view line);
