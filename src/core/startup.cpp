@@ -140,8 +140,6 @@ void StartUp() {
 void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
     ServiceRadio();
-    ReportRadioChanges();
-    ShowRadioFrequency();
 }
 
 void ShutDownSequence() {

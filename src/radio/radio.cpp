@@ -35,7 +35,7 @@ struct RadioState {
     bool GoneReported = false;
     int Outstanding = 0;      // answers still to come
     int64_t AskedMicros = 0;  // when the questions still unanswered were asked
-    bool AskNow = false;
+    bool AskNow = true;
     std::optional<Mode> ModeSet;  // the TNC mode whose rig mode was last asked for
     Text<16> ModeAsked;
     Text<160> Reports[ReportMax];
@@ -64,7 +64,7 @@ void LetGo(std::string_view reason) {
 void NoteGone() {
     radio.Known = false;
     radio.Outstanding = 0;
-    radio.AskNow = false;
+    radio.AskNow = true;  // a connection made again is asked at once
     radio.ModeSet.reset();
     radio.Reader.Reset();
     short events = 0;
@@ -147,6 +147,32 @@ void SetRigMode(int64_t now) {
     Ask(question, 1, now);
 }
 
+// A look at the rig: its answers, a rig gone wrong let go, the next questions when due.
+void TalkToRig() {
+    if (!radio.Link->Connected()) {
+        NoteGone();
+        return;
+    }
+    TakeAnswers();
+    if (!radio.Link->Connected()) {
+        NoteGone();
+        return;
+    }
+    int64_t now = TheClock().Micros();
+    if (radio.Outstanding > 0 && now - radio.AskedMicros >= AnswerMicros) {
+        LetGo("does not answer");
+        NoteGone();
+        return;
+    }
+    bool due = radio.Outstanding == 0 && (radio.AskNow || now - radio.AskedMicros >= AskMicros);
+    if (due) {
+        radio.AskNow = false;
+        Ask("+f\n+m\n", 2, now);
+    }
+    if (radio.Link->Connected()) SetRigMode(now);
+    if (!radio.Link->Connected()) NoteGone();
+}
+
 bool IsRigModeName(std::string_view name) {
     if (name.empty() || name.size() > Text<16>::capacity()) return false;
     for (char c : name)
@@ -226,28 +252,9 @@ void CloseRadio() {
 
 void ServiceRadio() {
     if (!radio.Link) return;
-    if (!radio.Link->Connected()) {
-        NoteGone();
-        return;
-    }
-    TakeAnswers();
-    if (!radio.Link->Connected()) {
-        NoteGone();
-        return;
-    }
-    int64_t now = TheClock().Micros();
-    if (radio.Outstanding > 0 && now - radio.AskedMicros >= AnswerMicros) {
-        LetGo("does not answer");
-        NoteGone();
-        return;
-    }
-    SetRigMode(now);
-    bool due = radio.Outstanding == 0 && (radio.AskNow || now - radio.AskedMicros >= AskMicros);
-    if (due) {
-        radio.AskNow = false;
-        Ask("+f\n+m\n", 2, now);
-    }
-    if (!radio.Link->Connected()) NoteGone();
+    TalkToRig();
+    ReportRadioChanges();
+    ShowRadioFrequency();
 }
 
 void ReportRadioChanges() {

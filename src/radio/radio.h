@@ -43,12 +43,12 @@ void UseRadioLink(TcpLink* link, std::string_view name, const RigModeMap& modes)
 void CloseRadio();
 
 // The radio's part of every wait: what it has answered is taken, the next question asked when
-// its second is up, a rig that answers wrongly or not at all let go with its reason. Cheap when
-// nothing is due.
+// its second is up, a rig that answers wrongly or not at all let go with its reason; then what
+// changed is reported and shown, as below. Cheap when nothing is due.
 void ServiceRadio();
 // In the receive window, when no window covers it: "rig: HOST:PORT has gone away: REASON",
 // "rig: HOST:PORT is back", a mode the rig refused. The main loop calls it on every pass.
 void ReportRadioChanges();
 // The frequency in kHz on the receive window's rule, when no window covers it; the rule alone
-// while none is known.
+// while none is known. The main loop calls it on every pass.
 void ShowRadioFrequency();
