@@ -74,8 +74,9 @@ RigRead RigAnswerReader::Take(char c) {
         answer_ = RigAnswer{};
     }
     if (c == '\n') return EndLine();
-    if (c == '\r' && length_ == 0) return RigRead::More;  // a line end of CR LF
-    // Text only: rigctld writes printable ASCII, and a tab between some values.
+    // Text only: rigctld writes printable ASCII, and a tab between some values. A CR counts
+    // as a character of the line (the last one, before its LF), so that CRs alone make a line
+    // too long as any other text does.
     bool text = (c >= ' ' && c <= '~') || c == '\t' || c == '\r';
     if (!text) return Fail(RigRead::Garbage);
     if (length_ == LineMax) return Fail(RigRead::LongLine);

@@ -85,6 +85,7 @@ TEST(RigctldAnswers, WhatNoAnswerHoldsIsNamed) {
         {std::string("get_freq:\nFrequency: 1\0\n", 24), RigRead::Garbage},
         {"\x1b[2J", RigRead::Garbage},
         {std::string(RigAnswerReader::LineMax + 1, 'x'), RigRead::LongLine},
+        {std::string(RigAnswerReader::LineMax + 1, '\r'), RigRead::LongLine},
     };
     for (const Case& c : cases) {
         RigAnswerReader reader;
