@@ -53,7 +53,7 @@ constexpr const char* Usage =
     "  --list [PATH...]  the serial devices of this machine (or those named): stable\n"
     "                    name, driver, USB names, and whether another program has one\n"
     "  --setup           ask for the station's settings and write TMARK.SYS here\n"
-    "                    (the device goes into TMARK.DEV beside it)\n"
+    "                    (the device, and a rig given by --rig, go into TMARK.DEV)\n"
     "  --system-root DIR for testing: --list looks for /sys, /dev and /proc under DIR\n"
     "  -h, --help        this text\n"
     "  --version         the version\n";
@@ -177,6 +177,14 @@ bool TakeDrive(const char* mapping) {
     return true;
 }
 
+// rigctld's address as an option gives it: a host (an IPv6 address in brackets), a colon and a
+// port, no blanks. Whether the host is there is found when the program starts.
+bool IsHostPort(std::string_view address) {
+    size_t colon = address.rfind(':');
+    return colon != std::string_view::npos && colon > 0 && colon + 1 < address.size() &&
+           address.find_first_of(" \t") == std::string_view::npos;
+}
+
 // The options followed by a value; one given last has none.
 bool TakesValue(std::string_view option) {
     return option == "--com1" || option == "--com2" || option == "--drive" || option == "--rig" ||
@@ -189,6 +197,7 @@ int main(int argc, char** argv) {
     const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
     const char* printer = std::getenv("TIDEMARK_PRINTER");
     const char* rig = std::getenv("TIDEMARK_RIG");
+    bool rigGiven = false;  // by the option: the set-up keeps it
     const char* parameters[64];
     int parameterCount = 0;
     bool mouse = true;
@@ -213,6 +222,11 @@ int main(int argc, char** argv) {
             paths[arg == "--com1" ? 1 : 2] = argv[++i];
         } else if (arg == "--rig" && i + 1 < argc) {
             rig = argv[++i];
+            rigGiven = true;
+            if (!IsHostPort(rig)) {
+                std::fprintf(stderr, "tidemark: --rig takes HOST:PORT, not %s\n%s", rig, Usage);
+                return 2;
+            }
         } else if (arg == "--printer" && i + 1 < argc) {
             printer = argv[++i];
         } else if (arg == "--no-mouse") {
@@ -272,7 +286,7 @@ int main(int argc, char** argv) {
             if (devices.Count == SetupDeviceMax) break;
             if (device.hasNode) devices.Paths[devices.Count++] = device.name.c_str();
         }
-        SetupResult result = RunSetup(parameterCount, parameters, devices);
+        SetupResult result = RunSetup(parameterCount, parameters, devices, rigGiven ? rig : "");
         LinuxProcess().Exit(result.ExitCode, result.Message);
     }
     int code = ProgramMain(parameterCount, parameters);
