@@ -47,10 +47,8 @@ void CallOnHf() {
 void ConnectOnPacket() {
     Files.AutoCaptureActive = false;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWrite("C ");
-    ConsoleWrite(Aids.TheirCall);
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Transmit);
+    WriteInWindow("C ");
+    WriteLineInWindow(Aids.TheirCall);
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     SendJoined({"C ", Aids.TheirCall, "\r"});
     WaitEnd end = WaitForText("*** CONNECTED");

@@ -54,8 +54,7 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteInWindow(line);
-    WriteInWindow("\r\n");
+    WriteLineInWindow(line);
 }
 
 void ShowNotices() {
@@ -114,8 +113,7 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     // Every further line of the file is an initialisation command, however many there are;
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
-        ConsoleWriteLine(line);
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(line);
         SendToActivePort(line);
         SendToActivePort("\r");
         WhileWaiting();

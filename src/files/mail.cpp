@@ -92,10 +92,8 @@ void TakeMailStation(Text<80>& line) {
 void EchoConnect() {
     SavedCursor saved;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWrite("C");
-    ConsoleWrite(Aids.TheirCall);
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Transmit);
+    WriteInWindow("C");
+    WriteLineInWindow(Aids.TheirCall);
 }
 
 void WriteFailedPickUp() {
