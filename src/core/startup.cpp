@@ -32,6 +32,7 @@
 #include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -88,8 +89,8 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     SendToActivePort("MONITOR OFF\r");
     Delay(500);
-    SendToActivePort("\x03");
-    SendToActivePort("X");
+    SendToActivePort(TncDirective(Directive::Leave).Prefix());
+    SendToActivePort(TncDirective(Directive::Leave).Letter());
     Delay(200);
     SendToActivePort("\r");
     WaitForPrompt();
