@@ -1,6 +1,8 @@
 // src/core/main.cpp — the program on Linux: options, devices, then the terminal itself
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,8 +173,11 @@ void OpenDevices() {
     OpenRig(devices);
 }
 
+// A drive's letter, '=' and its directory: "C=/home/station".
 bool TakeDrive(const char* mapping) {
-    if (!mapping || std::strlen(mapping) < 3 || mapping[1] != '=') return false;
+    if (std::strlen(mapping) < 3 || !std::isalpha(static_cast<unsigned char>(mapping[0])) ||
+        mapping[1] != '=')
+        return false;
     MapDrive(mapping[0], mapping + 2);
     return true;
 }
@@ -183,6 +188,14 @@ bool IsHostPort(std::string_view address) {
     size_t colon = address.rfind(':');
     return colon != std::string_view::npos && colon > 0 && colon + 1 < address.size() &&
            address.find_first_of(" \t") == std::string_view::npos;
+}
+
+// What --help, --version and --list printed must have reached standard output: one that cannot
+// take it (a full disk, /dev/full, a closed pipe) makes the exit code 1, with the reason.
+int Written(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    std::fprintf(stderr, "tidemark: standard output: %s\n", std::strerror(errno));
+    return 1;
 }
 
 // The options followed by a value; one given last has none.
@@ -208,11 +221,11 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(Usage, stdout);
-            return 0;
+            return Written(0);
         }
         if (arg == "--version") {
             std::printf("tidemark %s\n", TIDEMARK_VERSION);
-            return 0;
+            return Written(0);
         }
         if (TakesValue(arg) && i + 1 == argc) {
             std::fprintf(stderr, "tidemark: %s needs a value\n%s", argv[i], Usage);
@@ -224,7 +237,8 @@ int main(int argc, char** argv) {
             rig = argv[++i];
             rigGiven = true;
             if (!IsHostPort(rig)) {
-                std::fprintf(stderr, "tidemark: --rig takes HOST:PORT, not %s\n%s", rig, Usage);
+                std::fprintf(stderr, "tidemark: --rig %s: not rigctld's address (HOST:PORT)\n%s",
+                             rig, Usage);
                 return 2;
             }
         } else if (arg == "--printer" && i + 1 < argc) {
@@ -237,8 +251,13 @@ int main(int argc, char** argv) {
             systemRoot = argv[++i];
         } else if (arg == "--setup") {
             setup = true;
-        } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
-            ++i;
+        } else if (arg == "--drive") {
+            if (!TakeDrive(argv[++i])) {
+                std::fprintf(stderr,
+                             "tidemark: --drive %s: not a drive and its directory (X=DIR)\n%s",
+                             argv[i], Usage);
+                return 2;
+            }
         } else if (arg.substr(0, 2) == "--") {
             std::fprintf(stderr, "tidemark: unknown option %s\n%s", argv[i], Usage);
             return 2;
@@ -249,7 +268,7 @@ int main(int argc, char** argv) {
     // With --list the parameters are the devices to describe.
     if (listing) {
         std::vector<std::string> named(parameters, parameters + parameterCount);
-        return ListSerialDevices(named, systemRoot, stdout, stderr);
+        return Written(ListSerialDevices(named, systemRoot, stdout, stderr));
     }
     givenPaths[1] = paths[1];
     givenPaths[2] = paths[2];
