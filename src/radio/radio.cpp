@@ -45,9 +45,11 @@ struct RadioState {
 
 RadioState radio;
 
+// A line for the receive window, kept until no window covers it. A rig that comes and goes
+// more often meanwhile has its last line in place of the one before: the latest is what holds.
 void Report(std::string_view what) {
-    if (radio.ReportCount == ReportMax) return;  // four lines of the same rig say enough
-    Text<160>& line = radio.Reports[radio.ReportCount++];
+    if (radio.ReportCount < ReportMax) ++radio.ReportCount;
+    Text<160>& line = radio.Reports[radio.ReportCount - 1];
     line = "\r\nrig: ";
     line.append(radio.Name);
     line.append(" ");
@@ -81,8 +83,9 @@ void Take(const RigAnswer& answer) {
     char number[64];
     if (answer.Command == "set_mode") {
         if (answer.Result != 0) {
-            std::snprintf(number, sizeof number, "did not take mode %.16s: RPRT %d",
-                          radio.ModeAsked.view().data(), answer.Result);
+            std::snprintf(number, sizeof number, "did not take mode %.*s: RPRT %d",
+                          static_cast<int>(radio.ModeAsked.size()), radio.ModeAsked.view().data(),
+                          answer.Result);
             Report({number, std::char_traits<char>::length(number)});
         }
         return;
