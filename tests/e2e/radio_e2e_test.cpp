@@ -57,9 +57,15 @@ struct RadioLine : SimulatedStation {
     void SetFrequency(const std::string& hz) {
         Shell(std::string(Rigctl) + " -m 2 -r " + Address() + " F " + hz);
     }
-    std::unique_ptr<Tmux> StartWithRig() {
+    // The rig named in one of its three ways: the option, the environment, TMARK.DEV.
+    enum class Named { ByOption, ByEnvironment, InTmarkDev };
+    std::unique_ptr<Tmux> StartWithRig(Named named = Named::ByOption) {
         StartSimulator();
-        auto term = StartProgram("N --rig " + Address());
+        if (named == Named::InTmarkDev) Write("TMARK.DEV", "# the shack\nRIG=" + Address() + "\n");
+        auto term = named == Named::ByOption ? StartProgram("N --rig " + Address())
+                    : named == Named::ByEnvironment
+                        ? StartProgram("N", "env TIDEMARK_RIG=" + Address())
+                        : StartProgram("N", "env -u TIDEMARK_RIG");
         // The start-up ends with the monitor filter's lines and the monitor on.
         EXPECT_TRUE(SimulatorGot("MCOM ON\rMONITOR ON\r")) << FromTerminal();
         return term;
@@ -87,7 +93,7 @@ struct RadioLine : SimulatedStation {
 
 TEST_F(RadioLine, TheDummyRigsFrequencyShowsInKilohertzAndFollowsTheRig) {
     auto rigctld = StartRigctld();
-    auto term = StartWithRig();
+    auto term = StartWithRig(Named::InTmarkDev);
     ASSERT_TRUE(term->WaitFor("145000.00 kHz", 5000)) << term->Screen();  // the dummy's own
     SetFrequency("14085000");
     ASSERT_TRUE(term->WaitFor("14085.00 kHz", 2000)) << term->Screen();
@@ -217,7 +223,7 @@ TEST_F(RadioLine, ARigctldGoneWrongIsNamedWithItsReasonAndTheKeysGoOn) {
         SCOPED_TRACE(c.reason);
         FakeRigctld rigctld(port);
         ASSERT_GE(rigctld.listener, 0);
-        auto term = StartWithRig();
+        auto term = StartWithRig(Named::ByEnvironment);
         ASSERT_TRUE(term->WaitFor("14085.00 kHz", 5000)) << term->Screen();
         rigctld.way = c.way;
         EXPECT_TRUE(Echoes(*term, "qzx", 1000)) << term->Screen();
