@@ -108,13 +108,18 @@ void SetLineText(BufferLine& line, std::string_view head, std::string_view rest)
     // An empty line without an end is the one line of an empty file: what is typed into it
     // ends as a new line does.
     if (line.End == LineEnd::None && line.Empty()) line.End = LineEnd::Usual;
+    line.BlankWhenEmpty = true;
+    if (rest.empty()) {  // a line as wide as the field or less: nothing to join
+        line.Head = head;
+        line.Beyond.clear();
+        return;
+    }
     std::string whole(head);
     whole.append(rest);
     std::string_view text = whole;
     std::size_t held = std::min(text.size(), line.Head.capacity());
     line.Head = text.substr(0, held);
     line.Beyond.assign(text.substr(held));
-    line.BlankWhenEmpty = true;
 }
 
 TextRead ReadTextLines(TextFile& file, std::string_view name) {
