@@ -35,7 +35,8 @@ bool ResolveHostPort(const char* address, sockaddr_storage& found, socklen_t& le
                      int reasonSize);
 
 // Looks HOST:PORT up (an IPv6 address in brackets) and starts the first connection. Null, with
-// the reason, for a name that is not HOST:PORT or a host that cannot be found.
+// the reason, for a name that is not HOST:PORT or a host that cannot be found. There is one such
+// link, the radio's: opening it again closes the connection it had.
 TcpLink* OpenTcpLink(const char* address, char* reason, int reasonSize);
 
 // The connection the waits watch beside the keyboard and the serial lines, so that what it
