@@ -113,6 +113,19 @@ void CopyRest(TextFile& old, TextFile& fresh) {
     }
 }
 
+// A rig's line, as a port's: one cut short or at a NUL byte would say something else, and says
+// nothing.
+void KeepRigLine(std::string_view value, bool whole, const char* what, Text<256>& kept) {
+    if (whole && value.size() <= kept.capacity() && value.find('\0') == std::string_view::npos) {
+        kept = value;
+        return;
+    }
+    char notice[120];
+    std::snprintf(notice, sizeof notice, "%s: %s is too long or holds a NUL byte; it is not used",
+                  DeviceFileName, what);
+    AddStartupNotice(notice);
+}
+
 }  // namespace
 
 KeptDevices ReadKeptDevices() {
@@ -133,21 +146,12 @@ KeptDevices ReadKeptDevices() {
         bool whole = FinishLine(file, nullptr, line);
         if (!rigSeen && IsLineFor(line.Start.View(), "RIG", device)) {
             rigSeen = true;
-            if (whole && device.size() <= kept.Rig.capacity() &&
-                device.find('\0') == std::string_view::npos)
-                kept.Rig = device;
-            else
-                AddStartupNotice(
-                    std::string_view(notice, static_cast<size_t>(std::snprintf(
-                                                 notice, sizeof notice,
-                                                 "%s: the rig's address is too long or holds a NUL "
-                                                 "byte; it is not used",
-                                                 DeviceFileName))));
+            KeepRigLine(device, whole, "the rig's address", kept.Rig);
             continue;
         }
         if (!modesSeen && IsLineFor(line.Start.View(), "RIGMODES", device)) {
             modesSeen = true;
-            kept.RigModes = device;
+            KeepRigLine(device, whole, "the rig's modes", kept.RigModes);
             continue;
         }
         int port = PortOfLine(line.Start.View(), device);
