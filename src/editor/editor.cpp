@@ -159,12 +159,12 @@ void SetLineEntry() {
 // The field is 78 wide and a line holds up to 80: the characters past the field stay behind
 // the edited text, so that moving over a long line never cuts it. Returns the key that ended
 // the edit.
-uint8_t EditCurrentLine() {
+Key EditCurrentLine() {
     Text<80>& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
     std::string_view whole = line;
     Text<80> head = whole.substr(0, FieldWidth);
     Text<80> tail = whole.substr(std::min<size_t>(whole.size(), FieldWidth));
-    uint8_t exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
+    Key exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
     line = head;  // unchanged when the edit was dropped
     line.append(tail);
     if (!tail.empty()) {
@@ -342,44 +342,34 @@ bool Save() {
 }
 
 void EditingLoop() {
+    using namespace KeyCode;
     for (;;) {
-        switch (EditCurrentLine()) {
-            case KeyCode::F1:
-                ShowEditorHelp();
-                break;
-            case KeyCode::Enter:
-            case KeyCode::Down:
-                NextLine();
-                break;
-            case KeyCode::Up:
-                PreviousLine();
-                break;
-            case KeyCode::PgDn:
-                PageForward();
-                break;
-            case KeyCode::PgUp:
-                PageBack();
-                break;
-            case KeyCode::CtrlHome:
-                ToTop();
-                break;
-            case KeyCode::CtrlEnd:
-                ToEnd();
-                break;
-            case KeyCode::AltI:
-                InsertLine();
-                break;
-            case KeyCode::AltD:
-                DeleteLine();
-                break;
-            case KeyCode::CtrlS:
-                if (Save()) return;
-                break;  // not saved: the text stays, and the same line is edited again
-            case KeyCode::Esc:
-                return;  // nothing is written
-            default:
-                break;  // the mouse buttons: the same line again
+        Key key = EditCurrentLine();
+        if (key == F1) {
+            ShowEditorHelp();
+        } else if (key == Enter || key == Down) {
+            NextLine();
+        } else if (key == Up) {
+            PreviousLine();
+        } else if (key == PgDn) {
+            PageForward();
+        } else if (key == PgUp) {
+            PageBack();
+        } else if (key == CtrlHome) {
+            ToTop();
+        } else if (key == CtrlEnd) {
+            ToEnd();
+        } else if (key == AltI) {
+            InsertLine();
+        } else if (key == AltD) {
+            DeleteLine();
+        } else if (key == CtrlS) {
+            if (Save()) return;
+            // not saved: the text stays, and the same line is edited again
+        } else if (key == Esc) {
+            return;  // nothing is written
         }
+        // the mouse buttons: the same line again
     }
 }
 

@@ -1,17 +1,11 @@
-// src/host/keyboard.cpp — one whole key from the keyboard
+// src/host/keyboard.cpp — the next key from the keyboard
 #include "host/keyboard.h"
 
 #include "host/host.h"
 #include "host/idle.h"
 
-WholeKey ReadWholeKey() {
+Key ReadWholeKey() {
     Keyboard& keys = TheKeyboard();
     while (!keys.KeyPressed()) WaitForEvents();
-    WholeKey key;
-    key.Char = keys.ReadKey();
-    if (key.Char == 0 && keys.KeyPressed()) {
-        key.Extended = true;
-        key.Scan = keys.ReadKey();
-    }
-    return key;
+    return keys.ReadKey();
 }
