@@ -25,7 +25,7 @@ std::vector<int> Drain(KeyDecoder& d) {
         Key k = d.Take();
         EXPECT_FALSE(k.Pasted);
         if (k.IsExtended()) keys.push_back(0);
-        keys.push_back(k.IsExtended() ? k.Scan : k.Char);
+        keys.push_back(k.IsExtended() ? static_cast<int>(k.Scan) : int{k.Char});
     }
     return keys;
 }
