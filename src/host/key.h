@@ -31,9 +31,10 @@ struct Key {
     constexpr bool IsExtended() const { return What == Kind::Extended; }
     constexpr bool IsMouse() const { return What == Kind::Mouse; }
     // A character that is text wherever it goes: printable, or pasted. Only a pasted line end
-    // keeps its meaning, so that a pasted line ends as a typed one does.
+    // keeps its meaning, so that a pasted line ends as a typed one does; a pasted NUL goes to the
+    // TNC but is no text for a field or a file.
     constexpr bool IsText() const {
-        return What == Kind::Char && (Char >= 0x20 || (Pasted && Char != 0x0D));
+        return What == Kind::Char && (Char >= 0x20 || (Pasted && Char != 0x0D && Char != 0));
     }
 
     // The same key: a pasted character is not the key of that character (a pasted Escape is no

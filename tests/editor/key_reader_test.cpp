@@ -77,8 +77,8 @@ TEST_F(KeyReader, ATypedCharacterIsNeverTakenForTheMouseOrAnExtendedKey) {
 
 // A pasted Escape is the character 1Bh, text like any other; a pasted line end is Enter.
 TEST_F(KeyReader, APastedCharacterIsTextAndNeverAKey) {
-    rig.Host.Keys.PasteAt(rig.Now(), "a\x1b\r\b");
-    Key a = GetKey(), escape = GetKey(), enter = GetKey(), backspace = GetKey();
+    rig.Host.Keys.PasteAt(rig.Now(), std::string_view("a\x1b\r\b\0", 5));
+    Key a = GetKey(), escape = GetKey(), enter = GetKey(), backspace = GetKey(), nul = GetKey();
     EXPECT_EQ(a, Key::Typed('a'));
     EXPECT_TRUE(escape.IsText());
     EXPECT_EQ(escape.Char, 0x1B);
@@ -87,6 +87,8 @@ TEST_F(KeyReader, APastedCharacterIsTextAndNeverAKey) {
     EXPECT_EQ(enter, KeyCode::Enter);
     EXPECT_TRUE(backspace.IsText());
     EXPECT_NE(backspace, KeyCode::BackSpace);
+    EXPECT_TRUE(nul.IsChar());
+    EXPECT_FALSE(nul.IsText()) << "a NUL is no text for a field or a file";
 }
 
 // The PC's reader knew no key for these: the reader passes them by.

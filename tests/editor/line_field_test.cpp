@@ -137,6 +137,18 @@ TEST_F(LineEntry, WithAMouseATypedCharacterStillTypes) {
     EXPECT_EQ(rig.Text(2, 5, 5), "ab\x82\x83\x85");
 }
 
+// A pasted Escape is text, even where Escape would end the edit; a pasted line end is Enter.
+TEST_F(LineEntry, APasteTypesItsControlCharactersAndEndsAtItsLineEnd) {
+    SetEditExitKeys({KeyCode::Enter, KeyCode::Esc});
+    rig.Host.Keys.PasteAt(rig.Now() + Ms(100), "a\x1bx\bb\rnext");
+    Text<80> text;
+    Key exitKey = EditLine(2, 5, 78, text);
+    EXPECT_EQ(text.str(), "a\x1bx\bb");
+    EXPECT_EQ(exitKey, KeyCode::Enter);
+    EXPECT_EQ(rig.Text(2, 5, 5), "a\x1bx\bb");
+    EXPECT_EQ(RefusalBeeps(), 0);
+}
+
 TEST_F(LineEntry, AnExitKeyCommitsWhatWasTyped) {
     SetEditExitKeys({KeyCode::Enter, KeyCode::Esc, KeyCode::F1});
     Keys({K('!'), X(F1)});
