@@ -116,8 +116,9 @@ Step WaitForKeyOrMouse() {
     return step;
 }
 
-// The extended keys the PC's reader knew: the gaps between the rows of the keyboard, and the
-// codes after Alt-F12 (Ctrl and Alt with the cursor keys and the editing block), it passed by.
+// The extended keys the PC's reader knew. It passed by the codes in the gaps between the
+// keyboard's rows and those after Alt-F12 (Ctrl and Alt with the cursor keys and the editing
+// block).
 bool Readable(const Key& key) {
     if (!key.IsExtended()) return true;
     using namespace Scan;
