@@ -4,8 +4,11 @@
 #include "host/host.h"
 #include "host/idle.h"
 
+void WaitForKey() {
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
+
 Key ReadWholeKey() {
-    Keyboard& keys = TheKeyboard();
-    while (!keys.KeyPressed()) WaitForEvents();
-    return keys.ReadKey();
+    WaitForKey();
+    return TheKeyboard().ReadKey();
 }
