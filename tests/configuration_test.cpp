@@ -13,9 +13,9 @@
 #include "base/station.h"
 #include "base/tnc_state.h"
 #include "core/configuration.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

@@ -4,11 +4,11 @@
 #include "base/history.h"
 #include "base/window_state.h"
 #include "core/main_loop.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "base/window_state.h"
 #include "core/terminal_state.h"
 #include "host/idle.h"
+#include "host/port.h"
 #include "host/scan_codes.h"
 #include "host/video.h"
 #include "rig/sim_host.h"
@@ -18,7 +19,6 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

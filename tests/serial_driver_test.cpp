@@ -9,13 +9,13 @@
 #include "core/terminal_state.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
+#include "host/port.h"
 #include "host/video.h"
 #include "rig/sim_host.h"
 #include "screen/console.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "base/station.h"
 #include "base/tnc_state.h"
-#include "serial/port.h"
+#include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
 

@@ -5,7 +5,7 @@
 
 #include "host/host.h"
 #include "host/idle.h"
-#include "serial/port.h"
+#include "host/port.h"
 #include "serial/serial_state.h"
 
 namespace {

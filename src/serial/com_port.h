@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "host/port.h"
 #include "host/serial_line.h"
-#include "serial/port.h"
 
 // The ring holds 1024 characters: one slot stays free so that full and empty differ.
 constexpr int RingSize = 1025;

@@ -7,10 +7,10 @@
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "host/host.h"
+#include "host/port.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // src/serial/line_watch.h — the devices behind the ports going away and coming back
 #pragma once
 
-#include "serial/port.h"
+#include "host/port.h"
 
 // Reports, in the receive window, each port whose device has gone away since the last report
 // ("COM1: /dev/ttyUSB0 has gone away") or is back ("COM1: /dev/ttyUSB0 is back"). The main

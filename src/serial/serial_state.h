@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "serial/port.h"
+#include "host/port.h"
 
 // Line settings of one serial port, as the port driver takes them.
 struct PortSetting {

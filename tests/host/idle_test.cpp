@@ -8,10 +8,10 @@
 #include <string>
 
 #include "core/terminal_state.h"
+#include "host/port.h"
 #include "rig/sim_host.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
-#include "serial/port.h"
 #include "serial/port_dialog.h"
 #include "serial/serial_state.h"
 #include "text/text.h"
