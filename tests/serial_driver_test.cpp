@@ -329,12 +329,12 @@ void EarlierExitHandler() {
 
 TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     SimHost host(2);
-    LoggingPeer peers[3];
+    PerPort<LoggingPeer> peers;
     HostServices services = Host();
-    for (int port = 1; port <= 2; ++port) {
+    for (Port port : AllPorts) {
         peers[port].Clock = &host.Clock;
-        peers[port].Port = port;
-        services.lines[*PortNumbered(port)] = &peers[port];
+        peers[port].Port = Number(port);
+        services.lines[port] = &peers[port];
     }
     UseHost(services);
     exitLog.clear();
@@ -354,10 +354,10 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     EXPECT_EQ(exitLog, (std::vector<std::string>{"COM1 off", "COM2 off", "earlier handler"}));
     EXPECT_FALSE(Serial.Ports[Port::Com1].IsrInstalled);
     EXPECT_FALSE(Serial.Ports[Port::Com2].IsrInstalled);
-    EXPECT_FALSE(peers[1].Rts);
-    EXPECT_FALSE(peers[2].Rts);
+    EXPECT_FALSE(peers[Port::Com1].Rts);
+    EXPECT_FALSE(peers[Port::Com2].Rts);
     // Nothing is kept any more.
-    peers[1].SendAt(host.Clock.NowMicros + 10, "late");
+    peers[Port::Com1].SendAt(host.Clock.NowMicros + 10, "late");
     WaitUntil(host, host.Clock.NowMicros + 100000);
     EXPECT_EQ(RingCount(1), 0);
 }

@@ -64,6 +64,3 @@ inline Process& TheProcess() {
 inline Printer* ThePrinter() {
     return Host().printer;
 }
-inline SerialLine* TheLine(Port port) {
-    return Host().lines[port];
-}

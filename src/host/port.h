@@ -8,8 +8,8 @@
 enum class Port : uint8_t { Com1 = 1, Com2 = 2 };
 constexpr std::array<Port, 2> AllPorts = {Port::Com1, Port::Com2};
 
-// The one rule for a port number from outside the driver (the configuration, the device file,
-// a tool's option): 1 is COM1, 2 is COM2, and any other number is no port at all.
+// The one rule for a port number read from outside (TMARK.SYS, TMARK.DEV, the set-up's answer):
+// 1 is COM1, 2 is COM2, and any other number is no port at all.
 constexpr std::optional<Port> PortNumbered(int number) {
     if (number == 1) return Port::Com1;
     if (number == 2) return Port::Com2;
