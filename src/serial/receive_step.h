@@ -33,6 +33,7 @@ bool TakeUnshown(uint8_t& c);
 // another reader took), the device of the port that is not active gone or back, and a report a
 // dialog held back.
 void ShowPortChanges();
-// The next look reports the active port's carrier once, and a port switched to has its carrier
-// reported when it is not what it was now: the main loop's start.
+// The main loop's start: what was last reported of each port's carrier is taken to be the
+// opposite of what it is now, so that the first pass reports the active port's, and a port
+// switched to later its own unless it has changed meanwhile.
 void ReportCarrierAnew();
