@@ -32,6 +32,7 @@
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -54,8 +55,7 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteInWindow(line);
-    WriteInWindow("\r\n");
+    WriteLineInWindow(line);
 }
 
 void ShowNotices() {
@@ -89,8 +89,8 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     SendToActivePort("MONITOR OFF\r");
     Delay(500);
-    SendToActivePort("\x03");
-    SendToActivePort("X");
+    SendToActivePort(TncDirective(Directive::Leave).Prefix());
+    SendToActivePort(TncDirective(Directive::Leave).Letter());
     Delay(200);
     SendToActivePort("\r");
     WaitForPrompt();
@@ -114,8 +114,7 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     // Every further line of the file is an initialisation command, however many there are;
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
-        ConsoleWriteLine(line);
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(line);
         SendToActivePort(line);
         SendToActivePort("\r");
         WhileWaiting();
