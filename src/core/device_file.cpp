@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/common.h"
 #include "base/startup_notices.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-std::string_view PortKey(int port) {
-    return port == 1 ? "COM1" : "COM2";
-}
-
 constexpr int LineMax = 1100;  // "COM1=" and a device name, with room to see a longer one
 
 struct Line {
@@ -23,6 +20,21 @@ struct Line {
     int Length = 0;
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
+
+// The port a line is for (COM1= or COM2=, in either case, blanks around allowed), and its
+// device; none for any other line.
+std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
+    line = TrimBlanks(line);
+    if (line.size() < 4) return std::nullopt;
+    bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
+               (line[2] == 'M' || line[2] == 'm');
+    if (!com) return std::nullopt;
+    std::optional<Port> port = PortNumbered(line[3] - '0');
+    std::string_view rest = TrimBlanks(line.substr(4));
+    if (!port || rest.empty() || rest[0] != '=') return std::nullopt;
+    device = TrimBlanks(rest.substr(1));
+    return port;
+}
 
 // Whether the line is the one for the key (COM1, COM2, RIG, RIGMODES: in either case, blanks
 // around allowed), and its value.
@@ -35,11 +47,8 @@ bool IsLineFor(std::string_view line, std::string_view key, std::string_view& va
     return true;
 }
 
-// The port a line is for, and its device; 0 for any other line.
-int PortOfLine(std::string_view line, std::string_view& device) {
-    for (int port = 1; port <= 2; ++port)
-        if (IsLineFor(line, PortKey(port), device)) return port;
-    return 0;
+std::string_view KeyOf(Port port) {
+    return port == Port::Com1 ? "COM1" : "COM2";
 }
 
 void WriteKeyLine(TextFile& file, std::string_view key, std::string_view value,
@@ -139,7 +148,8 @@ KeptDevices ReadKeptDevices() {
         AddStartupNotice(notice);
         return kept;
     }
-    bool seen[3] = {}, rigSeen = false, modesSeen = false;
+    PerPort<bool> seen{false, false};
+    bool rigSeen = false, modesSeen = false;
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
@@ -154,18 +164,18 @@ KeptDevices ReadKeptDevices() {
             KeepRigLine(device, whole, "the rig's modes", kept.RigModes);
             continue;
         }
-        int port = PortOfLine(line.Start.View(), device);
-        if (port == 0 || seen[port]) continue;  // the first line for a port counts
-        seen[port] = true;
+        std::optional<Port> port = PortOfLine(line.Start.View(), device);
+        if (!port || seen[*port]) continue;  // the first line for a port counts
+        seen[*port] = true;
         // A name cut short or cut at a NUL byte would be another device's: it names none.
         bool nul = device.find('\0') != std::string_view::npos;
         if (!whole || device.size() > DeviceName::capacity() || nul) {
             std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
-                          DeviceFileName, port, nul ? "holds a NUL byte" : "is too long");
+                          DeviceFileName, Number(*port), nul ? "holds a NUL byte" : "is too long");
             AddStartupNotice(notice);
             continue;
         }
-        kept.Port[port] = device;
+        kept.Devices[*port] = device;
     }
     CloseText(file);
     return kept;
@@ -173,6 +183,7 @@ KeptDevices ReadKeptDevices() {
 
 namespace {
 
+// The key's line replaced whole, as TMARK.SYS is; an empty value takes it out.
 bool KeepLine(std::string_view key, std::string_view device, int& error) {
     error = 0;
     TextFile old;
@@ -227,8 +238,8 @@ bool KeepLine(std::string_view key, std::string_view device, int& error) {
 
 }  // namespace
 
-bool KeepDevice(int port, std::string_view device, int& error) {
-    return KeepLine(PortKey(port), device, error);
+bool KeepDevice(Port port, std::string_view device, int& error) {
+    return KeepLine(KeyOf(port), device, error);
 }
 
 bool KeepRig(std::string_view address, int& error) {

@@ -12,7 +12,7 @@
 #include "host/host.h"
 #include "radio/rigctld_answers.h"
 #include "screen/window_kit.h"
-#include "serial/line_watch.h"
+#include "serial/receive_step.h"
 
 namespace {
 

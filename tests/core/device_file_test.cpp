@@ -37,7 +37,7 @@ TEST_F(DeviceFile, TheRigAndItsModesAreReadBesideThePorts) {
         EXPECT_EQ(kept.RigModes, c.modes) << c.file;
     }
     dir.Write("TMARK.DEV", "COM1=/dev/ttyUSB0\nRIG=127.0.0.1:4532\n");
-    EXPECT_EQ(ReadKeptDevices().Port[1], "/dev/ttyUSB0");  // the ports' lines as before
+    EXPECT_EQ(ReadKeptDevices().Devices[Port::Com1], "/dev/ttyUSB0");  // the ports' lines as before
 }
 
 TEST_F(DeviceFile, ARigAddressTooLongIsNamedAndNotUsed) {
@@ -58,7 +58,7 @@ TEST_F(DeviceFile, TheRigsLineIsKeptWhereItStands) {
     EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/ttyUSB0\r\n# the shack\r\n");
     ASSERT_TRUE(KeepRig("127.0.0.1:4532", error));
     EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/ttyUSB0\r\n# the shack\r\nRIG=127.0.0.1:4532\n");
-    ASSERT_TRUE(KeepDevice(1, "/dev/ttyACM0", error));
+    ASSERT_TRUE(KeepDevice(Port::Com1, "/dev/ttyACM0", error));
     EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/ttyACM0\r\n# the shack\r\nRIG=127.0.0.1:4532\n");
 }
 
