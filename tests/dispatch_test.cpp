@@ -8,6 +8,7 @@
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/main_loop.h"
+#include "core/screen_frame.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "base/screen_layout.h"
+#include "base/status_view.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
 #include "core/terminal_state.h"
 #include "host/idle.h"
 #include "host/scan_codes.h"
@@ -20,6 +22,7 @@
 #include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "tnc/modes.h"
 
 namespace {
 

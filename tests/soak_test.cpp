@@ -11,6 +11,7 @@
 #include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

@@ -10,6 +10,7 @@
 #include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
 #include "host/files.h"
 #include "screen/console.h"

@@ -13,6 +13,7 @@
 #include "base/aid_state.h"
 #include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/status_view.h"
 #include "base/text_windows.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"

@@ -13,6 +13,7 @@
 #include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/dispatch.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/host.h"

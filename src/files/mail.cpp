@@ -10,6 +10,7 @@
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/text_windows.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "base/mode.h"
 #include "base/text_windows.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -17,7 +16,6 @@ namespace {
 
 constexpr int QuietMillis = 75;
 constexpr int DropPauseMillis = 2;
-constexpr int PacketEscapeMillis = 200;
 constexpr int64_t PromptPatienceMicros = 2000000;
 // A TNC that never stops talking would hold a flush or a prompt wait for ever, the keyboard
 // unread: after this long the flush gives up and a key ends the prompt wait.
@@ -117,16 +115,4 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
         }
         WaitForEvents(shown ? 1000000 : PromptPatienceMicros - waited);
     }
-}
-
-void ForceCommandMode() {
-    int port = Number(Serial.ActivePort);
-    if (IsPacketMode()) {
-        SendToTnc(port, "\x03");
-        Delay(PacketEscapeMillis);
-        return;
-    }
-    FlushReceive();
-    SendToTnc(port, "\x03X");
-    WaitForPrompt();
 }

@@ -17,4 +17,3 @@ void FlushReceive();  // discards until the line has been quiet for 75 ms
 bool WaitForPrompt();
 // The same wait, handing each character read to take until take says the prompt is complete.
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context);
-void ForceCommandMode();  // by the rule for the current mode

@@ -8,6 +8,7 @@
 #include "base/aid_state.h"
 #include "base/file_state.h"
 #include "base/screen_layout.h"
+#include "base/status_view.h"
 #include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
@@ -151,6 +152,8 @@ bool Prepare(Code code) {
         Tnc.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
         Tnc.ModeName = *mode;
         Tnc.StatusTag = IsPacket(*mode) ? Tnc.MonitorLabel : NoTag;
+        // The low tones belong to the modes with mark and space: a mode without them ends them.
+        if (!HasTones(*mode)) Tnc.LowTone = false;
     } else if (code == Code::Receive) {
         PrepareReceive();
         return true;
@@ -216,4 +219,15 @@ void ReenterMode() {
     if (!Tnc.TncMode) return;
     const ModeTraits& mode = Traits(*Tnc.TncMode);
     if (mode.keyboard) ModeAction(mode.setUp);
+}
+
+void ForceCommandMode() {
+    if (IsPacketMode()) {
+        SendToActivePort("\x03");
+        Delay(PacketEscapeMillis);
+        return;
+    }
+    FlushReceive();
+    SendToActivePort("\x03X");
+    WaitForPrompt();
 }

@@ -7,6 +7,7 @@
 #include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"

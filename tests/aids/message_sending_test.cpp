@@ -5,6 +5,7 @@
 #include "aids_rig.h"
 #include "base/aid_state.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/tnc_state.h"
 #include "screen/saved_cursor.h"
 

@@ -11,6 +11,7 @@
 #include "base/screen_layout.h"
 #include "base/tnc_state.h"
 #include "core/dispatch.h"
+#include "core/screen_frame.h"
 #include "e2e/bound_keys.h"
 #include "rig/rig.h"
 #include "screen/console.h"

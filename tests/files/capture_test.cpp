@@ -6,6 +6,7 @@
 #include "base/screen_layout.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
 #include "core/startup.h"
 #include "files/capture.h"
 #include "rig/rig.h"

@@ -7,6 +7,7 @@
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/tnc_state.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "rig/rig.h"

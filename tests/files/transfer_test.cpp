@@ -7,6 +7,7 @@
 #include "base/station.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
 #include "files/screen_watch.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"

@@ -7,6 +7,7 @@
 #include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "core/screen_frame.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
 #include "rig/rig.h"

@@ -2,6 +2,7 @@
 #include "tnc/menus.h"
 
 #include "base/aid_state.h"
+#include "base/status_view.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "tnc/modes.h"

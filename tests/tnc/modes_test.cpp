@@ -137,6 +137,8 @@ TEST_F(Modes, StatusLineShowsTheNewMode) {
         EXPECT_EQ(rig.Text(44, 23, 11), c.shift);
         EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
         EXPECT_EQ(rig.Text(23, 1, 7), c.tag);
+        // A mode without mark and space ends the low tones; the tone modes keep them.
+        EXPECT_EQ(Tnc.LowTone, c.lowTone && HasTones(*ModeSetUpBy(c.code)));
     }
 }
 

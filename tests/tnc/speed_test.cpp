@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/status_view.h"
 #include "tnc/modes.h"
 
 #include "base/tnc_state.h"
