@@ -45,7 +45,7 @@ void CallOnHf() {
 }
 
 void ConnectOnPacket() {
-    Files.AutoCaptureActive = false;
+    LeaveAutoCapture();
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWrite("C ");
     ConsoleWrite(Aids.TheirCall);

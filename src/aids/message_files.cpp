@@ -210,3 +210,7 @@ void LoadMessageFile() {
     CloseWindow();
     ShowMsgField();
 }
+
+void ClearMessageSlots() {
+    for (int slot = 1; slot <= MessageSlotCount; ++slot) Aids.MessageSlots[slot] = " ";
+}

@@ -22,3 +22,6 @@ struct AidState {
 };
 
 extern AidState Aids;
+
+// The aids' part afresh, following the TNC and the mail pick-up; after StartFiles.
+void StartAids();

@@ -17,6 +17,7 @@ struct FileState {
     int16_t MailNumber = 1;
     bool MailStationSeen = false;
     bool MailForMe = false;
+    Text<40> MailStation;  // the mailbox station a monitored header named
     Text<255> MailPrompt;  // the mailbox's prompt, up to its first ">"
     bool ScriptActive = false;
     bool AsciiDownload = false;
@@ -24,3 +25,6 @@ struct FileState {
 };
 
 extern FileState Files;
+
+// The file subsystems' part afresh, following the TNC; after StartTnc.
+void StartFiles();

@@ -37,3 +37,6 @@ struct TncState {
 };
 
 extern TncState Tnc;
+
+// The TNC's part afresh, with no feature following it yet.
+void StartTnc();

@@ -13,7 +13,6 @@
 #include "base/aid_state.h"
 #include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/status_view.h"
 #include "base/text_windows.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"
@@ -34,6 +33,7 @@
 #include "serial/port_dialog.h"
 #include "serial/serial_state.h"
 #include "tnc/menus.h"
+#include "tnc/mode_settings.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 #include "tnc/speed.h"
@@ -55,13 +55,6 @@ void WhileOn() {
     part.*flag = false;
 }
 
-// Flips a TNC setting of the data modes: command mode, the command, back into the mode.
-void SendModeSetting(bool on, std::string_view onCommand, std::string_view offCommand) {
-    ForceCommandMode();
-    SendToActivePort(on ? onCommand : offCommand);
-    ReenterMode();
-}
-
 template <ModeActionCode code>
 void Act() {
     ModeAction(code);
@@ -70,12 +63,6 @@ void Act() {
 template <SpeedStep step>
 void Step() {
     StepSpeed(step);
-}
-
-void InvertMarkAndSpace() {
-    Tnc.Inverted = !Tnc.Inverted;
-    SendToActivePort("\x03I");
-    ShowInvert();
 }
 
 void ClearReceiveScreen() {
@@ -95,24 +82,8 @@ void SwitchPort() {
     WriteInWindow(line);
 }
 
-void ToggleDxFlag() {
-    Tnc.DxFlag = !Tnc.DxFlag;
-    WriteStatusAt(DxField, Tnc.DxFlag ? "[DX]" : "    ");
-}
-
 void ToggleLocalEcho() {
     Loop.LocalEcho = !Loop.LocalEcho;
-}
-
-// The flag flips first, so that the command matches it.
-void ToggleLowTone() {
-    Tnc.LowTone = !Tnc.LowTone;
-    SendModeSetting(Tnc.LowTone, "LO ON\r", "LO OFF\r");
-}
-
-void ToggleUnshiftOnSpace() {
-    Tnc.Usos = !Tnc.Usos;
-    SendModeSetting(Tnc.Usos, "USO ON\r", "USO OFF\r");
 }
 
 void LockCwSpeed() {

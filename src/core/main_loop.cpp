@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "aids/cq.h"
+#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/file_state.h"
 #include "base/history.h"
@@ -36,17 +37,10 @@ namespace {
 // met it.
 constexpr int64_t TypedAheadMicros = 20000;
 
-void CheckDisconnect() {
-    if (!Files.AutoCaptureActive) return;
-    if (!RxHistory.ReviewBuffer[RxHistory.ReviewLine].contains("*** DISCONNECTED")) return;
-    if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture();
-    Files.AutoCaptureActive = false;
-}
-
 // What the main loop does with the received text before it goes to the capture file: the end
 // of an auto capture, the mail notice, the next history line, the end of the own CQ.
 void CheckReceived(char c) {
-    CheckDisconnect();
+    CheckAutoCaptureEnd(RxHistory.ReviewBuffer[RxHistory.ReviewLine], Aids.TheirCall);
     if (Files.MailCapture && Tnc.BeaconFilter) CheckMailNotice();
     if (c == CarriageReturn) AdvanceHistoryLine();
     CheckCqEnd();

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "aids/message_files.h"
 #include "base/aid_state.h"
 #include "base/common.h"
 #include "base/file_state.h"
@@ -130,7 +131,7 @@ void StartUp() {
     ClearScreen();
     DrawScreenFrame();
     ShowStatusLine();
-    for (int slot = 1; slot <= MessageSlotCount; ++slot) Aids.MessageSlots[slot] = " ";
+    ClearMessageSlots();
     SetCursor(TransmitWindow);
     DrawClock();
 }

@@ -15,9 +15,10 @@ void ResetTerminalState() {
     Station = StationSettings{};
     Windows = WindowState{};
     RxHistory = ReceiveHistory{};
-    Tnc = TncState{};
-    Aids = AidState{};
-    Files = FileState{};
+    // Each feature's part is started by its owner, the lower first: the higher ones follow them.
+    StartTnc();
+    StartFiles();
+    StartAids();
     Serial = SerialState{};
     Editing = EditorState{};
     Loop = MainLoopState{};

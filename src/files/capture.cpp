@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/file_state.h"
 #include "base/mode.h"
@@ -119,12 +118,21 @@ void BeginAutoCapture() {
     Capture(" ");
 }
 
-// The main loop calls it when a line holding "*** DISCONNECTED" ends an automatic capture, with
-// the character that completed the text not yet captured.
-void EndAutoCapture() {
+void LeaveAutoCapture() {
+    Files.AutoCaptureActive = false;
+}
+
+void CheckAutoCaptureEnd(std::string_view line, std::string_view theirCall) {
+    if (!Files.AutoCaptureActive) return;
+    if (line.find("*** DISCONNECTED") == std::string_view::npos) return;
+    if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture(theirCall);
+    Files.AutoCaptureActive = false;
+}
+
+void EndAutoCapture(std::string_view theirCall) {
     if (!Files.CaptureOpen) return;
     Capture("\r*** DISCONNECTED from: ");
-    Capture(Aids.TheirCall);
+    Capture(theirCall);
     Capture(" ");
     CaptureDateAndTime();
     Capture("\r");

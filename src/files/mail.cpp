@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/file_state.h"
 #include "base/history.h"
@@ -36,6 +35,8 @@ TextFile mailFile;
 // A file of this pick-up failed: it ends the mail capture instead of arming it again, so that
 // a full disk does not bring a connect to the mailbox at every notice.
 bool mailFailed = false;
+// Who takes the mailbox station as the other station.
+void (*mailStationFollower)(std::string_view call) = nullptr;
 
 bool MailFault(const TextFile& file) {
     mailFailed = true;
@@ -74,7 +75,7 @@ Text<40> HeaderCall(std::string_view line) {
 }
 
 void ShowCallField() {
-    Text<15> field = Aids.TheirCall;
+    Text<15> field = Files.MailStation;
     field.append("         ");
     SavedCursor saved;
     SetCursor(CallField);
@@ -83,10 +84,11 @@ void ShowCallField() {
 
 void TakeMailStation(Text<80>& line) {
     if (line.contains("cmd:")) line = line.view().substr(line.view().find(':') + 1);
-    Aids.TheirCall = HeaderCall(line);
+    Files.MailStation = HeaderCall(line);
+    if (mailStationFollower) mailStationFollower(Files.MailStation);
     ShowCallField();
     // A header that leaves no call names no station to pick mail up from.
-    Files.MailStationSeen = !Aids.TheirCall.empty();
+    Files.MailStationSeen = !Files.MailStation.empty();
 }
 
 // The echo of the connect line in the transmit window; the cursor comes back where it was.
@@ -94,7 +96,7 @@ void EchoConnect() {
     SavedCursor saved;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     ConsoleWrite("C");
-    ConsoleWrite(Aids.TheirCall);
+    ConsoleWrite(Files.MailStation);
     ConsoleNewLine();
     KeepInWindow(TextWindow::Transmit);
 }
@@ -102,7 +104,7 @@ void EchoConnect() {
 void WriteFailedPickUp() {
     WriteMail("\r\r\n");
     WriteMail("UNABLE TO CAPTURE MAIL FROM: ");
-    WriteMail(Aids.TheirCall);
+    WriteMail(Files.MailStation);
     WriteMail("\r\n");
     WriteMail("\r\r\n");
 }
@@ -113,7 +115,7 @@ void WriteMailHeader() {
     WriteDateAndTime();
     WriteMail("\r\n");
     WriteMail("\r");
-    WriteMail(Aids.TheirCall);
+    WriteMail(Files.MailStation);
     WriteMail(":");
     WriteDateAndTime();
     WriteMail("\r");
@@ -129,7 +131,8 @@ void TakeMailPrompt() {
 void Rearm() {
     Files.MailCapture = true;
     Files.MailStationSeen = false;
-    Aids.TheirCall.clear();
+    Files.MailStation.clear();
+    if (mailStationFollower) mailStationFollower(Files.MailStation);
     SetMonitorFilter('2');
     if (mailFailed) {
         Files.MailCapture = false;
@@ -181,6 +184,10 @@ Text<16> MailFileName(int n) {
 
 }  // namespace
 
+void FollowMailStation(void (*follower)(std::string_view call)) {
+    mailStationFollower = follower;
+}
+
 void ToggleMailCapture() {
     if (!IsPacketMode()) return;
     if (Tnc.BeaconFilter) Files.MailCapture = !Files.MailCapture;
@@ -206,7 +213,7 @@ void RunMailCapture() {
     ForceCommandMode();
     SendToActivePort("\r");
     Text<80> connect = "C ";
-    connect.append(Aids.TheirCall);
+    connect.append(Files.MailStation);
     connect.push(CarriageReturn);
     SendToActivePort(connect);
     EchoConnect();

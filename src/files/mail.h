@@ -1,6 +1,8 @@
 // src/files/mail.h — mail capture
 #pragma once
 
+#include <string_view>
+
 // Ctrl-F4: arms or disarms mail capture in a packet mode while the monitor shows only CQ calls
 // and beacons; the row-1 field is drawn again either way.
 void ToggleMailCapture();
@@ -8,6 +10,9 @@ void ToggleMailCapture();
 // naming the own call starts the pick-up.
 void CheckMailNotice();
 void RunMailCapture();
+// The station a monitored mailbox header names, as it is taken, and the empty call when the
+// pick-up is armed again: the one follower, the feature that keeps the other station, registers.
+void FollowMailStation(void (*follower)(std::string_view call));
 void EndMailCapture();
 // Advances the counter and opens the next mail file; false, with the file error reported and
 // mail capture ended, when a file cannot be read or written.

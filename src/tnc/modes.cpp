@@ -5,8 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/status_view.h"
 #include "base/tnc_state.h"
@@ -14,6 +12,7 @@
 #include "serial/command_channel.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
+#include "tnc/tnc_notices.h"
 
 namespace {
 
@@ -127,21 +126,12 @@ void PrepareReceive() {
     if (!IsPacketMode()) {
         SendToActivePort("\x18");
     } else {
-        Files.AutoCaptureActive = false;
         SendToActivePort("\x03");
         Delay(PacketReceiveMillis);
         SendToActivePort("\x03");
         Delay(PacketReceiveMillis);
     }
-    if (Aids.AutoCqListen) {
-        WriteStatusAt(CallField, "               ");
-        Aids.AutoCqCount = 0;
-        Aids.AutoCqListen = false;
-    }
-    if (Aids.AutoCqActive) {
-        Aids.AutoCqCount = 0;
-        Aids.AutoCqActive = false;
-    }
+    NoticeTnc(TncChange::Receive);
     Tnc.TxRxState = TxRx::Receive;
     ShowStatusLine();
 }
@@ -167,7 +157,7 @@ bool Prepare(Code code) {
         Tnc.TxRxState = TxRx::Transmit;
     } else if (code == Code::DelayReceive) {
         Tnc.TxRxState = TxRx::Receive;
-        if (Aids.AutoCqActive) Aids.TheirCall = " ";
+        NoticeTnc(TncChange::DelayedReceive);
     } else {
         return false;
     }

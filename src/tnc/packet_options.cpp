@@ -4,7 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/status_view.h"
@@ -13,6 +12,7 @@
 #include "serial/command_channel.h"
 #include "tnc/command_lines.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_notices.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ void SetMonitorFilter(char choice) {
     // The TNC is at its prompt after a set-up or a menu: no pause, no flush before the first.
     SendCommandLines(filter->Commands.data(), static_cast<int>(filter->Commands.size()),
                      FilterPauseMillis);
-    if (!Tnc.BeaconFilter) Files.MailCapture = false;
+    NoticeTnc(TncChange::MonitorFilter);
     ShowMsgField();
 }
 

@@ -86,3 +86,10 @@ void StepSpeed(SpeedStep step) {
     else if (Tnc.ModeName == Mode::Cw)
         StepCw(by);
 }
+
+void SetCwSpeed(int16_t wpm) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", wpm);
+    Tnc.CwWpm = wpm;
+    Tnc.CwSpeed = digits;
+}
