@@ -1,19 +1,19 @@
 // The key table: plain keys to the TNC, extended keys to their actions, by mode.
 #include <gtest/gtest.h>
 
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
 // The frame and the status fields of rows 1 and 23, in every mode.
 #include <gtest/gtest.h>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/status_view.h"
-#include "base/tnc_state.h"
 #include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "base/screen_layout.h"
 #include "base/status_view.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/screen_frame.h"
 #include "core/terminal_state.h"
@@ -23,6 +22,7 @@
 #include "serial/port.h"
 #include "serial/serial_state.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

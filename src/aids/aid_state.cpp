@@ -1,5 +1,5 @@
 // src/aids/aid_state.cpp — the other station, the auto-CQ and the message slots
-#include "base/aid_state.h"
+#include "aids/aid_state.h"
 
 #include <string_view>
 

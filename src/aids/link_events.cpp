@@ -2,18 +2,17 @@
 // answer to a CQ
 #include "aids/link_events.h"
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
-#include "base/aid_state.h"
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -22,6 +21,7 @@
 #include "serial/com_driver.h"
 #include "serial/receive_step.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // line is ever empty; a file with fewer lines leaves the remaining slots empty when it is read.
 #include "aids/message_files.h"
 
+#include "aids/aid_state.h"
 #include "aids/dialogs.h"
-#include "base/aid_state.h"
 #include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/station.h"

@@ -2,7 +2,6 @@
 #include "core/dispatch.h"
 
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "core/key_table.h"
 #include "core/main_loop.h"
 #include "host/host.h"
@@ -10,6 +9,7 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

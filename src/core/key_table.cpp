@@ -5,16 +5,14 @@
 #include <array>
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/cq.h"
 #include "aids/link_events.h"
 #include "aids/message_files.h"
 #include "aids/message_sending.h"
-#include "base/aid_state.h"
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/help_screen.h"
 #include "core/main_loop.h"
@@ -22,6 +20,7 @@
 #include "core/shell.h"
 #include "editor/editor.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "files/scripts.h"
 #include "files/transfer.h"
@@ -37,6 +36,7 @@
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 #include "tnc/speed.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

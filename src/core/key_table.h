@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/mode.h"
 #include "host/scan_codes.h"
+#include "tnc/mode.h"
 
 // Where a legend stands on the help screen.
 struct HelpPlace {

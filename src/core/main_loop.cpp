@@ -4,18 +4,17 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/cq.h"
-#include "base/aid_state.h"
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/screen_frame.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -28,6 +27,7 @@
 #include "serial/receive_step.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
+#include "tnc/tnc_state.h"
 
 MainLoopState Loop;
 

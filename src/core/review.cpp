@@ -4,12 +4,11 @@
 #include <string_view>
 
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "editor/key_reader.h"
+#include "files/file_state.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -17,6 +16,7 @@
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

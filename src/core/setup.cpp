@@ -8,7 +8,6 @@
 #include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
@@ -21,6 +20,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/serial_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

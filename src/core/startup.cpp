@@ -3,12 +3,10 @@
 
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/message_files.h"
-#include "base/aid_state.h"
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "base/station.h"
@@ -23,6 +21,7 @@
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "host/files.h"
 #include "host/host.h"
@@ -35,6 +34,7 @@
 #include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "tnc/mode.h"
 #include "tnc/modes.h"
 
 namespace {

@@ -6,17 +6,17 @@
 #include <string_view>
 
 #include "base/common.h"
-#include "base/file_state.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "base/text_windows.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "host/files.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "tnc/mode.h"
 
 namespace {
 

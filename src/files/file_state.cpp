@@ -1,9 +1,9 @@
 // src/files/file_state.cpp — the capture, the printer, the mail file, the scripts and transfers
-#include "base/file_state.h"
+#include "files/file_state.h"
 
-#include "base/tnc_state.h"
 #include "files/mail.h"
 #include "tnc/tnc_notices.h"
+#include "tnc/tnc_state.h"
 
 FileState Files;
 

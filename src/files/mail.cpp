@@ -5,15 +5,14 @@
 #include <string_view>
 
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/status_view.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/files.h"
 #include "host/idle.h"
@@ -24,6 +23,7 @@
 #include "text/control_chars.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

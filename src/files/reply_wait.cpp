@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"

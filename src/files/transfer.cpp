@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
@@ -13,6 +12,7 @@
 #include "base/window_state.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/files.h"
 #include "host/host.h"

@@ -1,13 +1,13 @@
 // src/tnc/menus.cpp — the mode and monitor menus, and the key reading of every menu
 #include "tnc/menus.h"
 
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "tnc/mode.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 #include "tnc/tnc_notices.h"

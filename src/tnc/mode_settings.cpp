@@ -5,9 +5,9 @@
 
 #include "base/screen_layout.h"
 #include "base/status_view.h"
-#include "base/tnc_state.h"
 #include "serial/command_channel.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

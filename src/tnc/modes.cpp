@@ -7,12 +7,12 @@
 
 #include "base/screen_layout.h"
 #include "base/status_view.h"
-#include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
 #include "tnc/tnc_notices.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // src/tnc/modes.h — switching the TNC between its operating modes
 #pragma once
 
-#include "base/mode.h"
+#include "tnc/mode.h"
 
 // At shutdown the VHF Packet set-up leaves the TNC's monitor off.
 void ModeAction(ModeActionCode code, bool shuttingDown = false);

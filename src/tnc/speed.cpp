@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "serial/command_channel.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // src/tnc/tnc_state.cpp — the mode the TNC is in and its settings in each mode
-#include "base/tnc_state.h"
+#include "tnc/tnc_state.h"
 
 #include "tnc/tnc_notices.h"
 

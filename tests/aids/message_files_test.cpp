@@ -1,7 +1,7 @@
 // Message files: made, edited and loaded, with their files on disk.
 #include "aids/message_files.h"
+#include "aids/aid_state.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
 
 namespace {
 

@@ -2,17 +2,17 @@
 // transmit window, the refusal of a missing file; the download's name and command.
 #include <gtest/gtest.h>
 
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "files/screen_watch.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // echo of them, and the status line after each change.
 #include "tnc/modes.h"
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
-#include "base/tnc_state.h"
+#include "aids/aid_state.h"
 #include "base/window_state.h"
+#include "files/file_state.h"
+#include "tnc/tnc_state.h"
 #include "tnc_fixture.h"
 
 namespace {

@@ -1,4 +1,4 @@
-// src/base/aid_state.h — the other station, the auto-CQ and the message slots
+// src/aids/aid_state.h — the other station, the auto-CQ and the message slots
 #pragma once
 
 #include <array>

@@ -1,4 +1,4 @@
-// src/base/file_state.h — the capture, the printer, the mail file, the scripts and transfers
+// src/files/file_state.h — the capture, the printer, the mail file, the scripts and transfers
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,11 @@
-// src/base/tnc_state.h — the mode the TNC is in and its settings in each mode
+// src/tnc/tnc_state.h — the mode the TNC is in and its settings in each mode
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "base/mode.h"
 #include "text/text.h"
+#include "tnc/mode.h"
 
 // The mode switch, the speed keys and the packet options change these; the status line shows
 // them, and every sender asks which mode is on.
