@@ -18,7 +18,6 @@ struct AidState {
     int16_t AutoCqCount = 0;
     std::array<Text<80>, MessageSlotCount + 1> MessageSlots{};  // slots 1 to 9
     Text<12> MsgFileName;
-    bool EditingMsgFile = false;
 };
 
 extern AidState Aids;

@@ -42,6 +42,10 @@ constexpr Window SlotText(int top, int slot) {
 constexpr Window SlotQuestion = RowField(23, 15, InnerEdge);
 constexpr Window SlotAnswer = RowField(SlotQuestion.top, 55, InnerEdge);
 
+// The name window's two forms: the message file's own name for Alt-M and Alt-K, a plain file
+// name for Alt-G.
+enum class NameForm { MsgFileName, FileName };
+
 struct MessageFileName {
     Text<16> Typed;  // as the operator typed it
     Text<16> Name;   // with the data drive in front and ".MSG" added
@@ -50,7 +54,8 @@ struct MessageFileName {
 // The name window. Returns false, with the window closed, when the operator typed nothing;
 // otherwise the window stays open. Each dialog holds the cursor from before its name window
 // until its end.
-bool AskFileName(bool load, MessageFileName& file) {
+bool AskFileName(NameForm form, MessageFileName& file) {
+    bool load = form == NameForm::FileName;
     OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite(load ? "File Name:                         "
@@ -137,7 +142,7 @@ int AskSlotToChange() {
 void MakeMessageFile() {
     SavedCursor saved;
     MessageFileName file;
-    if (!AskFileName(false, file)) return;
+    if (!AskFileName(NameForm::MsgFileName, file)) return;
     if (FileExists(file.Name)) return Refuse(file, " Already Exists");
     OpenMessageScreen();
     for (int i = 1; i <= MessageSlotCount; ++i) {
@@ -157,7 +162,7 @@ void MakeMessageFile() {
 void EditMessageFile() {
     SavedCursor saved;
     MessageFileName file;
-    if (!AskFileName(false, file)) return;
+    if (!AskFileName(NameForm::MsgFileName, file)) return;
     if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
     TextFile messages;
     if (!TryOpenText(messages, file.Name, FileMode::Read)) return Refuse(file, FaultText(messages));
@@ -188,13 +193,12 @@ void EditMessageFile() {
         usable = WriteMessageFile(file.Name);
     }
     CloseWindow();
-    Aids.EditingMsgFile = false;
 }
 
 void LoadMessageFile() {
     SavedCursor saved;
     MessageFileName file;
-    if (!AskFileName(true, file)) return;
+    if (!AskFileName(NameForm::FileName, file)) return;
     if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
     // Read in full before anything changes: a file that cannot be read leaves the messages
     // loaded before, and their name, in place.

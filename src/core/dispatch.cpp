@@ -32,12 +32,14 @@ void SendScanCode(uint8_t scanCode) {
 
 }  // namespace
 
-void DispatchKey() {
+KeyOutcome DispatchKey() {
+    TakeTransmitTimeout();  // one met before the key is not the key's
     WholeKey key = ReadWholeKey();
     if (key.Extended)
         DispatchExtendedKey(key.Scan);
     else
         PlainKey(static_cast<char>(key.Char));
+    return TakeTransmitTimeout() ? KeyOutcome::TncTimedOut : KeyOutcome::Sent;
 }
 
 void DispatchExtendedKey(uint8_t scanCode) {

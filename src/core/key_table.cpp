@@ -47,12 +47,14 @@ bool IsCw(Mode mode) {
     return mode == Mode::Cw;
 }
 
-// The flags that tell an action how it was called are on only while it runs.
-template <auto& part, auto flag, void (*action)()>
-void WhileOn() {
-    part.*flag = true;
-    action();
-    part.*flag = false;
+template <EditExisting existing>
+void Edit() {
+    EditTextFile(existing);
+}
+
+template <AsciiTransfer direction>
+void Transfer() {
+    TransferAsciiFile(direction);
 }
 
 template <ModeActionCode code>
@@ -128,11 +130,11 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::CtrlF1,
      .legend = "<Ctl><F1> Make Txt File",
      .place = {3, 7},
-     .action = EditTextFile},
+     .action = Edit<EditExisting::No>},
     {.key = Scan::CtrlF2,
      .legend = "<Ctl><F2> Edit Txt File",
      .place = {3, 8},
-     .action = WhileOn<Editing, &EditorState::EditExisting, EditTextFile>},
+     .action = Edit<EditExisting::Yes>},
     {.key = Scan::CtrlF3,
      .legend = "<Ctl><F3> Send Text File",
      .place = {3, 9},
@@ -146,12 +148,12 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
      .legend = "<Ctl><F5> D/L ASCII File",
      .place = {30, 8},
      .appliesIn = IsPacket,
-     .action = WhileOn<Files, &FileState::AsciiDownload, TransferAsciiFile>},
+     .action = Transfer<AsciiTransfer::Download>},
     {.key = Scan::CtrlF6,
      .legend = "<Ctl><F6> U/L ASCII File",
      .place = {30, 9},
      .appliesIn = IsPacket,
-     .action = WhileOn<Files, &FileState::AsciiUpload, TransferAsciiFile>},
+     .action = Transfer<AsciiTransfer::Upload>},
     {.key = Scan::CtrlF7, .legend = "<Ctl><F7> Send Script", .place = {56, 7}, .action = RunScript},
     {.key = Scan::CtrlF8,
      .legend = "<Ctl><F8> Clr Rcv Scrn",
@@ -210,7 +212,7 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltK,
      .legend = "<Alt><K> Edit Msg File",
      .place = {30, 12},
-     .action = WhileOn<Aids, &AidState::EditingMsgFile, EditMessageFile>},
+     .action = EditMessageFile},
     {.key = Scan::AltL,
      .legend = "<Alt><L> Lock on CW",
      .place = {30, 13},

@@ -116,9 +116,7 @@ bool MainLoopPass() {
     if (keyTaken) {
         GetCursor(Windows.RxCursorX, Windows.RxCursorY);
         SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-        int timeouts = TransmitTimeouts();
-        DispatchKey();
-        if (TransmitTimeouts() != timeouts) DropKeysTypedAhead();
+        if (DispatchKey() == KeyOutcome::TncTimedOut) DropKeysTypedAhead();
         KeepInWindow(TextWindow::Transmit);
         SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     }

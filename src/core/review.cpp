@@ -1,6 +1,7 @@
 // src/core/review.cpp — paging through the receive history
 #include "core/review.h"
 
+#include <optional>
 #include <string_view>
 
 #include "base/common.h"
@@ -113,11 +114,9 @@ void PageThroughHistory() {
 void ScreenReview() {
     if (Files.MailFileOpen) return;
     FlushReceive();
-    bool setUpAgain = false;
-    if (!IsPacketMode()) {
-        Tnc.TncMode = Tnc.ModeName;
-        setUpAgain = true;
-    }
+    // Outside packet the mode the status line shows is set up again afterwards.
+    std::optional<Mode> setUpAgain;
+    if (!IsPacketMode()) setUpAgain = Tnc.ModeName;
     // Little arrives while the TNC waits in command mode with its monitor off.
     ForceCommandMode();
     SendToActivePort("MONITOR OFF\r");
@@ -127,5 +126,5 @@ void ScreenReview() {
     // The monitor goes on while the TNC still takes commands: after the set-up of an HF mode
     // the KAM would take the line as text to transmit.
     SendToActivePort("MONITOR ON\r");
-    if (setUpAgain) ReenterMode();
+    ReenterMode(setUpAgain);
 }

@@ -348,7 +348,6 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
                      KeyCode::ShiftTab, KeyCode::Tab, KeyCode::AltX, KeyCode::CtrlC});
-    LineField.EditTypingReplaces = true;
 
     Answers answers;
     bool replacing = StartValues(answers, devices);
@@ -359,7 +358,8 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        uint8_t key = EditLine(q.X, q.Y, q.Width, answers[f]);
+        // Each field starts with a proposal.
+        uint8_t key = EditLine(q.X, q.Y, q.Width, answers[f], EditTypingReplaces::Yes);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {
@@ -406,7 +406,6 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         break;
     }
-    LineField.EditTypingReplaces = false;
     CloseWindow();
     ClearScreen();
     return result;

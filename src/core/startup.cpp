@@ -196,13 +196,7 @@ void TitleScreen() {
     ClearScreen();
     uint8_t key = ReadWholeKey().Char;
     Station.DataDrive.clear();
-    if (key == 'E' || key == 'e') {
-        Editing.EditExisting = true;
-        Editing.EditorFromTitle = true;
-        EditTextFile();
-        Editing.EditExisting = false;
-        Editing.EditorFromTitle = false;
-    }
+    if (key == 'E' || key == 'e') EditTextFile(EditExisting::Yes, EditorFromTitle::Yes);
 }
 
 bool StartProgram(int parameterCount, const char* const* parameters) {

@@ -6,7 +6,6 @@
 #include "base/station.h"
 #include "base/window_state.h"
 #include "core/main_loop.h"
-#include "editor/editor.h"
 #include "files/file_state.h"
 #include "serial/serial_state.h"
 #include "tnc/tnc_state.h"
@@ -20,6 +19,5 @@ void ResetTerminalState() {
     StartFiles();
     StartAids();
     Serial = SerialState{};
-    Editing = EditorState{};
     Loop = MainLoopState{};
 }

@@ -3,6 +3,7 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/common.h"
 #include "base/screen_layout.h"
@@ -17,8 +18,6 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
-
-EditorState Editing;
 
 namespace {
 
@@ -77,9 +76,9 @@ Text<53> FaultText(std::string_view name, const TextFile& file) {
     return text.view().substr(0, Room > name.size() ? Room - name.size() : 0);
 }
 
-// The name dialog and the file; false, with every window of it closed, when the editor does not
-// open.
-bool OpenTextFile() {
+// The name dialog and the file: whether the file opened is one that was there, or none, with
+// every window of the dialog closed, when the editor does not open.
+std::optional<EditExisting> OpenTextFile(EditExisting existing, EditorFromTitle fromTitle) {
     OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(NamePromptField);
     ConsoleWrite("   File Name:                         ");
@@ -88,22 +87,22 @@ bool OpenTextFile() {
     ReadLine(typed);
     if (typed.empty()) {
         CloseWindow();
-        return false;
+        return std::nullopt;
     }
     Text<18> name = Station.DataDrive;
     name.append(UpperCase(typed));
     Editor.FileName = name;
     bool exists = FileExists(name);
-    if (!Editing.EditExisting && exists) {
+    if (existing == EditExisting::No && exists) {
         Refuse(name, " Already Exists");
-        return false;
+        return std::nullopt;
     }
-    if (Editing.EditExisting && !exists) {
-        if (!Editing.EditorFromTitle) {
+    if (existing == EditExisting::Yes && !exists) {
+        if (fromTitle == EditorFromTitle::No) {
             Refuse(name, " Does Not Exist");
-            return false;
+            return std::nullopt;
         }
-        Editing.EditExisting = false;  // from the title screen a missing file is made
+        existing = EditExisting::No;  // from the title screen a missing file is made
     }
     // The file is made or read while the name window is still open, so that one that cannot
     // be is refused there with its reason.
@@ -111,7 +110,7 @@ bool OpenTextFile() {
     Editor.LineCount = 1;
     TextFile file;
     TextRead read = TextRead::Read;
-    if (!Editing.EditExisting) {
+    if (existing == EditExisting::No) {
         TryOpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
         if (!CloseText(file)) read = TextRead::Failed;
     } else {
@@ -119,10 +118,9 @@ bool OpenTextFile() {
     }
     if (read == TextRead::Failed) {
         Refuse(name, FaultText(name, file));
-        return false;
+        return std::nullopt;
     }
     CloseWindow();
-    Editing.EditorFromTitle = false;
     if (read == TextRead::TooLong) {
         OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
         SetCursor(NamePromptField);
@@ -132,18 +130,18 @@ bool OpenTextFile() {
         ConsoleWrite("Press Any Key to CONTINUE");
         WaitForAnyKey();
         CloseWindow();
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return existing;
 }
 
-void DrawEditingScreen() {
+void DrawEditingScreen(EditExisting existing) {
     OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameSingle);
     DrawHLine(LegendRule.left, LegendRule.right, LegendRule.top, Windows.WindowFore,
               Windows.WindowBack, FrameDouble);
     SetCursor(LegendField);
     ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
-    if (Editing.EditExisting) WriteLines(1, PageLines, FirstRow);
+    if (existing == EditExisting::Yes) WriteLines(1, PageLines, FirstRow);
 }
 
 void SetLineEntry() {
@@ -385,10 +383,11 @@ void EditingLoop() {
 
 }  // namespace
 
-void EditTextFile() {
+void EditTextFile(EditExisting existing, EditorFromTitle fromTitle) {
     SavedCursor saved;
-    if (!OpenTextFile()) return;
-    DrawEditingScreen();
+    std::optional<EditExisting> opened = OpenTextFile(existing, fromTitle);
+    if (!opened) return;
+    DrawEditingScreen(*opened);
     SetLineEntry();
     Editor.CurrentLine = 1;
     Editor.CurrentRow = FirstRow;

@@ -20,8 +20,6 @@ struct FileState {
     Text<40> MailStation;  // the mailbox station a monitored header named
     Text<255> MailPrompt;  // the mailbox's prompt, up to its first ">"
     bool ScriptActive = false;
-    bool AsciiDownload = false;
-    bool AsciiUpload = false;
 };
 
 extern FileState Files;

@@ -110,13 +110,13 @@ void Download(std::string_view command, TextFile& file) {
 
 // Opens the file a command names while its dialog is still open: one that is missing or
 // cannot be opened is refused there, and nothing is sent.
-bool OpenTransferFile(TextFile& file, std::string_view name) {
-    if (Files.AsciiUpload && !FileExists(name)) {
+bool OpenTransferFile(TextFile& file, std::string_view name, AsciiTransfer direction) {
+    if (direction == AsciiTransfer::Upload && !FileExists(name)) {
         RefuseMissingFile("File: ", name, TransferRefusalField, TransferContinueField);
         return false;
     }
-    if (TryOpenText(file, name, Files.AsciiDownload ? FileMode::Rewrite : FileMode::Read))
-        return true;
+    bool download = direction == AsciiTransfer::Download;
+    if (TryOpenText(file, name, download ? FileMode::Rewrite : FileMode::Read)) return true;
     RefuseFaultyFile("File: ", file, TransferRefusalField, TransferContinueField);
     return false;
 }
@@ -153,13 +153,13 @@ bool AskFileToSend(TextFile& file) {
 // The transfer window: the command, and the file it names opened while the window is still
 // open; false, with nothing opened, when there is no command or the file is refused. The
 // cursor comes back where it was.
-bool AskTransferFile(Text<30>& command, TextFile& file) {
+bool AskTransferFile(AsciiTransfer direction, Text<30>& command, TextFile& file) {
     SavedCursor saved;
     OpenWindow(TransferDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    AskInWindow(TransferCommandField.left, TransferCommandField.top,
-                Files.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
-    bool opened = !command.empty() && (Files.AsciiDownload || Files.AsciiUpload) &&
-                  OpenTransferFile(file, FileNameOf(command));
+    AskInWindow(
+        TransferCommandField.left, TransferCommandField.top,
+        direction == AsciiTransfer::Download ? "Download Command: " : "Upload Command: ", command);
+    bool opened = !command.empty() && OpenTransferFile(file, FileNameOf(command), direction);
     CloseWindow();
     return opened;
 }
@@ -182,11 +182,11 @@ void SendTextFile() {
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }
 
-void TransferAsciiFile() {
+void TransferAsciiFile(AsciiTransfer direction) {
     Text<30> command;
     TextFile file;
-    if (AskTransferFile(command, file)) {
-        if (Files.AsciiDownload) {
+    if (AskTransferFile(direction, command, file)) {
+        if (direction == AsciiTransfer::Download) {
             Download(command, file);
         } else {
             SendLines<255>(file, UploadLinePauseMs);
@@ -194,6 +194,4 @@ void TransferAsciiFile() {
         }
         SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     }
-    Files.AsciiDownload = false;
-    Files.AsciiUpload = false;
 }

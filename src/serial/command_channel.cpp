@@ -21,13 +21,13 @@ constexpr int64_t PromptPatienceMicros = 2000000;
 // unread: after this long the flush gives up and a key ends the prompt wait.
 constexpr int64_t LongestChatterMicros = 10000000;
 
-int transmitTimeouts = 0;
+bool transmitTimedOut = false;
 
 void ShowTimeout(int port) {
     char line[32];
     std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
     WriteInWindow(line);
-    ++transmitTimeouts;
+    transmitTimedOut = true;
 }
 
 // Tells the operator that the TNC has not answered, and where it is expected.
@@ -66,8 +66,10 @@ void SendToActivePort(std::string_view text) {
     SendToTnc(Number(Serial.ActivePort), text);
 }
 
-int TransmitTimeouts() {
-    return transmitTimeouts;
+bool TakeTransmitTimeout() {
+    bool timedOut = transmitTimedOut;
+    transmitTimedOut = false;
+    return timedOut;
 }
 
 void FlushReceive() {

@@ -15,7 +15,7 @@ namespace {
 void SendModeSetting(bool on, std::string_view onCommand, std::string_view offCommand) {
     ForceCommandMode();
     SendToActivePort(on ? onCommand : offCommand);
-    ReenterMode();
+    ReenterMode(Tnc.TncMode);
 }
 
 }  // namespace

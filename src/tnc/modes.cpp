@@ -205,10 +205,10 @@ void ModeAction(ModeActionCode code, bool shuttingDown) {
     Tnc.TncMode = Tnc.ModeName;
 }
 
-void ReenterMode() {
-    if (!Tnc.TncMode) return;
-    const ModeTraits& mode = Traits(*Tnc.TncMode);
-    if (mode.keyboard) ModeAction(mode.setUp);
+void ReenterMode(std::optional<Mode> mode) {
+    if (!mode) return;
+    const ModeTraits& traits = Traits(*mode);
+    if (traits.keyboard) ModeAction(traits.setUp);
 }
 
 void ForceCommandMode() {

@@ -138,7 +138,6 @@ TEST_F(Flows, DownloadEndsOnCtrlZOrAnEndLine) {
         rig.RunFor(3000);
         EXPECT_EQ(Visible(dir.Read("NEWS.TXT")), Visible(c.file));
         EXPECT_EQ(rig.Sent(), "R NEWS.TXT\r");
-        EXPECT_FALSE(Files.AsciiDownload);
     }
 }
 

@@ -269,7 +269,7 @@ TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
         Tnc.TncMode = c.tncMode;
         Tnc.ModeName = Mode::Rtty;  // the name shown does not decide
         rig.Peer().ClearReceived();
-        ReenterMode();
+        ReenterMode(c.tncMode);
         std::string sent = Paced();
         if (*c.lastLine) {
             EXPECT_TRUE(sent.starts_with("<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>")) << sent;
