@@ -3,7 +3,7 @@
 
 #include "aids/aid_state.h"
 #include "aids/dialogs.h"
-#include "base/common.h"
+#include "base/file_check.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
@@ -11,6 +11,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
 #include "tnc/tnc_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "aids/calls.h"
 #include "aids/link_events.h"
 #include "aids/on_air.h"
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/history.h"
 #include "base/station.h"
 #include "base/text_windows.h"

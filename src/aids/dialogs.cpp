@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/screen_layout.h"
 #include "host/host.h"
 #include "host/idle.h"

@@ -6,7 +6,7 @@
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/text_windows.h"

@@ -7,7 +7,6 @@
 
 #include "aids/aid_state.h"
 #include "aids/dialogs.h"
-#include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/status_view.h"
@@ -16,6 +15,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
 
 namespace {
 

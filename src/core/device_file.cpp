@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/common.h"
 #include "base/startup_notices.h"
 #include "host/files.h"
 #include "text/control_chars.h"
+#include "text/text_pieces.h"
 
 namespace {
 

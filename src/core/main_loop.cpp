@@ -6,7 +6,6 @@
 
 #include "aids/aid_state.h"
 #include "aids/cq.h"
-#include "base/common.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
@@ -97,7 +96,7 @@ void StartMainLoop(bool echo) {
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line] = " ";
     RxHistory.ReviewLine = 1;
     Loop.LocalEcho = echo;
-    Files.MailForMe = false;
+    StartMailWatch();
     Loop.QuitRequested = false;
 }
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "base/common.h"
+#include "base/clock_text.h"
 #include "base/screen_layout.h"
 #include "base/status_view.h"
 #include "base/window_state.h"

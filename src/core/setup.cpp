@@ -5,7 +5,8 @@
 #include <string_view>
 
 #include "aids/calls.h"
-#include "base/common.h"
+#include "base/beep.h"
+#include "base/file_check.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
@@ -20,6 +21,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/serial_state.h"
+#include "text/text_pieces.h"
 #include "tnc/tnc_state.h"
 
 namespace {

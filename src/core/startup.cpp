@@ -5,7 +5,7 @@
 
 #include "aids/aid_state.h"
 #include "aids/message_files.h"
-#include "base/common.h"
+#include "base/file_check.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
@@ -34,6 +34,7 @@
 #include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "text/text_pieces.h"
 #include "tnc/mode.h"
 #include "tnc/modes.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
@@ -18,6 +18,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
 
 namespace {
 

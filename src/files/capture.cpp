@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/common.h"
+#include "base/clock_text.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "base/text_windows.h"

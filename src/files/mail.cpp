@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/common.h"
+#include "base/clock_text.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
@@ -192,6 +192,10 @@ void ToggleMailCapture() {
     if (!IsPacketMode()) return;
     if (Tnc.BeaconFilter) Files.MailCapture = !Files.MailCapture;
     ShowMsgField();
+}
+
+void StartMailWatch() {
+    Files.MailForMe = false;
 }
 
 void CheckMailNotice() {

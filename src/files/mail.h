@@ -9,6 +9,8 @@ void ToggleMailCapture();
 // After every received character: a monitored mailbox header gives the station, its notice
 // naming the own call starts the pick-up.
 void CheckMailNotice();
+// As the main loop starts: no pick-up for the own call is under way.
+void StartMailWatch();
 void RunMailCapture();
 // The station a monitored mailbox header names, as it is taken, and the empty call when the
 // pick-up is armed again: the one follower, the feature that keeps the other station, registers.

@@ -3,7 +3,6 @@
 
 #include <optional>
 
-#include "base/common.h"
 #include "base/history.h"
 #include "files/capture.h"
 #include "files/file_state.h"
@@ -12,6 +11,7 @@
 #include "host/idle.h"
 #include "serial/receive_step.h"
 #include "text/control_chars.h"
+#include "text/text_pieces.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <optional>
 #include <string_view>
 
-#include "base/common.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
@@ -23,6 +22,7 @@
 #include "serial/command_channel.h"
 #include "serial/receive_step.h"
 #include "text/control_chars.h"
+#include "text/text_pieces.h"
 
 namespace {
 
@@ -156,9 +156,9 @@ bool AskFileToSend(TextFile& file) {
 bool AskTransferFile(AsciiTransfer direction, Text<30>& command, TextFile& file) {
     SavedCursor saved;
     OpenWindow(TransferDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    AskInWindow(
-        TransferCommandField.left, TransferCommandField.top,
-        direction == AsciiTransfer::Download ? "Download Command: " : "Upload Command: ", command);
+    std::string_view prompt =
+        direction == AsciiTransfer::Download ? "Download Command: " : "Upload Command: ";
+    AskInWindow(TransferCommandField.left, TransferCommandField.top, prompt, command);
     bool opened = !command.empty() && OpenTransferFile(file, FileNameOf(command), direction);
     CloseWindow();
     return opened;
