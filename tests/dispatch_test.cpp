@@ -11,6 +11,7 @@
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
 #include "tnc/tnc_state.h"
@@ -234,4 +235,22 @@ TEST_F(Keys, ShellRunsAndTheScreenComesBack) {
     EXPECT_EQ(rig.Host.Process.Shells[0], "/bin/true");
     EXPECT_TRUE(rig.ScreenShows("before the shell"));
     EXPECT_FALSE(rig.ScreenShows("Type <EXIT>"));
+}
+
+// A key says what became of it: sent, or the TNC took nothing for its time-out. A time-out met
+// before the key is not the key's.
+TEST_F(Keys, ADispatchSaysWhetherTheTncTimedOutOnTheKey) {
+    rig.Peer().Draining = false;
+    rig.Type("x");
+    EXPECT_EQ(DispatchKey(), KeyOutcome::TncTimedOut);
+    rig.Peer().Draining = true;
+    rig.RunFor(100);
+    rig.Type("y");
+    EXPECT_EQ(DispatchKey(), KeyOutcome::Sent);
+    rig.Peer().Draining = false;
+    SendToActivePort("z");
+    rig.Peer().Draining = true;
+    rig.RunFor(100);
+    rig.Type("w");
+    EXPECT_EQ(DispatchKey(), KeyOutcome::Sent);
 }
