@@ -13,6 +13,7 @@
 
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
 #include "files/file_state.h"
 #include "files/mail.h"
