@@ -8,8 +8,9 @@
 
 constexpr int MessageSlotCount = 9;
 
-// The operating aids keep these; the status line shows the call, the auto-CQ and the message
-// file's name, and a switch of mode ends an auto-CQ.
+// Only aids/ changes these; the status line shows the call, the auto-CQ and the message file's
+// name. The part follows the TNC (a switch to receive ends an auto-CQ, a mode chosen from the
+// menu forgets the other station) and the mail pick-up (a mailbox header names the station).
 struct AidState {
     Text<40> TheirCall;
     Text<40> TheirSelcal;

@@ -1,4 +1,4 @@
-// src/files/file_state.cpp — the capture, the printer, the mail file, the scripts and transfers
+// src/files/file_state.cpp — the capture, the printer, the mail pick-up and the scripts
 #include "files/file_state.h"
 
 #include "files/mail.h"

@@ -1,12 +1,13 @@
-// src/files/file_state.h — the capture, the printer, the mail file, the scripts and transfers
+// src/files/file_state.h — the capture, the printer, the mail pick-up and the scripts
 #pragma once
 
 #include <cstdint>
 
 #include "text/text.h"
 
-// The file subsystems keep these; the status line shows the mail capture, and the switch to
-// receive in packet ends an automatic capture.
+// Only files/ changes these; the status line shows the mail capture. The part follows the TNC:
+// the switch to receive in packet ends an automatic capture's link, and a monitor filter
+// without beacons ends mail capture.
 struct FileState {
     bool PrinterEcho = false;
     bool CaptureOpen = false;
