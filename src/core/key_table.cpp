@@ -31,6 +31,7 @@
 #include "serial/port.h"
 #include "serial/port_dialog.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/menus.h"
 #include "tnc/mode_settings.h"
 #include "tnc/modes.h"
@@ -89,10 +90,10 @@ void ToggleLocalEcho() {
 }
 
 void LockCwSpeed() {
-    SendToActivePort("\x03L");
+    SendToActivePort(TncDirective(Directive::LockSpeed));
 }
 void UnlockCwSpeed() {
-    SendToActivePort("\x03U");
+    SendToActivePort(TncDirective(Directive::UnlockSpeed));
 }
 
 void OpenPortDialog() {

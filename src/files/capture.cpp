@@ -16,6 +16,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/kam_texts.h"
 #include "tnc/mode.h"
 
 namespace {
@@ -113,7 +114,9 @@ void BeginAutoCapture() {
     Files.AutoCaptureActive = true;
     StartCapture();
     if (!Files.CaptureOpen) return;
-    Capture("\r*** CONNECTED:  ");
+    Capture("\r");
+    Capture(ConnectedText);
+    Capture(":  ");
     CaptureDateAndTime();
     Capture(" ");
 }
@@ -124,14 +127,16 @@ void LeaveAutoCapture() {
 
 void CheckAutoCaptureEnd(std::string_view line, std::string_view theirCall) {
     if (!Files.AutoCaptureActive) return;
-    if (line.find("*** DISCONNECTED") == std::string_view::npos) return;
+    if (line.find(DisconnectedText) == std::string_view::npos) return;
     if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture(theirCall);
     Files.AutoCaptureActive = false;
 }
 
 void EndAutoCapture(std::string_view theirCall) {
     if (!Files.CaptureOpen) return;
-    Capture("\r*** DISCONNECTED from: ");
+    Capture("\r");
+    Capture(DisconnectedText);
+    Capture(" from: ");
     Capture(theirCall);
     Capture(" ");
     CaptureDateAndTime();

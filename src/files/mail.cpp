@@ -21,6 +21,7 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 #include "tnc/tnc_state.h"
@@ -83,7 +84,7 @@ void ShowCallField() {
 }
 
 void TakeMailStation(Text<80>& line) {
-    if (line.contains("cmd:")) line = line.view().substr(line.view().find(':') + 1);
+    if (line.contains(CommandPrompt)) line = line.view().substr(line.view().find(':') + 1);
     Files.MailStation = HeaderCall(line);
     if (mailStationFollower) mailStationFollower(Files.MailStation);
     ShowCallField();
@@ -95,10 +96,8 @@ void TakeMailStation(Text<80>& line) {
 void EchoConnect() {
     SavedCursor saved;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWrite("C");
-    ConsoleWrite(Files.MailStation);
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Transmit);
+    WriteInWindow("C");
+    WriteLineInWindow(Files.MailStation);
 }
 
 void WriteFailedPickUp() {
@@ -222,7 +221,7 @@ void RunMailCapture() {
     SendToActivePort(connect);
     EchoConnect();
 
-    if (WaitForText("*** CONNECTED") != WaitEnd::Found) {
+    if (WaitForText(ConnectedText) != WaitEnd::Found) {
         if (OpenMailFile()) {
             WriteFailedPickUp();
             CloseMailFile();
@@ -248,7 +247,7 @@ void RunMailCapture() {
 void EndMailCapture() {
     Files.MailStationSeen = false;
     SendToActivePort("B\r");
-    WaitForText("*** DISCONNECTED");
+    WaitForText(DisconnectedText);
     Delay(3000);
     ModeAction(ModeActionCode::Receive);
     CloseMailFile();

@@ -11,6 +11,7 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ void FlushReceive() {
 }
 
 bool WaitForPrompt() {
-    return WaitForPromptThrough([](uint8_t c, void*) { return c == ':'; }, nullptr);
+    // The prompt's colon is its end.
+    return WaitForPromptThrough([](uint8_t c, void*) { return c == CommandPrompt.back(); },
+                                nullptr);
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {

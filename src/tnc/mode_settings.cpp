@@ -6,6 +6,7 @@
 #include "base/screen_layout.h"
 #include "base/status_view.h"
 #include "serial/command_channel.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 #include "tnc/tnc_state.h"
 
@@ -22,7 +23,7 @@ void SendModeSetting(bool on, std::string_view onCommand, std::string_view offCo
 
 void InvertMarkAndSpace() {
     Tnc.Inverted = !Tnc.Inverted;
-    SendToActivePort("\x03I");
+    SendToActivePort(TncDirective(Directive::Invert));
     ShowInvert();
 }
 
