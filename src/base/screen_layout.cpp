@@ -1,6 +1,7 @@
 // src/base/screen_layout.cpp — the fields outside the windows, written from every feature
 #include "base/screen_layout.h"
 
+#include "base/dialog_kit.h"
 #include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -8,8 +9,7 @@
 
 void WriteStatusAt(const Window& field, std::string_view text) {
     SavedCursor saved;
-    SetCursor(field);
-    ConsoleWrite(text);
+    WriteConsoleAt(field, text);
 }
 
 void Blank(const Window& area) {

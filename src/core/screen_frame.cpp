@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/clock_text.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/status_view.h"
 #include "base/window_state.h"
@@ -16,12 +17,6 @@ namespace {
 constexpr int White = 15, Black = 0, Yellow = 14;
 constexpr const char* Legend =
     " <F2>Mode <F3>Brag <F4>Call <F5>Get Call <F6>CQ <F8>Rcv <F9>Delay Rcv <F10>Xmit";
-
-// Writes through the console at the start of a field, in the console's colours.
-void WriteConsoleAt(const Window& field, std::string_view text) {
-    SetCursor(field);
-    ConsoleWrite(text);
-}
 
 void DrawRule(const Window& rule, std::string_view label) {
     DrawHLine(rule.left, rule.right, rule.top, White, Black, FrameDouble);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "aids/aid_state.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
@@ -15,12 +16,6 @@
 #include "tnc/tnc_state.h"
 
 namespace {
-
-// Writes through the console at the start of a field, in the console's colours.
-void WriteConsoleAt(const Window& field, std::string_view text) {
-    SetCursor(field);
-    ConsoleWrite(text);
-}
 
 // Every field of the status line but the invert field.
 void DrawModeFields() {
