@@ -8,11 +8,11 @@
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
 #include "files/file_state.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 #include "tnc/tnc_state.h"
 
