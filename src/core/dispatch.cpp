@@ -32,12 +32,13 @@ void SendScanCode(uint8_t scanCode) {
 
 }  // namespace
 
+// A character goes to the TNC as it is, a pasted one too: a pasted Escape is the byte 1Bh.
 KeyOutcome DispatchKey() {
     TakeTransmitTimeout();  // one met before the key is not the key's
-    WholeKey key = ReadWholeKey();
-    if (key.Extended)
+    Key key = ReadWholeKey();
+    if (key.IsExtended())
         DispatchExtendedKey(key.Scan);
-    else
+    else if (key.IsChar())
         PlainKey(static_cast<char>(key.Char));
     return TakeTransmitTimeout() ? KeyOutcome::TncTimedOut : KeyOutcome::Sent;
 }
