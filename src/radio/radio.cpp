@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <optional>
 
-#include "base/common.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
-#include "base/tnc_state.h"
 #include "host/host.h"
 #include "radio/rigctld_answers.h"
 #include "screen/window_kit.h"
 #include "serial/receive_step.h"
+#include "text/text_pieces.h"
+#include "tnc/mode.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -6,12 +6,13 @@
 
 #include <string>
 
-#include "base/mode.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
+#include "core/screen_frame.h"
 #include "host/host.h"
 #include "rig/rig.h"
 #include "screen/console.h"
+#include "tnc/mode.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
