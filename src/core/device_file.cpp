@@ -20,25 +20,43 @@ struct Line {
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
 
-// The port a line is for (COM1= or COM2=, in either case, blanks around allowed), and its
-// device; 0 for any other line.
-int PortOfLine(std::string_view line, std::string_view& device) {
-    line = TrimBlanks(line);
-    if (line.size() < 4) return 0;
-    bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
-               (line[2] == 'M' || line[2] == 'm');
-    if (!com || (line[3] != '1' && line[3] != '2')) return 0;
-    std::string_view rest = TrimBlanks(line.substr(4));
-    if (rest.empty() || rest[0] != '=') return 0;
-    device = TrimBlanks(rest.substr(1));
-    return line[3] - '0';
+// The line that keeps the log entry's band: "BAND=20m".
+constexpr int BandLine = 3;
+
+bool NameIs(std::string_view line, std::string_view name) {
+    if (line.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if ((line[i] & ~0x20) != name[i]) return false;
+    return true;
 }
 
-void WriteDeviceLine(TextFile& file, int port, std::string_view device, std::string_view end) {
+// What a line keeps: the device of a port (COM1= or COM2=, in either case, blanks around
+// allowed) by its number, or the band (BAND=), and the text behind the '='; 0 for any other line.
+int KeyOfLine(std::string_view line, std::string_view& value) {
+    line = TrimBlanks(line);
+    int key = 0;
+    std::string_view rest;
+    if (NameIs(line, "COM") && line.size() >= 4 && (line[3] == '1' || line[3] == '2')) {
+        key = line[3] - '0';
+        rest = line.substr(4);
+    } else if (NameIs(line, "BAND")) {
+        key = BandLine;
+        rest = line.substr(4);
+    }
+    rest = TrimBlanks(rest);
+    if (key == 0 || rest.empty() || rest[0] != '=') return 0;
+    value = TrimBlanks(rest.substr(1));
+    return key;
+}
+
+void WriteKeptLine(TextFile& file, int key, std::string_view value, std::string_view end) {
     char head[8];
-    std::snprintf(head, sizeof head, "COM%d=", port);
+    if (key == BandLine)
+        std::snprintf(head, sizeof head, "BAND=");
+    else
+        std::snprintf(head, sizeof head, "COM%d=", key);
     WriteText(file, head);
-    WriteText(file, device);
+    WriteText(file, value);
     WriteText(file, end);
 }
 
@@ -107,7 +125,11 @@ void CopyRest(TextFile& old, TextFile& fresh) {
 
 }  // namespace
 
-KeptDevices ReadKeptDevices() {
+namespace {
+
+// What the file keeps; with tell, a file that cannot be read and a device that names none are
+// said in start-up notices.
+KeptDevices ReadKept(bool tell) {
     KeptDevices kept;
     if (!FileExists(DeviceFileName)) return kept;
     TextFile file;
@@ -115,23 +137,27 @@ KeptDevices ReadKeptDevices() {
     if (!TryOpenText(file, DeviceFileName, FileMode::Read)) {
         std::snprintf(notice, sizeof notice, "%s could not be read: %s", DeviceFileName,
                       errno == NotARegularFile ? "not a regular file" : std::strerror(errno));
-        AddStartupNotice(notice);
+        if (tell) AddStartupNotice(notice);
         return kept;
     }
-    bool seen[3] = {};
+    bool seen[BandLine + 1] = {};
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
         bool whole = FinishLine(file, nullptr, line);
-        int port = PortOfLine(line.Start.View(), device);
+        int port = KeyOfLine(line.Start.View(), device);
         if (port == 0 || seen[port]) continue;  // the first line for a port counts
         seen[port] = true;
+        if (port == BandLine) {
+            if (whole) kept.Band = device;
+            continue;
+        }
         // A name cut short or cut at a NUL byte would be another device's: it names none.
         bool nul = device.find('\0') != std::string_view::npos;
         if (!whole || device.size() > DeviceName::capacity() || nul) {
             std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
                           DeviceFileName, port, nul ? "holds a NUL byte" : "is too long");
-            AddStartupNotice(notice);
+            if (tell) AddStartupNotice(notice);
             continue;
         }
         kept.Port[port] = device;
@@ -140,7 +166,20 @@ KeptDevices ReadKeptDevices() {
     return kept;
 }
 
-bool KeepDevice(int port, std::string_view device, int& error) {
+}  // namespace
+
+KeptDevices ReadKeptDevices() {
+    return ReadKept(true);
+}
+
+Text<8> ReadKeptBand() {
+    return ReadKept(false).Band;
+}
+
+namespace {
+
+// The line of the key replaced whole, as TMARK.SYS is; an empty value takes it out.
+bool KeepLine(int port, std::string_view device, int& error) {
     error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
@@ -161,7 +200,7 @@ bool KeepDevice(int port, std::string_view device, int& error) {
     OldLine line;
     std::string_view ignored;
     while (hadFile && ReadLineStart(old, line)) {
-        bool ours = PortOfLine(line.Start.View(), ignored) == port;
+        bool ours = KeyOfLine(line.Start.View(), ignored) == port;
         if (!ours) WriteText(fresh, line.Start.View());
         FinishLine(old, ours ? nullptr : &fresh, line);
         std::string_view end = line.End.empty() ? std::string_view("\n") : line.End.view();
@@ -169,13 +208,13 @@ bool KeepDevice(int port, std::string_view device, int& error) {
             WriteText(fresh, line.End.view());
             ended = !line.End.empty();
         } else if (!written) {
-            WriteDeviceLine(fresh, port, device, end);
+            WriteKeptLine(fresh, port, device, end);
             written = true;
         }
     }
     if (!written) {
         if (!ended) WriteText(fresh, "\n");
-        WriteDeviceLine(fresh, port, device, "\n");
+        WriteKeptLine(fresh, port, device, "\n");
     }
     if (hadFile) CopyRest(old, fresh);
     bool readFailed = hadFile && Failed(old);
@@ -190,4 +229,14 @@ bool KeepDevice(int port, std::string_view device, int& error) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool KeepDevice(int port, std::string_view device, int& error) {
+    return KeepLine(port, device, error);
+}
+
+bool KeepBand(std::string_view band, int& error) {
+    return KeepLine(BandLine, band, error);
 }

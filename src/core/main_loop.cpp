@@ -17,6 +17,7 @@
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "log/worked_mark.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
@@ -127,6 +128,7 @@ bool MainLoopPass() {
         KeepInWindow(TextWindow::Transmit);
         SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     }
+    FollowTheirCall();
     TheDisplay().Present();
     return keyTaken || ComCharReady();
 }

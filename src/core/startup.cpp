@@ -14,6 +14,7 @@
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
+#include "core/device_file.h"
 #include "core/main_loop.h"
 #include "core/terminal_state.h"
 #include "editor/editor.h"
@@ -24,6 +25,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "log/station_log.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -228,6 +230,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
+    LoadStationLog(ReadKeptBand());
     OpenHostLines();
     Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
