@@ -55,3 +55,8 @@ void WriteInWindow(std::string_view text) {
     }
     if (which) KeepInWindow(*which);
 }
+
+void WriteLineInWindow(std::string_view line) {
+    WriteInWindow(line);
+    WriteInWindow("\r\n");
+}

@@ -38,6 +38,7 @@
 #include "serial/port.h"
 #include "serial/port_dialog.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/menus.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
@@ -79,7 +80,7 @@ void Step() {
 
 void InvertMarkAndSpace() {
     Tnc.Inverted = !Tnc.Inverted;
-    SendToActivePort("\x03I");
+    SendToActivePort(TncDirective(Directive::Invert));
     ShowInvert();
 }
 
@@ -121,10 +122,10 @@ void ToggleUnshiftOnSpace() {
 }
 
 void LockCwSpeed() {
-    SendToActivePort("\x03L");
+    SendToActivePort(TncDirective(Directive::LockSpeed));
 }
 void UnlockCwSpeed() {
-    SendToActivePort("\x03U");
+    SendToActivePort(TncDirective(Directive::UnlockSpeed));
 }
 
 // NAVTEX only receives: there is no QSO to log.

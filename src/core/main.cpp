@@ -1,6 +1,8 @@
 // src/core/main.cpp — the program on Linux: options, devices, then the terminal itself
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -146,10 +148,21 @@ void OpenDevices() {
     ResetComPorts();
 }
 
+// A drive's letter, '=' and its directory: "C=/home/station".
 bool TakeDrive(const char* mapping) {
-    if (!mapping || std::strlen(mapping) < 3 || mapping[1] != '=') return false;
+    if (std::strlen(mapping) < 3 || !std::isalpha(static_cast<unsigned char>(mapping[0])) ||
+        mapping[1] != '=')
+        return false;
     MapDrive(mapping[0], mapping + 2);
     return true;
+}
+
+// What --help, --version and --list printed must have reached standard output: one that cannot
+// take it (a full disk, /dev/full, a closed pipe) makes the exit code 1, with the reason.
+int Written(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    std::fprintf(stderr, "tidemark: standard output: %s\n", std::strerror(errno));
+    return 1;
 }
 
 // The options followed by a value; one given last has none.
@@ -177,11 +190,11 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(Usage, stdout);
-            return 0;
+            return Written(0);
         }
         if (arg == "--version") {
             std::printf("tidemark %s\n", TIDEMARK_VERSION);
-            return 0;
+            return Written(0);
         }
         if (TakesValue(arg) && i + 1 == argc) {
             std::fprintf(stderr, "tidemark: %s needs a value\n%s", argv[i], Usage);
@@ -205,8 +218,13 @@ int main(int argc, char** argv) {
             contest = argv[++i];
         } else if (arg == "--category-mode" && i + 1 < argc) {
             categoryMode = argv[++i];
-        } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
-            ++i;
+        } else if (arg == "--drive") {
+            if (!TakeDrive(argv[++i])) {
+                std::fprintf(stderr,
+                             "tidemark: --drive %s: not a drive and its directory (X=DIR)\n%s",
+                             argv[i], Usage);
+                return 2;
+            }
         } else if (arg.substr(0, 2) == "--") {
             std::fprintf(stderr, "tidemark: unknown option %s\n%s", argv[i], Usage);
             return 2;
@@ -217,7 +235,7 @@ int main(int argc, char** argv) {
     // With --list the parameters are the devices to describe.
     if (listing) {
         std::vector<std::string> named(parameters, parameters + parameterCount);
-        return ListSerialDevices(named, systemRoot, stdout, stderr);
+        return Written(ListSerialDevices(named, systemRoot, stdout, stderr));
     }
     if (cabrillo) {
         CabrilloExport log = ExportCabrillo(contest, categoryMode);
@@ -228,7 +246,7 @@ int main(int argc, char** argv) {
             line.remove_prefix(one.size());
         }
         if (log.ExitCode == 2) std::fputs(Usage, stderr);
-        return std::fflush(stdout) == 0 ? log.ExitCode : 1;
+        return Written(log.ExitCode);
     }
     givenPaths[1] = paths[1];
     givenPaths[2] = paths[2];

@@ -34,6 +34,7 @@
 #include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -56,8 +57,7 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteInWindow(line);
-    WriteInWindow("\r\n");
+    WriteLineInWindow(line);
 }
 
 void ShowNotices() {
@@ -91,8 +91,8 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     SendToActivePort("MONITOR OFF\r");
     Delay(500);
-    SendToActivePort("\x03");
-    SendToActivePort("X");
+    SendToActivePort(TncDirective(Directive::Leave).Prefix());
+    SendToActivePort(TncDirective(Directive::Leave).Letter());
     Delay(200);
     SendToActivePort("\r");
     WaitForPrompt();
@@ -116,8 +116,7 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     // Every further line of the file is an initialisation command, however many there are;
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
-        ConsoleWriteLine(line);
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(line);
         SendToActivePort(line);
         SendToActivePort("\r");
         WhileWaiting();

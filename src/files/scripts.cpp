@@ -42,8 +42,7 @@ bool RunStep(std::string_view line) {
     sent.push(CarriageReturn);
     SendToActivePort(sent);
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWriteLine(line);
-    KeepInWindow(TextWindow::Transmit);
+    WriteLineInWindow(line);
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     WaitEnd end = WaitForText("Connected ");
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);

@@ -53,8 +53,7 @@ void SendLines(TextFile& file, int pauseMs) {
         Text<N + 1> sent = line;
         sent.push(CarriageReturn);
         SendToActivePort(sent);
-        WriteInWindow(line);
-        WriteInWindow("\r\n");
+        WriteLineInWindow(line);
         Delay(pauseMs);
     }
     GetCursor(Windows.TxCursorX, Windows.TxCursorY);
@@ -88,8 +87,7 @@ bool LineReadsEndMark() {
 void Download(std::string_view command, TextFile& file) {
     WriteThrough(file);
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWriteLine(command);
-    KeepInWindow(TextWindow::Transmit);
+    WriteLineInWindow(command);
     // Received text goes to the receive window, where the reply waits put it too.
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     AppendToHistory(CarriageReturn);

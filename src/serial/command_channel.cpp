@@ -12,6 +12,7 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 
 namespace {
 
@@ -86,7 +87,9 @@ void FlushReceive() {
 }
 
 bool WaitForPrompt() {
-    return WaitForPromptThrough([](uint8_t c, void*) { return c == ':'; }, nullptr);
+    // The prompt's colon is its end.
+    return WaitForPromptThrough([](uint8_t c, void*) { return c == CommandPrompt.back(); },
+                                nullptr);
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
@@ -122,11 +125,11 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 void ForceCommandMode() {
     int port = Number(Serial.ActivePort);
     if (IsPacketMode()) {
-        SendToTnc(port, "\x03");
+        SendToTnc(port, PacketEscape);
         Delay(PacketEscapeMillis);
         return;
     }
     FlushReceive();
-    SendToTnc(port, "\x03X");
+    SendToTnc(port, TncDirective(Directive::Leave));
     WaitForPrompt();
 }

@@ -18,8 +18,7 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
         line.push('\r');
         SendToActivePort(line);
         Delay(pauseMillis);
-        ConsoleWriteLine(lines[i]);
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(lines[i]);
     }
     GetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }
