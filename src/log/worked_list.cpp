@@ -63,7 +63,9 @@ void ShowWorkedList() {
                             : 0;
     int row = FirstListRow;
     for (std::size_t i = first; i < qsos.size(); ++i) WriteRow(row++, Row(*qsos[i]));
-    WriteRow(WorkedListBox.bottom - 1, first > 0 ? "(the latest; press a key)" : "Press a key");
+    WriteRow(WorkedListBox.bottom - 1,
+             first > 0 ? std::to_string(first) + " earlier ones not shown; Press a key"
+                       : std::string("Press a key"));
     GetKey();
     CloseWindow();
 }
