@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "aids/calls.h"
 #include "aids/cq.h"
 #include "base/common.h"
 #include "base/file_state.h"
@@ -13,6 +14,7 @@
 #include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/dispatch.h"
+#include "editor/key_reader.h"
 #include "files/capture.h"
 #include "files/mail.h"
 #include "host/host.h"
@@ -82,6 +84,28 @@ void DropKeysTypedAhead() {
     if (key.Extended) DispatchExtendedKey(key.Scan);
 }
 
+// Two presses of the left button on one cell within this time are a double click.
+constexpr int64_t DoubleClickMicros = 500000;
+
+// The terminal reports the buttons while the main screen waits (Shift still selects text): a
+// double click on a call in the receive window takes it as their call.
+void FollowClicks() {
+    Mouse* mouse = MousePresent ? TheMouse() : nullptr;
+    if (!mouse) return;
+    mouse->ReportClicks();
+    MouseReport r;
+    while (mouse->Take(r)) {
+        if (r.What != MouseReport::Press || r.Which != MouseReport::Left) continue;
+        int64_t now = TheClock().Micros();
+        bool twice = Loop.LastClickColumn == r.Column && Loop.LastClickRow == r.Row &&
+                     now - Loop.LastClickMicros <= DoubleClickMicros;
+        Loop.LastClickMicros = now;
+        Loop.LastClickColumn = twice ? 0 : r.Column;
+        Loop.LastClickRow = r.Row;
+        if (twice) TakeCallAt(r.Column, r.Row);
+    }
+}
+
 void ReportCarrier() {
     int port = Number(Serial.ActivePort);
     bool carrier = Serial.Ports[port].CarrierDetect;
@@ -119,6 +143,7 @@ bool MainLoopPass() {
     KeepCaptureOnDisk();
     ReportCarrier();
     ReportLineChanges();
+    FollowClicks();
     bool keyTaken = TheKeyboard().KeyPressed();
     if (keyTaken) {
         GetCursor(Windows.RxCursorX, Windows.RxCursorY);

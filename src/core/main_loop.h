@@ -2,11 +2,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 struct MainLoopState {
     std::array<bool, 3> LastCarrier{};  // the carrier of each port as last reported
     bool QuitRequested = false;
     bool LocalEcho = true;
+    // The last press of the left button on the main screen, for a double click.
+    int64_t LastClickMicros = 0;
+    int LastClickColumn = 0, LastClickRow = 0;
 };
 
 extern MainLoopState Loop;

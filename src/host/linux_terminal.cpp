@@ -210,7 +210,10 @@ struct LinuxDisplayImpl : Display {
         AskForMetaEscape();
         if (mouseWasReporting) {
             mouseReporting = true;
-            SendControl(MouseOn, sizeof MouseOn - 1);
+            if (mouseClicksOnly)
+                SendControl(ClicksOn, sizeof ClicksOn - 1);
+            else
+                SendControl(MouseOn, sizeof MouseOn - 1);
         }
         resized = 1;  // the size may have changed meanwhile
         cursesDrew = true;

@@ -233,3 +233,53 @@ TEST_F(StationLogE2e, AKillBetweenQsosLosesNoneThatWasLogged) {
     term->Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
+
+// The terminal reports the buttons while the main screen waits: a double click on a call in the
+// received text takes it; with --no-mouse the terminal keeps the mouse.
+TEST_F(StationLogE2e, ADoubleClickOnAReceivedCallTakesItAsTheirCall) {
+    auto term = Run();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    term->Literal("MYCALL");
+    term->Keys("Enter");
+    int row = 0, column = 0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::vector<std::string> rows = term->Rows();
+            for (int y = 3; y <= 16 && y <= static_cast<int>(rows.size()); ++y) {
+                size_t at = rows[y - 1].find("N0CALL");
+                if (at == std::string::npos) continue;
+                row = y;
+                column = static_cast<int>(at) + 3;
+                return true;
+            }
+            return false;
+        },
+        5000))
+        << term->Screen();
+    auto flag = [&](const char* name) {
+        return Shell("tmux -L " + term->Socket + " display -p '#{" + name + "}'");
+    };
+    EXPECT_TRUE(WaitUntil([&] { return flag("mouse_standard_flag") == "1\n"; }, 3000));
+    EXPECT_EQ(flag("mouse_all_flag"), "0\n") << "no movement reported";
+    size_t wire = FromTerminal().size();
+    std::string click = "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "M" +
+                        "\x1b[<0;" + std::to_string(column) + ";" + std::to_string(row) + "m";
+    term->Hex(click + click);
+    EXPECT_TRUE(WaitUntil([&] { return term->Row(23).find("N0CALL") != std::string::npos; }, 3000))
+        << term->Row(23);
+    SleepMs(300);  // the check below is that nothing comes
+    EXPECT_EQ(FromTerminal().substr(wire), "") << "nothing goes to the TNC";
+    term->Keys("M-x");
+    ASSERT_EQ(WaitForExitCode(dir), "0");
+
+    term.reset();
+    if (!WaitUntil([&] { return !Running(simulatorPid); }, 5000)) kill(simulatorPid, SIGTERM);
+    StartSimulator();
+    std::remove((dir + "/exit.code").c_str());
+    term = StartProgram("--no-mouse N");
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    SleepMs(300);  // the check below is that nothing comes
+    EXPECT_EQ(flag("mouse_standard_flag"), "0\n") << "the mouse stays the terminal's";
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0");
+}
