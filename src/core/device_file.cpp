@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/common.h"
 #include "base/startup_notices.h"
@@ -20,41 +21,54 @@ struct Line {
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
 
-// The line that keeps the log entry's band: "BAND=20m".
-constexpr int BandLine = 3;
+// What a line keeps: the device of a port, or the station log's band ("BAND=20m").
+struct LineKey {
+    std::optional<Port> port;  // none: the band
+    bool operator==(const LineKey&) const = default;
+};
+constexpr LineKey BandKey{};
 
-bool NameIs(std::string_view line, std::string_view name) {
+bool Named(std::string_view line, std::string_view name) {
     if (line.size() < name.size()) return false;
     for (std::size_t i = 0; i < name.size(); ++i)
-        if ((line[i] & ~0x20) != name[i]) return false;
+        if (UpperCase(line.substr(i, 1))[0] != name[i]) return false;
     return true;
 }
 
-// What a line keeps: the device of a port (COM1= or COM2=, in either case, blanks around
-// allowed) by its number, or the band (BAND=), and the text behind the '='; 0 for any other line.
-int KeyOfLine(std::string_view line, std::string_view& value) {
+// The key of a line (COM1=, COM2= or BAND=, in either case, blanks around allowed), and what
+// stands behind the '='; none for any other line.
+std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value) {
     line = TrimBlanks(line);
-    int key = 0;
+    LineKey key;
     std::string_view rest;
-    if (NameIs(line, "COM") && line.size() >= 4 && (line[3] == '1' || line[3] == '2')) {
-        key = line[3] - '0';
+    if (Named(line, "BAND")) {
+        key = BandKey;
         rest = line.substr(4);
-    } else if (NameIs(line, "BAND")) {
-        key = BandLine;
+    } else if (Named(line, "COM") && line.size() >= 4) {
+        key.port = PortNumbered(line[3] - '0');
+        if (!key.port) return std::nullopt;
         rest = line.substr(4);
+    } else {
+        return std::nullopt;
     }
     rest = TrimBlanks(rest);
-    if (key == 0 || rest.empty() || rest[0] != '=') return 0;
+    if (rest.empty() || rest[0] != '=') return std::nullopt;
     value = TrimBlanks(rest.substr(1));
     return key;
 }
 
-void WriteKeptLine(TextFile& file, int key, std::string_view value, std::string_view end) {
+// The port a line is for, and its device; none for any other line.
+std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
+    std::optional<LineKey> key = KeyOfLine(line, device);
+    return key ? key->port : std::nullopt;
+}
+
+void WriteKeptLine(TextFile& file, LineKey key, std::string_view value, std::string_view end) {
     char head[8];
-    if (key == BandLine)
-        std::snprintf(head, sizeof head, "BAND=");
+    if (key.port)
+        std::snprintf(head, sizeof head, "COM%d=", Number(*key.port));
     else
-        std::snprintf(head, sizeof head, "COM%d=", key);
+        std::snprintf(head, sizeof head, "BAND=");
     WriteText(file, head);
     WriteText(file, value);
     WriteText(file, end);
@@ -140,27 +154,27 @@ KeptDevices ReadKept(bool tell) {
         if (tell) AddStartupNotice(notice);
         return kept;
     }
-    bool seen[BandLine + 1] = {};
+    PerPort<bool> seen{false, false};
+    bool bandSeen = false;
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
         bool whole = FinishLine(file, nullptr, line);
-        int port = KeyOfLine(line.Start.View(), device);
-        if (port == 0 || seen[port]) continue;  // the first line for a port counts
-        seen[port] = true;
-        if (port == BandLine) {
-            if (whole) kept.Band = device;
-            continue;
-        }
+        std::optional<LineKey> key = KeyOfLine(line.Start.View(), device);
+        if (key == BandKey && !bandSeen && whole) kept.Band = device;
+        if (key == BandKey) bandSeen = true;
+        std::optional<Port> port = key ? key->port : std::nullopt;
+        if (!port || seen[*port]) continue;  // the first line for a port counts
+        seen[*port] = true;
         // A name cut short or cut at a NUL byte would be another device's: it names none.
         bool nul = device.find('\0') != std::string_view::npos;
         if (!whole || device.size() > DeviceName::capacity() || nul) {
             std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
-                          DeviceFileName, port, nul ? "holds a NUL byte" : "is too long");
+                          DeviceFileName, Number(*port), nul ? "holds a NUL byte" : "is too long");
             if (tell) AddStartupNotice(notice);
             continue;
         }
-        kept.Port[port] = device;
+        kept.Devices[*port] = device;
     }
     CloseText(file);
     return kept;
@@ -179,7 +193,7 @@ Text<8> ReadKeptBand() {
 namespace {
 
 // The line of the key replaced whole, as TMARK.SYS is; an empty value takes it out.
-bool KeepLine(int port, std::string_view device, int& error) {
+bool KeepLine(LineKey port, std::string_view device, int& error) {
     error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
@@ -233,10 +247,10 @@ bool KeepLine(int port, std::string_view device, int& error) {
 
 }  // namespace
 
-bool KeepDevice(int port, std::string_view device, int& error) {
-    return KeepLine(port, device, error);
+bool KeepDevice(Port port, std::string_view device, int& error) {
+    return KeepLine({port}, device, error);
 }
 
 bool KeepBand(std::string_view band, int& error) {
-    return KeepLine(BandLine, band, error);
+    return KeepLine(BandKey, band, error);
 }

@@ -1,11 +1,9 @@
 // src/core/main_loop.h — the terminal itself: received text to the screen, keys to the TNC
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 struct MainLoopState {
-    std::array<bool, 3> LastCarrier{};  // the carrier of each port as last reported
     bool QuitRequested = false;
     bool LocalEcho = true;
     // The last press of the left button on the main screen, for a double click.

@@ -6,6 +6,7 @@
 
 #include "aids/calls.h"
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/tnc_state.h"
@@ -76,14 +77,9 @@ constexpr const char* FirstSerialLine = "1";
 
 using Answers = Text<80>[FieldCount];
 
-void WriteAt(int x, int y, std::string_view text) {
-    SetCursor(x, y);
-    ConsoleWrite(text);
-}
-
 void ShowHint(std::string_view text) {
     ClearArea(HintField, Windows.WindowFore, Windows.WindowBack);
-    WriteAt(LabelColumn, HintRow, text);
+    WriteConsoleAt(LabelColumn, HintRow, text);
 }
 
 void ShowField(FieldName f, const Answers& answers) {
@@ -92,6 +88,13 @@ void ShowField(FieldName f, const Answers& answers) {
 }
 
 // A field of digits alone, blanks around them allowed, as a number; -1 for anything else.
+int NumberOf(std::string_view text);
+
+// The port a port field names; COM1 for a field that names none (the question refuses it).
+Port PortOf(std::string_view field) {
+    return PortNumbered(NumberOf(field)).value_or(Port::Com1);
+}
+
 int NumberOf(std::string_view text) {
     text = TrimBlanks(text);
     if (text.empty() || text.size() > 4) return -1;
@@ -118,8 +121,8 @@ DeviceName DeviceOf(std::string_view field, const DeviceList& devices) {
 
 // The device field's start: the device kept for the port, as its number in the list when it is
 // there and too long for the field; the first device found when none is kept.
-Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
-    DeviceName kept = ReadKeptDevices().Port[port];
+Text<80> DeviceFieldStart(Port port, const DeviceList& devices) {
+    DeviceName kept = ReadKeptDevices().Devices[port];
     const int width = Questions[Device].Width;
     if (kept.empty() && devices.Count > 0) kept = devices.Paths[0];
     if (kept.size() <= static_cast<std::size_t>(width)) return kept;
@@ -155,7 +158,7 @@ bool StartValues(Answers& a, const DeviceList& devices) {
         Answers found;
         found[Call] = Station.MyCall;
         found[Selcal] = Station.MySelcal;
-        found[PortNumber] = NumberText(Serial.ConfigPort);
+        found[PortNumber] = NumberText(Number(Serial.ConfigPort));
         found[Baud] = NumberText(Serial.PortSettings[Serial.ConfigPort].BaudCode);
         found[CqLines] = NumberText(Station.CqRepeat);
         found[Listen] = NumberText(Station.ListenTime);
@@ -163,20 +166,20 @@ bool StartValues(Answers& a, const DeviceList& devices) {
         for (int f = 0; f < FieldCount; ++f)
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
-    a[Device] = DeviceFieldStart(NumberOf(a[PortNumber]) == 2 ? 2 : 1, devices);
+    a[Device] = DeviceFieldStart(PortOf(a[PortNumber]), devices);
     return present;
 }
 
 void DrawDialog(const Answers& answers, const DeviceList& devices) {
     OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    WriteAt(SetupTitle.left, SetupTitle.top, "TIDEMARK Set-up: a TMARK.SYS for this directory");
+    WriteConsoleAt(SetupTitle, "TIDEMARK Set-up: a TMARK.SYS for this directory");
     for (int f = 0; f < FieldCount; ++f) {
         const Question& q = Questions[f];
-        WriteAt(q.LabelX, q.LabelY, q.Label);
+        WriteConsoleAt(q.LabelX, q.LabelY, q.Label);
         ShowField(static_cast<FieldName>(f), answers);
     }
-    WriteAt(LabelColumn, DeviceListRow,
-            devices.Count > 0 ? "Serial devices found:" : "No serial devices found.");
+    WriteConsoleAt(LabelColumn, DeviceListRow,
+                   devices.Count > 0 ? "Serial devices found:" : "No serial devices found.");
     for (int i = 0; i < devices.Count && i < SetupDeviceMax; ++i) {
         char number[8];
         std::snprintf(number, sizeof number, "%d  ", i + 1);
@@ -185,9 +188,9 @@ void DrawDialog(const Answers& answers, const DeviceList& devices) {
         // screen (a line feed, a backspace), not be shown.
         for (char c : devices.Paths[i].view())
             entry.push(static_cast<unsigned char>(c) < ' ' || c == '\x7F' ? '?' : c);
-        WriteAt(ListColumn, DeviceListRow + 1 + i, entry);
+        WriteConsoleAt(ListColumn, DeviceListRow + 1 + i, entry);
     }
-    WriteAt(ListColumn, BaudLegendRow, BaudLegend);
+    WriteConsoleAt(ListColumn, BaudLegendRow, BaudLegend);
     ShowHint(KeysHint);
 }
 
@@ -283,7 +286,7 @@ bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
         return false;
     }
     // Only a disk that filled, or a file changed, since the look can fail here.
-    if (!KeepDevice(NumberOf(a[PortNumber]), device, error)) {
+    if (!KeepDevice(PortOf(a[PortNumber]), device, error)) {
         failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
         return false;
     }
@@ -301,10 +304,11 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
         a[Selcal] = SelcalOf(CallText(a[Call]));
         ShowField(Selcal, a);
     }
-    int was = NumberOf(before), now = NumberOf(a[PortNumber]);
-    if (f == PortNumber && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
-        a[Device].view() == DeviceFieldStart(was, devices).view()) {
-        a[Device] = DeviceFieldStart(now, devices);
+    std::optional<Port> was = PortNumbered(NumberOf(before));
+    std::optional<Port> now = PortNumbered(NumberOf(a[PortNumber]));
+    if (f == PortNumber && was && now && was != now &&
+        a[Device].view() == DeviceFieldStart(*was, devices).view()) {
+        a[Device] = DeviceFieldStart(*now, devices);
         ShowField(Device, a);
     }
 }
@@ -382,7 +386,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         DeviceName device = DeviceOf(answers[Device], devices);
         // A field left empty keeps a device too long for it, which it could not show.
-        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[PortNumber])];
+        DeviceName kept = ReadKeptDevices().Devices[PortOf(answers[PortNumber])];
         if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
             device = kept;
         Failure failure;

@@ -25,6 +25,8 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "host/keyboard.h"
+#include "host/port.h"
 #include "log/station_log.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -32,7 +34,6 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 #include "text/kam_texts.h"
 #include "tnc/modes.h"
@@ -46,10 +47,6 @@ constexpr Window TitleContinue = RowField(21, 11, Inside(TitleBox).right);
 constexpr Window MissingFileLine = RowField(14, 25, Inside(MissingFileBox).right);
 constexpr Window MissingFileContinue = RowField(16, 20, Inside(MissingFileBox).right);
 constexpr Window MissingFileHint = RowField(18, 25, Inside(MissingFileBox).right);
-
-void WaitForKey() {
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
-}
 
 // A line longer than the window's row goes on over the next rows, scrolling the window and
 // never onto the rule below it.
@@ -81,7 +78,7 @@ void ReportMissingConfiguration() {
     ClearScreen();
 }
 
-void OpenPort(int port) {
+void OpenPort(Port port) {
     const PortSetting& s = Serial.PortSettings[port];
     ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
     InstallComIsr(port);
@@ -216,7 +213,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     SetWaitRoutine(ClockWhileWaiting);
 
     InstallComExitHandler();
-    for (int port = 1; port <= 2; ++port) Serial.PortSettings[port] = PortSetting{};
+    Serial.PortSettings = {};
     Serial.ActivePort = Port::Com1;
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
@@ -225,20 +222,21 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ReportMissingConfiguration();
         return false;
     }
-    Serial.ConfigPort = 1;
+    Serial.ConfigPort = Port::Com1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
     LoadStationLog(ReadKeptBand());
     OpenHostLines();
+    ResetComPorts();  // on the lines just opened
     Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
 
     if (Serial.PortCount >= 1)
-        OpenPort(1);
+        OpenPort(Port::Com1);
     else
         ConsoleWriteLine("Error!  No serial ports installed in this computer");
-    if (Serial.PortCount >= 2) OpenPort(2);
+    if (Serial.PortCount >= 2) OpenPort(Port::Com2);
 
     BringUpTnc(file, start);
     CloseText(file);

@@ -19,9 +19,9 @@ TEST(KeepBand, WritesItsLineAndLeavesTheDevicesAsTheyWere) {
     EXPECT_EQ(dir.Read("TMARK.DEV"),
               "# the shack\r\nCOM1=/dev/ttyUSB0\r\nBAND=15m\r\nCOM2=tcp:pi:2000\r\n");
     KeptDevices kept = ReadKeptDevices();
-    EXPECT_EQ(kept.Port[1].view(), "/dev/ttyUSB0");
-    EXPECT_EQ(kept.Port[2].view(), "tcp:pi:2000");
+    EXPECT_EQ(kept.Devices[Port::Com1].view(), "/dev/ttyUSB0");
+    EXPECT_EQ(kept.Devices[Port::Com2].view(), "tcp:pi:2000");
     EXPECT_EQ(kept.Band.view(), "15m");
-    ASSERT_TRUE(KeepDevice(1, "/dev/ttyS0", error));
+    ASSERT_TRUE(KeepDevice(Port::Com1, "/dev/ttyS0", error));
     EXPECT_EQ(ReadKeptBand().view(), "15m");
 }
