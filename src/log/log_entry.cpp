@@ -210,8 +210,8 @@ void OpenLogEntry(std::optional<Hertz> frequency) {
     bool logged = false;
     for (;;) {
         const EntryField& field = Fields[static_cast<std::size_t>(slot)];
-        uint8_t key = EditLine(field.Column, EntryRow, field.Width,
-                               entry.Typed[static_cast<std::size_t>(slot)]);
+        Key key = EditLine(field.Column, EntryRow, field.Width,
+                           entry.Typed[static_cast<std::size_t>(slot)]);
         ShowEntryMark(entry);
         if (key == KeyCode::Esc || key == KeyCode::RightButton) break;
         int last = static_cast<int>(Fields.size()) - 1;
