@@ -18,6 +18,8 @@ Text<80> LookupCallList(std::string_view call);
 // digits, at least one of each, with / or an SSID (-7) allowed, 3 to 12 characters; empty
 // otherwise. In capitals.
 Text<40> CallAround(std::string_view row, int column);
+// Their call as the log entry took it: TheirCall and the call field.
+void TakeTheirCall(std::string_view call);
 // A double click on the receive window: the word under the cell, when it looks like a call,
 // becomes TheirCall as if F5 had taken it (its SELCAL in AMTOR, its path from the call list in
 // packet); nothing is sent. False when the word is no call.

@@ -2,12 +2,12 @@
 // output
 #include "core/cabrillo_export.h"
 
-#include "base/common.h"
 #include "base/station.h"
 #include "core/configuration.h"
 #include "host/files.h"
 #include "log/cabrillo.h"
 #include "log/station_log.h"
+#include "text/text_pieces.h"
 
 namespace {
 

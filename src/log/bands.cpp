@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "base/common.h"
+#include "text/text_pieces.h"
 
 namespace {
 

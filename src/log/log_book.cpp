@@ -1,8 +1,8 @@
 // src/log/log_book.cpp — the station's QSOs, the file they are kept in, and the dupe index
 #include "log/log_book.h"
 
-#include "base/common.h"
 #include "host/files.h"
+#include "text/text_pieces.h"
 
 namespace {
 

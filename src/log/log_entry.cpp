@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
-#include "base/aid_state.h"
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
@@ -22,6 +21,8 @@
 #include "log/worked_mark.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ std::string Log(const Entry& entry) {
         return std::string(LogFileName) + " not written: " + reason + "; the QSO is still here";
     }
     StationLog.Band = qso.Band;
-    Aids.TheirCall = qso.Call;
-    ShowCallField(Aids.TheirCall);
+    TakeTheirCall(qso.Call);
     return "";
 }
 

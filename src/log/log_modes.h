@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "base/mode.h"
+#include "tnc/mode.h"
 
 // A mode as ADIF's MODE and SUBMODE give it, with its name in the log entry, the report the
 // entry proposes (none where the mode has no signal report) and its Cabrillo mode.

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/aid_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "editor/key_reader.h"

@@ -1,11 +1,11 @@
 // src/log/worked_mark.cpp — DUPE or WKD n for their call, on the status box's lower edge
 #include "log/worked_mark.h"
 
-#include "base/aid_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "log/log_modes.h"
 #include "log/station_log.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

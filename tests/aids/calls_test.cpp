@@ -1,11 +1,12 @@
 // Call entry, SELCAL and the call list.
 #include <dirent.h>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
-#include "base/tnc_state.h"
+#include "aids/aid_state.h"
 #include "editor/key_reader.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

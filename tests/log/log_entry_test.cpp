@@ -3,8 +3,8 @@
 #include "log/log_entry.h"
 
 #include "aids/aids_rig.h"
-#include "base/aid_state.h"
-#include "base/tnc_state.h"
+#include "aids/aid_state.h"
+#include "tnc/tnc_state.h"
 #include "log/adif.h"
 #include "log/station_log.h"
 

@@ -1,4 +1,4 @@
-// src/base/aid_state.h — the other station, the auto-CQ and the message slots
+// src/aids/aid_state.h — the other station, the auto-CQ and the message slots
 #pragma once
 
 #include <array>
@@ -8,8 +8,9 @@
 
 constexpr int MessageSlotCount = 9;
 
-// The operating aids keep these; the status line shows the call, the auto-CQ and the message
-// file's name, and a switch of mode ends an auto-CQ.
+// Only aids/ changes these; the status line shows the call, the auto-CQ and the message file's
+// name. The part follows the TNC (a switch to receive ends an auto-CQ, a mode chosen from the
+// menu forgets the other station) and the mail pick-up (a mailbox header names the station).
 struct AidState {
     Text<40> TheirCall;
     Text<40> TheirSelcal;
@@ -22,7 +23,9 @@ struct AidState {
     int16_t AutoCqCount = 0;
     std::array<Text<80>, MessageSlotCount + 1> MessageSlots{};  // slots 1 to 9
     Text<12> MsgFileName;
-    bool EditingMsgFile = false;
 };
 
 extern AidState Aids;
+
+// The aids' part afresh, following the TNC and the mail pick-up; after StartFiles.
+void StartAids();
