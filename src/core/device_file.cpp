@@ -21,40 +21,64 @@ struct Line {
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
 
-// The port a line is for (COM1= or COM2=, in either case, blanks around allowed), and its
-// device; none for any other line.
-std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
-    line = TrimBlanks(line);
-    if (line.size() < 4) return std::nullopt;
-    bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
-               (line[2] == 'M' || line[2] == 'm');
-    if (!com) return std::nullopt;
-    std::optional<Port> port = PortNumbered(line[3] - '0');
-    std::string_view rest = TrimBlanks(line.substr(4));
-    if (!port || rest.empty() || rest[0] != '=') return std::nullopt;
-    device = TrimBlanks(rest.substr(1));
-    return port;
-}
+// What a line keeps: the device of a port, the station log's band ("BAND=20m"), the radio's
+// rigctld ("RIG=127.0.0.1:4532") or the rig mode of each TNC mode ("RIGMODES=RTTY:RTTY").
+struct LineKey {
+    std::optional<Port> port;        // none: the line of the name
+    std::string_view name = "BAND";  // BAND, RIG or RIGMODES
+    bool operator==(const LineKey&) const = default;
+};
+constexpr LineKey BandKey{}, RigKey{std::nullopt, "RIG"}, RigModesKey{std::nullopt, "RIGMODES"};
 
-// Whether the line is the one for the key (COM1, COM2, RIG, RIGMODES: in either case, blanks
-// around allowed), and its value.
-bool IsLineFor(std::string_view line, std::string_view key, std::string_view& value) {
-    line = TrimBlanks(line);
-    if (line.size() < key.size() || UpperCase(line.substr(0, key.size())) != key) return false;
-    std::string_view rest = TrimBlanks(line.substr(key.size()));
-    if (rest.empty() || rest[0] != '=') return false;
-    value = TrimBlanks(rest.substr(1));
+bool Named(std::string_view line, std::string_view name) {
+    if (line.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UpperCase(line.substr(i, 1))[0] != name[i]) return false;
     return true;
 }
 
-std::string_view KeyOf(Port port) {
-    return port == Port::Com1 ? "COM1" : "COM2";
+// The key of a line (COM1=, COM2=, BAND=, RIG= or RIGMODES=, in either case, blanks around
+// allowed), and what stands behind the '='; none for any other line.
+std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value) {
+    line = TrimBlanks(line);
+    LineKey key;
+    std::string_view rest;
+    if (Named(line, "BAND")) {
+        key = BandKey;
+        rest = line.substr(4);
+    } else if (Named(line, RigModesKey.name)) {
+        key = RigModesKey;
+        rest = line.substr(RigModesKey.name.size());
+    } else if (Named(line, RigKey.name)) {
+        key = RigKey;
+        rest = line.substr(RigKey.name.size());
+    } else if (Named(line, "COM") && line.size() >= 4) {
+        key.port = PortNumbered(line[3] - '0');
+        if (!key.port) return std::nullopt;
+        rest = line.substr(4);
+    } else {
+        return std::nullopt;
+    }
+    rest = TrimBlanks(rest);
+    if (rest.empty() || rest[0] != '=') return std::nullopt;
+    value = TrimBlanks(rest.substr(1));
+    return key;
 }
 
-void WriteKeyLine(TextFile& file, std::string_view key, std::string_view value,
-                  std::string_view end) {
-    WriteText(file, key);
-    WriteText(file, "=");
+// The port a line is for, and its device; none for any other line.
+std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
+    std::optional<LineKey> key = KeyOfLine(line, device);
+    return key ? key->port : std::nullopt;
+}
+
+void WriteKeptLine(TextFile& file, LineKey key, std::string_view value, std::string_view end) {
+    char head[16];
+    if (key.port)
+        std::snprintf(head, sizeof head, "COM%d=", Number(*key.port));
+    else
+        std::snprintf(head, sizeof head, "%.*s=", static_cast<int>(key.name.size()),
+                      key.name.data());
+    WriteText(file, head);
     WriteText(file, value);
     WriteText(file, end);
 }
@@ -122,9 +146,13 @@ void CopyRest(TextFile& old, TextFile& fresh) {
     }
 }
 
+}  // namespace
+
+namespace {
+
 // A rig's line, as a port's: one cut short or at a NUL byte would say something else, and says
 // nothing.
-void KeepRigLine(std::string_view value, bool whole, const char* what, Text<256>& kept) {
+void KeepRigLine(std::string_view value, bool whole, const char* what, Text<256>& kept, bool tell) {
     if (whole && value.size() <= kept.capacity() && value.find('\0') == std::string_view::npos) {
         kept = value;
         return;
@@ -132,12 +160,12 @@ void KeepRigLine(std::string_view value, bool whole, const char* what, Text<256>
     char notice[120];
     std::snprintf(notice, sizeof notice, "%s: %s is too long or holds a NUL byte; it is not used",
                   DeviceFileName, what);
-    AddStartupNotice(notice);
+    if (tell) AddStartupNotice(notice);
 }
 
-}  // namespace
-
-KeptDevices ReadKeptDevices() {
+// What the file keeps; with tell, a file that cannot be read and a device that names none are
+// said in start-up notices.
+KeptDevices ReadKept(bool tell) {
     KeptDevices kept;
     if (!FileExists(DeviceFileName)) return kept;
     TextFile file;
@@ -145,26 +173,25 @@ KeptDevices ReadKeptDevices() {
     if (!TryOpenText(file, DeviceFileName, FileMode::Read)) {
         std::snprintf(notice, sizeof notice, "%s could not be read: %s", DeviceFileName,
                       errno == NotARegularFile ? "not a regular file" : std::strerror(errno));
-        AddStartupNotice(notice);
+        if (tell) AddStartupNotice(notice);
         return kept;
     }
     PerPort<bool> seen{false, false};
-    bool rigSeen = false, modesSeen = false;
+    bool bandSeen = false, rigSeen = false, modesSeen = false;
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
         bool whole = FinishLine(file, nullptr, line);
-        if (!rigSeen && IsLineFor(line.Start.View(), "RIG", device)) {
-            rigSeen = true;
-            KeepRigLine(device, whole, "the rig's address", kept.Rig);
-            continue;
-        }
-        if (!modesSeen && IsLineFor(line.Start.View(), "RIGMODES", device)) {
-            modesSeen = true;
-            KeepRigLine(device, whole, "the rig's modes", kept.RigModes);
-            continue;
-        }
-        std::optional<Port> port = PortOfLine(line.Start.View(), device);
+        std::optional<LineKey> key = KeyOfLine(line.Start.View(), device);
+        if (key == BandKey && !bandSeen && whole) kept.Band = device;
+        if (key == BandKey) bandSeen = true;
+        if (key == RigKey && !rigSeen)
+            KeepRigLine(device, whole, "the rig's address", kept.Rig, tell);
+        if (key == RigKey) rigSeen = true;
+        if (key == RigModesKey && !modesSeen)
+            KeepRigLine(device, whole, "the rig's modes", kept.RigModes, tell);
+        if (key == RigModesKey) modesSeen = true;
+        std::optional<Port> port = key ? key->port : std::nullopt;
         if (!port || seen[*port]) continue;  // the first line for a port counts
         seen[*port] = true;
         // A name cut short or cut at a NUL byte would be another device's: it names none.
@@ -172,7 +199,7 @@ KeptDevices ReadKeptDevices() {
         if (!whole || device.size() > DeviceName::capacity() || nul) {
             std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
                           DeviceFileName, Number(*port), nul ? "holds a NUL byte" : "is too long");
-            AddStartupNotice(notice);
+            if (tell) AddStartupNotice(notice);
             continue;
         }
         kept.Devices[*port] = device;
@@ -181,10 +208,20 @@ KeptDevices ReadKeptDevices() {
     return kept;
 }
 
+}  // namespace
+
+KeptDevices ReadKeptDevices() {
+    return ReadKept(true);
+}
+
+Text<8> ReadKeptBand() {
+    return ReadKept(false).Band;
+}
+
 namespace {
 
-// The key's line replaced whole, as TMARK.SYS is; an empty value takes it out.
-bool KeepLine(std::string_view key, std::string_view device, int& error) {
+// The line of the key replaced whole, as TMARK.SYS is; an empty value takes it out.
+bool KeepLine(LineKey port, std::string_view device, int& error) {
     error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
@@ -205,7 +242,7 @@ bool KeepLine(std::string_view key, std::string_view device, int& error) {
     OldLine line;
     std::string_view ignored;
     while (hadFile && ReadLineStart(old, line)) {
-        bool ours = IsLineFor(line.Start.View(), key, ignored);
+        bool ours = KeyOfLine(line.Start.View(), ignored) == port;
         if (!ours) WriteText(fresh, line.Start.View());
         FinishLine(old, ours ? nullptr : &fresh, line);
         std::string_view end = line.End.empty() ? std::string_view("\n") : line.End.view();
@@ -213,13 +250,13 @@ bool KeepLine(std::string_view key, std::string_view device, int& error) {
             WriteText(fresh, line.End.view());
             ended = !line.End.empty();
         } else if (!written) {
-            WriteKeyLine(fresh, key, device, end);
+            WriteKeptLine(fresh, port, device, end);
             written = true;
         }
     }
     if (!written) {
         if (!ended) WriteText(fresh, "\n");
-        WriteKeyLine(fresh, key, device, "\n");
+        WriteKeptLine(fresh, port, device, "\n");
     }
     if (hadFile) CopyRest(old, fresh);
     bool readFailed = hadFile && Failed(old);
@@ -239,9 +276,13 @@ bool KeepLine(std::string_view key, std::string_view device, int& error) {
 }  // namespace
 
 bool KeepDevice(Port port, std::string_view device, int& error) {
-    return KeepLine(KeyOf(port), device, error);
+    return KeepLine({port}, device, error);
+}
+
+bool KeepBand(std::string_view band, int& error) {
+    return KeepLine(BandKey, band, error);
 }
 
 bool KeepRig(std::string_view address, int& error) {
-    return KeepLine("RIG", address, error);
+    return KeepLine(RigKey, address, error);
 }
