@@ -105,6 +105,30 @@ TEST_F(RadioLine, TheDummyRigsFrequencyShowsInKilohertzAndFollowsTheRig) {
     EXPECT_EQ(WaitForExitCode(dir, 20000), "0");
 }
 
+// A QSO logged with Alt-W gets the rig's frequency and its band, and the Cabrillo export
+// writes the frequency in kHz.
+TEST_F(RadioLine, ALoggedQsoHasTheRigsFrequencyAndBand) {
+    auto rigctld = StartRigctld();
+    SetFrequency("7040000");
+    auto term = StartWithRig();
+    ASSERT_TRUE(term->WaitFor("7040.00 kHz", 5000)) << term->Screen();
+    term->Keys("M-w");
+    ASSERT_TRUE(term->WaitFor("Log QSO")) << term->Screen();
+    EXPECT_NE(term->Screen().find("40m"), std::string::npos) << term->Screen();
+    term->Keys("Tab");  // from the exchange received round to the call
+    term->Literal("N0ABC");
+    ASSERT_TRUE(term->WaitFor("N0ABC")) << term->Screen();
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitForGone("Log QSO")) << term->Screen();
+    std::string logged = ReadFile(dir + "/TMARK.ADI");
+    EXPECT_NE(logged.find("<FREQ:8>7.040000"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("<BAND:3>40m"), std::string::npos) << logged;
+    term->Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir, 20000), "0");
+    std::string cabrillo = Shell("cd " + dir + " && " + TIDEMARK_BINARY + " --cabrillo");
+    EXPECT_NE(cabrillo.find("\r\nQSO:  7040 "), std::string::npos) << cabrillo;
+}
+
 // rigctld ended: said once, no processor time while the program tries again, the keys go on;
 // rigctld started again on the same port: back within the back-off, with the frequency.
 TEST_F(RadioLine, AGoneRigCostsNoProcessorTimeAndIsBackWhenRigctldIs) {
