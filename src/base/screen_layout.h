@@ -76,6 +76,11 @@ constexpr Window ReviewScreen{1, 22, 1, ScreenColumns};  // above the status lin
 constexpr Window EditorHelpBox{1, 16, 1, ScreenColumns};
 constexpr Window TitleBox{3, 22, 10, 70};
 constexpr Window MissingFileBox{10, 20, 10, 70};  // no configuration file
+// What the exit waits for, or a file it could not write, and the choice that follows.
+constexpr Window ExitBox{10, 15, 10, 70};
+constexpr Window ExitTextField = RowField(11, 12, Inside(ExitBox).right);
+constexpr Window ExitReasonField = RowField(12, 12, Inside(ExitBox).right);
+constexpr Window ExitChoiceField = RowField(14, 12, Inside(ExitBox).right);
 
 // The two windows that text scrolls in.
 enum class TextWindow { Receive, Transmit };

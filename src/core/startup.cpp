@@ -144,7 +144,9 @@ void ShutDownSequence() {
     if (Files.MailFileOpen) CloseMailFile();
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line].clear();
     WriteBackConfiguration();
+    BeginExitSends();
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
+    EndExitSends();
     SetWaitRoutine(nullptr);
     ClearScreen();
 }

@@ -1,14 +1,20 @@
 // src/serial/command_channel.cpp — commands and text to the TNC, and the prompt exchange
 #include "serial/command_channel.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
 #include "base/mode.h"
+#include "base/screen_layout.h"
 #include "base/text_windows.h"
+#include "base/window_state.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "host/keyboard.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
@@ -24,6 +30,13 @@ constexpr int64_t PromptPatienceMicros = 2000000;
 constexpr int64_t LongestChatterMicros = 10000000;
 
 int transmitTimeouts = 0;
+
+// At the exit: the seconds a line that takes nothing is waited on beyond the time-out, and the
+// lines given up.
+constexpr int ExitPatienceSeconds = 3;
+constexpr int64_t ExitLookMicros = 100000;
+bool exiting = false;
+std::array<bool, 2> givenUp{};  // COM1, COM2
 
 void ShowTimeout(int port) {
     char line[32];
@@ -46,14 +59,63 @@ void ShowPromptWait(int port) {
     WriteInWindow(line);
 }
 
+void ShowExitWait(int port, int seconds) {
+    char line[80];
+    std::snprintf(line, sizeof line, "COM%d takes nothing: leaving in %d s, a key leaves now", port,
+                  seconds);
+    ClearArea(ExitTextField, Windows.WindowFore, Windows.WindowBack);
+    SetCursor(ExitTextField);
+    ConsoleWrite(line);
+}
+
+// The exit's last patience with a line that has taken nothing for the time-out: the window
+// counts the seconds down while the line is looked at; a key ends the wait. True when the line
+// took again in time.
+bool WaitAtExit(int port, ComPort& com) {
+    if (!com.Present()) return false;  // a line gone takes nothing, however long
+    OpenWindow(ExitBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
+    bool took = false;
+    for (int left = ExitPatienceSeconds; left > 0 && !took; --left) {
+        ShowExitWait(port, left);
+        for (int64_t waited = 0; waited < 1000000 && !took; waited += ExitLookMicros) {
+            if (TheKeyboard().KeyPressed()) {
+                ReadWholeKey();  // the key only ends the wait
+                left = 0;
+                break;
+            }
+            took = com.WaitForTransmitter(ExitLookMicros);
+        }
+    }
+    CloseWindow();
+    return took;
+}
+
 }  // namespace
+
+void BeginExitSends() {
+    exiting = true;
+}
+
+void EndExitSends() {
+    exiting = false;
+    givenUp = {};
+}
+
+bool TakesNothing(int port) {
+    std::optional<Port> which = PortNumbered(port);
+    return exiting && which && givenUp[Number(*which) - 1];
+}
 
 void SendToTnc(int port, std::string_view text) {
     std::optional<Port> which = PortNumbered(port);
-    if (!which) return;
+    if (!which || TakesNothing(port)) return;
     ComPort& com = Com(*which);
     for (char c : text) {
-        if (!com.WaitForTransmitter()) {
+        if (!com.WaitForTransmitter() && !(exiting && WaitAtExit(port, com))) {
+            if (exiting) {
+                givenUp[Number(*which) - 1] = true;
+                return;
+            }
             ShowTimeout(port);
             return;
         }
@@ -61,7 +123,8 @@ void SendToTnc(int port, std::string_view text) {
     }
     // The pause a caller makes after a send counts from the moment its last character has left
     // the wire, not from when it was handed to the transmitter.
-    if (!text.empty()) com.WaitForTransmitter();
+    if (!text.empty() && !com.WaitForTransmitter() && exiting && !WaitAtExit(port, com))
+        givenUp[Number(*which) - 1] = true;
 }
 
 void SendToActivePort(std::string_view text) {

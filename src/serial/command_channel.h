@@ -9,6 +9,13 @@
 void SendToTnc(int port, std::string_view text);
 // The same, to the TNC on the active port: every feature sends there.
 void SendToActivePort(std::string_view text);
+// While the exit's lines go out (from Begin to End): a line that takes nothing is waited on a
+// few seconds more with a window saying so, a key ending the wait at once; once it has timed
+// out, nothing more is sent to it and nothing waits on it.
+void BeginExitSends();
+void EndExitSends();
+// Whether the exit has given the port's line up.
+bool TakesNothing(int port);
 // How many texts have ended so: a caller sees from it that the TNC is not taking what it sends.
 int TransmitTimeouts();
 void FlushReceive();  // discards until the line has been quiet for 75 ms

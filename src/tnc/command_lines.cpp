@@ -8,6 +8,8 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/port.h"
+#include "serial/serial_state.h"
 #include "text/text.h"
 
 void SendCommandLines(const std::string_view* lines, int count, int pauseMillis) {
@@ -17,7 +19,7 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
         Text<81> line = lines[i];
         line.push('\r');
         SendToActivePort(line);
-        Delay(pauseMillis);
+        if (!TakesNothing(Number(Serial.ActivePort))) Delay(pauseMillis);
         ConsoleWriteLine(lines[i]);
         KeepInWindow(TextWindow::Transmit);
     }
