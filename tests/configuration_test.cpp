@@ -300,12 +300,8 @@ std::vector<std::string> Names(const std::string& dir) {
 
 // Runs the write-back; the exit code of a file error, or -1 when it went through.
 int WriteBack() {
-    try {
-        WriteBackConfiguration();
-        return -1;
-    } catch (const ProgramExit& exit) {
-        return exit.Code;
-    }
+    ConfigFault fault = WriteBackConfiguration();
+    return fault ? fault.DosError : -1;
 }
 
 }  // namespace
@@ -400,12 +396,6 @@ TEST(ConfigurationWriteBack, ReplacesTheFileTheNamePointsToAndNothingElse) {
         c.setUp(dir);
         Station.SerialNumber = 26;
         EXPECT_EQ(WriteBack(), c.exitCode);
-        if (c.exitCode > 0) {
-            EXPECT_EQ(rig.Host.Process.ExitMessage.find("TIDEMARK: error " +
-                                                        std::to_string(c.exitCode) + ": TMARK.SYS"),
-                      0u)
-                << rig.Host.Process.ExitMessage;
-        }
         EXPECT_STREQ(PendingTemporary(), "");
         c.check(dir);
     }

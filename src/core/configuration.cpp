@@ -178,11 +178,15 @@ CopiedLine CopyLine(TextFile& old, TextFile& fresh, bool keepText) {
 // (a byte-order mark, lines of any length, their line ends, and whatever stands after a
 // Ctrl-Z stay as they are). A short file is filled out to 15 lines with empty lines, in front
 // of a Ctrl-Z, with the line end the file uses.
-void WriteBackConfiguration() {
+ConfigFault WriteBackConfiguration() {
     TextFile old;
-    OpenText(old, ConfigFileName, FileMode::Read);
+    if (!TryOpenText(old, ConfigFileName, FileMode::Read))
+        return {DosError(old.Error, false), old.Error};
     TextFile fresh;
-    OpenReplacement(fresh, ConfigFileName);
+    if (!TryOpenReplacement(fresh, ConfigFileName)) {
+        CloseText(old);
+        return {DosError(fresh.Error, true), fresh.Error};
+    }
     if (old.ByteOrderMark) WriteText(fresh, "\xEF\xBB\xBF");
 
     LineEnd style = LineEnd::None;
@@ -208,6 +212,11 @@ void WriteBackConfiguration() {
         char byte = static_cast<char>(c);
         WriteText(fresh, std::string_view(&byte, 1));
     }
-    CloseText(old);
-    CommitReplacement(fresh);
+    bool read = CloseText(old);
+    if (!read) {
+        AbandonReplacement(fresh);
+        return {DosError(old.Error, false), old.Error};
+    }
+    if (!TryCommitReplacement(fresh)) return {DosError(fresh.Error, true), fresh.Error};
+    return {};
 }

@@ -18,8 +18,16 @@ int16_t ConfigNumber(std::string_view line);
 void ReadConfiguration(TextFile& file);
 std::string_view ConfigNotice(int index);  // in line order; empty past the last one
 
+// What stopped a write-back: the DOS error number the program ends with when it leaves without
+// the file, and the system's reason. DosError 0: none, the file is written.
+struct ConfigFault {
+    int DosError = 0;
+    int SystemError = 0;
+    explicit operator bool() const { return DosError != 0; }
+};
+
 // Rewrites the file from its own current content, with line 15 replaced by the next serial
 // number; every other byte stays as it was, and a short file is filled out to 15 lines. The
-// file the name points to is replaced as a whole (see Replacement); a file error ends the
-// program by the file error rule.
-void WriteBackConfiguration();
+// file the name points to is replaced as a whole (see Replacement): a failure leaves it as it
+// was, and says why.
+ConfigFault WriteBackConfiguration();

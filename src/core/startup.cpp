@@ -14,6 +14,7 @@
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
+#include "core/exit_files.h"
 #include "core/main_loop.h"
 #include "core/terminal_state.h"
 #include "editor/editor.h"
@@ -139,16 +140,17 @@ void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
 }
 
+// The files first, while the screen can still say what failed; a TMARK.SYS left without ends
+// the program by the file error rule once the TNC has had its exit lines.
 void ShutDownSequence() {
-    if (Files.CaptureOpen) StopCapture();
-    if (Files.MailFileOpen) CloseMailFile();
+    ConfigFault fault = CloseExitFiles();
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line].clear();
-    WriteBackConfiguration();
     BeginExitSends();
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
     EndExitSends();
     SetWaitRoutine(nullptr);
     ClearScreen();
+    if (fault) FileError(fault.DosError, ConfigFileName, fault.SystemError);
 }
 
 }  // namespace

@@ -76,13 +76,15 @@ void StartCapture() {
     WriteMarker(CaptureField.left, "[CTD]");
 }
 
-void StopCapture() {
-    if (!Files.CaptureOpen) return;
+FileFault StopCapture() {
+    if (!Files.CaptureOpen) return {};
     Files.CaptureOpen = false;
     bool closed = CloseText(captureFile);
     oldestUnwritten = -1;
     WriteMarker(CaptureField.left, "     ");
-    if (!closed) ReportFileFault("Capture stopped", captureFile);
+    if (closed) return {};
+    ReportFileFault("Capture stopped", captureFile);
+    return {captureFile.Name, captureFile.Error};
 }
 
 void ToggleCapture() {

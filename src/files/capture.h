@@ -1,11 +1,15 @@
 // src/files/capture.h — disk capture and printer echo
 #pragma once
 
+#include "files/file_dialog.h"
+
 void StartCapture();
 void ToggleCapture();
 void ToggleAutoCapture();
 void TogglePrinterEcho();
-void StopCapture();
+// Closes the capture; the fault, reported as the capture stopping, when it could not be closed
+// whole.
+FileFault StopCapture();
 void BeginAutoCapture();
 void EndAutoCapture();
 void EchoReceived(char c);

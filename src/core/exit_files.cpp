@@ -1,0 +1,66 @@
+// src/core/exit_files.cpp — the files the exit closes and writes while the screen still stands
+#include "core/exit_files.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "base/common.h"
+#include "base/screen_layout.h"
+#include "base/window_state.h"
+#include "files/capture.h"
+#include "files/mail.h"
+#include "host/files.h"
+#include "host/keyboard.h"
+#include "host/scan_codes.h"
+#include "screen/console.h"
+#include "screen/window_kit.h"
+#include "text/control_chars.h"
+
+namespace {
+
+enum class Choice { TryAgain, Leave };
+
+void WriteField(const Window& field, std::string_view text) {
+    SetCursor(field);
+    ConsoleWrite(text.substr(0, static_cast<std::size_t>(field.right - field.left + 1)));
+}
+
+// The window over the screen that names the file and the reason; with a way to try again, T
+// (or Enter) tries again and L (or Esc, Alt-X) leaves without the file, else any key goes on.
+Choice AskAboutFile(std::string_view name, int error, bool canTryAgain) {
+    OpenWindow(ExitBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
+    char line[120];
+    std::snprintf(line, sizeof line, "%.*s could not be written:", static_cast<int>(name.size()),
+                  name.data());
+    WriteField(ExitTextField, line);
+    WriteField(ExitReasonField, FileErrorReason(error));
+    WriteField(ExitChoiceField, canTryAgain ? "T: try again   L: leave without it"
+                                            : "Closed with what it holds; a key goes on");
+    Beep();
+    Choice choice = Choice::Leave;
+    for (;;) {
+        WholeKey key = ReadWholeKey();
+        if (!canTryAgain) break;
+        if (!key.Extended && (key.Char == 'T' || key.Char == 't' || key.Char == CarriageReturn)) {
+            choice = Choice::TryAgain;
+            break;
+        }
+        if (key.Extended ? key.Scan == Scan::AltX
+                         : key.Char == 'L' || key.Char == 'l' || key.Char == Esc)
+            break;
+    }
+    CloseWindow();
+    return choice;
+}
+
+}  // namespace
+
+ConfigFault CloseExitFiles() {
+    if (FileFault fault = StopCapture()) AskAboutFile(fault.Name, fault.Error, false);
+    if (FileFault fault = CloseMailFile()) AskAboutFile(fault.Name, fault.Error, false);
+    for (;;) {
+        ConfigFault fault = WriteBackConfiguration();
+        if (!fault || AskAboutFile(ConfigFileName, fault.SystemError, true) == Choice::Leave)
+            return fault;
+    }
+}
