@@ -154,6 +154,8 @@ bool WaitForPrompt() {
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
     int port = Number(Serial.ActivePort);
+    // A port no device could be opened for has no TNC to wait for.
+    if (!Com(Serial.ActivePort).Line()) return false;
     int64_t start = TheClock().Micros();
     const int64_t begun = start;
     bool shown = false;

@@ -20,7 +20,8 @@ bool TakesNothing(int port);
 int TransmitTimeouts();
 void FlushReceive();  // discards until the line has been quiet for 75 ms
 // Discards until a ":" has been read. After 2 s in which nothing came a line says what is
-// awaited, and from then on a key (taken) ends the wait: false.
+// awaited, and from then on a key (taken) ends the wait: false. A port without a device (none
+// could be opened) is not waited on: false at once.
 bool WaitForPrompt();
 // The same wait, handing each character read to take until take says the prompt is complete.
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context);

@@ -226,3 +226,19 @@ TEST_F(Line, AKeyLeavesALineThatTakesNothingAtTheExit) {
                     .count();
     EXPECT_LT(took, 1000);
 }
+
+// No device could be opened: the reason stands whole however long the device's name, and
+// there is no TNC's prompt to wait for.
+TEST_F(Line, NoPortOpenedWaitsForNoPromptAndALongDeviceKeepsItsReason) {
+    std::string world = "/nonexistent/" + std::string(400, 'a') + ".world";
+    std::ofstream(dir + "/TMARK.DEV", std::ios::binary) << "COM1=sim:" << world << "\r\n";
+    Tmux term(Command("--com2 /nonexistent/com2 N"), dir);
+    ASSERT_TRUE(term.WaitFor("aaaa.world)")) << term.Screen();
+    EXPECT_TRUE(term.WaitFor("COM1: the simulator did not start")) << term.Screen();
+    ASSERT_TRUE(term.WaitFor("MCOM ON")) << term.Screen();
+    ASSERT_TRUE(ClockTicks(term, 3)) << term.Screen();
+    EXPECT_EQ(term.Screen().find("Waiting for the TNC's prompt"), std::string::npos)
+        << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0") << term.Screen();
+}
