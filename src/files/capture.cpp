@@ -94,14 +94,23 @@ void ToggleCapture() {
         StartCapture();
 }
 
+// A printer that was not there at the start (switched off, its command missing) is tried
+// again each time the echo is switched on.
 void TogglePrinterEcho() {
-    if (!Files.PrinterEcho && !PrinterReady()) {
-        Printer* printer = ThePrinter();
+    Printer* printer = ThePrinter();
+    char reason[200] = "";
+    if (!Files.PrinterEcho && !PrinterReady() &&
+        !(printer && printer->Open(reason, sizeof reason))) {
         // Said in the transmit window, which scrolls for it: from its last row the line end
         // would take the text onto the status box.
         WriteInWindow("\r\nPrinter ");
         WriteInWindow(printer ? printer->Name() : "");
-        WriteInWindow(" not available\r\n");
+        WriteInWindow(" not available");
+        if (*reason) {
+            WriteInWindow(": ");
+            WriteInWindow(reason);
+        }
+        WriteInWindow("\r\n");
         return;
     }
     Files.PrinterEcho = !Files.PrinterEcho;
