@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "base/history.h"
 #include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -54,4 +55,9 @@ void WriteInWindow(std::string_view text) {
         ConsoleWrite(c);
     }
     if (which) KeepInWindow(*which);
+}
+
+void ShowNotice(std::string_view text) {
+    WriteInWindow(text);
+    RememberNotice(text);
 }

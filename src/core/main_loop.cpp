@@ -75,7 +75,7 @@ void DropKeysTypedAhead() {
         char line[80];
         std::snprintf(line, sizeof line, "\r\n%d key%s typed ahead for COM%d dropped\r\n", dropped,
                       dropped == 1 ? "" : "s", Number(Serial.ActivePort));
-        WriteInWindow(line);
+        ShowNotice(line);
     }
     if (key.Extended) DispatchExtendedKey(key.Scan);
 }
@@ -99,8 +99,9 @@ void ReportCarrier() {
 void StartMainLoop(bool echo) {
     for (int port = 1; port <= 2; ++port)
         Loop.LastCarrier[port] = !Serial.Ports[port].CarrierDetect;
-    for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line] = " ";
-    RxHistory.ReviewLine = 1;
+    // The notices the start showed are kept in the history.
+    for (int line = 1; line <= ReviewLines; ++line)
+        if (RxHistory.ReviewBuffer[line].empty()) RxHistory.ReviewBuffer[line] = " ";
     Loop.LocalEcho = echo;
     Files.MailForMe = false;
     Loop.QuitRequested = false;

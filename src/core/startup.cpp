@@ -55,7 +55,7 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteInWindow(line);
+    ShowNotice(line);
     WriteInWindow("\r\n");
 }
 

@@ -103,14 +103,10 @@ void TogglePrinterEcho() {
         !(printer && printer->Open(reason, sizeof reason))) {
         // Said in the transmit window, which scrolls for it: from its last row the line end
         // would take the text onto the status box.
-        WriteInWindow("\r\nPrinter ");
-        WriteInWindow(printer ? printer->Name() : "");
-        WriteInWindow(" not available");
-        if (*reason) {
-            WriteInWindow(": ");
-            WriteInWindow(reason);
-        }
-        WriteInWindow("\r\n");
+        char line[StartupNoticeLength];
+        std::snprintf(line, sizeof line, "\r\nPrinter %.1000s not available%s%s\r\n",
+                      printer ? printer->Name() : "", *reason ? ": " : "", reason);
+        ShowNotice(line);
         return;
     }
     Files.PrinterEcho = !Files.PrinterEcho;

@@ -69,7 +69,7 @@ void ReportFileFault(std::string_view outcome, std::string_view name, int system
     int x = 0, y = 0;
     GetCursor(x, y);
     if (x > 1) WriteInWindow("\r\n");
-    WriteInWindow(line);
+    ShowNotice(line);
     WriteInWindow("\r\n");
     Beep();
 }

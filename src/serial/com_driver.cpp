@@ -28,7 +28,7 @@ bool Installed(int port) {
 void PortError(int port, const char* what) {
     char line[80];
     std::snprintf(line, sizeof line, "\r\nError!  COM%d %s\n\r\n", port, what);
-    WriteInWindow(line);
+    ShowNotice(line);
 }
 
 }  // namespace

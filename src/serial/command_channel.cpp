@@ -41,7 +41,7 @@ std::array<bool, 2> givenUp{};  // COM1, COM2
 void ShowTimeout(int port) {
     char line[32];
     std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
-    WriteInWindow(line);
+    ShowNotice(line);
     ++transmitTimeouts;
 }
 
@@ -56,7 +56,7 @@ void ShowPromptWait(int port) {
     else
         std::snprintf(line, sizeof line,
                       "\r\nWaiting for the TNC's prompt on COM%d - a key stops waiting\r\n", port);
-    WriteInWindow(line);
+    ShowNotice(line);
 }
 
 void ShowExitWait(int port, int seconds) {
