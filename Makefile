@@ -40,12 +40,16 @@ run: build
 	@rm -rf demo/run && mkdir -p demo/run && find demo -maxdepth 1 -type f -exec cp {} demo/run/ \;
 	@cd demo/run && ../../$(BUILD)/tidemark --com1 sim:tncsim.world $(ARGS)
 
+# ctest counts its slots in quarters of a core: a test that computes (the unit suites, the
+# package, the end-to-end suites that measure the machine) takes four, one that mostly waits on
+# the wire's real time (the other end-to-end suites) takes one, so that on a small machine the
+# waiting ones run side by side beyond the number of cores. They start first, being the longest.
 test: setup
 	@scripts/check_layers.sh
 	@cmake -S . -B $(TEST_BUILD) $(TEST_CMAKE_FLAGS) -DTIDEMARK_SANITIZE=ON -DTIDEMARK_WERROR=$(if $(CI),ON,OFF) >/dev/null
 	@cmake --build $(TEST_BUILD) -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(FUZZ_TEST_SECONDS)
-	@cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@cd $(TEST_BUILD) && ctest --output-on-failure -j $$(( $(JOBS) * 4 ))
 
 # The fuzz targets of fuzz/, built by clang with libFuzzer, AddressSanitizer and UBSan.
 fuzz-build: setup
@@ -57,7 +61,7 @@ fuzz-build: setup
 # the inputs run by each; a crash or hang fails it, with the input under build/fuzz/fuzz/artifacts.
 # Then the seeds of the stream targets are replayed once: a parser they no longer reach fails it.
 fuzz: fuzz-build
-	@fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@FUZZ_JOBS=$(JOBS) fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 	@fuzz/coverage_check.sh $(FUZZ_BUILD)
 
 bench: build

@@ -1,88 +1,106 @@
 #!/usr/bin/env bash
-# The folders of src/ stand in layers: a folder's files include headers only from its own folder
-# and from folders below it. When the folders' include graph has a cycle, this names each cycle
-# it meets, with an include line for every step of it, and fails; otherwise it prints the
-# folders from the bottom layer up.
-#   check_layers.sh [SOURCE_DIR]   (default: the src/ of this checkout)
+# The rooms of src/ stand in the layers that scripts/layers declares, bottom up. A file may
+# include headers of its own room and of the rooms of lower layers; an include that goes up, or
+# sideways into another room of the same layer, fails, named by its line. So does a folder that
+# is in no layer, or an include of one. When all is in order it prints the layers bottom up.
+#   check_layers.sh [SOURCE_DIR [LAYERS]]   (default: the src/ and scripts/layers of this checkout)
 set -euo pipefail
-root=${1:-$(dirname "$0")/../src}
-if [ ! -d "$root" ]; then
-    echo "check_layers: no folder $root" >&2
-    exit 2
-fi
-
-declare -A below  # folder -> the folders it includes from, blank-separated
-declare -A why    # "from to" -> the first include line that makes the step
-folders=()
-for dir in "$root"/*/; do
-    [ -d "$dir" ] && folders+=("$(basename "$dir")")
+here=$(dirname "$0")
+root=${1:-$here/../src}
+layers=${2:-$here/layers}
+for need in "$root" "$layers"; do
+    if [ ! -e "$need" ]; then
+        echo "check_layers: no $need" >&2
+        exit 2
+    fi
 done
+
+declare -A layer_of  # room -> the number of its layer, 0 at the bottom
+names=()             # the layers bottom up, their rooms blank-separated
+number=0
+while read -r line; do
+    line=${line%%#*}
+    read -ra rooms <<<"$line"
+    [ ${#rooms[@]} -gt 0 ] || continue
+    for room in "${rooms[@]}"; do
+        room=${room%/}
+        if [ -n "${layer_of[$room]+set}" ]; then
+            echo "check_layers: $layers names $room twice" >&2
+            exit 2
+        fi
+        layer_of[$room]=$number
+    done
+    names+=("${rooms[*]}")
+    number=$((number + 1))
+done <"$layers"
+
+# room_of DIR: sets room to the deepest declared room that DIR is or lies in, or to nothing.
+room_of() {
+    local dir=$1
+    room=
+    while [ -n "$dir" ] && [ "$dir" != . ]; do
+        if [ -n "${layer_of[$dir]+set}" ]; then
+            room=$dir
+            return
+        fi
+        [[ $dir == */* ]] || return 0
+        dir=${dir%/*}
+    done
+}
+
+faults=0
+fault() {
+    echo "$1" >&2
+    faults=$((faults + 1))
+}
+
+# Every folder that holds a source file is in some room.
+declare -A seen
+while IFS= read -r file; do
+    dir=$(dirname "${file#./}")
+    [ "$dir" != . ] || continue  # a file at the top of the tree is in no folder
+    [ -z "${seen[$dir]+set}" ] || continue
+    seen[$dir]=1
+    room_of "$dir"
+    [ -n "$room" ] || fault "$dir/ is in no layer of $layers"
+done < <(cd "$root" && find . \( -name '*.h' -o -name '*.cpp' \) | LC_ALL=C sort)
 
 # Only quoted includes with a folder in their path count: <...> is the system's, and a bare
 # "name.h" is the including file's own folder.
 while IFS= read -r hit; do
     path=${hit%%:*}
     rest=${hit#*:}
-    number=${rest%%:*}
+    line_number=${rest%%:*}
     text=${rest#*:}
     path=${path#./}
-    [[ $path == */* ]] || continue  # a file at the top of the tree is in no folder
-    from=${path%%/*}
+    [[ $path == */* ]] || continue
     [[ $text =~ \"([^\"]*)\" ]] || continue
     included=${BASH_REMATCH[1]}
-    to=${included%%/*}
-    [ "$from" = "$to" ] && continue
-    if [ -z "${why["$from $to"]+set}" ]; then
-        why["$from $to"]="$path:$number: #include \"$included\""
-        below[$from]+="$to "
+    room_of "${path%/*}"
+    from=$room
+    room_of "${included%/*}"
+    to=$room
+    [ -n "$from" ] || continue  # already named as a folder in no layer
+    where="$path:$line_number: #include \"$included\""
+    if [ -z "$to" ]; then
+        fault "$where: ${included%/*}/ is in no layer"
+    elif [ "$from" = "$to" ]; then
+        continue
+    elif [ "${layer_of[$to]}" -gt "${layer_of[$from]}" ]; then
+        fault "$where: $from includes from $to, a layer above it"
+    elif [ "${layer_of[$to]}" -eq "${layer_of[$from]}" ]; then
+        fault "$where: $from includes from $to, beside it in its layer"
     fi
 done < <(cd "$root" && grep -rnE --include='*.h' --include='*.cpp' \
     '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"/]+/' . | LC_ALL=C sort)
 
-declare -A state  # unset: not reached; open: on the walk's path; done: all below it seen
-path=()
-order=()
-cycles=0
-
-report_cycle() {  # the path from $1 to the top of the walk, and back to $1
-    local start=$1 i names=() steps=()
-    for ((i = ${#path[@]} - 1; i >= 0; i--)); do
-        names=("${path[i]}" "${names[@]}")
-        [ "${path[i]}" = "$start" ] && break
-    done
-    names+=("$start")
-    for ((i = 0; i + 1 < ${#names[@]}; i++)); do
-        steps+=("    ${why["${names[i]} ${names[i + 1]}"]}")
-    done
-    local joined=${names[0]}
-    for ((i = 1; i < ${#names[@]}; i++)); do joined+=" -> ${names[i]}"; done
-    echo "include cycle: $joined" >&2
-    printf '%s\n' "${steps[@]}" >&2
-    cycles=$((cycles + 1))
-}
-
-walk() {
-    local folder=$1 next
-    state[$folder]=open
-    path+=("$folder")
-    for next in $(tr ' ' '\n' <<<"${below[$folder]:-}" | LC_ALL=C sort -u); do
-        case ${state[$next]:-} in
-        open) report_cycle "$next" ;;
-        done) ;;
-        *) walk "$next" ;;
-        esac
-    done
-    unset 'path[${#path[@]}-1]'
-    state[$folder]=done
-    order+=("$folder")
-}
-
-for folder in $(printf '%s\n' "${folders[@]}" "${!below[@]}" | LC_ALL=C sort -u); do
-    [ -n "${state[$folder]:-}" ] || walk "$folder"
-done
-
-if [ "$cycles" -gt 0 ]; then
-    echo "check_layers: $cycles include cycle(s) among the folders of $root" >&2
+if [ "$faults" -gt 0 ]; then
+    echo "check_layers: $faults fault(s) against the layers of $layers" >&2
     exit 1
 fi
-echo "layers, bottom up: ${order[*]}"
+shown=()
+for layer in "${names[@]}"; do
+    [[ $layer == *" "* ]] && layer="[$layer]"
+    shown+=("$layer")
+done
+echo "layers, bottom up: ${shown[*]}"

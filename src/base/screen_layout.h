@@ -56,6 +56,42 @@ constexpr Window TxRxField = RowField(StatusRow, 72, 79);
 
 constexpr Window LegendRow = RowField(25, 1, 79);
 
+// The status row's fields follow each other inside the box; only the speed shares its first
+// column with "Baud: " and its fourth with "[L]". The call's countdown is its last columns.
+constexpr bool StatusFieldsFollowEachOther() {
+    struct Field {
+        Window at;
+        int shared;  // columns it shares with the field before
+    };
+    constexpr Field fields[] = {
+        {ModeField, 0},    {CaptureField, 0}, {InvertField, 0}, {DxField, 0},
+        {PrinterField, 0}, {BaudLabel, 0},    {SpeedField, 1},  {LowToneField, 1},
+        {ShiftField, 0},   {CallField, 0},    {TxRxField, 0},
+    };
+    int lastRight = Inside(StatusBox).left - 1;
+    for (const Field& f : fields) {
+        if (f.at.top != StatusRow || f.at.bottom != StatusRow ||
+            f.at.right > Inside(StatusBox).right)
+            return false;
+        if (f.shared ? f.at.left != lastRight - f.shared + 1 : f.at.left <= lastRight) return false;
+        lastRight = f.at.right;
+    }
+    return CountdownField.left >= CallField.left && CountdownField.right == CallField.right;
+}
+static_assert(StatusFieldsFollowEachOther());
+// Row 1's fields follow each other too: the serial number's five digits stop before the title.
+static_assert(HelpLabel.right < ClockField.left && ClockField.right < SerialField.left &&
+              SerialField.right < TitleField.left && TitleField.right < BeaconField.left &&
+              BeaconField.right < MsgField.left && MsgField.right < ScreenColumns);
+static_assert(StatusTagField.left >= SerialField.left && StatusTagField.right <= SerialField.right);
+
+// Each text window lies between its rule and the next frame row, so that scrolling it never
+// moves a rule or the status box.
+static_assert(ReceiveWindow.top == ReceiveRuleRow.top + 1 &&
+              ReceiveWindow.bottom == TransmitRuleRow.top - 1 &&
+              TransmitWindow.top == TransmitRuleRow.top + 1 &&
+              TransmitWindow.bottom == StatusBox.top - 1 && LegendRow.top == StatusBox.bottom + 1);
+
 // The frames of the menus and dialogs that open over the screen and put it back when they close.
 constexpr Window ModeMenuBox{10, 22, 30, 60};
 constexpr Window MonitorMenuBox{10, 20, 20, 50};

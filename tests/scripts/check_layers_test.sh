@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The layer check on made-up source trees: folders in layers pass and come out bottom up; a
-# cycle of two or three folders fails, named with the include line of each step; includes of
-# the system, of a file's own folder and in comments make no step. Last, the program's own
-# tree passes.
+# The layer check on made-up source trees, each with the layers it declares: rooms that include
+# only downwards pass and come out bottom up; an include that goes up, or sideways between two
+# rooms of one layer (two folders, or two sub-folders of one folder) fails, named by its line,
+# whichever direction it takes; a folder in no layer fails; includes of the system, of a file's
+# own folder and in comments make no step. Last, the program's own tree passes.
 #   check_layers_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -24,11 +25,12 @@ tree() {
     done
 }
 
-# expect NAME RC WANTED...: the check on tree NAME ends with RC and says every WANTED line.
+# expect NAME RC WANTED...: the check on tree NAME, with the layers in its file LAYERS, ends with
+# RC and says every WANTED line.
 expect() {
     local name=$1 rc=$2 got said wanted
     shift 2
-    said=$("$check" "$root/$name" 2>&1)
+    said=$("$check" "$root/$name/src" "$root/$name/LAYERS" 2>&1)
     got=$?
     if [ "$got" != "$rc" ]; then
         echo "FAILED: $name: ended with $got, wanted $rc; it said:" >&2
@@ -44,36 +46,59 @@ expect() {
     done
 }
 
-tree layered \
-    'top/main.cpp=#include "top/main.h"\n#include "mid/mid.h"\n#include "low/low.h"' \
-    'top/main.h=#include <vector>' \
-    'mid/mid.h=#include "low/low.h"\n#include "mid_detail.h"' \
-    'mid/mid_detail.h=// #include "top/main.h" stays a comment' \
-    'low/low.h=#include <string_view>\n#include "low/other.h"' \
-    'low/other.h=' \
-    'alone/alone.h='
-expect layered 0 "layers, bottom up: alone low mid top"
+layers='LAYERS=# bottom up\nlow\nlow/a low/b\nmid alone\ntop'
+tree layered "$layers" \
+    'src/top/main.cpp=#include "top/main.h"\n#include "mid/mid.h"\n#include "low/a/a.h"' \
+    'src/top/main.h=#include <vector>' \
+    'src/mid/mid.h=#include "low/low.h"\n#include "mid_detail.h"\n#include "low/b/b.h"' \
+    'src/mid/mid_detail.h=// #include "top/main.h" stays a comment' \
+    'src/low/low.h=#include <string_view>\n#include "low/other.h"' \
+    'src/low/other.h=' \
+    'src/low/a/a.h=#include "low/low.h"\n#include "a_detail.h"' \
+    'src/low/a/a_detail.h=' \
+    'src/low/b/b.h=#include "low/other.h"' \
+    'src/alone/alone.h=' \
+    'src/top.cpp=#include "top/main.h"'
+expect layered 0 "layers, bottom up: low [low/a low/b] [mid alone] top"
 
-tree two \
-    'a/a.cpp=#include "a/a.h"\n#include "b/b.h"' \
-    'a/a.h=' \
-    'b/b.cpp=#include <cstdio>\n\n#include "a/a.h"' \
-    'b/b.h='
-expect two 1 "include cycle: a -> b -> a" \
-    '    a/a.cpp:2: #include "b/b.h"' '    b/b.cpp:3: #include "a/a.h"'
+# Neither direction between two rooms of one layer passes, though neither makes a cycle.
+for direction in "mid alone" "alone mid"; do
+    read -r from to <<<"$direction"
+    tree "sideways-$from" "$layers" \
+        "src/$from/$from.cpp=#include <cstdio>\n#include \"$to/$to.h\"" \
+        "src/$to/$to.h="
+    expect "sideways-$from" 1 \
+        "$from/$from.cpp:2: #include \"$to/$to.h\": $from includes from $to, beside it in its layer"
+done
 
-tree three \
-    'a/a.h=#include "b/b.h"' \
-    'b/b.h=  #  include "c/c.h"' \
-    'c/c.cpp=#include "c/c.h"\n#include "a/a.h"' \
-    'c/c.h=' \
-    'd/d.h=#include "a/a.h"'
-expect three 1 "include cycle: a -> b -> c -> a" \
-    '    a/a.h:1: #include "b/b.h"' '    b/b.h:1: #include "c/c.h"' \
-    '    c/c.cpp:2: #include "a/a.h"'
+tree host-rooms "$layers" \
+    'src/low/a/a.cpp=#include "low/b/b.h"' \
+    'src/low/b/b.h=' \
+    'src/low/b/b.cpp=#include "low/a/a.h"' \
+    'src/low/a/a.h='
+expect host-rooms 1 \
+    'low/a/a.cpp:1: #include "low/b/b.h": low/a includes from low/b, beside it in its layer' \
+    'low/b/b.cpp:1: #include "low/a/a.h": low/b includes from low/a, beside it in its layer'
+
+tree upwards "$layers" \
+    'src/mid/mid.cpp=#include "mid/mid.h"\n  #  include "top/main.h"' \
+    'src/mid/mid.h=' \
+    'src/top/main.h=' \
+    'src/low/low.h=#include "low/a/a.h"' \
+    'src/low/a/a.h='
+expect upwards 1 \
+    'mid/mid.cpp:2: #include "top/main.h": mid includes from top, a layer above it' \
+    'low/low.h:1: #include "low/a/a.h": low includes from low/a, a layer above it'
+
+tree undeclared "$layers" \
+    'src/new/new.cpp=#include "low/low.h"' \
+    'src/low/low.cpp=#include "gone/gone.h"' \
+    'src/low/low.h='
+expect undeclared 1 "new/ is in no layer of $root/undeclared/LAYERS" \
+    'low/low.cpp:1: #include "gone/gone.h": gone/ is in no layer'
 
 said=$("$check" "$source_dir/src" 2>&1) || {
-    echo "FAILED: the program's own folders are not in layers:" >&2
+    echo "FAILED: the program's own folders are not in their layers:" >&2
     echo "$said" >&2
     status=1
 }

@@ -153,37 +153,6 @@ TEST_F(Layout, MessageFieldShowsFileOrMailCapture) {
     EXPECT_EQ(rig.Text(63, 1, 17), "Msg: CONTEST.MSG ");
 }
 
-// The status row's fields follow each other inside the box; only the speed shares its first
-// column with "Baud: " and its fourth with "[L]".
-TEST(ScreenMap, StatusFieldsFollowEachOtherInsideTheBox) {
-    struct Field {
-        const char* name;
-        Window at;
-        int shared;  // columns it shares with the field before
-    };
-    const Field fields[] = {
-        {"mode", ModeField, 0},   {"capture", CaptureField, 0},     {"invert", InvertField, 0},
-        {"DX", DxField, 0},       {"printer", PrinterField, 0},     {"baud", BaudLabel, 0},
-        {"speed", SpeedField, 1}, {"low tone", LowToneField, 1},    {"shift", ShiftField, 0},
-        {"call", CallField, 0},   {"transmit state", TxRxField, 0},
-    };
-    const Window inside = Inside(StatusBox);
-    int lastRight = inside.left - 1;
-    for (const Field& f : fields) {
-        SCOPED_TRACE(f.name);
-        EXPECT_EQ(f.at.top, StatusRow);
-        EXPECT_EQ(f.at.bottom, StatusRow);
-        if (f.shared)
-            EXPECT_EQ(f.at.left, lastRight - f.shared + 1);
-        else
-            EXPECT_GT(f.at.left, lastRight);
-        EXPECT_LE(f.at.right, inside.right);
-        lastRight = f.at.right;
-    }
-    EXPECT_GE(CountdownField.left, CallField.left);
-    EXPECT_EQ(CountdownField.right, CallField.right);
-}
-
 // Every mode's name and speed fit their fields, which are blanked and written as they are.
 TEST(ScreenMap, EveryModesNameAndSpeedFitTheirFields) {
     for (const ModeTraits& mode : AllModes()) {
@@ -191,14 +160,4 @@ TEST(ScreenMap, EveryModesNameAndSpeedFitTheirFields) {
         EXPECT_LE(static_cast<int>(mode.name.size()), ModeField.width());
         EXPECT_LE(static_cast<int>(mode.fixedSpeed.size()), SpeedField.width());
     }
-}
-
-// Each text window lies between its rule and the next frame row, so that scrolling it never
-// moves a rule or the status box.
-TEST(ScreenMap, TheTextWindowsLieBetweenTheirRules) {
-    EXPECT_EQ(ReceiveWindow.top, ReceiveRuleRow.top + 1);
-    EXPECT_EQ(ReceiveWindow.bottom, TransmitRuleRow.top - 1);
-    EXPECT_EQ(TransmitWindow.top, TransmitRuleRow.top + 1);
-    EXPECT_EQ(TransmitWindow.bottom, StatusBox.top - 1);
-    EXPECT_EQ(LegendRow.top, StatusBox.bottom + 1);
 }

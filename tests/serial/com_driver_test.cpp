@@ -1,4 +1,4 @@
-// tests/serial_driver_test.cpp — the COM port driver against simulated peers
+// tests/serial/com_driver_test.cpp — the COM port driver against simulated peers
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-// tests/serial_linux_test.cpp — a host serial device, played by a pseudo-terminal
+// tests/host/linux_serial_test.cpp — a host serial device, played by a pseudo-terminal
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>

@@ -1,4 +1,4 @@
-// tests/serial_channel_test.cpp — text and commands to the TNC, and the prompt exchange
+// tests/serial/command_channel_test.cpp — text and commands to the TNC, and the prompt exchange
 #include <gtest/gtest.h>
 
 #include <algorithm>
