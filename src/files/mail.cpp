@@ -73,7 +73,7 @@ Text<40> HeaderCall(std::string_view line) {
 }
 
 void ShowCallField() {
-    Text<15> field = Aids.TheirCall;
+    Text<CallField.width()> field = Aids.TheirCall;
     field.append("         ");
     SavedCursor saved;
     SetCursor(CallField);
