@@ -133,7 +133,12 @@ Outcome Act(Field& f, const KeyEvent& key) {
             if (f.Pos <= f.Length()) Erase(f, f.Pos);
             break;
         case KeyCode::BackSpace:
-            if (f.Pos > 1) Erase(f, --f.Pos);
+            // In a full field the cursor stands on the last character where it would stand
+            // past the end: Backspace takes that character, as it would at the end of the text.
+            if (f.Pos == f.Width && f.Length() == f.Width)
+                Erase(f, f.Pos);
+            else if (f.Pos > 1)
+                Erase(f, --f.Pos);
             break;
         case KeyCode::Enter:
         case KeyCode::LeftButton:
