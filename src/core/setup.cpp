@@ -1,6 +1,7 @@
 // src/core/setup.cpp — the set-up dialog of a first start: a TMARK.SYS for this directory
 #include "core/setup.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -8,8 +9,6 @@
 #include "base/common.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
-#include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
@@ -21,7 +20,6 @@
 #include "host/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
-#include "serial/serial_state.h"
 
 namespace {
 
@@ -177,16 +175,16 @@ bool StartValues(Answers& a, const DeviceList& devices, Failure& unread) {
     if (present && !TryOpenText(file, ConfigFileName, FileMode::Read))
         unread = FailureLine("TMARK.SYS could not be read", file.Error);
     if (present && unread.empty()) {
-        ReadConfiguration(file);
+        Configuration config = ReadConfiguration(file);
         CloseText(file);
         Answers found;
-        found[Call] = Station.MyCall;
-        found[Selcal] = Station.MySelcal;
-        found[PortNumber] = NumberText(Serial.ConfigPort);
-        found[Baud] = NumberText(Serial.PortSettings[Serial.ConfigPort].BaudCode);
-        found[CqLines] = NumberText(Station.CqRepeat);
-        found[Listen] = NumberText(Station.ListenTime);
-        found[CwSpeed] = NumberText(Tnc.CwWpm);
+        found[Call] = config.Station.MyCall;
+        found[Selcal] = config.Station.MySelcal;
+        found[PortNumber] = NumberText(config.ComPort);
+        found[Baud] = NumberText(config.Settings.BaudCode);
+        found[CqLines] = NumberText(config.Station.CqRepeat);
+        found[Listen] = NumberText(config.Station.ListenTime);
+        found[CwSpeed] = NumberText(config.CwWpm);
         for (int f = 0; f < FieldCount; ++f)
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
@@ -275,10 +273,22 @@ bool CanReplace(const char* name, int& error) {
 // cannot be replaced (a directory, a read-only file) leaves the other as it was too. False,
 // with the line that says what failed, when a file could not be written.
 bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
-    const std::string_view lines[15] = {
-        a[Call],    a[Selcal],     "",           a[Listen],    "",
-        a[Call],    a[PortNumber], a[Baud],      StopBitsLine, DataBitsLine,
-        ParityLine, a[CqLines],    MailReadLine, a[CwSpeed],   FirstSerialLine};
+    std::array<std::string_view, ConfigLineCount> lines;
+    lines.fill("");  // the data drive and line 5 stay empty
+    auto line = [&lines](ConfigLine l) -> std::string_view& { return lines[Number(l) - 1]; };
+    line(ConfigLine::MyCall) = a[Call];
+    line(ConfigLine::MySelcal) = a[Selcal];
+    line(ConfigLine::ListenTime) = a[Listen];
+    line(ConfigLine::BeaconText) = a[Call];
+    line(ConfigLine::ComPort) = a[PortNumber];
+    line(ConfigLine::BaudCode) = a[Baud];
+    line(ConfigLine::StopBits) = StopBitsLine;
+    line(ConfigLine::DataBits) = DataBitsLine;
+    line(ConfigLine::ParityCode) = ParityLine;
+    line(ConfigLine::CqLines) = a[CqLines];
+    line(ConfigLine::MailReadCommand) = MailReadLine;
+    line(ConfigLine::CwSpeed) = a[CwSpeed];
+    line(ConfigLine::NextSerialNumber) = FirstSerialLine;
     constexpr const char* ConfigFailed = "TMARK.SYS could not be written";
     constexpr const char* DeviceFailed = "TMARK.DEV could not be written";
     int error = 0;

@@ -62,7 +62,6 @@ void ShowInReceiveWindow(std::string_view line) {
 void ShowNotices() {
     for (int i = 0; i < StartupNoticeCount(); ++i) ShowInReceiveWindow(StartupNotice(i));
     ForgetStartupNotices();  // each is shown once
-    for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
@@ -231,8 +230,11 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     Serial.ConfigPort = 1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
-    ReadConfiguration(file);
+    Configuration config = ReadConfiguration(file);
+    UseConfiguration(config);
     OpenHostLines();
+    // The file's notices after those of the devices it led to.
+    for (int i = 0; i < config.Noticed; ++i) AddStartupNotice(config.Notices[i]);
     Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
 

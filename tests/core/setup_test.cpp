@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "base/startup_notices.h"
+#include "core/configuration.h"
 #include "core/device_file.h"
 #include "core/startup.h"
 #include "editor/line_field.h"
@@ -716,4 +717,27 @@ TEST_F(Setup, BackspaceMendsARefusedAnswerThatFillsItsField) {
     EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
               Visible(Written("Q1XY", "QQXY", "2", "4", "2", "20", "20")));
     EXPECT_EQ(Beeps(), 1);
+}
+
+// What the set-up writes reads back through the same names of the lines.
+TEST_F(Setup, WhatItWritesReadsBackAsItsAnswers) {
+    SetupResult result =
+        Run(Typed("qa1xy\r") + Typed("qqax\r") + Typed("2\r") + Typed("3\r") + Typed("7\r") +
+            Typed("3\r") + Typed("45\r") + Typed("13\r") + std::vector{K('Y')});
+    ASSERT_EQ(result.ExitCode, 0);
+    TextFile file;
+    ASSERT_TRUE(TryOpenText(file, ConfigFileName, FileMode::Read));
+    Configuration config = ReadConfiguration(file);
+    CloseText(file);
+    EXPECT_EQ(config.Station.MyCall.str(), "QA1XY");
+    EXPECT_EQ(config.Station.MySelcal.str(), "QQAX");
+    EXPECT_EQ(config.Station.BeaconText.str(), "QA1XY");
+    EXPECT_EQ(config.ComPort, 2);
+    EXPECT_EQ(config.Settings.BaudCode, 7);
+    EXPECT_EQ(config.Station.CqRepeat, 3);
+    EXPECT_EQ(config.Station.ListenTime, 45);
+    EXPECT_EQ(config.CwWpm, 13);
+    EXPECT_EQ(config.Station.MailReadCommand.str(), "RM");
+    EXPECT_EQ(config.Station.SerialNumber, 0);  // the first number sent is 1
+    EXPECT_EQ(config.Noticed, 0);
 }
