@@ -25,7 +25,7 @@ setup:
 
 build: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DTIDEMARK_TESTS=OFF >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target tidemark tncsim man_pages
+	@cmake --build $(BUILD) -j $(JOBS) --target tidemark tncsim man_pages changelog
 
 install: build
 	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"

@@ -15,22 +15,71 @@ _tidemark_devices() {
     done < <("${command[@]}" --list 2>/dev/null)
 }
 
+# bash cuts a word at the characters of COMP_WORDBREAKS, among them ':' and '=': `sim:world`
+# reaches a completion as "sim" ":" "world", `--drive C=/srv` as "C" "=" "/srv". The words are
+# put together again where no blank parts them in the line, into words and cword.
+_tidemark_words() {
+    local line=$COMP_LINE i word rest glued
+    words=() cword=-1
+    for ((i = 0; i < ${#COMP_WORDS[@]}; i++)); do
+        word=${COMP_WORDS[i]}
+        rest=${line#"${line%%[![:blank:]]*}"}
+        glued=0
+        if ((i > 0)) && [[ ${#rest} == "${#line}" ]] &&
+            [[ $word == [:=]* || ${words[-1]} == *[:=] ]]; then
+            glued=1
+        fi
+        line=${rest#"$word"}
+        if ((glued)); then
+            words[-1]+=$word
+        else
+            words+=("$word")
+        fi
+        ((i == COMP_CWORD)) && cword=$((${#words[@]} - 1))
+    done
+    ((cword >= 0)) || cword=$((${#words[@]} - 1))
+}
+
+# What bash replaces is the part of the word after its last break character: the offers are cut
+# to that part ("sim:tncsim.world" becomes "tncsim.world" after `sim:`).
+_tidemark_trim_breaks() {
+    local cur=$1 breaks=${COMP_WORDBREAKS//[^:=]/}
+    [[ -n $breaks ]] || return 0
+    local kept=${cur##*["$breaks"]}
+    local cut=${cur%"$kept"}
+    [[ -n $cut ]] || return 0
+    local i
+    for i in "${!COMPREPLY[@]}"; do
+        COMPREPLY[i]=${COMPREPLY[i]#"$cut"}
+    done
+}
+
 _tidemark() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local program=${COMP_WORDS[0]} root="" listing="" i
-    for ((i = 1; i < COMP_CWORD; i++)); do
-        case ${COMP_WORDS[i]} in
-            --system-root) root=${COMP_WORDS[i + 1]} ;;
+    local -a words
+    local cword
+    _tidemark_words
+    local cur=${words[cword]}
+    local prev=${words[cword - 1]}
+    local program=${words[0]} root="" listing="" i
+    for ((i = 1; i < cword; i++)); do
+        case ${words[i]} in
+            --system-root) root=${words[i + 1]} ;;
             --list) listing=1 ;;
         esac
     done
     COMPREPLY=()
+    _tidemark_offer
+    _tidemark_trim_breaks "$cur"
+    return 0
+}
 
+# The offers for the word cur after prev, whole words as the user sees them.
+_tidemark_offer() {
     case $prev in
         --com1 | --com2)
             if [[ $cur == sim:* ]]; then
                 mapfile -t COMPREPLY < <(compgen -P sim: -f -- "${cur#sim:}")
+                compopt -o filenames 2>/dev/null  # a folder of worlds is entered, not ended
             else
                 mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_devices "$program" "$root") \
                     sim: tcp: rfc2217:" -- "$cur")
@@ -42,6 +91,7 @@ _tidemark() {
         --drive)
             if [[ $cur == ?=* ]]; then
                 mapfile -t COMPREPLY < <(compgen -P "${cur:0:2}" -d -- "${cur:2}")
+                compopt -o filenames 2>/dev/null
             else
                 mapfile -t COMPREPLY < <(compgen -W "A= B= C= D= E=" -- "${cur^^}")
                 compopt -o nospace 2>/dev/null

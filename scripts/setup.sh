@@ -4,11 +4,12 @@
 set -eu
 # ser2net: the serial-over-network server the network line tests run in front of a pseudo-terminal;
 # clang and its runtime: the fuzz targets, which make test runs briefly; dpkg-dev and fakeroot:
-# the Debian package (its dependencies are found by dpkg-shlibdeps); mandoc and man-db: the
-# checks of the manual pages; xvfb, xterm, xdotool and x11-xkb-utils: the keyboard tests that type
-# into a real xterm on a virtual X display, with a keyboard layout of their own.
+# the Debian package (its dependencies are found by dpkg-shlibdeps); lintian: Debian's checks of
+# the package; mandoc and man-db: the checks of the manual pages; xvfb, xterm, xdotool and
+# x11-xkb-utils: the keyboard tests that type into a real xterm on a virtual X display, with a
+# keyboard layout of their own.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
-    libclang-rt-14-dev dpkg-dev fakeroot mandoc man-db xvfb xterm xdotool
+    libclang-rt-14-dev dpkg-dev fakeroot lintian mandoc man-db xvfb xterm xdotool
     x11-xkb-utils)
 # picocom, tio and minicom: the terminal programs the benchmark runs beside tidemark;
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.

@@ -131,8 +131,6 @@ void SendOver() {
         over.append(">>");
         SendJoined({over, "\r"});
         SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-        ConsoleWrite(over);
-        ConsoleNewLine();
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(over);
     }
 }

@@ -21,6 +21,7 @@
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/receive_step.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -47,13 +48,11 @@ void CallOnHf() {
 void ConnectOnPacket() {
     Files.AutoCaptureActive = false;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWrite("C ");
-    ConsoleWrite(Aids.TheirCall);
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Transmit);
+    WriteInWindow("C ");
+    WriteLineInWindow(Aids.TheirCall);
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     SendJoined({"C ", Aids.TheirCall, "\r"});
-    WaitEnd end = WaitForText("*** CONNECTED");
+    WaitEnd end = WaitForText(ConnectedText);
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     if (end == WaitEnd::Found && Files.AutoCapture) BeginAutoCapture();
 }
@@ -105,7 +104,7 @@ void MakeFirstCall() {
     if (mode == Mode::Rtty || mode == Mode::Cw) {
         CallOnHf();
     } else if (mode == Mode::AmtorArq) {
-        SendJoined({"\x03X", "AMTOR ", Aids.TheirSelcal, "\r"});
+        SendJoined({TncDirective(Directive::Leave), "AMTOR ", Aids.TheirSelcal, "\r"});
     } else if (IsPacket(mode)) {
         ConnectOnPacket();
     }

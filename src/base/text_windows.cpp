@@ -57,6 +57,11 @@ void WriteInWindow(std::string_view text) {
     if (which) KeepInWindow(*which);
 }
 
+void WriteLineInWindow(std::string_view line) {
+    WriteInWindow(line);
+    WriteInWindow("\r\n");
+}
+
 void ShowNotice(std::string_view text) {
     WriteInWindow(text);
     RememberNotice(text);

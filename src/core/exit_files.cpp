@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "files/capture.h"
@@ -20,11 +21,6 @@ namespace {
 
 enum class Choice { TryAgain, Leave };
 
-void WriteField(const Window& field, std::string_view text) {
-    SetCursor(field);
-    ConsoleWrite(text.substr(0, static_cast<std::size_t>(field.right - field.left + 1)));
-}
-
 // The window over the screen that names the file and the reason; with a way to try again, T
 // (or Enter) tries again and L (or Esc, Alt-X) leaves without the file, else any key goes on.
 Choice AskAboutFile(std::string_view name, int error, bool canTryAgain) {
@@ -32,10 +28,10 @@ Choice AskAboutFile(std::string_view name, int error, bool canTryAgain) {
     char line[120];
     std::snprintf(line, sizeof line, "%.*s could not be written:", static_cast<int>(name.size()),
                   name.data());
-    WriteField(ExitTextField, line);
-    WriteField(ExitReasonField, FileErrorReason(error));
-    WriteField(ExitChoiceField, canTryAgain ? "T: try again   L: leave without it"
-                                            : "Closed with what it holds; a key goes on");
+    WriteConsoleAt(ExitTextField, line);
+    WriteConsoleAt(ExitReasonField, FileErrorReason(error));
+    WriteConsoleAt(ExitChoiceField, canTryAgain ? "T: try again   L: leave without it"
+                                                : "Closed with what it holds; a key goes on");
     Beep();
     Choice choice = Choice::Leave;
     for (;;) {

@@ -32,6 +32,7 @@
 #include "serial/port.h"
 #include "serial/port_dialog.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/menus.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
@@ -73,7 +74,7 @@ void Step() {
 
 void InvertMarkAndSpace() {
     Tnc.Inverted = !Tnc.Inverted;
-    SendToActivePort("\x03I");
+    SendToActivePort(TncDirective(Directive::Invert));
     ShowInvert();
 }
 
@@ -119,10 +120,10 @@ void ToggleUnshiftOnSpace() {
 }
 
 void LockCwSpeed() {
-    SendToActivePort("\x03L");
+    SendToActivePort(TncDirective(Directive::LockSpeed));
 }
 void UnlockCwSpeed() {
-    SendToActivePort("\x03U");
+    SendToActivePort(TncDirective(Directive::UnlockSpeed));
 }
 
 void OpenPortDialog() {

@@ -1,6 +1,8 @@
 // src/core/main.cpp — the program on Linux: options, devices, then the terminal itself
 #include <unistd.h>
 
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -143,10 +145,21 @@ void OpenDevices() {
     ResetComPorts();
 }
 
+// A drive's letter, '=' and its directory: "C=/home/station".
 bool TakeDrive(const char* mapping) {
-    if (!mapping || std::strlen(mapping) < 3 || mapping[1] != '=') return false;
+    if (std::strlen(mapping) < 3 || !std::isalpha(static_cast<unsigned char>(mapping[0])) ||
+        mapping[1] != '=')
+        return false;
     MapDrive(mapping[0], mapping + 2);
     return true;
+}
+
+// What --help, --version and --list printed must have reached standard output: one that cannot
+// take it (a full disk, /dev/full, a closed pipe) makes the exit code 1, with the reason.
+int Written(int code) {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return code;
+    std::fprintf(stderr, "tidemark: standard output: %s\n", std::strerror(errno));
+    return 1;
 }
 
 // The options followed by a value; one given last has none.
@@ -170,11 +183,11 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
             std::fputs(Usage, stdout);
-            return 0;
+            return Written(0);
         }
         if (arg == "--version") {
             std::printf("tidemark %s\n", TIDEMARK_VERSION);
-            return 0;
+            return Written(0);
         }
         if (TakesValue(arg) && i + 1 == argc) {
             std::fprintf(stderr, "tidemark: %s needs a value\n%s", argv[i], Usage);
@@ -192,8 +205,13 @@ int main(int argc, char** argv) {
             systemRoot = argv[++i];
         } else if (arg == "--setup") {
             setup = true;
-        } else if (arg == "--drive" && i + 1 < argc && TakeDrive(argv[i + 1])) {
-            ++i;
+        } else if (arg == "--drive") {
+            if (!TakeDrive(argv[++i])) {
+                std::fprintf(stderr,
+                             "tidemark: --drive %s: not a drive and its directory (X=DIR)\n%s",
+                             argv[i], Usage);
+                return 2;
+            }
         } else if (arg.substr(0, 2) == "--") {
             std::fprintf(stderr, "tidemark: unknown option %s\n%s", argv[i], Usage);
             return 2;
@@ -204,7 +222,7 @@ int main(int argc, char** argv) {
     // With --list the parameters are the devices to describe.
     if (listing) {
         std::vector<std::string> named(parameters, parameters + parameterCount);
-        return ListSerialDevices(named, systemRoot, stdout, stderr);
+        return Written(ListSerialDevices(named, systemRoot, stdout, stderr));
     }
     givenPaths[1] = paths[1];
     givenPaths[2] = paths[2];

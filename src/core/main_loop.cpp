@@ -26,6 +26,7 @@
 #include "serial/receive_step.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
+#include "text/kam_texts.h"
 
 MainLoopState Loop;
 
@@ -37,7 +38,7 @@ constexpr int64_t TypedAheadMicros = 20000;
 
 void CheckDisconnect() {
     if (!Files.AutoCaptureActive) return;
-    if (!RxHistory.ReviewBuffer[RxHistory.ReviewLine].contains("*** DISCONNECTED")) return;
+    if (!RxHistory.ReviewBuffer[RxHistory.ReviewLine].contains(DisconnectedText)) return;
     if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture();
     Files.AutoCaptureActive = false;
 }

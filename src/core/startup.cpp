@@ -25,6 +25,7 @@
 #include "host/files.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "host/keyboard.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -33,6 +34,7 @@
 #include "serial/command_channel.h"
 #include "serial/port.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -44,10 +46,6 @@ constexpr Window TitleContinue = RowField(21, 11, Inside(TitleBox).right);
 constexpr Window MissingFileLine = RowField(14, 25, Inside(MissingFileBox).right);
 constexpr Window MissingFileContinue = RowField(16, 20, Inside(MissingFileBox).right);
 constexpr Window MissingFileHint = RowField(18, 25, Inside(MissingFileBox).right);
-
-void WaitForKey() {
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
-}
 
 // A line longer than the window's row goes on over the next rows, scrolling the window and
 // never onto the rule below it.
@@ -89,8 +87,8 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     SendToActivePort("MONITOR OFF\r");
     Delay(500);
-    SendToActivePort("\x03");
-    SendToActivePort("X");
+    SendToActivePort(TncDirective(Directive::Leave).Prefix());
+    SendToActivePort(TncDirective(Directive::Leave).Letter());
     Delay(200);
     SendToActivePort("\r");
     WaitForPrompt();
@@ -114,8 +112,7 @@ void BringUpTnc(TextFile& file, const TncDateTime& start) {
     // Every further line of the file is an initialisation command, however many there are;
     // a long file keeps the screen going and a signal answered between its lines.
     while (ReadTextLine(file, line)) {
-        ConsoleWriteLine(line);
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(line);
         SendToActivePort(line);
         SendToActivePort("\r");
         WhileWaiting();

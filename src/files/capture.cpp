@@ -18,6 +18,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/kam_texts.h"
 
 namespace {
 
@@ -121,7 +122,9 @@ void BeginAutoCapture() {
     Files.AutoCaptureActive = true;
     StartCapture();
     if (!Files.CaptureOpen) return;
-    Capture("\r*** CONNECTED:  ");
+    Capture("\r");
+    Capture(ConnectedText);
+    Capture(":  ");
     CaptureDateAndTime();
     Capture(" ");
 }
@@ -130,7 +133,9 @@ void BeginAutoCapture() {
 // the character that completed the text not yet captured.
 void EndAutoCapture() {
     if (!Files.CaptureOpen) return;
-    Capture("\r*** DISCONNECTED from: ");
+    Capture("\r");
+    Capture(DisconnectedText);
+    Capture(" from: ");
     Capture(Aids.TheirCall);
     Capture(" ");
     CaptureDateAndTime();

@@ -22,6 +22,7 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
+#include "text/kam_texts.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 
@@ -81,7 +82,7 @@ void ShowCallField() {
 }
 
 void TakeMailStation(Text<80>& line) {
-    if (line.contains("cmd:")) line = line.view().substr(line.view().find(':') + 1);
+    if (line.contains(CommandPrompt)) line = line.view().substr(line.view().find(':') + 1);
     Aids.TheirCall = HeaderCall(line);
     ShowCallField();
     // A header that leaves no call names no station to pick mail up from.
@@ -92,10 +93,8 @@ void TakeMailStation(Text<80>& line) {
 void EchoConnect() {
     SavedCursor saved;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-    ConsoleWrite("C");
-    ConsoleWrite(Aids.TheirCall);
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Transmit);
+    WriteInWindow("C");
+    WriteLineInWindow(Aids.TheirCall);
 }
 
 void WriteFailedPickUp() {
@@ -210,7 +209,7 @@ void RunMailCapture() {
     SendToActivePort(connect);
     EchoConnect();
 
-    if (WaitForText("*** CONNECTED") != WaitEnd::Found) {
+    if (WaitForText(ConnectedText) != WaitEnd::Found) {
         if (OpenMailFile()) {
             WriteFailedPickUp();
             CloseMailFile();
@@ -236,7 +235,7 @@ void RunMailCapture() {
 void EndMailCapture() {
     Files.MailStationSeen = false;
     SendToActivePort("B\r");
-    WaitForText("*** DISCONNECTED");
+    WaitForText(DisconnectedText);
     Delay(3000);
     ModeAction(ModeActionCode::Receive);
     CloseMailFile();

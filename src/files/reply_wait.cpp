@@ -12,6 +12,7 @@
 #include "host/idle.h"
 #include "serial/receive_step.h"
 #include "text/control_chars.h"
+#include "text/kam_texts.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ WaitEnd WaitForText(std::string_view target) {
             return WaitEnd::Key;
         }
         const Text<80>& line = RxHistory.ReviewBuffer[RxHistory.ReviewLine];
-        if ((Files.MailForMe || Files.ScriptActive) && line.contains("*** DISCONNECTED")) {
+        if ((Files.MailForMe || Files.ScriptActive) && line.contains(DisconnectedText)) {
             Files.MailForMe = false;
             Files.ScriptActive = false;
             return WaitEnd::Failed;

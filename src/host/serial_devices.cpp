@@ -1,8 +1,10 @@
 // src/host/serial_devices.cpp — the serial devices of this machine, from /sys, /dev and /proc
 #include "host/serial_devices.h"
 
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -104,6 +106,17 @@ void ReadLock(const std::string& root, const fs::path& node, SerialDevice& devic
         device.lockProgram = ReadAttribute(Under(root, "/proc/" + std::to_string(pid) + "/comm"));
         return;
     }
+}
+
+// Whether this user may read and write the node, as opening it for the TNC needs; when not, the
+// group that may (on Debian a serial port's is dialout), so that the listing can say what to join.
+void ReadAccess(const fs::path& node, SerialDevice& device) {
+    struct stat there {};
+    if (stat(node.c_str(), &there) != 0 || access(node.c_str(), R_OK | W_OK) == 0) return;
+    device.usable = false;
+    if ((there.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return;
+    const group* owner = getgrgid(there.st_gid);
+    device.userGroup = owner ? owner->gr_name : std::to_string(there.st_gid);
 }
 
 // The tty driver of a character device that /sys does not describe (a pseudo-terminal), from
@@ -209,6 +222,7 @@ std::vector<SerialDevice> FindSerialDevices(const std::string& root) {
         if (device.name.empty()) device.name = device.device;
         ReadKernelTty(root, name, device);
         ReadLock(root, node, device);
+        ReadAccess(node, device);
         devices.push_back(device);
     }
     return devices;
@@ -241,6 +255,7 @@ bool DescribeSerialDevice(const std::string& path, const std::string& root, Seri
         }
     }
     ReadLock(root, path, device);
+    ReadAccess(path, device);
     return true;
 }
 
@@ -263,6 +278,10 @@ std::string DeviceLine(const SerialDevice& device) {
     } else {
         Append(line, "free");
     }
+    if (!device.usable)
+        Append(line, device.userGroup.empty() ? "this user cannot read and write it"
+                                              : "this user cannot read and write it (the group " +
+                                                    device.userGroup + " can)");
     return Printable(line);
 }
 

@@ -14,6 +14,8 @@ struct SerialDevice {
     bool hasNode = true;                  // the device node exists
     int lockPid = 0;                      // the process holding a flock on it, 0 for none
     std::string lockProgram;
+    bool usable = true;     // this user may read and write the node
+    std::string userGroup;  // when not: the node's group, where that group may read and write it
 };
 
 // The machine's serial devices, in the order of their kernel names (ttyS2 before ttyS10).
@@ -32,8 +34,8 @@ bool DescribeSerialDevice(const std::string& path, const std::string& root, Seri
 // become one '?'.
 std::string Printable(const std::string& text);
 
-// One line for the listing: the name, the device behind it, driver, USB names, and whether
-// another program has it locked.
+// One line for the listing: the name, the device behind it, driver, USB names, whether another
+// program has it locked, and whether this user may not open it.
 std::string DeviceLine(const SerialDevice& device);
 
 // Lists the named devices, or every one the machine has ("No serial devices found." when there

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "base/dialog_kit.h"
 #include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
@@ -18,6 +19,7 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
+#include "text/kam_texts.h"
 
 namespace {
 
@@ -64,8 +66,7 @@ void ShowExitWait(int port, int seconds) {
     std::snprintf(line, sizeof line, "COM%d takes nothing: leaving in %d s, a key leaves now", port,
                   seconds);
     ClearArea(ExitTextField, Windows.WindowFore, Windows.WindowBack);
-    SetCursor(ExitTextField);
-    ConsoleWrite(line);
+    WriteConsoleAt(ExitTextField, line);
 }
 
 // The exit's last patience with a line that has taken nothing for the time-out: the window
@@ -149,7 +150,9 @@ void FlushReceive() {
 }
 
 bool WaitForPrompt() {
-    return WaitForPromptThrough([](uint8_t c, void*) { return c == ':'; }, nullptr);
+    // The prompt's colon is its end.
+    return WaitForPromptThrough([](uint8_t c, void*) { return c == CommandPrompt.back(); },
+                                nullptr);
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
@@ -187,11 +190,11 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 void ForceCommandMode() {
     int port = Number(Serial.ActivePort);
     if (IsPacketMode()) {
-        SendToTnc(port, "\x03");
+        SendToTnc(port, PacketEscape);
         Delay(PacketEscapeMillis);
         return;
     }
     FlushReceive();
-    SendToTnc(port, "\x03X");
+    SendToTnc(port, TncDirective(Directive::Leave));
     WaitForPrompt();
 }

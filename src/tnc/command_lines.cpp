@@ -20,8 +20,7 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
         line.push('\r');
         SendToActivePort(line);
         if (!TakesNothing(Number(Serial.ActivePort))) Delay(pauseMillis);
-        ConsoleWriteLine(lines[i]);
-        KeepInWindow(TextWindow::Transmit);
+        WriteLineInWindow(lines[i]);
     }
     GetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }

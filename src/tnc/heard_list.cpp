@@ -5,10 +5,12 @@
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "host/idle.h"
+#include "host/keyboard.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "text/kam_texts.h"
 #include "text/text.h"
 #include "tnc/packet_options.h"
 
@@ -22,7 +24,6 @@ constexpr int FirstRow = 2, LastRow = 22;
 // The window's inside ends at column 51: a longer line is shown up to there, so that nothing
 // is written over the frame or beside the window, where closing it would not repair it.
 constexpr int ShownWidth = Inside(HeardListBox).right - TextColumn + 1;
-constexpr std::string_view Prompt = "cmd:";
 
 struct HeardList {
     std::array<Text<HeardWidth>, HeardLines> Lines{};
@@ -40,8 +41,8 @@ bool TakeListCharacter(uint8_t c, void* context) {
         list.Lines[list.Line].push(static_cast<char>(c));
         if (c == '\r') ++list.Line;
     }
-    if (c == static_cast<uint8_t>(Prompt[list.Matched])) ++list.Matched;
-    return list.Matched == static_cast<int>(Prompt.size());
+    if (c == static_cast<uint8_t>(CommandPrompt[list.Matched])) ++list.Matched;
+    return list.Matched == static_cast<int>(CommandPrompt.size());
 }
 
 // Writes on the row, then moves on: below row 22 the window's inside scrolls up instead.
@@ -77,7 +78,7 @@ void AskAndShowList() {
     if (WaitForPromptThrough(TakeListCharacter, &list)) {
         ShowList(list);
         // The key is left waiting: the main loop takes it as typed input.
-        ConsoleWaitKey();
+        WaitForKey();
     }
     CloseWindow();
 }

@@ -11,6 +11,8 @@
 #include "base/tnc_state.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
+#include "text/control_chars.h"
+#include "text/kam_texts.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
 
@@ -102,21 +104,20 @@ CommandList FillCommandList(Code code, bool shuttingDown) {
             AddPacketCommands(list, code == Code::HfPacket, shuttingDown);
             break;
         case Code::Receive:
-            list.Add(IsPacketMode() ? "\x03"
-                                      "Disconnect"
-                                    : "\x03R");
+            if (IsPacketMode())
+                list.Add(PacketEscape, "Disconnect");
+            else
+                list.Add(TncDirective(Directive::Receive));
             break;
         case Code::Navtex:
             list.Add("NAVMSG ALL");
             list.Add("NAVTEX");
             break;
         case Code::Transmit:
-            list.Add("\x03T");
+            list.Add(TncDirective(Directive::Transmit));
             break;
         case Code::DelayReceive:
-            list.Add(
-                "\x03"
-                "E");
+            list.Add(TncDirective(Directive::ReceiveWhenEmpty));
             break;
     }
     return list;
@@ -127,9 +128,9 @@ void PrepareReceive() {
         SendToActivePort("\x18");
     } else {
         Files.AutoCaptureActive = false;
-        SendToActivePort("\x03");
+        SendToActivePort(PacketEscape);
         Delay(PacketReceiveMillis);
-        SendToActivePort("\x03");
+        SendToActivePort(PacketEscape);
         Delay(PacketReceiveMillis);
     }
     if (Aids.AutoCqListen) {
@@ -175,10 +176,12 @@ bool Prepare(Code code) {
 // Out of the mode the TNC is in, to its command prompt.
 void LeaveTncMode() {
     if (Tnc.TncMode && IsPacket(*Tnc.TncMode)) {
-        SendToActivePort("\x03");
+        SendToActivePort(PacketEscape);
         Delay(PacketEscapeMillis);
     } else {
-        SendToActivePort("\x03X\r");
+        Text<3> leave = std::string_view(TncDirective(Directive::Leave));
+        leave.push(CarriageReturn);
+        SendToActivePort(leave);
     }
 }
 

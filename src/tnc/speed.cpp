@@ -7,6 +7,7 @@
 #include "base/screen_layout.h"
 #include "base/tnc_state.h"
 #include "serial/command_channel.h"
+#include "text/kam_texts.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void StepShift() {
     int16_t& step = Tnc.*mode.shiftStep;
     step = Stepped(step, 1, 1, ShiftSteps);
     FlushReceive();
-    SendToActivePort("\x03S");
+    SendToActivePort(TncDirective(Directive::Shift));
     Text<5>& shift = Tnc.*mode.shift;
     shift = Shifts[step];
     Text<11> field = "Shift:";
@@ -46,8 +47,7 @@ void StepBaud(const ModeTraits& mode, int by) {
     int16_t& step = Tnc.*mode.speedStep;
     step = Stepped(step, by, 1, SpeedSteps);
     FlushReceive();
-    char directive[] = {'\x03', static_cast<char>('0' + step)};
-    SendToActivePort(std::string_view(directive, 2));
+    SendToActivePort(SpeedDirective(step));
     Text<4>& speed = Tnc.*mode.speed;
     speed = Speeds[step];
     WriteStatusAt(SpeedField, speed);
@@ -61,7 +61,7 @@ void StepCw(int by) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%d", Tnc.CwWpm);
     Tnc.CwSpeed = digits;
-    SendToActivePort("\x03X");
+    SendToActivePort(TncDirective(Directive::Leave));
     WaitForPrompt();
     Text<8> line = "CW ";
     line.append(Tnc.CwSpeed);

@@ -152,7 +152,8 @@ TEST_F(Keys, AltCWithOnePortSaysTheOtherIsNotAvailable) {
 }
 
 // A message that ends on the transmit window's last row scrolls the window: the status box's
-// frame on row 22 stays as it was drawn.
+// frame on row 22 stays as it was drawn, also when the operator's typing has filled the row to
+// its last column but one.
 TEST_F(Keys, MessagesInAFullTransmitWindowKeepTheFrameBelowIt) {
     struct Case {
         const char* name;
@@ -160,20 +161,31 @@ TEST_F(Keys, MessagesInAFullTransmitWindowKeepTheFrameBelowIt) {
         uint8_t scan;  // 0: the text is typed
         const char* typed;
         const char* message;
+        int filled;  // characters typed on the last row first
     };
-    for (Case c : {Case{"Alt-C", true, Scan::AltC, "", "COM2 not available"},
-                   {"a send that times out", false, 0, "x", "Timeout on COM1"}}) {
+    for (Case c : {Case{"Alt-C", true, Scan::AltC, "", "COM2 not available", 0},
+                   {"a send that times out", false, 0, "x", "Timeout on COM1", 0},
+                   {"Alt-C after a typed row", true, Scan::AltC, "", "COM2 not available", 79},
+                   {"a time-out after a typed row", false, 0, "x", "Timeout on COM1", 79}}) {
         SCOPED_TRACE(c.name);
         rig.Peer().Draining = true;
         rig.Type("1\r2\r3\r4\r5\r");
         rig.RunFor(200);
         ASSERT_EQ(Windows.TxCursorY, 21);
+        std::string filled(static_cast<std::size_t>(c.filled), 'a');
+        rig.Type(filled);
+        ASSERT_TRUE(rig.RunUntil([&] { return Windows.TxCursorX == 1 + c.filled; }, 5000));
         std::string frame = rig.Row(22);
+        bool frameKept = true;
+        rig.Host.Screen.Watch = [&] { frameKept = frameKept && rig.Row(22) == frame; };
         rig.Peer().Draining = c.draining;
         if (c.scan) rig.Extended(c.scan);
         rig.Type(c.typed);
         rig.RunFor(1500);
+        rig.Host.Screen.Watch = nullptr;
+        EXPECT_TRUE(frameKept);
         EXPECT_EQ(rig.Row(22), frame);
+        EXPECT_EQ(rig.Row(19).substr(0, filled.size()), filled);
         EXPECT_EQ(rig.Row(20).substr(0, std::string(c.message).size()), c.message);
         EXPECT_EQ(Windows.TxCursorY, 21);
         EXPECT_EQ(rig.Row(21).substr(0, 1), c.scan ? " " : c.typed);  // the echo follows

@@ -269,6 +269,9 @@ TEST_F(Signals, CommandLineMistakesAreNamed) {
                    {"--drive", "tidemark: --drive needs a value", 2},
                    {"--list --system-root", "tidemark: --system-root needs a value", 2},
                    {"--frobnicate", "tidemark: unknown option --frobnicate", 2},
+                   {"--drive ZZ=/tmp", "tidemark: --drive ZZ=/tmp: not a drive", 2},
+                   {"--drive 1=/tmp", "tidemark: --drive 1=/tmp: not a drive", 2},
+                   {"--drive C=", "tidemark: --drive C=: not a drive", 2},
                    {"-h", "Usage: tidemark [options] [M] [N]", 0},
                    {"--help", "Usage: tidemark [options] [M] [N]", 0}}) {
         SCOPED_TRACE(c.arguments);
@@ -276,5 +279,17 @@ TEST_F(Signals, CommandLineMistakesAreNamed) {
                                 " </dev/null 2>&1; echo \"exit $?\"");
         EXPECT_EQ(out.find(c.said), 0u) << out;
         EXPECT_NE(out.find("exit " + std::to_string(c.code) + "\n"), std::string::npos) << out;
+    }
+}
+
+// What the program prints and ends with must have been written: into a device that takes
+// nothing, the exit code says so, and standard error gives the reason.
+TEST_F(Signals, OutputThatCannotBeWrittenEndsWithAnError) {
+    for (const std::string& arguments : {std::string("--help"), std::string("--version"),
+                                         std::string("--list"), "--list " + tnc->Path}) {
+        SCOPED_TRACE(arguments);
+        std::string out = Shell(std::string(TIDEMARK_BINARY) + " " + arguments +
+                                " </dev/null 2>&1 >/dev/full; echo \"exit $?\"");
+        EXPECT_EQ(out, "tidemark: standard output: No space left on device\nexit 1\n");
     }
 }

@@ -9,6 +9,7 @@
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/tnc_state.h"
+#include "base/window_state.h"
 #include "files/screen_watch.h"
 #include "host/files.h"
 #include "rig/rig.h"
@@ -100,4 +101,30 @@ TEST_F(Scripts, CtrlF7DoesNothingOutsidePacket) {
         EXPECT_FALSE(rig.ScreenShows("Script Name:"));
     }
     EXPECT_EQ(rig.Sent(), "");
+}
+
+// A script line echoed where the operator's typing left the cursor, at the last column of the
+// transmit window's last row, goes on over the window's rows: the status box's frame below it
+// stays as it was drawn, on the screen and in the program's copy of it.
+TEST_F(Scripts, ALongLineAfterTypingStaysInsideTheTransmitWindow) {
+    dir.Write("LONG.SCR", std::string(80, 'Z') + "\r\n");
+    Windows.TxCursorX = 1;
+    Windows.TxCursorY = 21;  // the window's last row
+    rig.Type(std::string(79, 'a'));
+    ASSERT_TRUE(rig.RunUntil([] { return Windows.TxCursorX == 80; }, 5000));
+    ASSERT_EQ(Windows.TxCursorY, 21);
+    std::string frame = rig.Row(22);
+    bool frameKept = true;
+    rig.Host.Screen.Watch = [&] { frameKept = frameKept && rig.Row(22) == frame; };
+    rig.Extended(CtrlF7);
+    rig.Type("long\r", 100);
+    rig.Type("q", 1000);  // ends the wait for the connection
+    rig.RunFor(2000);
+    rig.Host.Screen.Watch = nullptr;
+    EXPECT_TRUE(frameKept);
+    EXPECT_EQ(rig.Row(22), frame);
+    std::string window;
+    for (int y = 18; y <= 21; ++y) window += rig.Row(y);
+    EXPECT_NE(window.find(std::string(79, 'a') + std::string(80, 'Z')), std::string::npos)
+        << window;
 }

@@ -167,6 +167,31 @@ TEST_F(Transfer, LongLinesScrollTheTransmitWindowAndLeaveTheStatusBoxAlone) {
     }
 }
 
+// The download's command, echoed where the operator's typing left the cursor at the last column
+// of the transmit window's last row, goes on over the window's rows and never over the status
+// box's frame below them.
+TEST_F(Transfer, TheDownloadCommandAfterTypingStaysInsideTheTransmitWindow) {
+    Windows.TxCursorX = 1;
+    Windows.TxCursorY = 21;  // the window's last row
+    rig.Type(std::string(79, 'a'));
+    ASSERT_TRUE(rig.RunUntil([] { return Windows.TxCursorX == 80; }, 5000));
+    ASSERT_EQ(Windows.TxCursorY, 21);
+    std::string frame = rig.Row(22);
+    bool frameKept = true;
+    rig.Host.Screen.Watch = [&] { frameKept = frameKept && rig.Row(22) == frame; };
+    std::string command = "R " + std::string(25, 'N');
+    rig.Extended(CtrlF5);
+    rig.Type(command + "\r", 100);
+    rig.Type("q", 1000);
+    rig.RunFor(2000);
+    rig.Host.Screen.Watch = nullptr;
+    EXPECT_TRUE(frameKept);
+    EXPECT_EQ(rig.Row(22), frame);
+    std::string window;
+    for (int y = 18; y <= 21; ++y) window += rig.Row(y);
+    EXPECT_NE(window.find(std::string(79, 'a') + command), std::string::npos) << window;
+}
+
 TEST_F(Transfer, UploadOfAMissingFileIsRefusedAndSendsNothing) {
     ScreenWatch refusal(rig, 500);
     rig.Extended(CtrlF6);

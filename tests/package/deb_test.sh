@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The Debian package of a build: made with CPack, installed with dpkg into a root of its own, its
+# The Debian package of a build: made with CPack, clean under lintian, installed with dpkg into a root of its own, its
 # programs run from there, and removed again without leaving a file behind.
 #   deb_test.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
@@ -13,7 +13,7 @@ fail() {
     echo "FAILED: $*" >&2
     exit 1
 }
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"
 done
 # dpkg gives the files to root: as another user fakeroot lets it believe it did.
@@ -39,6 +39,12 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = tidemark ] || fail "Package: $(field Package)"
 [[ $(field Depends) == *libc6* ]] || fail "Depends lacks the C library: $(field Depends)"
 [ -n "$(field Description)" ] || fail "no Description"
+[[ $(field Depends) == *libncursesw6* ]] || fail "Depends lacks ncurses, linked shared: $(field Depends)"
+
+# Debian's checks, the pedantic ones shown: an error or a warning fails (lintian itself notes,
+# on standard error, that it runs as root).
+lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.txt" 2>/dev/null ||
+    fail "lintian finds: $(cat "$work/lintian.txt")"
 
 # A root with an empty package database: nothing of the machine's is touched or consulted. Its
 # dependencies are the machine's, which the programs run on, so they are not asked of it.
@@ -54,7 +60,8 @@ version=$("$root/usr/bin/tidemark" --version)
 grep -q '^usage: tncsim' "$work/help.txt" || fail "tncsim --help says: $(cat "$work/help.txt")"
 for path in usr/share/man/man1/tidemark.1.gz usr/share/man/man1/tncsim.1.gz \
     usr/share/bash-completion/completions/tidemark usr/share/tidemark/TMARK.SYS \
-    usr/share/tidemark/tncsim.world; do
+    usr/share/tidemark/tncsim.world usr/share/doc/tidemark/changelog.gz \
+    usr/share/doc/tidemark/copyright; do
     [ -f "$root/$path" ] || fail "the package did not install /$path"
 done
 
