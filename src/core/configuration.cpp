@@ -6,7 +6,7 @@
 
 #include "base/station.h"
 #include "base/tnc_state.h"
-#include "serial/port.h"
+#include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
 
@@ -87,8 +87,9 @@ Configuration ReadConfiguration(TextFile& file) {
     station.BeaconText = line(ConfigLine::BeaconText);
 
     // Settings the port driver cannot take get the defaults of an unconfigured port.
-    config.ComPort = PortValue(config, line(ConfigLine::ComPort), ConfigLine::ComPort, "COM port",
-                               1, 2, 1, "is neither 1 nor 2; using COM1");
+    int number = PortValue(config, line(ConfigLine::ComPort), ConfigLine::ComPort, "COM port", 1, 2,
+                           1, "is neither 1 nor 2; using COM1");
+    config.ComPort = PortNumbered(number).value_or(Port::Com1);
     PortSetting& settings = config.Settings;
     const PortSetting defaults;
     settings.BaudCode = static_cast<uint8_t>(
@@ -116,8 +117,8 @@ Configuration ReadConfiguration(TextFile& file) {
 
 void UseConfiguration(const Configuration& config) {
     Station = config.Station;
-    Serial.ConfigPort = static_cast<uint8_t>(config.ComPort);
-    Serial.ActivePort = PortNumbered(config.ComPort).value_or(Port::Com1);
+    Serial.ConfigPort = config.ComPort;
+    Serial.ActivePort = config.ComPort;
     Serial.PortSettings[config.ComPort] = config.Settings;
     Tnc.CwWpm = config.CwWpm;
     char chars[16];

@@ -44,7 +44,7 @@ int16_t ConfigNumber(std::string_view line);
 // default of an unconfigured port.
 struct Configuration {
     StationSettings Station;
-    int ComPort = 1;
+    Port ComPort = Port::Com1;
     PortSetting Settings;
     int16_t CwWpm = 0;
     static constexpr int NoticeCount = 5;  // lines 7 to 11

@@ -99,6 +99,13 @@ void ShowField(FieldName f, const Answers& answers) {
 }
 
 // A field of digits alone, blanks around them allowed, as a number; -1 for anything else.
+int NumberOf(std::string_view text);
+
+// The port a port field names; COM1 for a field that names none (the question refuses it).
+Port PortOf(std::string_view field) {
+    return PortNumbered(NumberOf(field)).value_or(Port::Com1);
+}
+
 int NumberOf(std::string_view text) {
     text = TrimBlanks(text);
     if (text.empty() || text.size() > 4) return -1;
@@ -125,8 +132,8 @@ DeviceName DeviceOf(std::string_view field, const DeviceList& devices) {
 
 // The device field's start: the device kept for the port, as its number in the list when it is
 // there and too long for the field; the first device found when none is kept.
-Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
-    DeviceName kept = ReadKeptDevices().Port[port];
+Text<80> DeviceFieldStart(Port port, const DeviceList& devices) {
+    DeviceName kept = ReadKeptDevices().Devices[port];
     const int width = Questions[Device].Width;
     if (kept.empty() && devices.Count > 0) kept = devices.Paths[0];
     if (kept.size() <= static_cast<std::size_t>(width)) return kept;
@@ -176,7 +183,7 @@ bool StartValues(Answers& a, const DeviceList& devices, Failure& unread) {
         Answers found;
         found[Call] = config.Station.MyCall;
         found[Selcal] = config.Station.MySelcal;
-        found[PortNumber] = NumberText(config.ComPort);
+        found[PortNumber] = NumberText(Number(config.ComPort));
         found[Baud] = NumberText(config.Settings.BaudCode);
         found[CqLines] = NumberText(config.Station.CqRepeat);
         found[Listen] = NumberText(config.Station.ListenTime);
@@ -184,7 +191,7 @@ bool StartValues(Answers& a, const DeviceList& devices, Failure& unread) {
         for (int f = 0; f < FieldCount; ++f)
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
-    a[Device] = DeviceFieldStart(NumberOf(a[PortNumber]) == 2 ? 2 : 1, devices);
+    a[Device] = DeviceFieldStart(PortOf(a[PortNumber]), devices);
     return present;
 }
 
@@ -307,7 +314,7 @@ bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
         return false;
     }
     // Only a disk that filled, or a file changed, since the look can fail here.
-    if (!KeepDevice(NumberOf(a[PortNumber]), device, error)) {
+    if (!KeepDevice(PortOf(a[PortNumber]), device, error)) {
         failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
         return false;
     }
@@ -325,10 +332,11 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
         a[Selcal] = SelcalOf(CallText(a[Call]));
         ShowField(Selcal, a);
     }
-    int was = NumberOf(before), now = NumberOf(a[PortNumber]);
-    if (f == PortNumber && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
-        a[Device].view() == DeviceFieldStart(was, devices).view()) {
-        a[Device] = DeviceFieldStart(now, devices);
+    std::optional<Port> was = PortNumbered(NumberOf(before));
+    std::optional<Port> now = PortNumbered(NumberOf(a[PortNumber]));
+    if (f == PortNumber && was && now && was != now &&
+        a[Device].view() == DeviceFieldStart(*was, devices).view()) {
+        a[Device] = DeviceFieldStart(*now, devices);
         ShowField(Device, a);
     }
 }
@@ -414,7 +422,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         DeviceName device = DeviceOf(answers[Device], devices);
         // A field left empty keeps a device too long for it, which it could not show.
-        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[PortNumber])];
+        DeviceName kept = ReadKeptDevices().Devices[PortOf(answers[PortNumber])];
         if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
             device = kept;
         Failure failure;

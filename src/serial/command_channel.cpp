@@ -1,10 +1,8 @@
 // src/serial/command_channel.cpp — commands and text to the TNC, and the prompt exchange
 #include "serial/command_channel.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 #include "base/dialog_kit.h"
 #include "base/mode.h"
@@ -14,10 +12,10 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/keyboard.h"
-#include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/receive_step.h"
 #include "serial/serial_state.h"
 #include "text/kam_texts.h"
 
@@ -38,33 +36,34 @@ int transmitTimeouts = 0;
 constexpr int ExitPatienceSeconds = 3;
 constexpr int64_t ExitLookMicros = 100000;
 bool exiting = false;
-std::array<bool, 2> givenUp{};  // COM1, COM2
+PerPort<bool> givenUp{false, false};
 
-void ShowTimeout(int port) {
+void ShowTimeout(Port port) {
     char line[32];
-    std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
+    std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", Number(port));
     ShowNotice(line);
     ++transmitTimeouts;
 }
 
 // Tells the operator that the TNC has not answered, and where it is expected.
-void ShowPromptWait(int port) {
+void ShowPromptWait(Port port) {
     char line[160];
-    const char* device = PortNumbered(port) ? Host().lineNames[port] : "";
+    const char* device = Host().lineNames[port];
     if (device && *device)
         std::snprintf(line, sizeof line,
                       "\r\nWaiting for the TNC's prompt on COM%d (%.80s) - a key stops waiting\r\n",
-                      port, device);
+                      Number(port), device);
     else
         std::snprintf(line, sizeof line,
-                      "\r\nWaiting for the TNC's prompt on COM%d - a key stops waiting\r\n", port);
+                      "\r\nWaiting for the TNC's prompt on COM%d - a key stops waiting\r\n",
+                      Number(port));
     ShowNotice(line);
 }
 
-void ShowExitWait(int port, int seconds) {
+void ShowExitWait(Port port, int seconds) {
     char line[80];
-    std::snprintf(line, sizeof line, "COM%d takes nothing: leaving in %d s, a key leaves now", port,
-                  seconds);
+    std::snprintf(line, sizeof line, "COM%d takes nothing: leaving in %d s, a key leaves now",
+                  Number(port), seconds);
     ClearArea(ExitTextField, Windows.WindowFore, Windows.WindowBack);
     WriteConsoleAt(ExitTextField, line);
 }
@@ -72,7 +71,7 @@ void ShowExitWait(int port, int seconds) {
 // The exit's last patience with a line that has taken nothing for the time-out: the window
 // counts the seconds down while the line is looked at; a key ends the wait. True when the line
 // took again in time.
-bool WaitAtExit(int port, ComPort& com) {
+bool WaitAtExit(Port port, ComPort& com) {
     if (!com.Present()) return false;  // a line gone takes nothing, however long
     OpenWindow(ExitBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     bool took = false;
@@ -99,25 +98,22 @@ void BeginExitSends() {
 
 void EndExitSends() {
     exiting = false;
-    givenUp = {};
+    givenUp = {false, false};
 }
 
-bool TakesNothing(int port) {
-    std::optional<Port> which = PortNumbered(port);
-    return exiting && which && givenUp[Number(*which) - 1];
+bool TakesNothing(Port port) {
+    return exiting && givenUp[port];
 }
 
-void SendToTnc(int port, std::string_view text) {
-    std::optional<Port> which = PortNumbered(port);
-    if (!which || TakesNothing(port)) return;
-    ComPort& com = Com(*which);
+void SendToTnc(Port port, std::string_view text) {
+    if (TakesNothing(port)) return;
+    ComPort& com = Com(port);
     for (char c : text) {
         if (!com.WaitForTransmitter() && !(exiting && WaitAtExit(port, com))) {
-            if (exiting) {
-                givenUp[Number(*which) - 1] = true;
-                return;
-            }
-            ShowTimeout(port);
+            if (exiting)
+                givenUp[port] = true;
+            else
+                ShowTimeout(port);
             return;
         }
         com.Transmit(static_cast<uint8_t>(c));
@@ -125,11 +121,11 @@ void SendToTnc(int port, std::string_view text) {
     // The pause a caller makes after a send counts from the moment its last character has left
     // the wire, not from when it was handed to the transmitter.
     if (!text.empty() && !com.WaitForTransmitter() && exiting && !WaitAtExit(port, com))
-        givenUp[Number(*which) - 1] = true;
+        givenUp[port] = true;
 }
 
 void SendToActivePort(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
+    SendToTnc(Serial.ActivePort, text);
 }
 
 int TransmitTimeouts() {
@@ -143,8 +139,7 @@ void FlushReceive() {
     do {
         // The line is not read through the pause: the TNC's chatter piles up unseen, and a TNC
         // that keeps talking is held back by the line while the ring is thrown away.
-        while (chattering() && ComTakeChar(Number(Serial.ActivePort), dropped))
-            Delay(DropPauseMillis, false);
+        while (chattering() && TakeUnshown(dropped)) Delay(DropPauseMillis, false);
         Delay(QuietMillis);
     } while (chattering() && ComCharReady());
 }
@@ -156,15 +151,15 @@ bool WaitForPrompt() {
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
-    int port = Number(Serial.ActivePort);
+    Port port = Serial.ActivePort;
     // A port no device could be opened for has no TNC to wait for.
-    if (!Com(Serial.ActivePort).Line()) return false;
+    if (!Host().lines[port]) return false;
     int64_t start = TheClock().Micros();
     const int64_t begun = start;
     bool shown = false;
     for (;;) {
         uint8_t c = 0;
-        if (ComTakeChar(port, c)) {
+        if (TakeUnshown(c)) {
             if (take(c, context)) return true;
             // A TNC that is still sending is not stuck: the patience starts again.
             if (!shown) start = TheClock().Micros();
@@ -188,7 +183,7 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 }
 
 void ForceCommandMode() {
-    int port = Number(Serial.ActivePort);
+    Port port = Serial.ActivePort;
     if (IsPacketMode()) {
         SendToTnc(port, PacketEscape);
         Delay(PacketEscapeMillis);

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/port.h"
+
 // A transmitter that takes nothing for about a second, or a line known to be gone, ends the text
 // with "Timeout on COM" and the port at the cursor; the next text tries again.
-void SendToTnc(int port, std::string_view text);
+void SendToTnc(Port port, std::string_view text);
 // The same, to the TNC on the active port: every feature sends there.
 void SendToActivePort(std::string_view text);
 // While the exit's lines go out (from Begin to End): a line that takes nothing is waited on a
@@ -15,7 +17,7 @@ void SendToActivePort(std::string_view text);
 void BeginExitSends();
 void EndExitSends();
 // Whether the exit has given the port's line up.
-bool TakesNothing(int port);
+bool TakesNothing(Port port);
 // How many texts have ended so: a caller sees from it that the TNC is not taking what it sends.
 int TransmitTimeouts();
 void FlushReceive();  // discards until the line has been quiet for 75 ms

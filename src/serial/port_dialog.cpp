@@ -50,7 +50,7 @@ bool Ask(const Window& at, const char* question, uint8_t& value, char low, char 
 }  // namespace
 
 void PortDialog(Port port) {
-    PortSetting& settings = Serial.PortSettings[Number(port)];
+    PortSetting& settings = Serial.PortSettings[port];
     SavedCursor saved;
     OpenWindow(PortDialogBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(PortTitle);
@@ -77,7 +77,6 @@ void PortDialog(Port port) {
 
     // The driver reprograms the line; its receive handler stays as it is.
     if (changed)
-        ComOpen(Number(port), settings.BaudCode, settings.ParityCode, settings.StopBits,
-                settings.DataBits);
+        ComOpen(port, settings.BaudCode, settings.ParityCode, settings.StopBits, settings.DataBits);
     CloseWindow();
 }

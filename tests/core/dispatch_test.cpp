@@ -8,10 +8,10 @@
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/main_loop.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {

@@ -340,7 +340,7 @@ SimHost::SimHost(int ports) {
         if (port > ports) continue;
         Clock.Sources.push_back(PeerNext);
         Clock.SourceArgs.push_back(&Peers[port]);
-        services.lines[port] = &Peers[port];
+        services.lines[*PortNumbered(port)] = &Peers[port];
     }
     UseHost(services);
     Disk.Clock = &Clock;
