@@ -177,9 +177,9 @@ TEST_F(Line, TheProgramsOwnTerminalIsNoTnc) {
     Tmux term(Command("--com1 /dev/tty --com2 /nonexistent/com2 N"), dir);
     ASSERT_TRUE(term.WaitFor("COM1: /dev/tty could not be opened: it is the terminal tidemark"))
         << term.Screen();
-    ASSERT_TRUE(term.WaitFor("prompt", 8000)) << term.Screen();
-    term.Literal("q");  // no TNC: a key ends the prompt wait
-    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    // No TNC to wait for: the start goes on at once.
+    ASSERT_TRUE(term.WaitFor("MCOM ON")) << term.Screen();
+    EXPECT_EQ(term.Screen().find("prompt"), std::string::npos) << term.Screen();
     term.Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
