@@ -35,14 +35,16 @@ Choice AskAboutFile(std::string_view name, int error, bool canTryAgain) {
     Beep();
     Choice choice = Choice::Leave;
     for (;;) {
-        WholeKey key = ReadWholeKey();
+        Key key = ReadWholeKey();
         if (!canTryAgain) break;
-        if (!key.Extended && (key.Char == 'T' || key.Char == 't' || key.Char == CarriageReturn)) {
+        // A choice is a key pressed: a paste chooses nothing.
+        bool typed = key.IsChar() && !key.Pasted;
+        if (typed && (key.Char == 'T' || key.Char == 't' || key.Char == CarriageReturn)) {
             choice = Choice::TryAgain;
             break;
         }
-        if (key.Extended ? key.Scan == Scan::AltX
-                         : key.Char == 'L' || key.Char == 'l' || key.Char == Esc)
+        if ((key.IsExtended() && key.Scan == Scan::AltX) ||
+            (typed && (key.Char == 'L' || key.Char == 'l' || key.Char == Esc)))
             break;
     }
     CloseWindow();

@@ -64,7 +64,7 @@ struct BreakingKeyboard : Keyboard {
         CheckBreak();
         return LinuxKeyboard().KeyPressed();
     }
-    uint8_t ReadKey() override {
+    Key ReadKey() override {
         CheckBreak();
         return LinuxKeyboard().ReadKey();
     }

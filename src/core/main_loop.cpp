@@ -64,12 +64,12 @@ constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
 void DropKeysTypedAhead() {
     Keyboard& keys = TheKeyboard();
     int dropped = 0;
-    WholeKey key;
+    Key key;
     for (;;) {
         if (!keys.KeyPressed()) WaitForEvents(TypedAheadMicros);
         if (!keys.KeyPressed()) break;
         key = ReadWholeKey();
-        if (key.Extended) break;
+        if (key.IsExtended()) break;
         ++dropped;
     }
     if (dropped > 0) {
@@ -78,7 +78,7 @@ void DropKeysTypedAhead() {
                       dropped == 1 ? "" : "s", Number(Serial.ActivePort));
         ShowNotice(line);
     }
-    if (key.Extended) DispatchExtendedKey(key.Scan);
+    if (key.IsExtended()) DispatchExtendedKey(key.Scan);
 }
 
 }  // namespace

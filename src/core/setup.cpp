@@ -343,7 +343,7 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
 
 // Alt-X ends the program everywhere else, and Ctrl-C ends most programs: in the set-up both
 // leave as Esc does, rather than being keys that do nothing.
-bool IsLeaving(uint8_t key) {
+bool IsLeaving(const Key& key) {
     return key == KeyCode::Esc || key == KeyCode::RightButton || key == KeyCode::AltX ||
            key == KeyCode::CtrlC;
 }
@@ -357,14 +357,14 @@ Answer Confirm(bool replacing) {
                   : "Write TMARK.SYS in this directory? (Y/N)";
     ShowHint(question);
     SetCursor(LabelColumn + static_cast<int>(question.size()) + 1, HintRow);
-    KeyEvent key = GetKey();
-    if (key.Typed && (key.Code == 'Y' || key.Code == 'y')) return Answer::Write;
-    if (!key.TypedPcCharacter() && IsLeaving(key.Code)) return Answer::Leave;
+    Key key = GetKey();
+    if (key == KeyCode::Typed('Y') || key == KeyCode::Typed('y')) return Answer::Write;
+    if (IsLeaving(key)) return Answer::Leave;
     ShowHint(KeysHint);
     return Answer::Back;
 }
 
-bool IsGoingBack(uint8_t key) {
+bool IsGoingBack(const Key& key) {
     return key == KeyCode::Up || key == KeyCode::ShiftTab;
 }
 
@@ -399,7 +399,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        uint8_t key = EditLine(q.X, q.Y, q.Width, answers[f]);
+        Key key = EditLine(q.X, q.Y, q.Width, answers[f]);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {

@@ -36,8 +36,9 @@ bool Ask(const Window& at, const char* question, uint8_t& value, char low, char 
     ConsoleWriteNumber(value);
     ConsoleWrite("]: ");
     for (;;) {
-        uint8_t c = ReadWholeKey().Char;
-        if (c == 0) continue;  // an extended key is no answer
+        Key key = ReadWholeKey();
+        if (!key.IsChar()) continue;  // an extended key is no answer
+        uint8_t c = key.Char;
         if (c == CarriageReturn) return false;
         if (c >= low && c <= high) {
             ConsoleWrite(static_cast<char>(c));

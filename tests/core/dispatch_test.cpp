@@ -113,6 +113,14 @@ TEST_F(Keys, LocalEchoShowsPlainKeysInTheTransmitWindow) {
     EXPECT_EQ(rig.Text(2, 19, 2), "  ");
 }
 
+// A paste is characters for the TNC, its Escape the byte 1Bh: no Alt-X, nothing lost after it.
+TEST_F(Keys, APasteGoesToTheTncAsItStandsWithItsEscape) {
+    rig.Host.Keys.PasteAt(rig.Now(), "hello \x1bx world\r");
+    rig.RunFor(500);
+    EXPECT_EQ(rig.Sent(), "hello \x1bx world\r");
+    EXPECT_FALSE(Loop.QuitRequested);
+}
+
 TEST_F(Keys, CtrlLBlanksTheReceiveWindowOnlyWithEcho) {
     WriteAt(1, 5, 15, 1, "received");
     WriteAt(1, 18, 15, 1, "typed");

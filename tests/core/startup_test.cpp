@@ -164,7 +164,7 @@ TEST_F(StartUp, TitleScreenUnlessN) {
         EXPECT_EQ(Windows.WindowBack, c.monochrome ? 0 : 1);
         EXPECT_EQ(Windows.SkipTitle, !c.title);
         ASSERT_TRUE(rig.Keys().KeyPressed());
-        EXPECT_EQ(rig.Keys().ReadKey(), c.title ? 'w' : 'q');
+        EXPECT_EQ(rig.Keys().ReadKey(), Key::Typed(c.title ? 'w' : 'q'));
     }
 }
 

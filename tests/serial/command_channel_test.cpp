@@ -245,7 +245,7 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
         {"prompt within 2 s", 1900 * Ms, 0, 1925 * Ms, "", 0},
         {"prompt after the offer", 2500 * Ms, 0, 2525 * Ms, Offer, 0},
         {"a key after the offer", 0, 3000 * Ms, 3000 * Ms, Offer, 1},
-        {"a key before the offer stays typed", 1960 * Ms, 1950 * Ms, 1985 * Ms, "", 3},
+        {"a key before the offer stays typed", 1960 * Ms, 1950 * Ms, 1985 * Ms, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
