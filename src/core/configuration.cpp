@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
+#include "tnc/speed.h"
 
 namespace {
 
@@ -120,9 +120,7 @@ void UseConfiguration(const Configuration& config) {
     Serial.ConfigPort = config.ComPort;
     Serial.ActivePort = config.ComPort;
     Serial.PortSettings[config.ComPort] = config.Settings;
-    Tnc.CwWpm = config.CwWpm;
-    char chars[16];
-    Tnc.CwSpeed = NumberText(config.CwWpm, chars, sizeof chars);
+    SetCwSpeed(config.CwWpm);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "aids/calls.h"
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/dialog_kit.h"
+#include "base/file_check.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "base/window_state.h"
@@ -21,6 +22,7 @@
 #include "host/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
 
 namespace {
 
@@ -380,7 +382,6 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
                      KeyCode::ShiftTab, KeyCode::Tab, KeyCode::AltX, KeyCode::CtrlC});
-    LineField.EditTypingReplaces = true;
 
     Answers answers;
     Failure unread;
@@ -399,7 +400,8 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        Key key = EditLine(q.X, q.Y, q.Width, answers[f]);
+        // Each field starts with a proposal.
+        Key key = EditLine(q.X, q.Y, q.Width, answers[f], EditTypingReplaces::Yes);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {
@@ -446,7 +448,6 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         break;
     }
-    LineField.EditTypingReplaces = false;
     CloseWindow();
     ClearScreen();
     return result;

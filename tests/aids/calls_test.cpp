@@ -1,13 +1,14 @@
 // Call entry, SELCAL and the call list.
 #include <dirent.h>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
