@@ -14,6 +14,7 @@
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
+#include "core/device_file.h"
 #include "core/exit_files.h"
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
@@ -29,6 +30,7 @@
 #include "host/idle.h"
 #include "host/keyboard.h"
 #include "host/port.h"
+#include "log/station_log.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -227,6 +229,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     OpenText(file, ConfigFileName, FileMode::Read);
     Configuration config = ReadConfiguration(file);
     UseConfiguration(config);
+    LoadStationLog(ReadKeptBand());
     OpenHostLines();
     ResetComPorts();  // on the lines just opened
     // The file's notices after those of the devices it led to.
