@@ -97,7 +97,7 @@ void WriteLineReport(std::string_view line) {
     // cursor.
     bool inReceiveWindow = y >= ReceiveWindow.top && y <= ReceiveWindow.bottom + 1;
     if (!inReceiveWindow) SetCursor(Windows.RxCursorX, Windows.RxCursorY);
-    WriteInWindow(line);
+    ShowNotice(line);
     if (!inReceiveWindow) SetCursor(x, y);
 }
 
