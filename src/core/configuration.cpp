@@ -92,9 +92,7 @@ void ReadConfiguration(TextFile& file) {
     // Settings the port driver cannot take get the defaults of an unconfigured port.
     int number = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
     Port port = PortNumbered(number).value_or(Port::Com1);
-    Serial.ConfigPort = port;
-    Serial.ActivePort = port;
-    PortSetting& settings = Serial.PortSettings[port];
+    PortSetting settings;
     const PortSetting defaults;
     settings.BaudCode = static_cast<uint8_t>(PortValue(
         lines[8], 8, "baud code", 0, 9, defaults.BaudCode, "is not 0 to 9; using 4 (1200 baud)"));
@@ -104,6 +102,7 @@ void ReadConfiguration(TextFile& file) {
         PortValue(lines[10], 10, "data bits", 5, 8, defaults.DataBits, "is not 5 to 8; using 8"));
     settings.ParityCode = static_cast<uint8_t>(PortValue(
         lines[11], 11, "parity code", 0, 3, defaults.ParityCode, "is not 0 to 3; using 0 (none)"));
+    TakeConfiguredPort(port, settings);
     Station.CqRepeat = ConfigNumber(lines[12]);
     Station.MailReadCommand = lines[13];
     SetCwSpeed(ConfigNumber(lines[14]));

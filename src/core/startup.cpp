@@ -209,8 +209,6 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     SetWaitRoutine(ClockWhileWaiting);
 
     InstallComExitHandler();
-    Serial.PortSettings = {};
-    Serial.ActivePort = Port::Com1;
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
@@ -218,13 +216,12 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ReportMissingConfiguration();
         return false;
     }
-    Serial.ConfigPort = Port::Com1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
     OpenHostLines();
     ResetComPorts();  // on the lines just opened
-    Serial.PortCount = static_cast<int16_t>(ComPortCount());
+    CountPorts();
     ShowNotices();
 
     if (Serial.PortCount >= 1)
