@@ -80,12 +80,6 @@ void ReportMissingConfiguration() {
     ClearScreen();
 }
 
-void OpenPort(Port port) {
-    const PortSetting& s = Serial.PortSettings[port];
-    ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
-    InstallComIsr(port);
-}
-
 void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     SendToActivePort("MONITOR OFF\r");
@@ -196,19 +190,39 @@ void TitleScreen() {
     if (key == 'E' || key == 'e') EditTextFile(EditExisting::Yes, EditorFromTitle::Yes);
 }
 
-bool StartProgram(int parameterCount, const char* const* parameters) {
+void StartParts() {
+    ResetTerminalState();
     InitWindowKit();
     InitKeyReader();
     InitLineField();
+}
+
+void TakeSerialLines() {
+    OpenHostLines();
+    ResetComPorts();  // on the lines just opened
+    CountPorts();
+}
+
+void OpenPorts() {
+    InstallComExitHandler();
+    if (Serial.PortCount == 0)
+        ConsoleWriteLine("Error!  No serial ports installed in this computer");
+    for (Port port : AllPorts) {
+        if (Number(port) > Serial.PortCount) break;
+        const PortSetting& s = Serial.PortSettings[port];
+        ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
+        InstallComIsr(port);
+    }
+}
+
+bool StartProgram(int parameterCount, const char* const* parameters) {
+    StartParts();
     OpenPrinterChannel();
     ClearScreen();
-    ResetTerminalState();
     TncDateTime start = DateTimeTexts();
     ReadParameters(parameterCount, parameters);
     StartUp();
     SetWaitRoutine(ClockWhileWaiting);
-
-    InstallComExitHandler();
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
@@ -219,16 +233,9 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
-    OpenHostLines();
-    ResetComPorts();  // on the lines just opened
-    CountPorts();
+    TakeSerialLines();
     ShowNotices();
-
-    if (Serial.PortCount >= 1)
-        OpenPort(Port::Com1);
-    else
-        ConsoleWriteLine("Error!  No serial ports installed in this computer");
-    if (Serial.PortCount >= 2) OpenPort(Port::Com2);
+    OpenPorts();
 
     BringUpTnc(file, start);
     CloseText(file);
