@@ -212,7 +212,10 @@ struct LinuxDisplayImpl : Display {
         AskForBracketedPaste();
         if (mouseWasReporting) {
             mouseReporting = true;
-            SendControl(MouseOn, sizeof MouseOn - 1);
+            if (mouseClicksOnly)
+                SendControl(ClicksOn, sizeof ClicksOn - 1);
+            else
+                SendControl(MouseOn, sizeof MouseOn - 1);
         }
         resized = 1;  // the size may have changed meanwhile
         cursesDrew = true;

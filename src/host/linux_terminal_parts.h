@@ -93,8 +93,10 @@ extern int inputFd;
 extern bool inputGone;
 extern KeyDecoder decoder;
 extern std::atomic<bool> mouseReporting;
+extern bool mouseClicksOnly;  // while reporting: the buttons only
 // Every movement where the terminal has it, else buttons and drags; SGR coordinates.
 inline constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+inline constexpr char ClicksOn[] = "\033[?1000h\033[?1006h";
 inline constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
 inline constexpr char MetaEscapeBack[] = "\033[?1036r";
 extern bool metaEscapeAsked;  // the terminal is one to ask (TERM names an xterm)

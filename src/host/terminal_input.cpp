@@ -24,6 +24,7 @@ KeyDecoder decoder;
 // rest of the time the user's terminal keeps its own text selection; reports still on the way
 // when they were switched off are dropped.
 std::atomic<bool> mouseReporting{false};
+bool mouseClicksOnly = false;
 
 // xterm's Meta key sets the eighth bit unless told otherwise, and a UTF-8 xterm sends that as
 // an accented letter: Alt-X comes as "ø", Alt-H as "è", which are characters to type. While the
@@ -122,12 +123,23 @@ struct LinuxMouseImpl : Mouse {
             StopMouseReports();
             return;
         }
-        if (mouseReporting) return;
+        if (mouseReporting && !mouseClicksOnly) return;
+        StartReports(false);
+    }
+    void ReportClicks() override {
+        if (!terminalOpen || suspended || mouseReporting) return;
+        StartReports(true);
+    }
+    void StartReports(bool clicksOnly) {
         // What came while the terminal was not asked to report counts for nothing.
         keyboard.KeyPressed();
         while (decoder.HasMouse()) decoder.TakeMouse();
         mouseReporting = true;
-        SendControl(MouseOn, sizeof MouseOn - 1);
+        mouseClicksOnly = clicksOnly;
+        if (clicksOnly)
+            SendControl(ClicksOn, sizeof ClicksOn - 1);
+        else
+            SendControl(MouseOn, sizeof MouseOn - 1);
     }
     bool Take(MouseReport& r) override {
         keyboard.KeyPressed();  // reads what the terminal has sent
