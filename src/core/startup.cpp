@@ -15,6 +15,7 @@
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
+#include "core/exit_files.h"
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
 #include "core/terminal_state.h"
@@ -58,13 +59,13 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteLineInWindow(line);
+    ShowNotice(line);
+    WriteInWindow("\r\n");
 }
 
 void ShowNotices() {
     for (int i = 0; i < StartupNoticeCount(); ++i) ShowInReceiveWindow(StartupNotice(i));
     ForgetStartupNotices();  // each is shown once
-    for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
@@ -135,14 +136,17 @@ void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
 }
 
+// The files first, while the screen can still say what failed; a TMARK.SYS left without ends
+// the program by the file error rule once the TNC has had its exit lines.
 void ShutDownSequence() {
-    if (Files.CaptureOpen) StopCapture();
-    if (Files.MailFileOpen) CloseMailFile();
+    ConfigFault fault = CloseExitFiles();
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line].clear();
-    WriteBackConfiguration();
+    BeginExitSends();
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
+    EndExitSends();
     SetWaitRoutine(nullptr);
     ClearScreen();
+    if (fault) FileError(fault.DosError, ConfigFileName, fault.SystemError);
 }
 
 }  // namespace
@@ -234,9 +238,12 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     }
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
-    ReadConfiguration(file);
+    Configuration config = ReadConfiguration(file);
+    UseConfiguration(config);
     LoadStationLog(ReadKeptBand());
     TakeSerialLines();
+    // The file's notices after those of the devices it led to.
+    for (int i = 0; i < config.Noticed; ++i) AddStartupNotice(config.Notices[i]);
     ShowNotices();
     OpenPorts();
 
