@@ -2,7 +2,7 @@
 // each input byte comes with the pause before it (from none to more than the Escape wait)
 #include <cstdlib>
 
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeyDecoder decoder;

@@ -11,7 +11,7 @@
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"

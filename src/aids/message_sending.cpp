@@ -10,7 +10,7 @@
 #include "base/station.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

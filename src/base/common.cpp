@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "text/text.h"

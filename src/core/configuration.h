@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/files.h"
+#include "host/files/files.h"
 
 constexpr const char* ConfigFileName = "TMARK.SYS";
 

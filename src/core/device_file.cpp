@@ -7,7 +7,7 @@
 
 #include "base/common.h"
 #include "base/startup_notices.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "text/control_chars.h"
 
 namespace {

@@ -21,7 +21,7 @@
 #include "editor/line_field.h"
 #include "files/capture.h"
 #include "files/mail.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

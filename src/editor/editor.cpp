@@ -11,7 +11,7 @@
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "editor/text_buffer.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

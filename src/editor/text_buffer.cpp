@@ -1,7 +1,7 @@
 // src/editor/text_buffer.cpp — the editor's text: up to 300 lines of up to 80 characters
 #include "editor/text_buffer.h"
 
-#include "host/files.h"
+#include "host/files/files.h"
 
 TextBuffer Editor;
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "host/files.h"
+#include "host/files/files.h"
 #include "text/text.h"
 
 constexpr int BufferLines = 300;    // the fixed buffer

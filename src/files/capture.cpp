@@ -13,7 +13,7 @@
 #include "base/startup_notices.h"
 #include "base/text_windows.h"
 #include "files/file_dialog.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

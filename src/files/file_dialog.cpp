@@ -6,7 +6,7 @@
 
 #include "base/common.h"
 #include "base/text_windows.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "base/screen_layout.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "text/text.h"
 
 // Writes the prompt at (x, y) and reads the operator's answer at the cursor the prompt leaves

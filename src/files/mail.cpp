@@ -15,7 +15,7 @@
 #include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "files/reply_wait.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

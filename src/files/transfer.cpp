@@ -14,7 +14,7 @@
 #include "files/capture.h"
 #include "files/file_dialog.h"
 #include "files/reply_wait.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "screen/console.h"

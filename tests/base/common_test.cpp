@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "base/common.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 

@@ -11,7 +11,7 @@
 #include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "files/screen_watch.h"
-#include "host/files.h"
+#include "host/files/files.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"

@@ -1,0 +1,123 @@
+// src/host/files/files.h — DOS file names on the host, and text files with CR LF line ends
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "text/text.h"
+
+// A drive letter "X:" maps to a directory; unmapped drives and a bare ":" are the current
+// directory.
+void MapDrive(char letter, std::string_view directory);
+void ClearDriveMap();
+
+constexpr int HostPathMax = 4096;
+struct HostPath {
+    char Chars[HostPathMax] = {};
+};
+
+// The host path of a DOS name: the drive mapped, backslashes turned to slashes, and every part
+// that exists found whatever the case of its name; a part that does not exist keeps the
+// spelling the program gave it. False when the result would not fit.
+bool ResolveDosName(std::string_view dosName, HostPath& path);
+
+// On when at least one directory entry matches (files and directories; * and ? match without
+// regard to case).
+bool FileExists(std::string_view dosName);
+
+enum class FileMode { Read, Rewrite, Append };
+
+// The reason of a file that is found but is no regular file (a FIFO, a device, a socket): a
+// text file is read and written only as a regular file. Stands where a system error number goes.
+constexpr int NotARegularFile = -1;
+
+// A file's errors are kept in it: the first one stays in Error, and every later operation on
+// the file does nothing and fails, so that an operation looks once, at its end, whether all of
+// it went through. A file opened by OpenText or OpenReplacement follows the program-wide rule
+// instead: its first error ends the program.
+struct TextFile {
+    std::FILE* Handle = nullptr;
+    Text<80> Name;               // as the program spelled it, for the messages
+    int Pending = -1;            // a byte read ahead after a lone CR
+    bool DosEnd = false;         // a Ctrl-Z was read: DOS's end of a text file
+    bool ByteOrderMark = false;  // a UTF-8 byte-order mark at the start was skipped
+    bool Writing = false;
+    bool ErrorEnds = false;  // the program-wide rule applies
+    int Error = 0;           // the first system error (or NotARegularFile); 0: none
+};
+
+inline bool Failed(const TextFile& file) {
+    return file.Error != 0;
+}
+// The system's reason for an error, as a message shows it ("No space left on device").
+const char* FileErrorReason(int systemError);
+
+// The room left on a simulated disk. A write that does not fit writes what fits and fails as
+// on a full disk (ENOSPC); without one, the system's own disks count.
+struct DiskSpace {
+    virtual ~DiskSpace() = default;
+    virtual int64_t Room() = 0;  // bytes that still fit; negative: no limit
+    virtual void Take(int64_t bytes) = 0;
+};
+void UseDiskSpace(DiskSpace* disk);  // null: the system's own
+
+// Opens a text file; false when it cannot be opened, with Error (and errno) saying why. Only a
+// regular file is opened, and opening never waits: a FIFO without a writer or a reader, a
+// device or a directory under the name is refused. A file for writing is made when missing. A
+// UTF-8 byte-order mark at the start of a file to read is skipped.
+bool TryOpenText(TextFile& file, std::string_view dosName, FileMode mode);
+// Opens a text file whose errors end the program by the file error rule.
+void OpenText(TextFile& file, std::string_view dosName, FileMode mode);
+// Reads one line, accepting CR LF, LF or CR as its end. At most max characters are kept, the
+// rest of a longer line is skipped. False at the end of the file, which is also where a
+// Ctrl-Z (1Ah) stands (nothing after it is read), and after a read error.
+bool ReadTextLine(TextFile& file, char* chars, int max, int& length);
+template <std::size_t N>
+bool ReadTextLine(TextFile& file, Text<N>& line) {
+    char chars[N];
+    int length = 0;
+    bool got = ReadTextLine(file, chars, static_cast<int>(N), length);
+    line = std::string_view(chars, static_cast<std::size_t>(length));
+    return got;
+}
+bool AtEndOfFile(TextFile& file);
+// The next byte as it stands in the file, Ctrl-Z included; -1 at the end or after an error.
+int ReadByte(TextFile& file);
+void UnreadByte(TextFile& file, int byte);  // the next ReadByte gives it again
+bool WriteText(TextFile& file, std::string_view text);
+bool WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR LF
+// Each write goes to the system at once, unbuffered: a file of received text then holds every
+// byte taken from the line, also when the program is killed by a signal a moment later.
+void WriteThrough(TextFile& file);
+// Puts what is buffered on the disk itself now; the file stays open.
+bool FlushText(TextFile& file);
+// Closes the file; false when closing failed or the file had failed before.
+bool CloseText(TextFile& file);
+
+// A file rewritten whole, so that a failure never leaves half of it: the new text goes to a
+// temporary file with an unguessable name, made beside the file that the name points to
+// (through symbolic links, which stay links) without following a link itself; Commit gives it
+// the old file's permission bits (and its owner and group, where the user may give them) and
+// puts it in the old one's place. A file without write permission is read-only, as under DOS:
+// access denied. Every failure removes the temporary and leaves the old file as it was. One
+// file is replaced at a time.
+bool TryOpenReplacement(TextFile& file, std::string_view dosName);
+// Closes it and puts it in the old one's place; false, with the temporary removed, when this
+// or any write before failed.
+bool TryCommitReplacement(TextFile& file);
+// Gives the replacement up: its temporary goes, and the old file stays as it was.
+void AbandonReplacement(TextFile& file);
+// The same, for a file whose errors end the program by the file error rule.
+void OpenReplacement(TextFile& file, std::string_view dosName);
+void CommitReplacement(TextFile& file);
+// The temporary file being written, or empty: a fatal signal removes it with unlink(2).
+const char* PendingTemporary();
+
+// The program-wide rule for file errors: the exit handlers run, the terminal is restored, one
+// line on standard error names the DOS error number, the file and the system's reason, and the
+// program ends with that number as its exit code.
+// A temporary file of a replacement is removed first.
+[[noreturn]] void FileError(int dosError, std::string_view name, int systemError);
+// The DOS error number of a system error (or NotARegularFile) on reading or writing.
+int DosError(int systemError, bool writing);
