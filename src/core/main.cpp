@@ -228,12 +228,12 @@ int main(int argc, char** argv) {
 
     HostServices services;
     services.openLines = OpenDevices;
-    services.clock = &LinuxClock();
+    services.clock = &LinuxClock(LinuxTerminalInput());
     services.keyboard = &keyboard;
     services.mouse = mouse ? &LinuxMouse() : nullptr;
     services.display = &LinuxDisplay();
     services.speaker = &LinuxSpeaker();
-    services.process = &LinuxProcess();
+    services.process = &LinuxProcess(CloseLinuxTerminal);
     services.printer = &LinuxPrinter(printer);
     UseHost(services);
     InstallExitHandler(StopChildren);
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     RecordTerminalReset();
-    InstallFatalSignals();
+    InstallFatalSignals(RestoreTerminalAfterSignal, PendingTemporary);
     InstallBreakSignals();
     InstallJobControlSignals();
     ResetComPorts();
@@ -258,8 +258,8 @@ int main(int argc, char** argv) {
             if (device.hasNode) devices.Paths[devices.Count++] = device.name.c_str();
         }
         SetupResult result = RunSetup(parameterCount, parameters, devices);
-        LinuxProcess().Exit(result.ExitCode, result.Message);
+        TheProcess().Exit(result.ExitCode, result.Message);
     }
     int code = ProgramMain(parameterCount, parameters);
-    LinuxProcess().Exit(code, "");
+    TheProcess().Exit(code, "");
 }

@@ -14,8 +14,6 @@
 #include <ctime>
 
 #include "host/exit_chain.h"
-#include "host/files/files.h"
-#include "host/terminal/linux_terminal.h"
 
 namespace {
 
@@ -24,6 +22,10 @@ volatile std::sig_atomic_t stopSignal = 0, continueSignal = 0;
 // A break, stop or continue signal also writes a byte here, so that the idle wait wakes even
 // when the signal came just before it began to block.
 int breakPipe[2] = {-1, -1};
+
+// What a fatal signal gives back and removes, named by InstallFatalSignals.
+void (*restoreTerminalAfterSignal)() = nullptr;
+const char* (*pendingTemporary)() = nullptr;
 
 constexpr int BreakSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // Signals whose default action ends the program at once: the terminal is given back first.
@@ -72,7 +74,7 @@ void FollowJobControl() {
     DrainWakeUps();
     if (stopSignal) {
         stopSignal = 0;
-        LinuxDisplay().Suspend();
+        TheDisplay().Suspend();
         struct sigaction stop {
         }, ours{};
         stop.sa_handler = SIG_DFL;
@@ -87,8 +89,8 @@ void FollowJobControl() {
         // After a stop that was not asked for (SIGSTOP) the shell may have had the terminal:
         // it is given back and taken again, so that its modes and the whole screen are the
         // program's once more.
-        LinuxDisplay().Suspend();
-        LinuxDisplay().Resume();
+        TheDisplay().Suspend();
+        TheDisplay().Resume();
     }
 }
 
@@ -97,8 +99,8 @@ void FollowJobControl() {
 // where it makes one). The devices are released by the end of the process itself: their
 // descriptors close, their locks go, and a simulator child is told by the kernel.
 void OnFatal(int signal) {
-    RestoreTerminalAfterSignal();
-    const char* temporary = PendingTemporary();
+    restoreTerminalAfterSignal();
+    const char* temporary = pendingTemporary();
     if (temporary[0]) unlink(temporary);
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -148,14 +150,14 @@ struct SystemClock : Clock {
         clock_gettime(CLOCK_REALTIME, &wall);
         int64_t toNextSecond = 1000000 - wall.tv_nsec / 1000;
         int64_t wait = maxMicros < toNextSecond ? maxMicros : toNextSecond;
-        int64_t deadline = TerminalInputDeadline();
+        int64_t deadline = terminal->Deadline();
         if (deadline >= 0) {
             int64_t untilDeadline = deadline - Micros();
             if (untilDeadline < wait) wait = untilDeadline < 0 ? 0 : untilDeadline;
         }
         pollfd fds[4];
         int count = 0;
-        int keyboard = TerminalInputFd();
+        int keyboard = terminal->Fd();
         if (keyboard >= 0) fds[count++] = {keyboard, POLLIN, 0};
         if (breakPipe[0] >= 0) fds[count++] = {breakPipe[0], POLLIN, 0};
         for (int port = 1; port <= 2; ++port) {
@@ -167,17 +169,18 @@ struct SystemClock : Clock {
                          static_cast<long>(wait % 1000000 * 1000)};
         int ready = ppoll(fds, static_cast<nfds_t>(count), &timeout, nullptr);
         if (keyboard >= 0)
-            TerminalInputPolled(ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)),
-                                Micros());
+            terminal->Polled(ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)),
+                             Micros());
         CheckBreak();
     }
+    PolledInput* terminal = nullptr;
 };
 
 // The PC speaker becomes the terminal's bell: one ring when a sound starts after silence.
 struct BellSpeaker : Speaker {
     bool sounding = false;
     void Sound(int) override {
-        if (!sounding) LinuxDisplay().Bell();
+        if (!sounding) TheDisplay().Bell();
         sounding = true;
     }
     void NoSound() override { sounding = false; }
@@ -186,7 +189,7 @@ struct BellSpeaker : Speaker {
 struct SystemProcess : Process {
     [[noreturn]] void Exit(int code, std::string_view message) override {
         RunExitHandlers();
-        CloseLinuxTerminal();
+        closeTerminal();
         if (!message.empty())
             std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
         std::fflush(nullptr);
@@ -201,7 +204,7 @@ struct SystemProcess : Process {
     }
 
     bool RunShell(std::string_view path, std::string_view banner) override {
-        LinuxDisplay().Suspend();
+        TheDisplay().Suspend();
         std::printf("%.*s\n", static_cast<int>(banner.size()), banner.data());
         std::fflush(stdout);
         char program[1024];
@@ -228,9 +231,10 @@ struct SystemProcess : Process {
         }
         sigaction(SIGINT, &oldInt, nullptr);
         sigaction(SIGQUIT, &oldQuit, nullptr);
-        LinuxDisplay().Resume();
+        TheDisplay().Resume();
         return started;
     }
+    void (*closeTerminal)() = nullptr;
 };
 
 SystemClock systemClock;
@@ -239,13 +243,15 @@ SystemProcess systemProcess;
 
 }  // namespace
 
-Clock& LinuxClock() {
+Clock& LinuxClock(PolledInput& terminal) {
+    systemClock.terminal = &terminal;
     return systemClock;
 }
 Speaker& LinuxSpeaker() {
     return bellSpeaker;
 }
-Process& LinuxProcess() {
+Process& LinuxProcess(void (*closeTerminal)()) {
+    systemProcess.closeTerminal = closeTerminal;
     return systemProcess;
 }
 
@@ -258,7 +264,9 @@ void InstallBreakSignals() {
     signal(SIGPIPE, SIG_IGN);
 }
 
-void InstallFatalSignals() {
+void InstallFatalSignals(void (*restoreTerminal)(), const char* (*pendingTemporaryName)()) {
+    restoreTerminalAfterSignal = restoreTerminal;
+    pendingTemporary = pendingTemporaryName;
     struct sigaction action {};
     action.sa_handler = OnFatal;
     sigemptyset(&action.sa_mask);

@@ -7,6 +7,7 @@
 #include "host/display.h"
 #include "host/keyboard.h"
 #include "host/mouse.h"
+#include "host/polled_input.h"
 
 // Takes the terminal (raw input, no echo, colours); false when standard input is no terminal,
 // or TERM names no terminal that can address its cursor: TerminalRefusal() then says which.
@@ -20,13 +21,8 @@ Keyboard& LinuxKeyboard();
 // The terminal's mouse reports (xterm's any-movement tracking in the SGR form).
 Mouse& LinuxMouse();
 
-// For the idle wait: the descriptor to poll for key bytes (-1: none, or the key queue is full),
-// the call to make after the poll (reads what is there, as far as the key queue can take it,
-// without blocking), and when a waiting lone Escape or a cut-off sequence turns into keys
-// (TheClock() micros, -1: nothing waits).
-int TerminalInputFd();
-void TerminalInputPolled(bool readable, int64_t nowMicros);
-int64_t TerminalInputDeadline();
+// The key bytes for the idle wait: none to poll while the key queue is full.
+PolledInput& LinuxTerminalInput();
 
 // For the fatal signals, which may strike anywhere: the terminal's settings as the program
 // found them (recorded before OpenLinuxTerminal) and the control strings that undo its modes

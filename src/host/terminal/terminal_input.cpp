@@ -157,21 +157,29 @@ Mouse& LinuxMouse() {
     return mouse;
 }
 
-int TerminalInputFd() {
-    if (!terminalOpen || inputGone) return -1;
-    // A full key queue leaves the terminal unread, and so out of the wait.
-    return (decoder.Room() - KeyBytesPending) / KeyBytesPerByte > 0 ? inputFd : -1;
-}
+namespace {
 
-void TerminalInputPolled(bool readable, int64_t nowMicros) {
-    if (!terminalOpen) return;
-    lastInputCheck = nowMicros;
-    if (readable)
-        ReadTerminal(nowMicros);
-    else
-        decoder.Expire(nowMicros);
-}
+struct TerminalInputImpl : PolledInput {
+    int Fd() override {
+        if (!terminalOpen || inputGone) return -1;
+        // A full key queue leaves the terminal unread, and so out of the wait.
+        return (decoder.Room() - KeyBytesPending) / KeyBytesPerByte > 0 ? inputFd : -1;
+    }
+    void Polled(bool readable, int64_t nowMicros) override {
+        if (!terminalOpen) return;
+        lastInputCheck = nowMicros;
+        if (readable)
+            ReadTerminal(nowMicros);
+        else
+            decoder.Expire(nowMicros);
+    }
+    int64_t Deadline() override { return terminalOpen ? decoder.Deadline() : -1; }
+};
 
-int64_t TerminalInputDeadline() {
-    return terminalOpen ? decoder.Deadline() : -1;
+TerminalInputImpl terminalInput;
+
+}  // namespace
+
+PolledInput& LinuxTerminalInput() {
+    return terminalInput;
 }
