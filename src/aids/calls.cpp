@@ -4,6 +4,7 @@
 #include "aids/dialogs.h"
 #include "base/aid_state.h"
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/tnc_state.h"
 #include "base/window_state.h"
@@ -28,23 +29,18 @@ bool IsAmtor() {
     return Tnc.ModeName == Mode::AmtorArq || Tnc.ModeName == Mode::AmtorFec;
 }
 
-void WriteAt(const Window& at, std::string_view text) {
-    SetCursor(at);
-    ConsoleWrite(text);
-}
-
 // The operator confirms the proposed SELCAL or types another one, as often as it takes.
 void ConfirmSelcal() {
     DeriveSelcal();
     for (;;) {
-        WriteAt(SelcalPrompt, "SELCAL: ");
+        WriteConsoleAt(SelcalPrompt, "SELCAL: ");
         ConsoleWrite(Aids.TheirSelcal);
-        WriteAt(SelcalQuestion, "Correct? (Y/N) ");
+        WriteConsoleAt(SelcalQuestion, "Correct? (Y/N) ");
         Text<80> answer;
         ReadLineWithin(answer, WindowInnerEdge);
         if (!answer.empty() && (answer[0] == 'Y' || answer[0] == 'y')) return;
-        WriteAt(SelcalPrompt, "                 ");
-        WriteAt(SelcalPrompt, "SELCAL: ");
+        WriteConsoleAt(SelcalPrompt, "                 ");
+        WriteConsoleAt(SelcalPrompt, "SELCAL: ");
         ReadLineWithin(Aids.TheirSelcal, WindowInnerEdge);
     }
 }
@@ -73,7 +69,7 @@ int FirstDigitPosition(std::string_view call) {
 void AskCall() {
     SavedCursor saved;
     OpenWindow(CallEntryBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    WriteAt(CallPrompt, "Call: ");
+    WriteConsoleAt(CallPrompt, "Call: ");
     SetCursor(CallAnswer);
     ReadLineWithin(Aids.TheirCall, WindowInnerEdge);
     Aids.TheirCall = UpperCase(Aids.TheirCall);

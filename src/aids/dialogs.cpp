@@ -1,27 +1,12 @@
-// src/aids/dialogs.cpp — what the dialogs of the operating aids share: the refusal of a file
-// name and the reading of a number
+// src/aids/dialogs.cpp — what the dialogs of the operating aids share: the reading of a line
+// within a column and of a number
 #include "aids/dialogs.h"
 
 #include <algorithm>
 
-#include "base/common.h"
-#include "base/screen_layout.h"
-#include "host/host.h"
-#include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "text/text.h"
-
-void RefuseFileName(std::string_view name, std::string_view reason) {
-    SetCursor(NameRefusalField);
-    ConsoleWrite("File: ");
-    ConsoleWrite(name);
-    ConsoleWrite(reason);
-    Beep();
-    SetCursor(NameContinueField);
-    ConsoleWrite("Press Any Key to CONTINUE");
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
-}
 
 int ReadLineWithin(char* chars, int max, int lastColumn) {
     int x = 0, y = 0;

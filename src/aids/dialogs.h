@@ -1,16 +1,11 @@
-// src/aids/dialogs.h — what the dialogs of the operating aids share: the refusal of a file name
-// and the reading of a number
+// src/aids/dialogs.h — what the dialogs of the operating aids share: the reading of a line
+// within a column and of a number
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
 #include "text/text.h"
-
-// In an open name dialog: "File: ", the name and the reason in its refusal field, a beep and
-// "Press Any Key to CONTINUE" below; waits for a key without reading it, so that the main loop
-// gets it.
-void RefuseFileName(std::string_view name, std::string_view reason);
 
 // Reads one line at the cursor, at most as many characters as the line keeps and as fit on the
 // cursor's row up to lastColumn (the window's inner edge), so that nothing typed shows outside

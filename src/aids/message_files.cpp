@@ -8,6 +8,7 @@
 #include "aids/dialogs.h"
 #include "base/aid_state.h"
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
@@ -50,16 +51,10 @@ struct MessageFileName {
 // otherwise the window stays open. Each dialog holds the cursor from before its name window
 // until its end.
 bool AskFileName(bool load, MessageFileName& file) {
-    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    SetCursor(NamePromptField);
-    ConsoleWrite(load ? "File Name:                         "
-                      : "Msg File Name:                         ");
-    SetCursor(load ? LoadNameAnswer : NameAnswerField);
-    ReadLineWithin(file.Typed, Inside(NameDialog).right);
-    if (file.Typed.empty()) {
-        CloseWindow();
+    if (!AskName(load ? "File Name:                         "
+                      : "Msg File Name:                         ",
+                 load ? LoadNameAnswer : NameAnswerField, file.Typed))
         return false;
-    }
     Text<40> name = Station.DataDrive;
     name.append(file.Typed);
     if (!file.Typed.contains(".")) name.append(".MSG");
@@ -67,8 +62,8 @@ bool AskFileName(bool load, MessageFileName& file) {
     return true;
 }
 
-void Refuse(const MessageFileName& file, std::string_view reason) {
-    RefuseFileName(file.Name, reason);
+void Refuse(const MessageFileName& file, std::string_view why) {
+    RefuseFile("File: ", file.Name, why);
     CloseWindow();
 }
 
@@ -76,18 +71,11 @@ void ClearSlots() {
     for (int i = 1; i <= MessageSlotCount; ++i) Aids.MessageSlots[i] = " ";
 }
 
-// ": " and the system's reason, for a refusal.
-Text<40> FaultText(const TextFile& file) {
-    Text<40> text = ": ";
-    text.append(FileErrorReason(file.Error));
-    return text;
-}
-
 // A file that cannot be used ends the dialog: a small window over the screen names the file and
 // the reason.
 void RefuseFaulty(const TextFile& file) {
-    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    RefuseFileName(file.Name, FaultText(file));
+    OpenNameDialog();
+    RefuseFaultyFile("File: ", file);
     CloseWindow();
 }
 
@@ -157,9 +145,8 @@ void EditMessageFile() {
     SavedCursor saved;
     MessageFileName file;
     if (!AskFileName(false, file)) return;
-    if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
     TextFile messages;
-    if (!TryOpenText(messages, file.Name, FileMode::Read)) return Refuse(file, FaultText(messages));
+    if (!OpenNamedFile("File: ", file.Name, messages)) return CloseWindow();
     OpenMessageScreen();
     ClearSlots();
     SetCursor(FileNameLine);
@@ -194,7 +181,10 @@ void LoadMessageFile() {
     SavedCursor saved;
     MessageFileName file;
     if (!AskFileName(true, file)) return;
-    if (!FileExists(file.Name)) return Refuse(file, " Does Not Exist");
+    if (!FileExists(file.Name)) {
+        RefuseMissingFile("File: ", file.Name);
+        return CloseWindow();
+    }
     // Read in full before anything changes: a file that cannot be read leaves the messages
     // loaded before, and their name, in place.
     TextFile messages;
@@ -202,7 +192,10 @@ void LoadMessageFile() {
     int count = 0;
     if (TryOpenText(messages, file.Name, FileMode::Read))
         while (count < MessageSlotCount && ReadTextLine(messages, lines[count + 1])) ++count;
-    if (!CloseText(messages)) return Refuse(file, FaultText(messages));
+    if (!CloseText(messages)) {
+        RefuseFaultyFile("File: ", messages);
+        return CloseWindow();
+    }
     ClearSlots();
     for (int i = 1; i <= count; ++i) Aids.MessageSlots[i] = lines[i];
     Aids.MsgFileName = UpperCase(RightText(file.Typed, 12));

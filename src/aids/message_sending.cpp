@@ -5,6 +5,7 @@
 
 #include "aids/dialogs.h"
 #include "base/aid_state.h"
+#include "base/dialog_kit.h"
 #include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
@@ -138,11 +139,12 @@ void SendBrag() {
     TextFile brag;
     bool missing = !FileExists(name);
     if (missing || !TryOpenText(brag, name, FileMode::Read)) {
-        Text<40> why = missing ? " Does Not Exist" : ": ";
-        if (!missing) why.append(FileErrorReason(brag.Error));
         SavedCursor saved;
-        OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-        RefuseFileName(name, why);
+        OpenNameDialog();
+        if (missing)
+            RefuseMissingFile("File: ", name);
+        else
+            RefuseFaultyFile("File: ", brag);
         CloseWindow();
         return;
     }

@@ -5,6 +5,7 @@
 
 #include "base/aid_state.h"
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/file_state.h"
 #include "base/station.h"
 #include "base/tnc_state.h"
@@ -18,12 +19,6 @@ namespace {
 constexpr int White = 15, Black = 0, Yellow = 14;
 constexpr const char* Legend =
     " <F2>Mode <F3>Brag <F4>Call <F5>Get Call <F6>CQ <F8>Rcv <F9>Delay Rcv <F10>Xmit";
-
-// Writes through the console at the start of a field, in the console's colours.
-void WriteConsoleAt(const Window& field, std::string_view text) {
-    SetCursor(field);
-    ConsoleWrite(text);
-}
 
 void DrawRule(const Window& rule, std::string_view label) {
     DrawHLine(rule.left, rule.right, rule.top, White, Black, FrameDouble);

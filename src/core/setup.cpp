@@ -6,6 +6,7 @@
 
 #include "aids/calls.h"
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/tnc_state.h"
@@ -76,14 +77,9 @@ constexpr const char* FirstSerialLine = "1";
 
 using Answers = Text<80>[FieldCount];
 
-void WriteAt(int x, int y, std::string_view text) {
-    SetCursor(x, y);
-    ConsoleWrite(text);
-}
-
 void ShowHint(std::string_view text) {
     ClearArea(HintField, Windows.WindowFore, Windows.WindowBack);
-    WriteAt(LabelColumn, HintRow, text);
+    WriteConsoleAt(LabelColumn, HintRow, text);
 }
 
 void ShowField(FieldName f, const Answers& answers) {
@@ -169,14 +165,14 @@ bool StartValues(Answers& a, const DeviceList& devices) {
 
 void DrawDialog(const Answers& answers, const DeviceList& devices) {
     OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    WriteAt(SetupTitle.left, SetupTitle.top, "TIDEMARK Set-up: a TMARK.SYS for this directory");
+    WriteConsoleAt(SetupTitle, "TIDEMARK Set-up: a TMARK.SYS for this directory");
     for (int f = 0; f < FieldCount; ++f) {
         const Question& q = Questions[f];
-        WriteAt(q.LabelX, q.LabelY, q.Label);
+        WriteConsoleAt(q.LabelX, q.LabelY, q.Label);
         ShowField(static_cast<FieldName>(f), answers);
     }
-    WriteAt(LabelColumn, DeviceListRow,
-            devices.Count > 0 ? "Serial devices found:" : "No serial devices found.");
+    WriteConsoleAt(LabelColumn, DeviceListRow,
+                   devices.Count > 0 ? "Serial devices found:" : "No serial devices found.");
     for (int i = 0; i < devices.Count && i < SetupDeviceMax; ++i) {
         char number[8];
         std::snprintf(number, sizeof number, "%d  ", i + 1);
@@ -185,9 +181,9 @@ void DrawDialog(const Answers& answers, const DeviceList& devices) {
         // screen (a line feed, a backspace), not be shown.
         for (char c : devices.Paths[i].view())
             entry.push(static_cast<unsigned char>(c) < ' ' || c == '\x7F' ? '?' : c);
-        WriteAt(ListColumn, DeviceListRow + 1 + i, entry);
+        WriteConsoleAt(ListColumn, DeviceListRow + 1 + i, entry);
     }
-    WriteAt(ListColumn, BaudLegendRow, BaudLegend);
+    WriteConsoleAt(ListColumn, BaudLegendRow, BaudLegend);
     ShowHint(KeysHint);
 }
 

@@ -24,6 +24,7 @@
 #include "host/files/files.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "host/keyboard.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -44,10 +45,6 @@ constexpr Window TitleContinue = RowField(21, 11, Inside(TitleBox).right);
 constexpr Window MissingFileLine = RowField(14, 25, Inside(MissingFileBox).right);
 constexpr Window MissingFileContinue = RowField(16, 20, Inside(MissingFileBox).right);
 constexpr Window MissingFileHint = RowField(18, 25, Inside(MissingFileBox).right);
-
-void WaitForKey() {
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
-}
 
 // A line longer than the window's row goes on over the next rows, scrolling the window and
 // never onto the rule below it.

@@ -3,8 +3,10 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <string>
 
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
@@ -12,8 +14,6 @@
 #include "editor/line_field.h"
 #include "editor/text_buffer.h"
 #include "host/files/files.h"
-#include "host/host.h"
-#include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -42,54 +42,25 @@ void ClearRows(int from, int to) {
 // A line other than the current one, as far as the field is wide.
 void WriteLineAt(int line, int row) {
     if (line < 1 || line > EditableLines || row > LastRow) return;
-    SetCursor(FieldColumn, row);
-    std::string_view text = Editor.TextLines[static_cast<size_t>(line)];
-    ConsoleWrite(text.substr(0, FieldWidth));
+    std::string_view text = Editor.TextLines[static_cast<size_t>(line)].Head;
+    WriteConsoleAt(FieldColumn, row, text.substr(0, FieldWidth));
 }
 
 void WriteLines(int from, int to, int row) {
     for (int line = from; line <= to && row <= LastRow; ++line, ++row) WriteLineAt(line, row);
 }
 
-// "Press Any Key" waits look without reading: the key then reaches whoever reads next.
-void WaitForAnyKey() {
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
-}
-
+// The name window is open: a refusal there closes it.
 void Refuse(std::string_view name, std::string_view why) {
-    SetCursor(NameRefusalField);
-    ConsoleWrite("File: ");
-    ConsoleWrite(name);
-    ConsoleWrite(why);
-    Beep();
-    SetCursor(NameContinueField);
-    ConsoleWrite("Press Any Key to CONTINUE");
-    WaitForAnyKey();
+    RefuseFile("File: ", name, why);
     CloseWindow();
-}
-
-// ": " and the system's reason, as far as the name window has room for it beside "File: " and
-// the name.
-Text<53> FaultText(std::string_view name, const TextFile& file) {
-    constexpr std::size_t Room = NameRefusalField.width() - 6;
-    Text<53> text = ": ";
-    text.append(FileErrorReason(file.Error));
-    return text.view().substr(0, Room > name.size() ? Room - name.size() : 0);
 }
 
 // The name dialog and the file; false, with every window of it closed, when the editor does not
 // open.
 bool OpenTextFile() {
-    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    SetCursor(NamePromptField);
-    ConsoleWrite("   File Name:                         ");
-    SetCursor(NameAnswerField);
     Text<18> typed;
-    ReadLine(typed);
-    if (typed.empty()) {
-        CloseWindow();
-        return false;
-    }
+    if (!AskName("   File Name:                         ", NameAnswerField, typed)) return false;
     Text<18> name = Station.DataDrive;
     name.append(UpperCase(typed));
     Editor.FileName = name;
@@ -100,7 +71,8 @@ bool OpenTextFile() {
     }
     if (Editing.EditExisting && !exists) {
         if (!Editing.EditorFromTitle) {
-            Refuse(name, " Does Not Exist");
+            RefuseMissingFile("File: ", name);
+            CloseWindow();
             return false;
         }
         Editing.EditExisting = false;  // from the title screen a missing file is made
@@ -118,19 +90,18 @@ bool OpenTextFile() {
         read = ReadTextLines(file, name);
     }
     if (read == TextRead::Failed) {
-        Refuse(name, FaultText(name, file));
+        RefuseFaultyFile("File: ", file);
+        CloseWindow();
         return false;
     }
     CloseWindow();
     Editing.EditorFromTitle = false;
-    if (read == TextRead::TooLong) {
-        OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-        SetCursor(NamePromptField);
-        ConsoleWrite("* This File Exceeds Edit Capability of TIDEMARK *");
-        Beep();
-        SetCursor(NameContinueField);
-        ConsoleWrite("Press Any Key to CONTINUE");
-        WaitForAnyKey();
+    // A file the editor could not give back whole is refused before it is shown, with the
+    // reason.
+    if (read != TextRead::Read) {
+        OpenNameDialog();
+        WriteConsoleAt(NamePromptField, "* This File Exceeds Edit Capability of TIDEMARK *");
+        RefuseFile("File: ", name, RefusalReason(read));
         CloseWindow();
         return false;
     }
@@ -141,8 +112,7 @@ void DrawEditingScreen() {
     OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameSingle);
     DrawHLine(LegendRule.left, LegendRule.right, LegendRule.top, Windows.WindowFore,
               Windows.WindowBack, FrameDouble);
-    SetCursor(LegendField);
-    ConsoleWrite("<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
+    WriteConsoleAt(LegendField, "<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
     if (Editing.EditExisting) WriteLines(1, PageLines, FirstRow);
 }
 
@@ -156,23 +126,26 @@ void SetLineEntry() {
                      KeyCode::CtrlEnd, KeyCode::CtrlHome});
 }
 
-// The field is 78 wide and a line holds up to 80: the characters past the field stay behind
-// the edited text, so that moving over a long line never cuts it. Returns the key that ended
-// the edit.
+// The field is 78 wide and a line may be longer: the characters past the field stay behind
+// the edited text, so that neither moving over a long line nor editing it ever cuts it. Returns
+// the key that ended the edit.
 uint8_t EditCurrentLine() {
-    Text<80>& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
-    std::string_view whole = line;
-    Text<80> head = whole.substr(0, FieldWidth);
-    Text<80> tail = whole.substr(std::min<size_t>(whole.size(), FieldWidth));
+    BufferLine& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
+    std::string_view shown = line.Head.view().substr(0, FieldWidth);
+    Text<80> head = shown;
     uint8_t exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
-    line = head;  // unchanged when the edit was dropped
-    line.append(tail);
-    if (!tail.empty()) {
+    bool longer = line.Head.size() > FieldWidth;
+    if (head.view() != shown) {  // unchanged when the edit was dropped
+        std::string rest(line.Head.view().substr(shown.size()));
+        rest.append(line.Beyond);
+        SetLineText(line, head, rest);
+    }
+    if (longer) {
         ClearRows(Editor.CurrentRow, Editor.CurrentRow);
         WriteLineAt(Editor.CurrentLine, Editor.CurrentRow);
     }
     // Text typed past the count is part of the file.
-    if (!line.empty() && Editor.CurrentLine > Editor.LineCount)
+    if (!line.Empty() && Editor.CurrentLine > Editor.LineCount)
         Editor.LineCount = Editor.CurrentLine;
     return exitKey;
 }
@@ -269,9 +242,7 @@ void InsertLine() {
         Beep();
         return;
     }
-    for (int n = Editor.LineCount; n >= Editor.CurrentLine; --n)
-        Editor.TextLines[static_cast<size_t>(n + 1)] = Editor.TextLines[static_cast<size_t>(n)];
-    Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)].clear();
+    InsertEmptyLine(Editor.CurrentLine, Editor.LineCount);
     ++Editor.LineCount;
     RedrawFromCurrentRow();
 }
@@ -283,8 +254,7 @@ void DeleteLine() {
         Beep();
         return;
     }
-    for (int n = Editor.CurrentLine; n <= Editor.LineCount; ++n)
-        Editor.TextLines[static_cast<size_t>(n)] = Editor.TextLines[static_cast<size_t>(n + 1)];
+    RemoveLine(Editor.CurrentLine, Editor.LineCount);
     --Editor.LineCount;
     RedrawFromCurrentRow();
 }
@@ -304,29 +274,23 @@ bool Save() {
     TextFile file;
     if (SaveTextFile(file)) return true;
     SavedCursor saved;
-    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    Text<53> problem = "File: ";
-    problem.append(Editor.FileName);
-    problem.append(FaultText(Editor.FileName, file));
+    OpenNameDialog();
+    Text<18> name = Editor.FileName;
+    std::string_view why = ": ";
+    std::string_view reason = FileErrorReason(file.Error);
     bool done = false;
     while (!done) {
         ClearArea(Inside(NameDialog), Windows.WindowFore, Windows.WindowBack);
-        SetCursor(NamePromptField);
-        ConsoleWrite(problem);
+        WriteFileProblem(NamePromptField, "File: ", name, why, reason);
         Beep();
-        SetCursor(SaveAsPrompt);
-        ConsoleWrite("Save As: ");
-        SetCursor(SaveAsHint);
-        ConsoleWrite("(no name: back to the text)");
-        SetCursor(SaveAsAnswer);
+        WriteConsoleAt(SaveAsHint, "(no name: back to the text)");
         Text<18> typed;
-        ReadLine(typed);
+        Ask(SaveAsPrompt, "Save As: ", SaveAsAnswer, typed);
         if (typed.empty()) break;
-        Text<18> name = OtherName(typed);
-        problem = "File: ";
-        problem.append(name);
+        name = OtherName(typed);
         if (name.view() != Editor.FileName.view() && FileExists(name)) {
-            problem.append(" Already Exists");  // another file is never written over
+            why = " Already Exists";  // another file is never written over
+            reason = "";
             continue;
         }
         Text<18> previous = Editor.FileName;
@@ -334,7 +298,8 @@ bool Save() {
         done = SaveTextFile(file);
         if (!done) {
             Editor.FileName = previous;
-            problem.append(FaultText(name, file));
+            why = ": ";
+            reason = FileErrorReason(file.Error);
         }
     }
     CloseWindow();
@@ -395,4 +360,5 @@ void EditTextFile() {
     Editor.TopLine = 1;
     EditingLoop();
     CloseWindow();
+    EmptyTextLines();  // nothing of the text stays behind, a long line's memory neither
 }

@@ -92,7 +92,7 @@ int WaitForKeyOrMouse() {
     // No report can be waiting while the terminal was not asked for them, so a key that is
     // there already (typed ahead, pasted) is taken without asking.
     if (!mouse || keys.KeyPressed()) {
-        while (!keys.KeyPressed()) WaitForEvents();
+        WaitForKey();
         return 0;
     }
     Reference from{pointerKnown, pointerColumn, pointerRow};

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "base/dialog_kit.h"
 #include "base/file_state.h"
 #include "base/mode.h"
 #include "base/screen_layout.h"
@@ -63,28 +64,12 @@ enum class ScriptChoice { NoName, Refused, Opened };
 // The name window and the script it names, opened; the cursor comes back where it was.
 ScriptChoice AskScript(TextFile& file) {
     SavedCursor saved;
-    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Text<20> typed;
-    AskInWindow(NamePromptField.left, NamePromptField.top,
-                "Script Name:                         ", typed, ScriptNameAnswer.left,
-                ScriptNameAnswer.top);
-    if (typed.empty()) {
-        CloseWindow();
+    if (!AskName("Script Name:                         ", ScriptNameAnswer, typed))
         return ScriptChoice::NoName;
-    }
-    Text<20> name = ScriptFileName(typed);
-    if (!FileExists(name)) {
-        RefuseMissingFile("Script: ", name);
-        CloseWindow();
-        return ScriptChoice::Refused;
-    }
-    if (!TryOpenText(file, name, FileMode::Read)) {
-        RefuseFaultyFile("Script: ", file);
-        CloseWindow();
-        return ScriptChoice::Refused;
-    }
+    bool opened = OpenNamedFile("Script: ", ScriptFileName(typed), file);
     CloseWindow();
-    return ScriptChoice::Opened;
+    return opened ? ScriptChoice::Opened : ScriptChoice::Refused;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/common.h"
+#include "base/dialog_kit.h"
 #include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
@@ -123,29 +124,13 @@ bool OpenTransferFile(TextFile& file, std::string_view name) {
 // typed no name or the file is refused. The cursor comes back where it was.
 bool AskFileToSend(TextFile& file) {
     SavedCursor saved;
-    OpenWindow(NameDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Text<12> answer;
-    AskInWindow(NamePromptField.left, NamePromptField.top,
-                "   File Name:                         ", answer, NameAnswerField.left,
-                NameAnswerField.top);
-    if (answer.empty()) {
-        CloseWindow();
-        return false;
-    }
+    if (!AskName("   File Name:                         ", NameAnswerField, answer)) return false;
     Text<14> name = Station.DataDrive;
     name.append(UpperCase(answer));
-    if (!FileExists(name)) {
-        RefuseMissingFile("File: ", name);
-        CloseWindow();
-        return false;
-    }
-    if (!TryOpenText(file, name, FileMode::Read)) {
-        RefuseFaultyFile("File: ", file);
-        CloseWindow();
-        return false;
-    }
+    bool opened = OpenNamedFile("File: ", name, file);
     CloseWindow();
-    return true;
+    return opened;
 }
 
 // The transfer window: the command, and the file it names opened while the window is still
@@ -154,8 +139,8 @@ bool AskFileToSend(TextFile& file) {
 bool AskTransferFile(Text<30>& command, TextFile& file) {
     SavedCursor saved;
     OpenWindow(TransferDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
-    AskInWindow(TransferCommandField.left, TransferCommandField.top,
-                Files.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
+    Ask(TransferCommandField,
+        Files.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
     bool opened = !command.empty() && (Files.AsciiDownload || Files.AsciiUpload) &&
                   OpenTransferFile(file, FileNameOf(command));
     CloseWindow();

@@ -4,9 +4,13 @@
 #include "host/host.h"
 #include "host/idle.h"
 
+void WaitForKey() {
+    while (!TheKeyboard().KeyPressed()) WaitForEvents();
+}
+
 WholeKey ReadWholeKey() {
     Keyboard& keys = TheKeyboard();
-    while (!keys.KeyPressed()) WaitForEvents();
+    WaitForKey();
     WholeKey key;
     key.Char = keys.ReadKey();
     if (key.Char == 0 && keys.KeyPressed()) {

@@ -16,6 +16,9 @@ struct WholeKey {
     bool Extended = false;
     uint8_t Scan = 0;
 };
+// Waits without spinning until a key is there, in the idle wait, and leaves it waiting: the key
+// then reaches whoever reads next (a "Press Any Key" leaves it to the main loop).
+void WaitForKey();
 // Waits for a key in the idle wait (the screen and the lines go on meanwhile) and takes it
 // whole, so that an extended key's scan code never reaches anyone as a key of its own.
 WholeKey ReadWholeKey();

@@ -5,7 +5,6 @@
 #include <array>
 
 #include "host/host.h"
-#include "host/idle.h"
 #include "host/video.h"
 #include "screen/window_kit.h"
 #include "text/control_chars.h"
@@ -168,8 +167,4 @@ int ReadLine(char* chars, int max) {
     }
     std::copy_n(line.begin(), length, chars);
     return length;
-}
-
-void ConsoleWaitKey() {
-    while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }

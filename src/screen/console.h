@@ -18,9 +18,6 @@ void ClearScreen();                            // in the current background; cur
 void TextColor(int fore);
 void TextBackground(int back);
 
-// Waits without spinning until a key is there, and leaves it waiting (ReadWholeKey takes it).
-void ConsoleWaitKey();
-
 // Reads one line from the keyboard: characters are echoed at the cursor, Backspace takes back
 // the last one, Enter ends the line (cursor to the start of the next row). Keys with no
 // character, and characters past the max that the line keeps, are ignored. In a kit window the

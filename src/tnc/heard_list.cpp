@@ -5,6 +5,7 @@
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "host/idle.h"
+#include "host/keyboard.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -77,7 +78,7 @@ void AskAndShowList() {
     if (WaitForPromptThrough(TakeListCharacter, &list)) {
         ShowList(list);
         // The key is left waiting: the main loop takes it as typed input.
-        ConsoleWaitKey();
+        WaitForKey();
     }
     CloseWindow();
 }

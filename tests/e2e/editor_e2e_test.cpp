@@ -71,6 +71,36 @@ TEST_F(EditorTerminal, CtrlF1MakesAFileAndCtrlF2OpensItAgain) {
     Quit(*term);
 }
 
+TEST_F(EditorTerminal, CtrlF2ThenCtrlSGivesTheFileBackWholeAndAFileWithNulsIsRefused) {
+    std::string longLine = std::string(60, 'a') + std::string(60, 'b');
+    std::string text = "first\n" + longLine + "\nlast\n";
+    Write("LONG.TXT", text);
+    Write("NULS.TXT", std::string("one\0two\n", 8));
+    auto term = Start();
+    ASSERT_TRUE(term->WaitFor("cmd:")) << term->Screen();
+    term->Keys("C-F2");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("long.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("<ESC> to Exit")) << term->Screen();
+    EXPECT_NE(term->Row(3).find(std::string(60, 'a') + std::string(18, 'b')), std::string::npos)
+        << term->Screen();
+    term->Keys("C-s");
+    ASSERT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
+    EXPECT_TRUE(FileHolds("LONG.TXT", text)) << ReadFile(dir + "/LONG.TXT");
+
+    term->Keys("C-F2");
+    ASSERT_TRUE(term->WaitFor("File Name:")) << term->Screen();
+    term->Literal("nuls.txt");
+    term->Keys("Enter");
+    ASSERT_TRUE(term->WaitFor("File: C:NULS.TXT Holds NUL Bytes")) << term->Screen();
+    EXPECT_NE(term->Screen().find("Exceeds Edit Capability"), std::string::npos);
+    term->Literal("q");
+    ASSERT_TRUE(term->WaitForGone("Holds NUL Bytes")) << term->Screen();
+    EXPECT_EQ(ReadFile(dir + "/NULS.TXT"), std::string("one\0two\n", 8));
+    Quit(*term);
+}
+
 TEST_F(EditorTerminal, MouseButtonsInTheFieldCommitOrDropTheLine) {
     std::ofstream(dir + "/CLICK.TXT", std::ios::binary) << "start\r\n";
     auto term = Start();

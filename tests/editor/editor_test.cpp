@@ -202,6 +202,137 @@ TEST_F(TextEditor, AFileOf299LinesIsEditedAndOneOf300Refused) {
     EXPECT_EQ(dir.Read("HUGE.TXT"), Lines(1, 300));
 }
 
+TEST_F(TextEditor, AFileSavedUnchangedIsByteForByteWhatItWas) {
+    std::string long120 = std::string(60, 'a') + std::string(60, 'b');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"a 120-character line and LF ends", "short\n" + long120 + "\nend\n"},
+        {"a 120-character line and CR LF ends", long120 + "\r\nend\r\n"},
+        {"a line of a megabyte", std::string(1 << 20, 'm') + "\n"},
+        {"lone CR ends", "one\rtwo\r"},
+        {"ends of every kind", "lf\ncrlf\r\ncr\rnone"},
+        {"a last line without its end", "a\nb"},
+        {"empty lines and lines of one blank", "a\n\n \nb\n\n"},
+        {"an empty file", ""},
+        {"a byte-order mark", "\xEF\xBB\xBFutf-8\n"},
+        {"a Ctrl-Z and what follows it", "text\r\n\x1A after\r\n"},
+        {"a Ctrl-Z within a line", "te\x1Axt"},
+        {"299 lines",
+         [] {
+             std::string s;
+             for (int n = 1; n <= 299; ++n) s += std::to_string(n) + "\n";
+             return s;
+         }()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("WHOLE.TXT", c.bytes);
+        // Over every line and back, then Ctrl-S.
+        Edit(true, "whole.txt", {X(Scan::CtrlEnd), X(Scan::CtrlHome), K('\x13')});
+        EXPECT_TRUE(dir.Read("WHOLE.TXT") == c.bytes)
+            << Visible(dir.Read("WHOLE.TXT").substr(0, 200));
+        EXPECT_EQ(OpenWindowCount(), 0);
+        EXPECT_EQ(Beeps(), 0);
+    }
+}
+
+TEST_F(TextEditor, EditsKeepTheLongLineWholeAndTheFilesLineEnds) {
+    std::string long120 = std::string(60, 'a') + std::string(60, 'b');
+    struct Case {
+        const char* what;
+        std::string before;
+        std::vector<Press> keys;
+        std::string after;
+    };
+    std::vector<Case> cases = {
+        {"an edit of the lines around it",
+         "first\n" + long120 + "\nlast\n",
+         {X(Scan::End), K('!'), X(Scan::Down), X(Scan::Down), X(Scan::End), K('!'), K('\x13')},
+         "first!\n" + long120 + "\nlast!\n"},
+        {"an edit of the long line keeps what is past the field",
+         long120 + "\n",
+         {X(Scan::Home), X(Scan::Del), K('\x13')},
+         long120.substr(1) + "\n"},
+        {"an inserted line takes the file's end",
+         "one\n" + long120 + "\n",
+         {X(Scan::Down), X(Scan::AltI), K('x'), K('\x13')},
+         "one\nx\n" + long120 + "\n"},
+        {"a deleted line takes nothing else with it",
+         "one\n" + long120 + "\r\nthree\n",
+         {X(Scan::AltD), K('\x13')},
+         long120 + "\r\nthree\n"},
+        {"a line added after a last line without an end",
+         "a\nb",
+         {X(Scan::Down), X(Scan::Down), K('c'), K('\x13')},
+         "a\nb\nc\n"},
+        {"text typed into an empty file ends as the new file's lines do", "", Typed("typed\x13"),
+         "typed\r\n"},
+        {"lone CR ends for the lines added", "a\r", {X(Scan::Down), K('b'), K('\x13')}, "a\rb\r"},
+        {"the lines added come before a Ctrl-Z",
+         "a\r\n\x1A",
+         {X(Scan::Down), K('b'), K('\x13')},
+         "a\r\nb\r\n\x1A"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("EDIT.TXT", c.before);
+        Edit(true, "edit.txt", c.keys);
+        EXPECT_EQ(Visible(dir.Read("EDIT.TXT")), Visible(c.after));
+    }
+}
+
+TEST_F(TextEditor, ALongLineIsShownToTheFieldsWidth) {
+    dir.Write("WIDE.TXT", std::string(78, 'w') + "PAST\nnext\n");
+    std::string row2;
+    rig.Host.Screen.Watch = [&] {
+        if (rig.ScreenShows("<ESC> to Exit")) row2 = rig.Text(1, 2, 80);
+    };
+    Edit(true, "wide.txt", {X(Scan::Down), K('\x1b')});
+    rig.Host.Screen.Watch = nullptr;
+    EXPECT_EQ(row2.substr(1, 78), std::string(78, 'w'));
+    EXPECT_EQ(row2.find("PAST"), std::string::npos) << row2;
+}
+
+TEST_F(TextEditor, AFileItCannotGiveBackWholeIsRefusedWithTheReasonBeforeItIsShown) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    std::vector<Case> cases = {
+        {"350 lines", Lines(1, 350), "File: HELD.TXT Has More Than 299 Lines"},
+        {"NUL bytes", std::string("text\0with\0NULs\r\n", 16), "File: HELD.TXT Holds NUL Bytes"},
+        {"more than 16 MB", std::string((16 << 20) + 1, 'x'),
+         "File: HELD.TXT Is Larger Than 16 MB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("HELD.TXT", c.bytes);
+        std::string headline, reason;
+        bool shown = false;
+        rig.Host.Screen.Watch = [&] {
+            if (rig.ScreenShows("<ESC> to Exit")) shown = true;
+            if (!rig.ScreenShows("Press Any Key to CONTINUE")) return;
+            headline = rig.Text(17, 12, 49);
+            reason = rig.Text(17, 13, static_cast<int>(std::string_view(c.reason).size()));
+        };
+        Edit(true, "held.txt", {K('q'), K('\x13')}, 1000);
+        rig.Host.Screen.Watch = nullptr;
+        EXPECT_EQ(headline, "* This File Exceeds Edit Capability of TIDEMARK *");
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_FALSE(shown) << "the editing screen never came";
+        EXPECT_EQ(Beeps(), 1);
+        EXPECT_TRUE(KeyLeftWaiting());
+        EXPECT_EQ(OpenWindowCount(), 0);
+        EXPECT_TRUE(dir.Read("HELD.TXT") == c.bytes);
+        rig.Host.Keys.Next = rig.Host.Keys.Queue.size();
+        rig.Host.Speaker.Tones.clear();
+    }
+}
+
 TEST_F(TextEditor, TheOnlyLineAndLinesPastTheEndAreNotDeleted) {
     dir.Write("ONE.TXT", "one\r\n");
     Edit(true, "one.txt", {X(Scan::AltD), X(Scan::PgDn), X(Scan::AltD), K('\x13')});
