@@ -1,5 +1,6 @@
-// fuzz/key_decoder_fuzz.cpp — the bytes a terminal sends, turned into PC keys and mouse reports;
-// each input byte comes with the pause before it (from none to more than the Escape wait)
+// fuzz/key_decoder_fuzz.cpp — the bytes a terminal sends, turned into PC keys, pastes and mouse
+// reports; each input byte comes with the pause before it (from none to more than the Escape
+// wait)
 #include <cstdlib>
 
 #include "host/terminal/key_decoder.h"
@@ -20,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         decoder.Feed(data[i], now);
         if (data[i + 1] & 1) drain();
     }
-    decoder.Expire(now + 10 * KeyDecoder::EscapeTimeoutMicros);
+    // A paste waits for its keys to be taken before its gap counts.
+    drain();
+    decoder.Expire(now + 10 * KeyDecoder::PasteGapMicros);
     drain();
     if (decoder.Deadline() >= 0) abort();  // everything waiting was finished by its time
     return 0;

@@ -7,10 +7,10 @@ set -eu
 # the Debian package (its dependencies are found by dpkg-shlibdeps); lintian: Debian's checks of
 # the package; mandoc and man-db: the checks of the manual pages; xvfb, xterm, xdotool and
 # x11-xkb-utils: the keyboard tests that type into a real xterm on a virtual X display, with a
-# keyboard layout of their own.
+# keyboard layout of their own; x11-utils: xprop, which puts the text the xterm pastes in place.
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
     libclang-rt-14-dev dpkg-dev fakeroot lintian mandoc man-db xvfb xterm xdotool
-    x11-xkb-utils)
+    x11-xkb-utils x11-utils)
 # picocom, tio and minicom: the terminal programs the benchmark runs beside tidemark;
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
 [ "${1:-}" = "--bench" ] && packages+=(picocom tio minicom libgensio-dev)

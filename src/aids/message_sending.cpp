@@ -51,8 +51,8 @@ void WriteNextSerial() {
 
 char ReadPlainKey() {
     for (;;) {
-        uint8_t key = ReadWholeKey().Char;
-        if (key != 0) return static_cast<char>(key);
+        Key key = ReadWholeKey();
+        if (key.IsChar()) return static_cast<char>(key.Char);
     }
 }
 

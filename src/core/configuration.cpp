@@ -6,7 +6,7 @@
 
 #include "base/station.h"
 #include "base/tnc_state.h"
-#include "serial/port.h"
+#include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
 
@@ -90,9 +90,10 @@ void ReadConfiguration(TextFile& file) {
     Station.BeaconText = lines[6];
 
     // Settings the port driver cannot take get the defaults of an unconfigured port.
-    int port = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
-    Serial.ConfigPort = static_cast<uint8_t>(port);
-    Serial.ActivePort = PortNumbered(port).value_or(Port::Com1);
+    int number = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
+    Port port = PortNumbered(number).value_or(Port::Com1);
+    Serial.ConfigPort = port;
+    Serial.ActivePort = port;
     PortSetting& settings = Serial.PortSettings[port];
     const PortSetting defaults;
     settings.BaudCode = static_cast<uint8_t>(PortValue(

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "base/common.h"
 #include "base/startup_notices.h"
@@ -21,22 +22,23 @@ struct Line {
 };
 
 // The port a line is for (COM1= or COM2=, in either case, blanks around allowed), and its
-// device; 0 for any other line.
-int PortOfLine(std::string_view line, std::string_view& device) {
+// device; none for any other line.
+std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
     line = TrimBlanks(line);
-    if (line.size() < 4) return 0;
+    if (line.size() < 4) return std::nullopt;
     bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
                (line[2] == 'M' || line[2] == 'm');
-    if (!com || (line[3] != '1' && line[3] != '2')) return 0;
+    if (!com) return std::nullopt;
+    std::optional<Port> port = PortNumbered(line[3] - '0');
     std::string_view rest = TrimBlanks(line.substr(4));
-    if (rest.empty() || rest[0] != '=') return 0;
+    if (!port || rest.empty() || rest[0] != '=') return std::nullopt;
     device = TrimBlanks(rest.substr(1));
-    return line[3] - '0';
+    return port;
 }
 
-void WriteDeviceLine(TextFile& file, int port, std::string_view device, std::string_view end) {
+void WriteDeviceLine(TextFile& file, Port port, std::string_view device, std::string_view end) {
     char head[8];
-    std::snprintf(head, sizeof head, "COM%d=", port);
+    std::snprintf(head, sizeof head, "COM%d=", Number(port));
     WriteText(file, head);
     WriteText(file, device);
     WriteText(file, end);
@@ -118,29 +120,29 @@ KeptDevices ReadKeptDevices() {
         AddStartupNotice(notice);
         return kept;
     }
-    bool seen[3] = {};
+    PerPort<bool> seen{false, false};
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
         bool whole = FinishLine(file, nullptr, line);
-        int port = PortOfLine(line.Start.View(), device);
-        if (port == 0 || seen[port]) continue;  // the first line for a port counts
-        seen[port] = true;
+        std::optional<Port> port = PortOfLine(line.Start.View(), device);
+        if (!port || seen[*port]) continue;  // the first line for a port counts
+        seen[*port] = true;
         // A name cut short or cut at a NUL byte would be another device's: it names none.
         bool nul = device.find('\0') != std::string_view::npos;
         if (!whole || device.size() > DeviceName::capacity() || nul) {
             std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
-                          DeviceFileName, port, nul ? "holds a NUL byte" : "is too long");
+                          DeviceFileName, Number(*port), nul ? "holds a NUL byte" : "is too long");
             AddStartupNotice(notice);
             continue;
         }
-        kept.Port[port] = device;
+        kept.Devices[*port] = device;
     }
     CloseText(file);
     return kept;
 }
 
-bool KeepDevice(int port, std::string_view device, int& error) {
+bool KeepDevice(Port port, std::string_view device, int& error) {
     error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);

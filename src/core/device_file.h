@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "host/port.h"
 #include "text/text.h"
 
 // TMARK.SYS says which COM port the station uses, but not which of this machine's devices is
@@ -13,11 +14,11 @@ constexpr const char* DeviceFileName = "TMARK.DEV";
 
 using DeviceName = Text<1024>;
 
-// The devices that TMARK.DEV in the current directory names for COM1 and COM2 (index 1 and 2);
-// empty where there is no such file or no line for the port. A file that cannot be read is
-// named in a start-up notice and names nothing.
+// The devices that TMARK.DEV in the current directory names for COM1 and COM2; empty where
+// there is no such file or no line for the port. A file that cannot be read is named in a
+// start-up notice and names nothing.
 struct KeptDevices {
-    DeviceName Port[3];
+    PerPort<DeviceName> Devices;
 };
 KeptDevices ReadKeptDevices();
 
@@ -26,4 +27,4 @@ KeptDevices ReadKeptDevices();
 // and whatever follows a Ctrl-Z; an empty device takes the port's line out (and makes no file
 // where there was none). False, with the file as it was and the reason in error (a system error
 // number or NotARegularFile), when it cannot be read or replaced.
-bool KeepDevice(int port, std::string_view device, int& error);
+bool KeepDevice(Port port, std::string_view device, int& error);

@@ -32,11 +32,12 @@ void SendScanCode(uint8_t scanCode) {
 
 }  // namespace
 
+// A character goes to the TNC as it is, a pasted one too: a pasted Escape is the byte 1Bh.
 void DispatchKey() {
-    WholeKey key = ReadWholeKey();
-    if (key.Extended)
+    Key key = ReadWholeKey();
+    if (key.IsExtended())
         DispatchExtendedKey(key.Scan);
-    else
+    else if (key.IsChar())
         PlainKey(static_cast<char>(key.Char));
 }
 

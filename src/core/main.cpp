@@ -1,6 +1,7 @@
 // src/core/main.cpp — the program on Linux: options, devices, then the terminal itself
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +25,6 @@
 #include "host/services/linux_host.h"
 #include "host/services/linux_printer.h"
 #include "host/terminal/linux_terminal.h"
-#include "serial/com_port.h"
 
 #ifndef TIDEMARK_VERSION
 #define TIDEMARK_VERSION "1.1"
@@ -64,36 +64,37 @@ struct BreakingKeyboard : Keyboard {
         CheckBreak();
         return LinuxKeyboard().KeyPressed();
     }
-    uint8_t ReadKey() override {
+    Key ReadKey() override {
         CheckBreak();
         return LinuxKeyboard().ReadKey();
     }
 };
 
 BreakingKeyboard keyboard;
-const char* givenPaths[3] = {nullptr, nullptr, nullptr};  // option, environment or none
-char devicePaths[3][1024];
-char ptyPaths[3][256];
+PerPort<const char*> givenPaths{nullptr, nullptr};  // option, environment or none
+PerPort<std::array<char, 1024>> devicePaths;
+PerPort<std::array<char, 256>> ptyPaths;
 
 // The first USB serial adapter, else the first serial port. A second port whose default
 // device is not there is one the machine does not have: "" (COM1 keeps its name, so that
 // its error says what was looked for).
-const char* DefaultDevice(int port) {
-    const char* usb = port == 1 ? "/dev/ttyUSB0" : "/dev/ttyUSB1";
-    const char* serial = port == 1 ? "/dev/ttyS0" : "/dev/ttyS1";
+const char* DefaultDevice(Port port) {
+    const char* usb = port == Port::Com1 ? "/dev/ttyUSB0" : "/dev/ttyUSB1";
+    const char* serial = port == Port::Com1 ? "/dev/ttyS0" : "/dev/ttyS1";
     if (access(usb, F_OK) == 0) return usb;
-    return port == 2 && access(serial, F_OK) != 0 ? "" : serial;
+    return port == Port::Com2 && access(serial, F_OK) != 0 ? "" : serial;
 }
 
-void NoteOpenFailure(int port, const char* path, const char* reason) {
+void NoteOpenFailure(Port port, const char* path, const char* reason) {
     char notice[StartupNoticeLength + 1];
-    std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", port, path, reason);
+    std::snprintf(notice, sizeof notice, "COM%d: %s could not be opened: %s", Number(port), path,
+                  reason);
     AddStartupNotice(notice);
 }
 
 // Opens one COM port's device or its connection to another machine, or starts the simulator
 // for it; a failure becomes a notice for the receive window.
-SerialLine* OpenDevice(int port, const char* path) {
+SerialLine* OpenDevice(Port port, const char* path) {
     if (!*path) return nullptr;  // no such port: nothing to say
     char reason[256] = "";
     if (IsNetworkLineName(path)) {
@@ -104,14 +105,14 @@ SerialLine* OpenDevice(int port, const char* path) {
     const char* device = path;
     bool simulator = std::strncmp(path, "sim:", 4) == 0;
     if (simulator) {
-        if (!StartSimulator(path + 4, ptyPaths[port], sizeof ptyPaths[port], reason,
+        if (!StartSimulator(path + 4, ptyPaths[port].data(), ptyPaths[port].size(), reason,
                             sizeof reason)) {
             char notice[StartupNoticeLength + 1];
-            std::snprintf(notice, sizeof notice, "COM%d: %s", port, reason);
+            std::snprintf(notice, sizeof notice, "COM%d: %s", Number(port), reason);
             AddStartupNotice(notice);
             return nullptr;
         }
-        device = ptyPaths[port];
+        device = ptyPaths[port].data();
     }
     // A simulator that has ended is not started again, nor is its pseudo-terminal's name
     // looked for: another program's could take it.
@@ -129,19 +130,19 @@ void StopChildren() {
 // TMARK.SYS, then the default.
 void OpenDevices() {
     KeptDevices devices = ReadKeptDevices();
-    for (int port = 1; port <= 2; ++port) {
+    for (Port port : AllPorts) {
         const char* given = givenPaths[port];
-        const DeviceName& kept = devices.Port[port];
+        const DeviceName& kept = devices.Devices[port];
+        std::array<char, 1024>& path = devicePaths[port];
         if (given && *given)
-            std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", given);
+            std::snprintf(path.data(), path.size(), "%s", given);
         else if (!kept.empty())
-            std::snprintf(devicePaths[port], sizeof devicePaths[port], "%.*s",
-                          static_cast<int>(kept.size()), kept.view().data());
+            std::snprintf(path.data(), path.size(), "%.*s", static_cast<int>(kept.size()),
+                          kept.view().data());
         else
-            std::snprintf(devicePaths[port], sizeof devicePaths[port], "%s", DefaultDevice(port));
-        SetHostLine(port, OpenDevice(port, devicePaths[port]), devicePaths[port]);
+            std::snprintf(path.data(), path.size(), "%s", DefaultDevice(port));
+        SetHostLine(port, OpenDevice(port, path.data()), path.data());
     }
-    ResetComPorts();
 }
 
 // A drive's letter, '=' and its directory: "C=/home/station".
@@ -170,7 +171,7 @@ bool TakesValue(std::string_view option) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* paths[3] = {nullptr, std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
+    PerPort<const char*> paths{std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
     const char* printer = std::getenv("TIDEMARK_PRINTER");
     const char* parameters[64];
     int parameterCount = 0;
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
-            paths[arg == "--com1" ? 1 : 2] = argv[++i];
+            paths[arg == "--com1" ? Port::Com1 : Port::Com2] = argv[++i];
         } else if (arg == "--printer" && i + 1 < argc) {
             printer = argv[++i];
         } else if (arg == "--no-mouse") {
@@ -223,8 +224,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> named(parameters, parameters + parameterCount);
         return Written(ListSerialDevices(named, systemRoot, stdout, stderr));
     }
-    givenPaths[1] = paths[1];
-    givenPaths[2] = paths[2];
+    givenPaths = paths;
 
     HostServices services;
     services.openLines = OpenDevices;
@@ -248,7 +248,6 @@ int main(int argc, char** argv) {
     InstallFatalSignals(RestoreTerminalAfterSignal, PendingTemporary);
     InstallBreakSignals();
     InstallJobControlSignals();
-    ResetComPorts();
     if (setup) {
         // The devices to choose from in the set-up dialog: those --list shows, by their
         // stable names.

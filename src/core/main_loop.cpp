@@ -22,7 +22,6 @@
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/line_watch.h"
 #include "serial/receive_step.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
@@ -55,6 +54,7 @@ void CheckReceived(char c) {
 constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
                                       .FormFeedClears = true,
                                       .History = true,
+                                      .Carrier = true,
                                       .Check = CheckReceived,
                                       .Record = EchoReceived};
 
@@ -64,12 +64,12 @@ constexpr ReceiveRule MainLoopReceive{.KeepFirst = true,
 void DropKeysTypedAhead() {
     Keyboard& keys = TheKeyboard();
     int dropped = 0;
-    WholeKey key;
+    Key key;
     for (;;) {
         if (!keys.KeyPressed()) WaitForEvents(TypedAheadMicros);
         if (!keys.KeyPressed()) break;
         key = ReadWholeKey();
-        if (key.Extended) break;
+        if (key.IsExtended()) break;
         ++dropped;
     }
     if (dropped > 0) {
@@ -78,28 +78,13 @@ void DropKeysTypedAhead() {
                       dropped == 1 ? "" : "s", Number(Serial.ActivePort));
         WriteInWindow(line);
     }
-    if (key.Extended) DispatchExtendedKey(key.Scan);
-}
-
-void ReportCarrier() {
-    int port = Number(Serial.ActivePort);
-    bool carrier = Serial.Ports[port].CarrierDetect;
-    if (carrier == Loop.LastCarrier[port]) return;
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Receive);
-    ConsoleWrite(carrier ? "CARRIER DETECTED (COM" : "NO CARRIER (COM");
-    ConsoleWriteNumber(port);
-    ConsoleWrite(")");
-    ConsoleNewLine();
-    KeepInWindow(TextWindow::Receive);
-    Loop.LastCarrier[port] = carrier;
+    if (key.IsExtended()) DispatchExtendedKey(key.Scan);
 }
 
 }  // namespace
 
 void StartMainLoop(bool echo) {
-    for (int port = 1; port <= 2; ++port)
-        Loop.LastCarrier[port] = !Serial.Ports[port].CarrierDetect;
+    ReportCarrierAnew();
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line] = " ";
     RxHistory.ReviewLine = 1;
     Loop.LocalEcho = echo;
@@ -108,16 +93,16 @@ void StartMainLoop(bool echo) {
 }
 
 // A pass shows the text that has come by this wake, then does the rest once for all of it: the
-// clock, the capture file, the line watch and the keyboard are not looked at once a character.
-// The text is what the ring held when the pass began (at least one look at it), so that a line
-// that never pauses still lets a key in; a carrier change is reported where it came in it.
+// clock, the capture file, the ports' changes and the keyboard are not looked at once a
+// character. The text is what the ring held when the pass began (at least one look at it), so
+// that a line that never pauses still lets a key in; a carrier change, a device gone or back is
+// reported where it came in it.
 bool MainLoopPass() {
     DrawClock();
     int waiting = std::max(1, Com(Serial.ActivePort).Count());
-    for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c); --waiting) ReportCarrier();
+    for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c);) --waiting;
     KeepCaptureOnDisk();
-    ReportCarrier();
-    ReportLineChanges();
+    ShowPortChanges();
     bool keyTaken = TheKeyboard().KeyPressed();
     if (keyTaken) {
         GetCursor(Windows.RxCursorX, Windows.RxCursorY);

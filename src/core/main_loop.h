@@ -1,10 +1,7 @@
 // src/core/main_loop.h — the terminal itself: received text to the screen, keys to the TNC
 #pragma once
 
-#include <array>
-
 struct MainLoopState {
-    std::array<bool, 3> LastCarrier{};  // the carrier of each port as last reported
     bool QuitRequested = false;
     bool LocalEcho = true;
 };

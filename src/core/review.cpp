@@ -74,8 +74,10 @@ void DrawPage(int offset) {
 // The next key that pages or quits, by its letter in either case.
 char ReviewKey() {
     for (;;) {
-        uint8_t key = GetKey().Code;
-        char c = static_cast<char>(key >= 'a' && key <= 'z' ? key - 'a' + 'A' : key);
+        Key key = GetKey();
+        if (!key.IsChar()) continue;
+        char c =
+            static_cast<char>(key.Char >= 'a' && key.Char <= 'z' ? key.Char - 'a' + 'A' : key.Char);
         if (c == 'F' || c == 'B' || c == 'Q') return c;
     }
 }

@@ -88,6 +88,13 @@ void ShowField(FieldName f, const Answers& answers) {
 }
 
 // A field of digits alone, blanks around them allowed, as a number; -1 for anything else.
+int NumberOf(std::string_view text);
+
+// The port a port field names; COM1 for a field that names none (the question refuses it).
+Port PortOf(std::string_view field) {
+    return PortNumbered(NumberOf(field)).value_or(Port::Com1);
+}
+
 int NumberOf(std::string_view text) {
     text = TrimBlanks(text);
     if (text.empty() || text.size() > 4) return -1;
@@ -114,8 +121,8 @@ DeviceName DeviceOf(std::string_view field, const DeviceList& devices) {
 
 // The device field's start: the device kept for the port, as its number in the list when it is
 // there and too long for the field; the first device found when none is kept.
-Text<80> DeviceFieldStart(int port, const DeviceList& devices) {
-    DeviceName kept = ReadKeptDevices().Port[port];
+Text<80> DeviceFieldStart(Port port, const DeviceList& devices) {
+    DeviceName kept = ReadKeptDevices().Devices[port];
     const int width = Questions[Device].Width;
     if (kept.empty() && devices.Count > 0) kept = devices.Paths[0];
     if (kept.size() <= static_cast<std::size_t>(width)) return kept;
@@ -151,7 +158,7 @@ bool StartValues(Answers& a, const DeviceList& devices) {
         Answers found;
         found[Call] = Station.MyCall;
         found[Selcal] = Station.MySelcal;
-        found[PortNumber] = NumberText(Serial.ConfigPort);
+        found[PortNumber] = NumberText(Number(Serial.ConfigPort));
         found[Baud] = NumberText(Serial.PortSettings[Serial.ConfigPort].BaudCode);
         found[CqLines] = NumberText(Station.CqRepeat);
         found[Listen] = NumberText(Station.ListenTime);
@@ -159,7 +166,7 @@ bool StartValues(Answers& a, const DeviceList& devices) {
         for (int f = 0; f < FieldCount; ++f)
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
-    a[Device] = DeviceFieldStart(NumberOf(a[PortNumber]) == 2 ? 2 : 1, devices);
+    a[Device] = DeviceFieldStart(PortOf(a[PortNumber]), devices);
     return present;
 }
 
@@ -279,7 +286,7 @@ bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
         return false;
     }
     // Only a disk that filled, or a file changed, since the look can fail here.
-    if (!KeepDevice(NumberOf(a[PortNumber]), device, error)) {
+    if (!KeepDevice(PortOf(a[PortNumber]), device, error)) {
         failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
         return false;
     }
@@ -297,17 +304,18 @@ void ProposeAnew(FieldName f, std::string_view before, Answers& a, const DeviceL
         a[Selcal] = SelcalOf(CallText(a[Call]));
         ShowField(Selcal, a);
     }
-    int was = NumberOf(before), now = NumberOf(a[PortNumber]);
-    if (f == PortNumber && was != now && (now == 1 || now == 2) && (was == 1 || was == 2) &&
-        a[Device].view() == DeviceFieldStart(was, devices).view()) {
-        a[Device] = DeviceFieldStart(now, devices);
+    std::optional<Port> was = PortNumbered(NumberOf(before));
+    std::optional<Port> now = PortNumbered(NumberOf(a[PortNumber]));
+    if (f == PortNumber && was && now && was != now &&
+        a[Device].view() == DeviceFieldStart(*was, devices).view()) {
+        a[Device] = DeviceFieldStart(*now, devices);
         ShowField(Device, a);
     }
 }
 
 // Alt-X ends the program everywhere else, and Ctrl-C ends most programs: in the set-up both
 // leave as Esc does, rather than being keys that do nothing.
-bool IsLeaving(uint8_t key) {
+bool IsLeaving(const Key& key) {
     return key == KeyCode::Esc || key == KeyCode::RightButton || key == KeyCode::AltX ||
            key == KeyCode::CtrlC;
 }
@@ -321,14 +329,14 @@ Answer Confirm(bool replacing) {
                   : "Write TMARK.SYS in this directory? (Y/N)";
     ShowHint(question);
     SetCursor(LabelColumn + static_cast<int>(question.size()) + 1, HintRow);
-    KeyEvent key = GetKey();
-    if (key.Typed && (key.Code == 'Y' || key.Code == 'y')) return Answer::Write;
-    if (!key.TypedPcCharacter() && IsLeaving(key.Code)) return Answer::Leave;
+    Key key = GetKey();
+    if (key == KeyCode::Typed('Y') || key == KeyCode::Typed('y')) return Answer::Write;
+    if (IsLeaving(key)) return Answer::Leave;
     ShowHint(KeysHint);
     return Answer::Back;
 }
 
-bool IsGoingBack(uint8_t key) {
+bool IsGoingBack(const Key& key) {
     return key == KeyCode::Up || key == KeyCode::ShiftTab;
 }
 
@@ -355,7 +363,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        uint8_t key = EditLine(q.X, q.Y, q.Width, answers[f]);
+        Key key = EditLine(q.X, q.Y, q.Width, answers[f]);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {
@@ -378,7 +386,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         DeviceName device = DeviceOf(answers[Device], devices);
         // A field left empty keeps a device too long for it, which it could not show.
-        DeviceName kept = ReadKeptDevices().Port[NumberOf(answers[PortNumber])];
+        DeviceName kept = ReadKeptDevices().Devices[PortOf(answers[PortNumber])];
         if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
             device = kept;
         Failure failure;

@@ -25,13 +25,13 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/keyboard.h"
+#include "host/port.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 #include "text/kam_texts.h"
 #include "tnc/modes.h"
@@ -76,7 +76,7 @@ void ReportMissingConfiguration() {
     ClearScreen();
 }
 
-void OpenPort(int port) {
+void OpenPort(Port port) {
     const PortSetting& s = Serial.PortSettings[port];
     ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
     InstallComIsr(port);
@@ -211,7 +211,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     SetWaitRoutine(ClockWhileWaiting);
 
     InstallComExitHandler();
-    for (int port = 1; port <= 2; ++port) Serial.PortSettings[port] = PortSetting{};
+    Serial.PortSettings = {};
     Serial.ActivePort = Port::Com1;
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
@@ -220,19 +220,20 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ReportMissingConfiguration();
         return false;
     }
-    Serial.ConfigPort = 1;
+    Serial.ConfigPort = Port::Com1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
     OpenHostLines();
+    ResetComPorts();  // on the lines just opened
     Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
 
     if (Serial.PortCount >= 1)
-        OpenPort(1);
+        OpenPort(Port::Com1);
     else
         ConsoleWriteLine("Error!  No serial ports installed in this computer");
-    if (Serial.PortCount >= 2) OpenPort(2);
+    if (Serial.PortCount >= 2) OpenPort(Port::Com2);
 
     BringUpTnc(file, start);
     CloseText(file);

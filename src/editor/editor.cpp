@@ -129,11 +129,11 @@ void SetLineEntry() {
 // The field is 78 wide and a line may be longer: the characters past the field stay behind
 // the edited text, so that neither moving over a long line nor editing it ever cuts it. Returns
 // the key that ended the edit.
-uint8_t EditCurrentLine() {
+Key EditCurrentLine() {
     BufferLine& line = Editor.TextLines[static_cast<size_t>(Editor.CurrentLine)];
     std::string_view shown = line.Head.view().substr(0, FieldWidth);
     Text<80> head = shown;
-    uint8_t exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
+    Key exitKey = EditLine(FieldColumn, Editor.CurrentRow, FieldWidth, head);
     bool longer = line.Head.size() > FieldWidth;
     if (head.view() != shown) {  // unchanged when the edit was dropped
         std::string rest(line.Head.view().substr(shown.size()));
@@ -307,44 +307,34 @@ bool Save() {
 }
 
 void EditingLoop() {
+    using namespace KeyCode;
     for (;;) {
-        switch (EditCurrentLine()) {
-            case KeyCode::F1:
-                ShowEditorHelp();
-                break;
-            case KeyCode::Enter:
-            case KeyCode::Down:
-                NextLine();
-                break;
-            case KeyCode::Up:
-                PreviousLine();
-                break;
-            case KeyCode::PgDn:
-                PageForward();
-                break;
-            case KeyCode::PgUp:
-                PageBack();
-                break;
-            case KeyCode::CtrlHome:
-                ToTop();
-                break;
-            case KeyCode::CtrlEnd:
-                ToEnd();
-                break;
-            case KeyCode::AltI:
-                InsertLine();
-                break;
-            case KeyCode::AltD:
-                DeleteLine();
-                break;
-            case KeyCode::CtrlS:
-                if (Save()) return;
-                break;  // not saved: the text stays, and the same line is edited again
-            case KeyCode::Esc:
-                return;  // nothing is written
-            default:
-                break;  // the mouse buttons: the same line again
+        Key key = EditCurrentLine();
+        if (key == F1) {
+            ShowEditorHelp();
+        } else if (key == Enter || key == Down) {
+            NextLine();
+        } else if (key == Up) {
+            PreviousLine();
+        } else if (key == PgDn) {
+            PageForward();
+        } else if (key == PgUp) {
+            PageBack();
+        } else if (key == CtrlHome) {
+            ToTop();
+        } else if (key == CtrlEnd) {
+            ToEnd();
+        } else if (key == AltI) {
+            InsertLine();
+        } else if (key == AltD) {
+            DeleteLine();
+        } else if (key == CtrlS) {
+            if (Save()) return;
+            // not saved: the text stays, and the same line is edited again
+        } else if (key == Esc) {
+            return;  // nothing is written
         }
+        // the mouse buttons: the same line again
     }
 }
 

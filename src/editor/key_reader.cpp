@@ -1,5 +1,7 @@
-// src/editor/key_reader.cpp — keys and mouse events as one-byte key codes
+// src/editor/key_reader.cpp — keys and the mouse's steps, as the editor and the dialogs read them
 #include "editor/key_reader.h"
+
+#include <optional>
 
 #include "host/host.h"
 #include "host/idle.h"
@@ -9,7 +11,7 @@ int16_t MouseSlack = 0;
 
 namespace {
 
-// A button gives its code once per press: the presses that come within this time of it are
+// A button gives its step once per press: the presses that come within this time of it are
 // taken as part of the same click.
 constexpr int ClickMs = 200;
 
@@ -28,42 +30,44 @@ struct Reference {
     int Column, Row;
 };
 
-int MovementCode(const Reference& from, const MouseReport& r) {
-    if (!from.Known) return 0;
+using Step = std::optional<MouseStep>;
+
+Step Movement(const Reference& from, const MouseReport& r) {
+    if (!from.Known) return {};
     int column = HomeColumn + (r.Column - from.Column);
     int row = HomeRow + (r.Row - from.Row);
-    if (row - ReferenceRow > 1) return KeyCode::MouseDown;
-    if (ReferenceRow - row > 1) return KeyCode::MouseUp;
-    if (column - ReferenceColumn > MouseSlack) return KeyCode::MouseRight;
-    if (ReferenceColumn - column > MouseSlack) return KeyCode::MouseLeft;
-    return 0;
+    if (row - ReferenceRow > 1) return MouseStep::Down;
+    if (ReferenceRow - row > 1) return MouseStep::Up;
+    if (column - ReferenceColumn > MouseSlack) return MouseStep::Right;
+    if (ReferenceColumn - column > MouseSlack) return MouseStep::Left;
+    return {};
 }
 
-// The code of one report, 0 when it gives none.
-int MouseCode(Reference& from, const MouseReport& r) {
-    int code = 0;
+// The step of one report; none when it gives none.
+Step StepOf(Reference& from, const MouseReport& r) {
+    Step step;
     switch (r.What) {
         case MouseReport::WheelUp:
-            code = KeyCode::MouseUp;
+            step = MouseStep::Up;
             break;
         case MouseReport::WheelDown:
-            code = KeyCode::MouseDown;
+            step = MouseStep::Down;
             break;
         case MouseReport::WheelLeft:
-            code = KeyCode::MouseLeft;
+            step = MouseStep::Left;
             break;
         case MouseReport::WheelRight:
-            code = KeyCode::MouseRight;
+            step = MouseStep::Right;
             break;
         case MouseReport::Press:
-            if (r.Which == MouseReport::Left) code = KeyCode::LeftButton;
-            if (r.Which == MouseReport::Right) code = KeyCode::RightButton;
+            if (r.Which == MouseReport::Left) step = MouseStep::LeftButton;
+            if (r.Which == MouseReport::Right) step = MouseStep::RightButton;
             break;
         case MouseReport::Move:
             // A terminal reports no position before the first movement: that one only fixes
             // where the pointer stands.
             if (!from.Known) from = {true, r.Column, r.Row};
-            code = MovementCode(from, r);
+            step = Movement(from, r);
             break;
         case MouseReport::Release:
             break;
@@ -71,7 +75,7 @@ int MouseCode(Reference& from, const MouseReport& r) {
     pointerKnown = true;
     pointerColumn = r.Column;
     pointerRow = r.Row;
-    return code;
+    return step;
 }
 
 // The presses collected while the click was held count for nothing; the pointer's position
@@ -85,31 +89,43 @@ void ClearPresses(Mouse& mouse) {
     }
 }
 
-// Waits until a key is waiting or the mouse gives a code; the code, or 0 for a key.
-int WaitForKeyOrMouse() {
+// Waits until a key is waiting or the mouse gives a step; the step, or none for a key.
+Step WaitForKeyOrMouse() {
     Keyboard& keys = TheKeyboard();
     Mouse* mouse = MousePresent ? TheMouse() : nullptr;
     // No report can be waiting while the terminal was not asked for them, so a key that is
     // there already (typed ahead, pasted) is taken without asking.
     if (!mouse || keys.KeyPressed()) {
         WaitForKey();
-        return 0;
+        return {};
     }
     Reference from{pointerKnown, pointerColumn, pointerRow};
     mouse->Report(true);
-    int code = 0;
+    Step step;
     for (;;) {
         MouseReport r;
-        while (code == 0 && mouse->Take(r)) code = MouseCode(from, r);
-        if (code != 0 || keys.KeyPressed()) break;
+        while (!step && mouse->Take(r)) step = StepOf(from, r);
+        if (step || keys.KeyPressed()) break;
         WaitForEvents();
     }
-    if (code == KeyCode::LeftButton || code == KeyCode::RightButton) {
+    if (step == MouseStep::LeftButton || step == MouseStep::RightButton) {
         Delay(ClickMs);
         ClearPresses(*mouse);
     }
     mouse->Report(false);
-    return code;
+    return step;
+}
+
+// The extended keys the PC's reader knew. It passed by the codes in the gaps between the
+// keyboard's rows and those after Alt-F12 (Ctrl and Alt with the cursor keys and the editing
+// block).
+bool Readable(const Key& key) {
+    if (!key.IsExtended()) return true;
+    using namespace Scan;
+    Code s = key.Scan;
+    return (s >= ShiftTab && s <= AltP) || (s >= AltA && s <= AltL) || (s >= AltZ && s <= AltM) ||
+           (s >= F1 && s <= F10) || (s >= Home && s <= PgUp) || s == Left || s == Right ||
+           (s >= End && s <= AltF12);
 }
 
 }  // namespace
@@ -121,15 +137,12 @@ void InitKeyReader() {
     pointerKnown = false;
 }
 
-KeyEvent GetKey() {
-    int code = WaitForKeyOrMouse();
+Key GetKey() {
     // A waiting key stays for the next call.
-    if (code != 0) return {static_cast<uint8_t>(code), false};
-    // A key without a code is dropped; the next one is awaited without the mouse.
+    if (Step step = WaitForKeyOrMouse()) return Key::OfMouse(*step);
+    // A key passed by is followed by the next one, awaited without the mouse.
     for (;;) {
-        WholeKey key = ReadWholeKey();
-        if (!key.Extended) return {key.Char, true};
-        int mapped = ExtendedKeyCode(key.Scan);
-        if (mapped >= 0) return {static_cast<uint8_t>(mapped), false};
+        Key key = ReadWholeKey();
+        if (Readable(key)) return key;
     }
 }

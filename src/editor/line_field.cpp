@@ -95,64 +95,51 @@ Field Placed(int x, int y, int width) {
 enum class Outcome { Going, Commit, Drop };
 
 // Every character of the PC set from the blank up is typed: é, ½ and the box lines as well
-// as ASCII.
-bool Typeable(const KeyEvent& key) {
-    return key.Typed && key.Code >= 32;
-}
-
-Outcome Act(Field& f, const KeyEvent& key) {
-    if (Typeable(key)) {
+// as ASCII; and every pasted one, control characters too, but its line ends.
+Outcome Act(Field& f, const Key& key) {
+    if (key.IsText()) {
         // A proposal the field was given goes as soon as a character is typed first.
         if (f.Untouched && LineField.EditTypingReplaces) {
             f.Work.clear();
             f.Pos = 1;
         }
-        Type(f, static_cast<char>(key.Code));
+        Type(f, static_cast<char>(key.Char));
         return Outcome::Going;
     }
-    switch (key.Code) {
-        case KeyCode::Right:
-        case KeyCode::MouseRight:
-            if (f.Pos < f.Width && f.Pos <= f.Length()) ++f.Pos;
-            break;
-        case KeyCode::Left:
-        case KeyCode::MouseLeft:
-            if (f.Pos > 1) --f.Pos;
-            break;
-        case KeyCode::Home:
-            f.Pos = 1;
-            break;
-        case KeyCode::End:
-            if (f.Pos < f.Width) f.Pos = f.Length() < f.Width ? f.Length() + 1 : f.Width;
-            break;
-        case KeyCode::Ins:
-            f.Insert = !f.Insert;
-            ShowInsertMode(f.Insert);
-            break;
-        case KeyCode::Del:
-            if (f.Pos <= f.Length()) Erase(f, f.Pos);
-            break;
-        case KeyCode::BackSpace:
-            if (f.Pos > 1) Erase(f, --f.Pos);
-            break;
-        case KeyCode::Enter:
-        case KeyCode::LeftButton:
-            return Outcome::Commit;
-        case KeyCode::Esc:
-        case KeyCode::RightButton:
-            return Outcome::Drop;
-        case KeyCode::AltD:
-            f.Work.clear();
-            f.Pos = 1;
-            break;
-        case KeyCode::MouseUp:
-        case KeyCode::MouseDown:
-            break;
-        default:
-            Refuse();
-            break;
+    using namespace KeyCode;
+    if (key == Right || key == MouseRight) {
+        if (f.Pos < f.Width && f.Pos <= f.Length()) ++f.Pos;
+    } else if (key == Left || key == MouseLeft) {
+        if (f.Pos > 1) --f.Pos;
+    } else if (key == Home) {
+        f.Pos = 1;
+    } else if (key == End) {
+        if (f.Pos < f.Width) f.Pos = f.Length() < f.Width ? f.Length() + 1 : f.Width;
+    } else if (key == Ins) {
+        f.Insert = !f.Insert;
+        ShowInsertMode(f.Insert);
+    } else if (key == Del) {
+        if (f.Pos <= f.Length()) Erase(f, f.Pos);
+    } else if (key == BackSpace) {
+        if (f.Pos > 1) Erase(f, --f.Pos);
+    } else if (key == Enter || key == LeftButton) {
+        return Outcome::Commit;
+    } else if (key == Esc || key == RightButton) {
+        return Outcome::Drop;
+    } else if (key == AltD) {
+        f.Work.clear();
+        f.Pos = 1;
+    } else if (key != MouseUp && key != MouseDown) {
+        Refuse();
     }
     return Outcome::Going;
+}
+
+bool ExitsTheEdit(const Key& key) {
+    if (key.IsText()) return false;  // a character typed above 127 is text, a pasted one too
+    for (const Key& k : LineField.EditExitKeys)
+        if (k == key) return true;
+    return false;
 }
 
 }  // namespace
@@ -162,9 +149,8 @@ void InitLineField() {
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton});
 }
 
-void SetEditExitKeys(std::initializer_list<uint8_t> keys) {
-    LineField.EditExitKeys.fill(false);
-    for (uint8_t k : keys) LineField.EditExitKeys[k] = true;
+void SetEditExitKeys(std::initializer_list<Key> keys) {
+    LineField.EditExitKeys.assign(keys);
 }
 
 void ShowLineField(int x, int y, int width, std::string_view text) {
@@ -172,7 +158,7 @@ void ShowLineField(int x, int y, int width, std::string_view text) {
     Draw(f, text.substr(0, static_cast<size_t>(f.Width)));
 }
 
-uint8_t EditLine(int x, int y, int width, Text<80>& text) {
+Key EditLine(int x, int y, int width, Text<80>& text) {
     Field f = Placed(x, y, width);
     width = f.Width;
     f.Work = std::string_view(text).substr(0, static_cast<size_t>(width));
@@ -182,13 +168,12 @@ uint8_t EditLine(int x, int y, int width, Text<80>& text) {
     ShowInsertMode(f.Insert);
     Redraw(f);
 
-    KeyEvent key;
+    Key key;
     for (;;) {
         key = GetKey();
-        // The exit keys are codes of the table: a character typed above 127 is text.
-        bool exits = !key.TypedPcCharacter() && LineField.EditExitKeys[key.Code];
-        Outcome outcome =
-            exits ? (key.Code == KeyCode::Esc ? Outcome::Drop : Outcome::Commit) : Act(f, key);
+        Outcome outcome = ExitsTheEdit(key)
+                              ? (key == KeyCode::Esc ? Outcome::Drop : Outcome::Commit)
+                              : Act(f, key);
         f.Untouched = false;
         if (outcome == Outcome::Going) {
             Redraw(f);
@@ -200,5 +185,5 @@ uint8_t EditLine(int x, int y, int width, Text<80>& text) {
     Draw(f, text.view().substr(0, static_cast<size_t>(width)));
     SetCursor(savedX, savedY);
     SetCursorShape(savedTop, savedBottom);
-    return key.Code;
+    return key;
 }

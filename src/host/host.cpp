@@ -27,8 +27,7 @@ void OpenHostLines() {
     if (open) open();
 }
 
-void SetHostLine(int port, SerialLine* line, const char* name) {
-    if (port != 1 && port != 2) return;
+void SetHostLine(Port port, SerialLine* line, const char* name) {
     services.lines[port] = line;
     services.lineNames[port] = name ? name : "";
 }

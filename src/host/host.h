@@ -5,6 +5,7 @@
 #include "host/display.h"
 #include "host/keyboard.h"
 #include "host/mouse.h"
+#include "host/port.h"
 #include "host/printer.h"
 #include "host/process.h"
 #include "host/serial_line.h"
@@ -17,9 +18,9 @@ struct HostServices {
     Display* display = nullptr;
     Speaker* speaker = nullptr;
     Process* process = nullptr;
-    Printer* printer = nullptr;                          // null: the host has no printer
-    SerialLine* lines[3] = {nullptr, nullptr, nullptr};  // COM1 and COM2; null: not opened
-    const char* lineNames[3] = {"", "", ""};             // the devices, for messages
+    Printer* printer = nullptr;                    // null: the host has no printer
+    PerPort<SerialLine*> lines{nullptr, nullptr};  // null: not opened
+    PerPort<const char*> lineNames{"", ""};        // the devices, for messages
     // Opens the devices of COM1 and COM2 (with SetHostLine) when the start-up has checked the
     // terminal and found TMARK.SYS; null when the lines are there from the start.
     void (*openLines)() = nullptr;
@@ -29,7 +30,7 @@ void UseHost(const HostServices& services);
 const HostServices& Host();
 // The start-up's moment to open the serial devices: runs the host's openLines once.
 void OpenHostLines();
-void SetHostLine(int port, SerialLine* line, const char* name);
+void SetHostLine(Port port, SerialLine* line, const char* name);
 
 // Every wait and busy pause comes here between its looks at the world: a break signal that
 // has come ends the program, the wait routine runs (the start-up's is the clock) and the
@@ -62,7 +63,4 @@ inline Process& TheProcess() {
 }
 inline Printer* ThePrinter() {
     return Host().printer;
-}
-inline SerialLine* TheLine(int port) {
-    return port == 1 || port == 2 ? Host().lines[port] : nullptr;
 }

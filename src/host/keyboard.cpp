@@ -1,4 +1,4 @@
-// src/host/keyboard.cpp — one whole key from the keyboard
+// src/host/keyboard.cpp — the next key from the keyboard
 #include "host/keyboard.h"
 
 #include "host/host.h"
@@ -8,14 +8,7 @@ void WaitForKey() {
     while (!TheKeyboard().KeyPressed()) WaitForEvents();
 }
 
-WholeKey ReadWholeKey() {
-    Keyboard& keys = TheKeyboard();
+Key ReadWholeKey() {
     WaitForKey();
-    WholeKey key;
-    key.Char = keys.ReadKey();
-    if (key.Char == 0 && keys.KeyPressed()) {
-        key.Extended = true;
-        key.Scan = keys.ReadKey();
-    }
-    return key;
+    return TheKeyboard().ReadKey();
 }

@@ -61,6 +61,25 @@ void EraseBack() {
     ++v.Generation;
 }
 
+// The byte as its glyph at the cursor, which moves on.
+void WriteGlyph(VideoMemory& v, uint8_t c) {
+    v.At(v.CursorX, v.CursorY) = {c, v.TextAttr};
+    v.MarkRow(v.CursorY);
+    if (++v.CursorX > ScreenColumns) {
+        v.CursorX = 1;
+        LineFeedAt(v);
+    }
+}
+
+// A character of a line read, shown as its glyph whatever it is: a pasted bell or line feed is
+// text there.
+void EchoGlyph(char c) {
+    VideoMemory& v = Video();
+    ClampCursor(v);
+    WriteGlyph(v, static_cast<uint8_t>(c));
+    ++v.Generation;
+}
+
 }  // namespace
 
 void ConsoleWrite(char c) {
@@ -80,12 +99,7 @@ void ConsoleWrite(char c) {
             if (v.CursorX > 1) --v.CursorX;
             break;
         default:
-            v.At(v.CursorX, v.CursorY) = {static_cast<uint8_t>(c), v.TextAttr};
-            v.MarkRow(v.CursorY);
-            if (++v.CursorX > ScreenColumns) {
-                v.CursorX = 1;
-                LineFeedAt(v);
-            }
+            WriteGlyph(v, static_cast<uint8_t>(c));
             break;
     }
     ++v.Generation;
@@ -149,21 +163,22 @@ int ReadLine(char* chars, int max) {
     }
     int length = 0;
     for (;;) {
-        uint8_t key = ReadWholeKey().Char;
-        if (key == 0) {
-            // an extended key has no character for the line
-        } else if (key == CarriageReturn) {
+        Key key = ReadWholeKey();
+        if (key.IsText()) {
+            if (length < room) {
+                line[static_cast<size_t>(length++)] = static_cast<char>(key.Char);
+                EchoGlyph(static_cast<char>(key.Char));
+            }
+        } else if (key == Key::Typed(CarriageReturn)) {
             ConsoleNewLine();
             break;
-        } else if (key == Backspace) {
+        } else if (key == Key::Typed(Backspace)) {
             if (length > 0) {
                 --length;
                 EraseBack();
             }
-        } else if (key >= ' ' && length < room) {
-            line[static_cast<size_t>(length++)] = static_cast<char>(key);
-            ConsoleWrite(static_cast<char>(key));
         }
+        // an extended key, and a control character typed, have no character for the line
     }
     std::copy_n(line.begin(), length, chars);
     return length;

@@ -2,13 +2,11 @@
 #include "serial/com_driver.h"
 
 #include <cstdio>
-#include <optional>
 
 #include "base/text_windows.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "serial/com_port.h"
-#include "serial/line_watch.h"
 #include "serial/serial_state.h"
 
 SerialState Serial;
@@ -17,32 +15,28 @@ namespace {
 
 ExitHandler previousExitHandler = nullptr;
 
-bool PortAvailable(int port) {
-    return PortNumbered(port) && port <= Serial.PortCount;
+bool PortAvailable(Port port) {
+    return Number(port) <= Serial.PortCount;
 }
 
-bool Installed(int port) {
-    return PortNumbered(port) && Serial.Ports[port].IsrInstalled;
-}
-
-void PortError(int port, const char* what) {
+void PortError(Port port, const char* what) {
     char line[80];
-    std::snprintf(line, sizeof line, "\r\nError!  COM%d %s\n\r\n", port, what);
+    std::snprintf(line, sizeof line, "\r\nError!  COM%d %s\n\r\n", Number(port), what);
     WriteInWindow(line);
 }
 
 }  // namespace
 
-void ComOpen(int port, int baudCode, int parityCode, int stopBits, int dataBits) {
+void ComOpen(Port port, int baudCode, int parityCode, int stopBits, int dataBits) {
     if (!PortAvailable(port)) {
         PortError(port, "not available");
         return;
     }
-    Com(*PortNumbered(port)).Program(baudCode, parityCode, stopBits, dataBits);
+    Com(port).Program(baudCode, parityCode, stopBits, dataBits);
 }
 
-void InstallComIsr(int port) {
-    if (Installed(port)) {
+void InstallComIsr(Port port) {
+    if (Serial.Ports[port].IsrInstalled) {
         PortError(port, "interrupt already installed");
         return;
     }
@@ -50,35 +44,25 @@ void InstallComIsr(int port) {
         PortError(port, "not available");
         return;
     }
-    Com(*PortNumbered(port)).Start();
+    Com(port).Start();
     SetLineService(ServiceComPorts);
     Serial.Ports[port].IsrInstalled = true;
 }
 
-void RemoveComIsr(int port) {
-    if (!Installed(port)) {
+void RemoveComIsr(Port port) {
+    if (!Serial.Ports[port].IsrInstalled) {
         PortError(port, "interrupt is not installed");
         return;
     }
-    Com(*PortNumbered(port)).Stop();
+    Com(port).Stop();
     Serial.Ports[port].IsrInstalled = false;
 }
 
-bool ComTakeChar(int port, uint8_t& c) {
-    std::optional<Port> which = PortNumbered(port);
-    if (!which) return false;
-    ReportLineChange(*which);
-    ComPort& com = Com(*which);
-    if (com.Take(c)) return true;
+bool ComTake(Port port, PortEvent& event) {
+    ComPort& com = Com(port);
+    if (com.Take(event)) return true;
     ServiceComPortsIfDue();
-    ReportLineChange(*which);
-    return com.Take(c);
-}
-
-uint8_t ComReadChar(int port) {
-    uint8_t c = 0;
-    while (!ComTakeChar(port, c)) WaitForEvents();
-    return c;
+    return com.Take(event);
 }
 
 bool ComCharReady() {
@@ -86,8 +70,8 @@ bool ComCharReady() {
 }
 
 void ComExitHandler() {
-    if (Serial.Ports[1].IsrInstalled) RemoveComIsr(1);
-    if (Serial.Ports[2].IsrInstalled) RemoveComIsr(2);
+    for (Port port : AllPorts)
+        if (Serial.Ports[port].IsrInstalled) RemoveComIsr(port);
     if (previousExitHandler) previousExitHandler();
 }
 

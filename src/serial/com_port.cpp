@@ -5,8 +5,7 @@
 
 #include "host/host.h"
 #include "host/idle.h"
-#include "serial/port.h"
-#include "serial/serial_state.h"
+#include "host/port.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ constexpr int64_t TransmitterLookMicros = 5000;
 constexpr int64_t ServiceIntervalMicros = 1000;
 constexpr int ReadChunk = 256;
 
-ComPort ports[2] = {ComPort(Port::Com1), ComPort(Port::Com2)};
+PerPort<ComPort> ports{ComPort(Port::Com1), ComPort(Port::Com2)};
 
 }  // namespace
 
@@ -37,6 +36,7 @@ void ComPort::Attach(SerialLine* line) {
     *this = ComPort(port_);
     line_ = line;
     present_ = !line || line->Present();
+    if (!present_) Queue(PortEvent::Kind::LineGone);
     charNanos_ = 10 * 1000000000LL / UartClock;
 }
 
@@ -65,12 +65,18 @@ void ComPort::Program(int baudCode, int parityCode, int stopBits, int dataBits) 
     SetModemLines(true);
 }
 
+// What was received before goes, and the carrier's changes with it; a device gone or back is
+// still news.
 void ComPort::Start() {
     head_ = tail_ = 0;
     stored_ = taken_ = 0;
-    changeCount_ = 0;
-    lineCarrier_ = line_ && line_->Carrier();
-    Serial.Ports[Number(port_)].CarrierDetect = lineCarrier_;
+    int kept = 0;
+    for (int i = 0; i < changeCount_; ++i) {
+        PortEvent::Kind what = changes_[static_cast<size_t>(i)].What;
+        if (PortEvent::IsLineChange(what)) changes_[static_cast<size_t>(kept++)] = {0, what};
+    }
+    changeCount_ = kept;
+    carrier_ = lineCarrier_ = line_ && line_->Carrier();
     receiving_ = true;
     SetModemLines(true);
 }
@@ -92,21 +98,46 @@ void ComPort::Store(uint8_t c) {
 void ComPort::FollowCarrier(bool carrier) {
     if (carrier == lineCarrier_) return;
     lineCarrier_ = carrier;
-    if (changeCount_ == PendingChanges) --changeCount_;  // the last state is what counts
-    changes_[static_cast<size_t>(changeCount_++)] = {stored_, carrier};
-    ShowDueCarrier();
+    Queue(carrier ? PortEvent::Kind::CarrierOn : PortEvent::Kind::CarrierOff);
 }
 
-// The changes whose text before them has all been taken show, in their order.
-void ComPort::ShowDueCarrier() {
-    int due = 0;
-    while (due < changeCount_ && changes_[static_cast<size_t>(due)].After == taken_) {
-        Serial.Ports[Number(port_)].CarrierDetect = changes_[static_cast<size_t>(due)].On;
-        ++due;
+// Each kind of change alternates (on, off; gone, back), so a full queue can lose a flap and
+// keep every end state: the newest change of a kind goes, and with it either this one, which
+// undoes it, or the one of its kind before it. The carrier's flaps go first: a device's going and
+// coming only when the queue holds little else.
+void ComPort::Queue(PortEvent::Kind kind) {
+    if (changeCount_ == PendingChanges) {
+        bool line = PortEvent::IsLineChange(kind);
+        int carrierChanges = 0;
+        for (int i = 0; i < changeCount_; ++i)
+            carrierChanges += !PortEvent::IsLineChange(changes_[static_cast<size_t>(i)].What);
+        bool dropLine = carrierChanges < (line ? 2 : 1);
+        Unqueue(Newest(dropLine));
+        if (dropLine == line) return;
+        Unqueue(Newest(dropLine));
     }
-    if (due == 0) return;
-    std::copy(changes_.begin() + due, changes_.begin() + changeCount_, changes_.begin());
-    changeCount_ -= due;
+    changes_[static_cast<size_t>(changeCount_++)] = {stored_, kind};
+}
+
+int ComPort::Newest(bool lineChange) const {
+    int i = changeCount_ - 1;
+    while (i > 0 && PortEvent::IsLineChange(changes_[static_cast<size_t>(i)].What) != lineChange)
+        --i;
+    return i;
+}
+
+void ComPort::Unqueue(int index) {
+    std::copy(changes_.begin() + index + 1, changes_.begin() + changeCount_,
+              changes_.begin() + index);
+    --changeCount_;
+}
+
+bool ComPort::TakeQueued(int index, PortEvent& event) {
+    event = PortEvent{changes_[static_cast<size_t>(index)].What, 0};
+    Unqueue(index);
+    if (event.What == PortEvent::Kind::CarrierOn) carrier_ = true;
+    if (event.What == PortEvent::Kind::CarrierOff) carrier_ = false;
+    return true;
 }
 
 // A device that is back in the place of one that went away knows nothing of the port: it gets
@@ -118,6 +149,7 @@ void ComPort::Service(int64_t nowMicros) {
     bool present = line_->Present();
     if (present != present_) {
         present_ = present;
+        Queue(present ? PortEvent::Kind::LineBack : PortEvent::Kind::LineGone);
         if (present) GiveSettings();
     }
     uint8_t bytes[ReadChunk];
@@ -133,13 +165,24 @@ void ComPort::ServiceIfDue(int64_t nowMicros) {
     if (nowMicros - servicedMicros_ >= ServiceIntervalMicros) Service(nowMicros);
 }
 
-bool ComPort::Take(uint8_t& c) {
+bool ComPort::Take(PortEvent& event) {
+    if (changeCount_ > 0 && changes_[0].After == taken_) return TakeQueued(0, event);
     if (head_ == tail_) return false;
-    c = ring_[head_];
+    event = PortEvent{PortEvent::Kind::Character, ring_[head_]};
     head_ = static_cast<uint16_t>((head_ + 1) % RingSize);
     ++taken_;
-    if (changeCount_ > 0) ShowDueCarrier();
     return true;
+}
+
+bool ComPort::TakeDueChange(PortEvent& event) {
+    return changeCount_ > 0 && changes_[0].After == taken_ && TakeQueued(0, event);
+}
+
+bool ComPort::TakeLineChange(PortEvent& event) {
+    for (int i = 0; i < changeCount_; ++i)
+        if (PortEvent::IsLineChange(changes_[static_cast<size_t>(i)].What))
+            return TakeQueued(i, event);
+    return false;
 }
 
 // The character before is still on the wire: the wait lasts until it has left, so that the
@@ -186,37 +229,25 @@ void ComPort::Transmit(uint8_t byte) {
 }
 
 ComPort& Com(Port port) {
-    return ports[Number(port) - 1];
+    return ports[port];
 }
 
 void ResetComPorts() {
-    for (int port = 1; port <= 2; ++port) ports[port - 1].Attach(Host().lines[port]);
+    for (Port port : AllPorts) ports[port].Attach(Host().lines[port]);
 }
-
-namespace {
-
-// A test that puts other services in place has the ports start afresh on its lines: a line
-// that is gone is never read.
-ComPort& Followed(int port) {
-    ComPort& com = ports[port - 1];
-    if (com.Line() != Host().lines[port]) com.Attach(Host().lines[port]);
-    return com;
-}
-
-}  // namespace
 
 // The clock is read once for both ports: a wake looks at it once.
 void ServiceComPorts() {
     int64_t now = TheClock().RoughMicros();
-    for (int port = 1; port <= 2; ++port) Followed(port).Service(now);
+    for (ComPort& com : ports) com.Service(now);
 }
 
 void ServiceComPortsIfDue() {
     int64_t now = TheClock().RoughMicros();
-    for (int port = 1; port <= 2; ++port) Followed(port).ServiceIfDue(now);
+    for (ComPort& com : ports) com.ServiceIfDue(now);
 }
 
 int ComPortCount() {
     const HostServices& h = Host();
-    return !h.lines[1] ? 0 : !h.lines[2] ? 1 : 2;
+    return !h.lines[Port::Com1] ? 0 : !h.lines[Port::Com2] ? 1 : 2;
 }

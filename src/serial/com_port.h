@@ -5,8 +5,9 @@
 #include <array>
 #include <cstdint>
 
+#include "host/port.h"
 #include "host/serial_line.h"
-#include "serial/port.h"
+#include "serial/port_event.h"
 
 // The ring holds 1024 characters: one slot stays free so that full and empty differ.
 constexpr int RingSize = 1025;
@@ -21,7 +22,6 @@ public:
 
     // Starts afresh on a host line (null: no device): nothing received, nothing programmed.
     void Attach(SerialLine* line);
-    SerialLine* Line() const { return line_; }
 
     // The line settings of a baud code 0-9 (110 ... 38,400), a parity code (0 none, 1 odd,
     // 2 none, 3 even), the stop bits and the data bits go to the line as they are given; the
@@ -34,21 +34,27 @@ public:
     bool Receiving() const { return receiving_; }
 
     // Reads everything the line has and keeps it in the ring, a full ring dropping the rest;
-    // then the carrier, and whether the device is there. A carrier change takes its place
-    // behind the text that came before it: the port's CarrierDetect follows it when the reader
-    // has taken that text, so that the operator sees the change where it came in the text. The
+    // then the carrier, and whether the device is there. A change of either takes its place in
+    // the port's stream behind the text that came before it: a device back is met before the
+    // text it sends, one gone away after the text it sent, a carrier change where it came. The
     // line is read whatever the ring holds, so that nothing can stop the port reading while the
     // program runs. The time is the wake's, read once for both ports.
     void Service(int64_t nowMicros);
     // The same, unless the port was read a moment ago: for loops that never wait.
     void ServiceIfDue(int64_t nowMicros);
 
-    // Takes the next character of the ring; false when it is empty. A carrier change that came
-    // after it shows in the port's CarrierDetect once it has been taken.
-    bool Take(uint8_t& c);
-    bool Holds() const { return head_ != tail_; }
-    int Count() const { return (tail_ - head_ + RingSize) % RingSize; }
+    // Takes the next event of the stream, in the order it came; false when nothing waits.
+    bool Take(PortEvent& event);
+    // Takes the next event when it is a change: no text is left before it.
+    bool TakeDueChange(PortEvent& event);
+    // Takes the first device gone away or back, ahead of the text before it: the port that is
+    // not active keeps its text until it is, but its device going away is news at once.
+    bool TakeLineChange(PortEvent& event);
+    bool Holds() const { return head_ != tail_ || changeCount_ > 0; }    // anything to take
+    int Count() const { return (tail_ - head_ + RingSize) % RingSize; }  // characters
 
+    // The carrier as the stream has told it so far: what the reader has reached in the text.
+    bool Carrier() const { return carrier_; }
     // Whether the device behind the port is there, as it was last read: false from when it
     // has gone away until one is back at its place. A port without a line counts as present.
     bool Present() const { return present_; }
@@ -63,7 +69,10 @@ public:
 private:
     void Store(uint8_t c);
     void FollowCarrier(bool carrier);
-    void ShowDueCarrier();
+    void Queue(PortEvent::Kind kind);
+    int Newest(bool lineChange) const;  // of the changes of that kind
+    void Unqueue(int index);
+    bool TakeQueued(int index, PortEvent& event);
     void SetModemLines(bool on);
     void GiveSettings();
     bool CharacterLeaving();
@@ -72,19 +81,20 @@ private:
     SerialLine* line_ = nullptr;
     std::array<uint8_t, RingSize> ring_{};
     uint16_t head_ = 0, tail_ = 0;
-    // Characters stored and taken since the start, to place a carrier change behind the text
-    // before it; they wrap together.
+    // Characters stored and taken since the start, to place a change behind the text before
+    // it; they wrap together.
     uint32_t stored_ = 0, taken_ = 0;
-    // The carrier changes whose text has not all been taken yet, oldest first. A line that
-    // changes faster than this many times in the ring's text keeps only its last state.
-    struct CarrierChange {
-        uint32_t After;  // the number of characters taken before it shows
-        bool On;
+    // The changes not taken yet, oldest first. A line that changes more often than this while
+    // its text waits loses flaps: the state it ends in is always kept.
+    struct Change {
+        uint32_t After;  // the number of characters taken before it
+        PortEvent::Kind What;
     };
     static constexpr int PendingChanges = 8;
-    std::array<CarrierChange, PendingChanges> changes_{};
+    std::array<Change, PendingChanges> changes_{};
     int changeCount_ = 0;
     bool lineCarrier_ = false;  // as last read from the line
+    bool carrier_ = false;      // as last taken
     bool receiving_ = false;
     bool present_ = true;
     bool programmed_ = false;
@@ -101,7 +111,7 @@ private:
 };
 
 ComPort& Com(Port port);
-// Both ports start afresh on the host's lines.
+// Both ports start afresh on the host's lines: the start-up's, once it has opened them.
 void ResetComPorts();
 // Reads both ports' lines: the waits call it after blocking. The second form skips a port read
 // a moment ago, for loops that never wait.

@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 
 #include "base/mode.h"
 #include "base/text_windows.h"
@@ -11,6 +10,7 @@
 #include "host/idle.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
+#include "serial/receive_step.h"
 #include "serial/serial_state.h"
 #include "text/kam_texts.h"
 
@@ -26,33 +26,32 @@ constexpr int64_t LongestChatterMicros = 10000000;
 
 int transmitTimeouts = 0;
 
-void ShowTimeout(int port) {
+void ShowTimeout(Port port) {
     char line[32];
-    std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", port);
+    std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", Number(port));
     WriteInWindow(line);
     ++transmitTimeouts;
 }
 
 // Tells the operator that the TNC has not answered, and where it is expected.
-void ShowPromptWait(int port) {
+void ShowPromptWait(Port port) {
     char line[160];
-    const char* device = PortNumbered(port) ? Host().lineNames[port] : "";
+    const char* device = Host().lineNames[port];
     if (device && *device)
         std::snprintf(line, sizeof line,
                       "\r\nWaiting for the TNC's prompt on COM%d (%.80s) - a key stops waiting\r\n",
-                      port, device);
+                      Number(port), device);
     else
         std::snprintf(line, sizeof line,
-                      "\r\nWaiting for the TNC's prompt on COM%d - a key stops waiting\r\n", port);
+                      "\r\nWaiting for the TNC's prompt on COM%d - a key stops waiting\r\n",
+                      Number(port));
     WriteInWindow(line);
 }
 
 }  // namespace
 
-void SendToTnc(int port, std::string_view text) {
-    std::optional<Port> which = PortNumbered(port);
-    if (!which) return;
-    ComPort& com = Com(*which);
+void SendToTnc(Port port, std::string_view text) {
+    ComPort& com = Com(port);
     for (char c : text) {
         if (!com.WaitForTransmitter()) {
             ShowTimeout(port);
@@ -66,7 +65,7 @@ void SendToTnc(int port, std::string_view text) {
 }
 
 void SendToActivePort(std::string_view text) {
-    SendToTnc(Number(Serial.ActivePort), text);
+    SendToTnc(Serial.ActivePort, text);
 }
 
 int TransmitTimeouts() {
@@ -80,8 +79,7 @@ void FlushReceive() {
     do {
         // The line is not read through the pause: the TNC's chatter piles up unseen, and a TNC
         // that keeps talking is held back by the line while the ring is thrown away.
-        while (chattering() && ComTakeChar(Number(Serial.ActivePort), dropped))
-            Delay(DropPauseMillis, false);
+        while (chattering() && TakeUnshown(dropped)) Delay(DropPauseMillis, false);
         Delay(QuietMillis);
     } while (chattering() && ComCharReady());
 }
@@ -93,13 +91,13 @@ bool WaitForPrompt() {
 }
 
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context) {
-    int port = Number(Serial.ActivePort);
+    Port port = Serial.ActivePort;
     int64_t start = TheClock().Micros();
     const int64_t begun = start;
     bool shown = false;
     for (;;) {
         uint8_t c = 0;
-        if (ComTakeChar(port, c)) {
+        if (TakeUnshown(c)) {
             if (take(c, context)) return true;
             // A TNC that is still sending is not stuck: the patience starts again.
             if (!shown) start = TheClock().Micros();
@@ -123,7 +121,7 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
 }
 
 void ForceCommandMode() {
-    int port = Number(Serial.ActivePort);
+    Port port = Serial.ActivePort;
     if (IsPacketMode()) {
         SendToTnc(port, PacketEscape);
         Delay(PacketEscapeMillis);

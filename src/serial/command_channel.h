@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/port.h"
+
 // A transmitter that takes nothing for about a second, or a line known to be gone, ends the text
 // with "Timeout on COM" and the port at the cursor; the next text tries again.
-void SendToTnc(int port, std::string_view text);
+void SendToTnc(Port port, std::string_view text);
 // The same, to the TNC on the active port: every feature sends there.
 void SendToActivePort(std::string_view text);
 // How many texts have ended so: a caller sees from it that the TNC is not taking what it sends.

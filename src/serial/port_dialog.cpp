@@ -36,8 +36,9 @@ bool Ask(const Window& at, const char* question, uint8_t& value, char low, char 
     ConsoleWriteNumber(value);
     ConsoleWrite("]: ");
     for (;;) {
-        uint8_t c = ReadWholeKey().Char;
-        if (c == 0) continue;  // an extended key is no answer
+        Key key = ReadWholeKey();
+        if (!key.IsChar()) continue;  // an extended key is no answer
+        uint8_t c = key.Char;
         if (c == CarriageReturn) return false;
         if (c >= low && c <= high) {
             ConsoleWrite(static_cast<char>(c));
@@ -50,7 +51,7 @@ bool Ask(const Window& at, const char* question, uint8_t& value, char low, char 
 }  // namespace
 
 void PortDialog(Port port) {
-    PortSetting& settings = Serial.PortSettings[Number(port)];
+    PortSetting& settings = Serial.PortSettings[port];
     SavedCursor saved;
     OpenWindow(PortDialogBox, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     SetCursor(PortTitle);
@@ -77,7 +78,6 @@ void PortDialog(Port port) {
 
     // The driver reprograms the line; its receive handler stays as it is.
     if (changed)
-        ComOpen(Number(port), settings.BaudCode, settings.ParityCode, settings.StopBits,
-                settings.DataBits);
+        ComOpen(port, settings.BaudCode, settings.ParityCode, settings.StopBits, settings.DataBits);
     CloseWindow();
 }

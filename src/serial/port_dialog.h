@@ -1,6 +1,6 @@
 // src/serial/port_dialog.h — the port parameters dialog
 #pragma once
 
-#include "serial/port.h"
+#include "host/port.h"
 
 void PortDialog(Port port);

@@ -1,10 +1,9 @@
 // src/serial/serial_state.h — the ports' settings and what the program sees of them
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "serial/port.h"
+#include "host/port.h"
 
 // Line settings of one serial port, as the port driver takes them.
 struct PortSetting {
@@ -14,19 +13,21 @@ struct PortSetting {
     uint8_t DataBits = 8;
 };
 
-// What the program sees of one COM port; its receive ring is the port's own (ComPort).
+// What the program has made of one COM port's stream; the ring, and the carrier as its text has
+// been taken, are the port's own (ComPort).
 struct SerialPortState {
-    bool CarrierDetect = false;  // as the port last read it
     bool IsrInstalled = false;
-    bool LineGone = false;  // the device behind the port has gone away, as last reported
+    bool LineGone = false;       // the device gone away, as the stream has told it
+    bool LineGoneShown = false;  // the same, as the receive window has been told it
+    bool CarrierShown = false;   // the carrier as the receive window was last told it
 };
 
 struct SerialState {
-    uint8_t ConfigPort = 0;  // the port TMARK.SYS names
+    Port ConfigPort = Port::Com1;  // the port TMARK.SYS names
     Port ActivePort = Port::Com1;
-    std::array<PortSetting, 3> PortSettings{};  // index 1 and 2
+    PerPort<PortSetting> PortSettings{};
     int16_t PortCount = 0;
-    std::array<SerialPortState, 3> Ports{};  // index 1 and 2
+    PerPort<SerialPortState> Ports{};
 };
 
 extern SerialState Serial;

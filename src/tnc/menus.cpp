@@ -55,10 +55,10 @@ char ChooseMode() {
 
 char ReadMenuKey(std::string_view accepted) {
     for (;;) {
-        uint8_t key = ReadWholeKey().Char;
-        if (key == 0) continue;
-        if (accepted.find(static_cast<char>(key)) != std::string_view::npos)
-            return static_cast<char>(key);
+        Key key = ReadWholeKey();
+        if (!key.IsChar()) continue;
+        if (accepted.find(static_cast<char>(key.Char)) != std::string_view::npos)
+            return static_cast<char>(key.Char);
     }
 }
 

@@ -13,9 +13,9 @@
 #include "base/station.h"
 #include "base/tnc_state.h"
 #include "core/configuration.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -71,11 +71,11 @@ TEST(Configuration, LinesGoIntoTheirVariables) {
     EXPECT_EQ(Station.ListenTime, 30);
     EXPECT_EQ(Station.BeaconText.str(), "beacon text");
     EXPECT_EQ(Serial.ActivePort, Port::Com1);
-    EXPECT_EQ(Serial.ConfigPort, 1);
-    EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);
-    EXPECT_EQ(Serial.PortSettings[1].StopBits, 1);
-    EXPECT_EQ(Serial.PortSettings[1].DataBits, 8);
-    EXPECT_EQ(Serial.PortSettings[1].ParityCode, 0);
+    EXPECT_EQ(Serial.ConfigPort, Port::Com1);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].BaudCode, 4);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].StopBits, 1);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].DataBits, 8);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].ParityCode, 0);
     EXPECT_EQ(Station.CqRepeat, 2);
     EXPECT_EQ(Station.MailReadCommand.str(), "READMAIL");
     EXPECT_EQ(Tnc.CwWpm, 20);
@@ -106,8 +106,9 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         {"port 2", ConfigFile({{7, "2"}, {8, "7"}}),
          [] {
              EXPECT_EQ(Serial.ActivePort, Port::Com2);
-             EXPECT_EQ(Serial.PortSettings[2].BaudCode, 7);
-             EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);  // the other keeps the defaults
+             EXPECT_EQ(Serial.PortSettings[Port::Com2].BaudCode, 7);
+             EXPECT_EQ(Serial.PortSettings[Port::Com1].BaudCode,
+                       4);  // the other keeps the defaults
          }},
         {"port 5", ConfigFile({{7, "5"}}),
          [] {
@@ -116,7 +117,7 @@ TEST(Configuration, EdgeCasesOfTheLines) {
          }},
         {"baud 12", ConfigFile({{8, "12"}}),
          [] {
-             EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);
+             EXPECT_EQ(Serial.PortSettings[Port::Com1].BaudCode, 4);
              EXPECT_NE(ConfigNotice(0).find("baud code 12"), std::string_view::npos);
          }},
         {"short file", ConfigFile({}, 3),
@@ -126,8 +127,8 @@ TEST(Configuration, EdgeCasesOfTheLines) {
              EXPECT_NE(ConfigNotice(0).find("COM port 0"), std::string_view::npos);
              EXPECT_NE(ConfigNotice(1).find("stop bits 0"), std::string_view::npos);
              EXPECT_NE(ConfigNotice(2).find("data bits 0"), std::string_view::npos);
-             EXPECT_EQ(Serial.PortSettings[1].StopBits, 1);
-             EXPECT_EQ(Serial.PortSettings[1].DataBits, 8);
+             EXPECT_EQ(Serial.PortSettings[Port::Com1].StopBits, 1);
+             EXPECT_EQ(Serial.PortSettings[Port::Com1].DataBits, 8);
              EXPECT_EQ(Station.ListenTime, 0);
              EXPECT_EQ(Station.MailReadCommand.str(), "");
              EXPECT_EQ(Station.SerialNumber, 0);
@@ -252,7 +253,7 @@ TEST(Configuration, EveryPortSettingTheDriverCannotTakeIsNoticedAndGetsTheDefaul
         SCOPED_TRACE(std::to_string(c.line) + ": " + c.text);
         Rig rig(0, false);
         Read(ConfigFile({{c.line, c.text}}));
-        const PortSetting& s = Serial.PortSettings[1];
+        const PortSetting& s = Serial.PortSettings[Port::Com1];
         const PortSetting d;
         auto setting = [&](const PortSetting& p) {
             return c.line == 8    ? p.BaudCode

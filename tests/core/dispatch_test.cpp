@@ -8,10 +8,10 @@
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/main_loop.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -111,6 +111,14 @@ TEST_F(Keys, LocalEchoShowsPlainKeysInTheTransmitWindow) {
     rig.RunFor(100);
     EXPECT_EQ(rig.Sent(), "ab\rcd\x03");  // Ctrl-C is an ordinary character
     EXPECT_EQ(rig.Text(2, 19, 2), "  ");
+}
+
+// A paste is characters for the TNC, its Escape the byte 1Bh: no Alt-X, nothing lost after it.
+TEST_F(Keys, APasteGoesToTheTncAsItStandsWithItsEscape) {
+    rig.Host.Keys.PasteAt(rig.Now(), "hello \x1bx world\r");
+    rig.RunFor(500);
+    EXPECT_EQ(rig.Sent(), "hello \x1bx world\r");
+    EXPECT_FALSE(Loop.QuitRequested);
 }
 
 TEST_F(Keys, CtrlLBlanksTheReceiveWindowOnlyWithEcho) {

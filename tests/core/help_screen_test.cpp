@@ -16,8 +16,8 @@ struct Help : TncFixture {
     VideoMemory Shown() {
         watch.Seen.clear();
         Keys({Ext(F1), "\r"});
-        EXPECT_GE(watch.Seen.size(), 3u);
-        return watch.Seen.size() >= 3 ? watch.Seen[2] : VideoMemory{};
+        EXPECT_GE(watch.Seen.size(), 2u);
+        return watch.Seen.size() >= 2 ? watch.Seen[1] : VideoMemory{};  // as Enter was read
     }
     static std::string TextAt(const VideoMemory& v, int x, int y, int length) {
         return SeenRow(v, y).substr(x - 1, length);
@@ -91,8 +91,8 @@ TEST_F(Help, OnlyEnterClosesAndTheScreenComesBackCellForCell) {
     Remember();
     Keys({Ext(F1), "\x1b", "q", Ext(Scan::Up), "\r"});
     // Escape, a letter and an arrow key were read while the help stayed on the screen.
-    ASSERT_EQ(watch.Seen.size(), 7u);
-    for (size_t i = 2; i < watch.Seen.size(); ++i)
+    ASSERT_EQ(watch.Seen.size(), 5u);
+    for (size_t i = 1; i < watch.Seen.size(); ++i)
         EXPECT_EQ(TextAt(watch.Seen[i], 25, 24, 25), "Press <ENTER> to Continue") << i;
     EXPECT_EQ(OpenWindowCount(), 0);
     ExpectScreenAsBefore();

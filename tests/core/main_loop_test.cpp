@@ -4,11 +4,11 @@
 #include "base/history.h"
 #include "base/window_state.h"
 #include "core/main_loop.h"
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST_F(MainLoop, FirstPassReportsTheActivePortsCarrierOnce) {
     rig.Peer(2).CarrierAt(rig.Now() + Ms(10), true);  // not the active port: not reported
     rig.RunFor(100);
     EXPECT_EQ(rig.Row(6).substr(0, 23), "CARRIER DETECTED (COM1)");
-    EXPECT_TRUE(Serial.Ports[2].CarrierDetect);
+    EXPECT_TRUE(Com(Port::Com2).Carrier());
     EXPECT_FALSE(rig.ScreenShows("(COM2)"));
 }
 
@@ -159,7 +159,7 @@ TEST_F(MainLoop, ClockIsDrawnAtColumnTen) {
 }
 
 TEST_F(MainLoop, ALongPasteReachesTheTncCompleteAndInOrder) {
-    ComOpen(1, 9, 0, 1, 8);  // 38,400 baud: ten thousand characters leave in a few seconds
+    ComOpen(Port::Com1, 9, 0, 1, 8);  // 38,400 baud: ten thousand characters leave in a few seconds
     rig.StartLoop();
     std::string paste;
     for (int i = 0; paste.size() < 10240; ++i)

@@ -515,8 +515,8 @@ TEST(KeptDevices, AreReadFromThePortsLinesOfTmarkDev) {
         TempDir dir;
         if (c.file) dir.Write("TMARK.DEV", c.file);
         KeptDevices kept = ReadKeptDevices();
-        EXPECT_EQ(kept.Port[1].view(), c.com1);
-        EXPECT_EQ(kept.Port[2].view(), c.com2);
+        EXPECT_EQ(kept.Devices[Port::Com1].view(), c.com1);
+        EXPECT_EQ(kept.Devices[Port::Com2].view(), c.com2);
     }
 }
 
@@ -527,8 +527,8 @@ TEST(KeptDevices, ATmarkDevThatCannotBeReadIsNamedInTheReceiveWindow) {
     ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0);
     rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
     KeptDevices kept = ReadKeptDevices();  // as the host does when it opens the ports
-    EXPECT_TRUE(kept.Port[1].empty());
-    EXPECT_TRUE(kept.Port[2].empty());
+    EXPECT_TRUE(kept.Devices[Port::Com1].empty());
+    EXPECT_TRUE(kept.Devices[Port::Com2].empty());
     const char* parameters[] = {"N"};
     ASSERT_TRUE(StartProgram(1, parameters));
     EXPECT_EQ(rig.Row(3).substr(0, 40), "TMARK.DEV could not be read: Is a direct");
@@ -544,8 +544,8 @@ TEST(KeptDevices, ANameCutShortOrAtANulByteNamesNoDevice) {
                                std::string(2000, 'a') + "\nCOM2=/dev/ttyUSB1\n");
     rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
     KeptDevices kept = ReadKeptDevices();
-    EXPECT_TRUE(kept.Port[1].empty());
-    EXPECT_TRUE(kept.Port[2].empty());
+    EXPECT_TRUE(kept.Devices[Port::Com1].empty());
+    EXPECT_TRUE(kept.Devices[Port::Com2].empty());
     const char* parameters[] = {"N"};
     ASSERT_TRUE(StartProgram(1, parameters));
     EXPECT_EQ(rig.Row(3).substr(0, 70),
@@ -586,7 +586,7 @@ TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
         TempDir dir;
         if (c.before) dir.Write("TMARK.DEV", *c.before);
         int error = -2;
-        EXPECT_TRUE(KeepDevice(c.port, c.device, error));
+        EXPECT_TRUE(KeepDevice(*PortNumbered(c.port), c.device, error));
         EXPECT_EQ(error, 0);
         ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after.has_value());
         if (c.after) {
@@ -600,12 +600,12 @@ TEST(KeepDevice, ATmarkDevThatCannotBeReplacedStaysAsItWas) {
     TempDir dir;
     ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0);
     int error = 0;
-    EXPECT_FALSE(KeepDevice(1, "/dev/ttyUSB0", error));
+    EXPECT_FALSE(KeepDevice(Port::Com1, "/dev/ttyUSB0", error));
     EXPECT_EQ(error, EISDIR);
     ASSERT_EQ(rmdir("TMARK.DEV"), 0);
     dir.Write("TMARK.DEV", "COM1=/dev/one\n");
     ASSERT_EQ(chmod("TMARK.DEV", 0444), 0);
-    EXPECT_FALSE(KeepDevice(1, "/dev/ttyUSB0", error));
+    EXPECT_FALSE(KeepDevice(Port::Com1, "/dev/ttyUSB0", error));
     EXPECT_EQ(error, EACCES);
     EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/one\n");
 }

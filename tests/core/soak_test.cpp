@@ -51,7 +51,7 @@ TEST(Soak, HeavyMonitoredTrafficIsCapturedWholeAndEndsOnTheScreenAndInTheHistory
     TempDir dir;
     Rig rig{1};
     rig.Host.Clock.LimitMicros = (SoakMinutes() + 1) * 60LL * 1000000;
-    ComOpen(1, Baud9600, 0, 1, 8);
+    ComOpen(Port::Com1, Baud9600, 0, 1, 8);
     ClearScreen();
     DrawScreenFrame();
     rig.StartLoop();

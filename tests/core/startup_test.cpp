@@ -164,7 +164,7 @@ TEST_F(StartUp, TitleScreenUnlessN) {
         EXPECT_EQ(Windows.WindowBack, c.monochrome ? 0 : 1);
         EXPECT_EQ(Windows.SkipTitle, !c.title);
         ASSERT_TRUE(rig.Keys().KeyPressed());
-        EXPECT_EQ(rig.Keys().ReadKey(), c.title ? 'w' : 'q');
+        EXPECT_EQ(rig.Keys().ReadKey(), Key::Typed(c.title ? 'w' : 'q'));
     }
 }
 
@@ -240,8 +240,8 @@ TEST_F(StartUp, EveryConfigurationNoticeIsShownInTheReceiveWindow) {
     ASSERT_TRUE(StartProgram(1, parameters));
     EXPECT_EQ(rig.Row(3).substr(0, 45), "TMARK.SYS line 8: baud code 12 is not 0 to 9;");
     EXPECT_EQ(rig.Row(4).substr(0, 46), "TMARK.SYS line 11: parity code 7 is not 0 to 3");
-    EXPECT_EQ(Serial.PortSettings[1].BaudCode, 4);
-    EXPECT_EQ(Serial.PortSettings[1].ParityCode, 0);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].BaudCode, 4);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].ParityCode, 0);
 }
 
 TEST_F(StartUp, ANoticeKeepsItsWholeTextOverTheRowsItNeeds) {
@@ -307,7 +307,7 @@ TEST(StartUpBreak, ASignalEndsTheProgramWithin100msInEveryWait) {
         int64_t late = rig.Host.Process.BrokenAtMicros - Ms(c.breakMs);
         EXPECT_GE(late, 0);
         EXPECT_LT(late, Ms(100));
-        EXPECT_FALSE(Serial.Ports[1].IsrInstalled);  // the exit handlers released the port
+        EXPECT_FALSE(Serial.Ports[Port::Com1].IsrInstalled);  // the exit handlers released the port
         if (c.configuration) {
             EXPECT_EQ(dir.Read("TMARK.SYS"), Config);  // not written back
         }

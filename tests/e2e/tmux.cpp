@@ -194,6 +194,11 @@ void Tmux::Paste(const std::string& text) {
     Shell("tmux -L " + Socket + " paste-buffer -t 0");
 }
 
+void Tmux::BracketedPaste(const std::string& text) {
+    Shell("tmux -L " + Socket + " set-buffer -- " + Quote(text));
+    Shell("tmux -L " + Socket + " paste-buffer -p -t 0");
+}
+
 std::vector<std::string> Tmux::Rows() {
     std::string screen = Shell("tmux -L " + Socket + " capture-pane -p -t 0");
     std::vector<std::string> rows;

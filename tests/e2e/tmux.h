@@ -25,7 +25,10 @@ struct Tmux {
     std::string Cursor();  // "column,row", 1-based
     void Resize(int columns, int rows);
     void Paste(const std::string& text);  // through a tmux buffer, as a paste arrives
-    std::string Row(int y);               // 1-based
+    // The same, between the paste marks when the program has asked for them (as a terminal
+    // brackets a paste then).
+    void BracketedPaste(const std::string& text);
+    std::string Row(int y);  // 1-based
     // Polls the screen until it shows the text; false after the timeout.
     bool WaitFor(std::string_view text, int timeoutMs = 10000);
     bool WaitForGone(std::string_view text, int timeoutMs = 10000);

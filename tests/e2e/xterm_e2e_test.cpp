@@ -105,15 +105,18 @@ struct Xterm : ::testing::Test {
         return Shell("DISPLAY=" + display + " timeout 10 xdotool " + arguments);
     }
 
-    // The program in a default xterm on the TNC's line, in a UTF-8 locale. After it, the shell
-    // writes its exit status, then reads the next two bytes the terminal sends into after.bin.
-    void Start() {
+    // The program in a default xterm (with the options given) on the TNC's line, in a UTF-8
+    // locale. After it, the shell writes its exit status, then reads the next two bytes the
+    // terminal sends into after.bin.
+    void Start(const std::vector<std::string>& options = {}) {
         std::string program =
             std::string(TIDEMARK_BINARY) + " --com1 " + tnc->Path + " --com2 /nonexistent/com2 N";
         std::string script = "ulimit -c 0; " + RecordingPid(program, "tidemark.pid") +
                              "; echo $? > exit.code; stty raw -echo; head -c 2 > after.bin";
-        terminal.Pid = Spawn({"xterm", "-geometry", "80x25", "-e", "sh", "-c", script},
-                             {"DISPLAY=" + display, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, dir);
+        std::vector<std::string> argv = {"xterm", "-geometry", "80x25"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        argv.insert(argv.end(), {"-e", "sh", "-c", script});
+        terminal.Pid = Spawn(argv, {"DISPLAY=" + display, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"}, dir);
         window = Xdotool("search --sync --onlyvisible --pid " + std::to_string(terminal.Pid));
         window = window.substr(0, window.find('\n'));
         ASSERT_FALSE(window.empty()) << "no xterm window";
@@ -193,4 +196,26 @@ TEST_F(Xterm, TheTerminalsOwnMetaComesBackAtEveryEnd) {
         std::filesystem::remove(dir + "/after.bin");
         std::filesystem::remove(dir + "/tidemark.pid");
     }
+}
+
+// xterm brackets its paste once asked. Told to leave control characters in a paste (it takes
+// them out by default), its Shift-Insert pastes the cut buffer with its Escape, which reaches the
+// TNC as the byte 1Bh and runs no Alt-X.
+TEST_F(Xterm, APasteWithAnEscapeReachesTheTncAsText) {
+    if (!Installed("xprop"))
+        GTEST_SKIP() << "xprop is not installed (scripts/setup.sh installs it)";
+    Start({"-xrm", "XTerm*allowPasteControls: true"});
+    ASSERT_EQ(Shell("DISPLAY=" + display +
+                    " xprop -root -format CUT_BUFFER0 8s -set CUT_BUFFER0 'hello \033x world' && "
+                    "echo set"),
+              "set\n");
+    size_t from = tnc->Received.size();
+    EXPECT_TRUE(PressUntil("key shift+Insert", 2000, [&](int ms) {
+        return tnc->ReadUntil("hello \x1bx world", ms, from);
+    })) << testing::PrintToString(tnc->Received.substr(from));
+    EXPECT_TRUE(WaitForExitCode(dir, 0).empty()) << "the Escape in the paste ran no Alt-X";
+    EXPECT_TRUE(PressUntil("key alt+x", 4000, [&](int ms) {
+        return !WaitForExitCode(dir, ms).empty();
+    })) << "Alt-X ends the program";
+    EXPECT_EQ(WaitForExitCode(dir), "0");
 }

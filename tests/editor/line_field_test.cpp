@@ -45,7 +45,7 @@ TEST_F(LineEntry, KeysChangeTheTextAsTheFieldSays) {
         bool insert;
         std::vector<Press> keys;
         std::string result;
-        int exitKey;
+        uint8_t exitKey;  // the character that ended the edit
         int beeps;
     };
     std::vector<Case> cases = {
@@ -110,9 +110,9 @@ TEST_F(LineEntry, KeysChangeTheTextAsTheFieldSays) {
         LineField.EditInsertDefault = c.insert;
         Keys(c.keys);
         Text<80> text = std::string_view(c.text);
-        uint8_t exitKey = EditLine(2, 5, 78, text);
+        Key exitKey = EditLine(2, 5, 78, text);
         EXPECT_EQ(text.str(), c.result);
-        EXPECT_EQ(exitKey, c.exitKey);
+        EXPECT_EQ(exitKey, Key::Typed(c.exitKey));
         EXPECT_EQ(RefusalBeeps(), c.beeps);
     }
 }
@@ -121,9 +121,9 @@ TEST_F(LineEntry, ACharacterTypedIsNoExitKeyOfTheSameCode) {
     SetEditExitKeys({KeyCode::Enter, KeyCode::AltD, KeyCode::AltI, KeyCode::F1});
     Keys({K('\xA0'), K('\x97'), K('\xBB'), K('\r')});
     Text<80> text = "x";
-    uint8_t exitKey = EditLine(2, 5, 78, text);
+    Key exitKey = EditLine(2, 5, 78, text);
     EXPECT_EQ(text.str(), "x\xA0\x97\xBB");
-    EXPECT_EQ(exitKey, 13);
+    EXPECT_EQ(exitKey, KeyCode::Enter);
 }
 
 TEST_F(LineEntry, WithAMouseATypedCharacterStillTypes) {
@@ -131,20 +131,31 @@ TEST_F(LineEntry, WithAMouseATypedCharacterStillTypes) {
     InitKeyReader();
     Keys({K('\x82'), K('\x83'), K('\x85'), K('\r')});  // é, â, à: left, right, left button
     Text<80> text = "ab";
-    uint8_t exitKey = EditLine(2, 5, 78, text);
+    Key exitKey = EditLine(2, 5, 78, text);
     EXPECT_EQ(text.str(), "ab\x82\x83\x85");
-    EXPECT_EQ(exitKey, 13);
+    EXPECT_EQ(exitKey, KeyCode::Enter);
     EXPECT_EQ(rig.Text(2, 5, 5), "ab\x82\x83\x85");
+}
+
+// A pasted Escape is text, even where Escape would end the edit; a pasted line end is Enter.
+TEST_F(LineEntry, APasteTypesItsControlCharactersAndEndsAtItsLineEnd) {
+    SetEditExitKeys({KeyCode::Enter, KeyCode::Esc});
+    rig.Host.Keys.PasteAt(rig.Now() + Ms(100), "a\x1bx\bb\rnext");
+    Text<80> text;
+    Key exitKey = EditLine(2, 5, 78, text);
+    EXPECT_EQ(text.str(), "a\x1bx\bb");
+    EXPECT_EQ(exitKey, KeyCode::Enter);
+    EXPECT_EQ(rig.Text(2, 5, 5), "a\x1bx\bb");
+    EXPECT_EQ(RefusalBeeps(), 0);
 }
 
 TEST_F(LineEntry, AnExitKeyCommitsWhatWasTyped) {
     SetEditExitKeys({KeyCode::Enter, KeyCode::Esc, KeyCode::F1});
     Keys({K('!'), X(F1)});
     Text<80> text = "help";
-    uint8_t exitKey = EditLine(2, 5, 78, text);
+    Key exitKey = EditLine(2, 5, 78, text);
     EXPECT_EQ(text.str(), "help!");
-    EXPECT_EQ(exitKey, 187);
-    EXPECT_EQ(static_cast<int8_t>(exitKey), -69);
+    EXPECT_EQ(exitKey, KeyCode::F1);
 }
 
 TEST_F(LineEntry, TheFieldIsDrawnPaddedInItsPlaceAndTheCursorComesBack) {
@@ -244,12 +255,12 @@ TEST_F(LineEntry, TheMouseMovesTheCursorAndItsButtonsEndTheEdit) {
     rig.Type("X", 100);
     mouse.ClickAt(Ms(300), MouseReport::Left, 39, 12);
     Text<80> text = "abc";
-    EXPECT_EQ(EditLine(2, 5, 78, text), 133);
+    EXPECT_EQ(EditLine(2, 5, 78, text), KeyCode::LeftButton);
     EXPECT_EQ(text.str(), "abXc");
 
     rig.Type("Y", 100);
     mouse.ClickAt(rig.Now() + Ms(300), MouseReport::Right, 39, 12);
-    EXPECT_EQ(EditLine(2, 5, 78, text), 132);
+    EXPECT_EQ(EditLine(2, 5, 78, text), KeyCode::RightButton);
     EXPECT_EQ(text.str(), "abXc");  // dropped
     EXPECT_EQ(rig.Text(2, 5, 4), "abXc");
 }

@@ -1,4 +1,4 @@
-// The terminal's mouse reports: decoded apart from the keys, and read as key codes.
+// The terminal's mouse reports: decoded apart from the keys, and read as the mouse's steps.
 #include <gtest/gtest.h>
 
 #include <string_view>
@@ -22,26 +22,27 @@ bool Decode(std::string_view bytes, MouseReport& r, bool& keys) {
 
 }  // namespace
 
-TEST(MouseReports, TerminalReportsBecomeKeyCodes) {
+TEST(MouseReports, TerminalReportsBecomeSteps) {
     struct Case {
         const char* what;
         const char* bytes;
-        int code;  // 0: no code; the next key comes
+        Key key;  // K: no step; the next key comes
     };
-    for (Case c : {Case{"left press", "\x1b[<0;10;5M", 133},
-                   {"right press", "\x1b[<2;10;5M", 132},
-                   {"left press with Ctrl", "\x1b[<16;10;5M", 133},
-                   {"middle press", "\x1b[<1;10;5M", 0},
-                   {"release", "\x1b[<0;10;5m", 0},
-                   {"wheel up", "\x1b[<64;10;5M", 128},
-                   {"wheel down", "\x1b[<65;10;5M", 129},
-                   {"wheel left", "\x1b[<66;10;5M", 130},
-                   {"wheel right", "\x1b[<67;10;5M", 131},
-                   {"one row up", "\x1b[<35;10;4M", 128},
-                   {"three rows down dragging", "\x1b[<32;10;8M", 129},
-                   {"three columns right", "\x1b[<35;13;5M", 131},
-                   {"one column left", "\x1b[<35;9;5M", 130},
-                   {"one row down", "\x1b[<35;10;6M", 0}}) {
+    constexpr Key K = Key::Typed('k');
+    for (Case c : {Case{"left press", "\x1b[<0;10;5M", KeyCode::LeftButton},
+                   {"right press", "\x1b[<2;10;5M", KeyCode::RightButton},
+                   {"left press with Ctrl", "\x1b[<16;10;5M", KeyCode::LeftButton},
+                   {"middle press", "\x1b[<1;10;5M", K},
+                   {"release", "\x1b[<0;10;5m", K},
+                   {"wheel up", "\x1b[<64;10;5M", KeyCode::MouseUp},
+                   {"wheel down", "\x1b[<65;10;5M", KeyCode::MouseDown},
+                   {"wheel left", "\x1b[<66;10;5M", KeyCode::MouseLeft},
+                   {"wheel right", "\x1b[<67;10;5M", KeyCode::MouseRight},
+                   {"one row up", "\x1b[<35;10;4M", KeyCode::MouseUp},
+                   {"three rows down dragging", "\x1b[<32;10;8M", KeyCode::MouseDown},
+                   {"three columns right", "\x1b[<35;13;5M", KeyCode::MouseRight},
+                   {"one column left", "\x1b[<35;9;5M", KeyCode::MouseLeft},
+                   {"one row down", "\x1b[<35;10;6M", K}}) {
         SCOPED_TRACE(c.what);
         MouseReport r;
         bool keys = true;
@@ -54,7 +55,7 @@ TEST(MouseReports, TerminalReportsBecomeKeyCodes) {
         rig.Host.Pointer.At(Ms(1), MouseReport::Move, 10, 5);  // where the pointer stands
         rig.Host.Pointer.At(Ms(2), r.What, r.Column, r.Row, r.Which);
         rig.Type("k", 500);
-        EXPECT_EQ(GetKey().Code, c.code ? c.code : 'k');
+        EXPECT_EQ(GetKey(), c.key);
     }
 }
 

@@ -8,10 +8,11 @@
 #include <string>
 
 #include "core/terminal_state.h"
+#include "host/port.h"
+#include "rig/rig.h"
 #include "rig/sim_host.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -60,14 +61,10 @@ struct IdleWait : ::testing::Test {
         ResetTerminalState();
         ResetComPorts();
         Serial.PortCount = 1;
-        ComOpen(1, Baud38400, 0, 1, 8);
-        InstallComIsr(1);
+        ComOpen(Port::Com1, Baud38400, 0, 1, 8);
+        InstallComIsr(Port::Com1);
     }
-    std::string TakeAll() {
-        std::string text;
-        for (uint8_t c = 0; ComTakeChar(1, c);) text += static_cast<char>(c);
-        return text;
-    }
+    std::string TakeAll() { return TakeStream(Port::Com1); }
 };
 
 }  // namespace
@@ -116,8 +113,8 @@ TEST_F(IdleWait, AFullRingKeepsItsLineWatchedAndRead) {
     while (clock.NowMicros < more + 5 * Char38400) WaitForEvents();
     EXPECT_TRUE(tnc.WireIdle() && tnc.Arrived.empty()) << "the line was not read";
 
-    uint8_t c = 0;
-    ASSERT_TRUE(ComTakeChar(1, c));
+    PortEvent first;
+    ASSERT_TRUE(ComTake(Port::Com1, first));
     int64_t z = clock.NowMicros + 1000;
     tnc.SendAt(z, "z");
     while (clock.NowMicros < z + 2 * Char38400) WaitForEvents();

@@ -30,7 +30,8 @@ Rig::Rig(int ports, bool openPorts) : Host(ports) {
     if (!openPorts) return;
     OpenPrinterChannel();
     InstallComExitHandler();
-    for (int port = 1; port <= Serial.PortCount; ++port) {
+    for (Port port : AllPorts) {
+        if (Number(port) > Serial.PortCount) break;
         ComOpen(port, 4, 0, 1, 8);
         InstallComIsr(port);
     }
@@ -108,6 +109,30 @@ std::string Rig::SentWithPauses(int port, int64_t minPauseMs) const {
         last = s.Micros;
     }
     return text;
+}
+
+std::string TakeStream(Port port) {
+    std::string stream;
+    for (PortEvent event; ComTake(port, event);) {
+        switch (event.What) {
+            case PortEvent::Kind::Character:
+                stream += static_cast<char>(event.Char);
+                break;
+            case PortEvent::Kind::CarrierOn:
+                stream += "{carrier on}";
+                break;
+            case PortEvent::Kind::CarrierOff:
+                stream += "{carrier off}";
+                break;
+            case PortEvent::Kind::LineGone:
+                stream += "{gone}";
+                break;
+            case PortEvent::Kind::LineBack:
+                stream += "{back}";
+                break;
+        }
+    }
+    return stream;
 }
 
 std::string Visible(std::string_view bytes) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/mode.h"
+#include "host/port.h"
 #include "host/scan_codes.h"
 #include "host/video.h"
 #include "rig/sim_host.h"
@@ -72,6 +73,10 @@ struct Rig {
     std::string Sent(int port = 1) const { return Host.Peers[port].ReceivedText(); }
     std::string SentWithPauses(int port = 1, int64_t minPauseMs = 50) const;
 };
+
+// Takes everything the port's stream holds, as the driver gives it: the characters as they
+// are, each change named in braces ({carrier on}, {carrier off}, {gone}, {back}).
+std::string TakeStream(Port port);
 
 // Readable form of bytes: control characters as <03>, <CR>, <LF>.
 std::string Visible(std::string_view bytes);

@@ -216,20 +216,46 @@ int64_t SimPeer::NextEvent() const {
     return next;
 }
 
+void PrintTo(const Key& key, std::ostream* out) {
+    static constexpr const char* Steps[] = {"up",    "down",         "left",
+                                            "right", "right button", "left button"};
+    switch (key.What) {
+        case Key::Kind::Char:
+            *out << (key.Pasted ? "pasted character " : "character ") << int{key.Char};
+            return;
+        case Key::Kind::Extended:
+            *out << "extended key " << int{key.Scan};
+            return;
+        case Key::Kind::Mouse:
+            *out << "mouse " << Steps[static_cast<int>(key.Mouse)];
+            return;
+    }
+}
+
 void SimKeyboard::TypeAt(int64_t micros, std::string_view bytes) {
-    for (char c : bytes) Queue.push_back({micros, static_cast<uint8_t>(c)});
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        auto byte = static_cast<uint8_t>(bytes[i]);
+        if (byte == 0 && i + 1 < bytes.size())
+            ExtendedAt(micros, static_cast<uint8_t>(bytes[++i]));
+        else
+            Queue.push_back({micros, Key::Typed(byte)});
+    }
+}
+
+void SimKeyboard::PasteAt(int64_t micros, std::string_view text) {
+    for (char c : text) Queue.push_back({micros, Key::PastedChar(static_cast<uint8_t>(c))});
 }
 
 bool SimKeyboard::KeyPressed() {
     return Next < Queue.size() && Queue[Next].Micros <= Clock->NowMicros;
 }
 
-uint8_t SimKeyboard::ReadKey() {
+Key SimKeyboard::ReadKey() {
     while (!KeyPressed()) {
         if (Next >= Queue.size()) throw ProgramExit{-1};  // a test that types too little
         Clock->AdvanceTo(Queue[Next].Micros);
     }
-    return Queue[Next++].Byte;
+    return Queue[Next++].Key;
 }
 
 // A key already waiting is no event to wait for: a pause with a key typed ahead still passes
@@ -340,7 +366,7 @@ SimHost::SimHost(int ports) {
         if (port > ports) continue;
         Clock.Sources.push_back(PeerNext);
         Clock.SourceArgs.push_back(&Peers[port]);
-        services.lines[port] = &Peers[port];
+        services.lines[*PortNumbered(port)] = &Peers[port];
     }
     UseHost(services);
     Disk.Clock = &Clock;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -102,23 +103,28 @@ private:
     void Schedule(const Scheduled& s);
 };
 
-// Keys typed at given virtual times. A key is one byte, or 0 and a scan code.
+// A key as a failed expectation names it.
+void PrintTo(const Key& key, std::ostream* out);
+
+// Keys typed at given virtual times.
 struct SimKeyboard : Keyboard {
-    struct Key {
+    struct Timed {
         int64_t Micros;
-        uint8_t Byte;
+        ::Key Key;
     };
     SimClock* Clock = nullptr;
-    std::vector<Key> Queue;
+    std::vector<Timed> Queue;
     size_t Next = 0;
 
+    // Keys written the PC's way: a character, or 0 and a scan code.
     void TypeAt(int64_t micros, std::string_view bytes);
     void ExtendedAt(int64_t micros, uint8_t scanCode) {
-        TypeAt(micros, std::string_view("\0", 1));
-        Queue.push_back({micros, scanCode});
+        Queue.push_back({micros, ::Key::Extended(static_cast<Scan::Code>(scanCode))});
     }
+    // Text pasted: every byte a pasted character.
+    void PasteAt(int64_t micros, std::string_view text);
     bool KeyPressed() override;
-    uint8_t ReadKey() override;
+    ::Key ReadKey() override;
     int64_t NextEvent() const;
 };
 

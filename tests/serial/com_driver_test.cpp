@@ -9,13 +9,14 @@
 #include "core/terminal_state.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
+#include "host/port.h"
 #include "host/video.h"
+#include "rig/rig.h"
 #include "rig/sim_host.h"
 #include "screen/console.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -29,7 +30,8 @@ void StartPorts(int baudCode = Baud1200) {
     ResetComPorts();
     ClearScreen();
     Serial.PortCount = static_cast<int16_t>(ComPortCount());
-    for (int port = 1; port <= Serial.PortCount; ++port) {
+    for (Port port : AllPorts) {
+        if (Number(port) > Serial.PortCount) break;
         ComOpen(port, baudCode, 0, 1, 8);
         InstallComIsr(port);
     }
@@ -40,9 +42,20 @@ int RingCount(int port) {
 }
 
 std::string TakeAll(int port) {
-    std::string text;
-    for (uint8_t c = 0; ComTakeChar(port, c);) text += static_cast<char>(c);
-    return text;
+    return TakeStream(*PortNumbered(port));
+}
+
+// Takes the next event, which must be a character; 0 when it is not.
+uint8_t TakeChar(Port port) {
+    PortEvent event;
+    return ComTake(port, event) && event.IsCharacter() ? event.Char : 0;
+}
+
+// Waits as long as it takes for the port's next event, which must be a character.
+uint8_t WaitForChar(Port port) {
+    PortEvent event;
+    while (!ComTake(port, event)) WaitForEvents();
+    return event.IsCharacter() ? event.Char : 0;
 }
 
 void WaitUntil(SimHost& host, int64_t micros) {
@@ -79,9 +92,8 @@ TEST(SerialDriver, FullRingDropsTheNextCharacterUntilOneIsTaken) {
         WaitUntil(host, start + 1030 * Frame38400);
         ASSERT_EQ(RingCount(1), 1024);
 
-        uint8_t c = 0;
-        ASSERT_TRUE(ComTakeChar(1, c));
-        EXPECT_EQ(c, 0);
+        ASSERT_TRUE(Com(Port::Com1).Holds());
+        EXPECT_EQ(TakeChar(Port::Com1), 0);
         host.Peers[1].SendAt(host.Clock.NowMicros + 10, "Z");
         WaitUntil(host, host.Clock.NowMicros + 1000);
 
@@ -105,8 +117,8 @@ TEST(SerialDriver, TheRingKeepsTheOrderWhereItGoesRound) {
         EXPECT_EQ(TakeAll(1), expected);
     }
     host.Peers[1].SendAt(host.Clock.NowMicros + 10, "ab");
-    EXPECT_EQ(ComReadChar(1), 'a');
-    EXPECT_EQ(ComReadChar(1), 'b');
+    EXPECT_EQ(WaitForChar(Port::Com1), 'a');
+    EXPECT_EQ(WaitForChar(Port::Com1), 'b');
 }
 
 // However long the ring stays full, the port goes on reading its line (what does not fit is
@@ -130,8 +142,8 @@ TEST(SerialDriver, TheReceivePathNeverStopsReading) {
     tnc.SendAt(host.Clock.NowMicros + 5000, "busy");
     std::string taken;
     for (int64_t end = host.Clock.NowMicros + 50000; host.Clock.NowMicros < end;) {
-        uint8_t c = 0;
-        if (ComTakeChar(1, c)) taken += static_cast<char>(c);
+        PortEvent event;
+        if (ComTake(Port::Com1, event)) taken += static_cast<char>(event.Char);
         host.Clock.AdvanceTo(host.Clock.NowMicros + 100);
     }
     EXPECT_EQ(taken, "busy");
@@ -144,19 +156,20 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         const char* message;
     };
     const Case cases[] = {
-        {"open COM2", [] { ComOpen(2, Baud38400, 0, 1, 8); }, "Error!  COM2 not available"},
-        {"install COM2", [] { InstallComIsr(2); }, "Error!  COM2 not available"},
-        {"install COM1 again", [] { InstallComIsr(1); },
+        {"open COM2", [] { ComOpen(Port::Com2, Baud38400, 0, 1, 8); },
+         "Error!  COM2 not available"},
+        {"install COM2", [] { InstallComIsr(Port::Com2); }, "Error!  COM2 not available"},
+        {"install COM1 again", [] { InstallComIsr(Port::Com1); },
          "Error!  COM1 interrupt already installed"},
-        {"remove COM2", [] { RemoveComIsr(2); }, "Error!  COM2 interrupt is not installed"},
-        {"open COM3", [] { ComOpen(3, Baud1200, 0, 1, 8); }, "Error!  COM3 not available"},
+        {"remove COM2", [] { RemoveComIsr(Port::Com2); },
+         "Error!  COM2 interrupt is not installed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimHost host(2);
         StartPorts();
         // The machine reports one port, though a second device is there.
-        RemoveComIsr(2);
+        RemoveComIsr(Port::Com2);
         Serial.PortCount = 1;
         int baudBefore = host.Peers[2].Baud;
         ClearScreen();
@@ -170,14 +183,13 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         EXPECT_EQ(Video().CursorX, 1);
         EXPECT_EQ(Video().CursorY, 4);
         // Port 2 is left alone.
-        EXPECT_FALSE(Serial.Ports[2].IsrInstalled);
+        EXPECT_FALSE(Serial.Ports[Port::Com2].IsrInstalled);
         EXPECT_EQ(host.Peers[2].Baud, baudBefore);
         EXPECT_FALSE(host.Peers[2].Dtr);
     }
 }
 
-// A number other than 1 or 2 is no port: nothing is taken from it or sent to it, whatever the
-// two ports hold, and the errors say it is not available.
+// 1 is COM1, 2 is COM2, and any other number is no port at all.
 TEST(SerialDriver, ANumberOtherThanOneOrTwoIsNoPort) {
     struct Case {
         int number;
@@ -191,19 +203,8 @@ TEST(SerialDriver, ANumberOtherThanOneOrTwoIsNoPort) {
                    {258, std::nullopt}}) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(PortNumbered(c.number), c.port);
-        if (c.port) continue;
-        SimHost host(2);
-        StartPorts();
-        for (int port = 1; port <= 2; ++port) host.Peers[port].SendAt(1000, "held");
-        WaitUntil(host, 100000);
-        uint8_t c8 = 0;
-        EXPECT_FALSE(ComTakeChar(c.number, c8));
-        SendToTnc(c.number, "sent");
-        InstallComIsr(c.number);
-        EXPECT_EQ(Row(2), "Error!  COM" + std::to_string(c.number) + " not available");
-        for (int port = 1; port <= 2; ++port) {
-            EXPECT_EQ(RingCount(port), 4) << port;
-            EXPECT_EQ(host.Peers[port].ReceivedText(), "") << port;
+        if (c.port) {
+            EXPECT_EQ(Number(*c.port), c.number);
         }
     }
 }
@@ -217,8 +218,8 @@ TEST(SerialDriver, ThePortsAreTheDevicesThere) {
     }
 }
 
-// A carrier change shows in its port's CarrierDetect once the text that came before it has been
-// taken from the ring; on an empty ring, as soon as it has come.
+// A carrier change comes in its port's stream behind the text that came before it; the port's
+// carrier follows it as it is taken.
 TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     SimHost host(2);
     StartPorts();
@@ -229,34 +230,88 @@ TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     host.Peers[2].SendAt(110000, "!");  // after the change
     WaitUntil(host, 150000);
     EXPECT_EQ(RingCount(2), 10);
-    EXPECT_FALSE(Serial.Ports[1].CarrierDetect);
     EXPECT_EQ(RingCount(1), 0);
+    EXPECT_FALSE(Com(Port::Com1).Holds());
     std::string taken;
-    for (uint8_t c = 0; taken.size() < 9;) {
-        EXPECT_FALSE(Serial.Ports[2].CarrierDetect) << "before \"" << taken << "\" was taken";
-        ASSERT_TRUE(ComTakeChar(2, c));
+    while (taken.size() < 9) {
+        EXPECT_FALSE(Com(Port::Com2).Carrier()) << "before \"" << taken << "\" was taken";
+        uint8_t c = TakeChar(Port::Com2);
+        ASSERT_NE(c, 0);
         taken += static_cast<char>(c);
     }
     EXPECT_EQ(taken, "CONNECTED");
-    EXPECT_TRUE(Serial.Ports[2].CarrierDetect);
-    EXPECT_EQ(TakeAll(2), "!");
-    EXPECT_FALSE(Serial.Ports[1].CarrierDetect);
+    EXPECT_FALSE(Com(Port::Com2).Carrier());
+    EXPECT_EQ(TakeAll(2), "{carrier on}!");
+    EXPECT_TRUE(Com(Port::Com2).Carrier());
+    EXPECT_FALSE(Com(Port::Com1).Carrier());
 
     host.Peers[1].CarrierAt(200000, true);
     host.Peers[2].CarrierAt(300000, false);
     WaitUntil(host, 250000);
-    EXPECT_TRUE(Serial.Ports[1].CarrierDetect);
-    EXPECT_TRUE(Serial.Ports[2].CarrierDetect);
+    EXPECT_EQ(TakeAll(1), "{carrier on}");
+    EXPECT_EQ(TakeAll(2), "");
     WaitUntil(host, 350000);
-    EXPECT_TRUE(Serial.Ports[1].CarrierDetect);
-    EXPECT_FALSE(Serial.Ports[2].CarrierDetect);
+    EXPECT_EQ(TakeAll(1), "");
+    EXPECT_EQ(TakeAll(2), "{carrier off}");
+    EXPECT_TRUE(Com(Port::Com1).Carrier());
+    EXPECT_FALSE(Com(Port::Com2).Carrier());
+}
+
+// A device gone away, one back and the carrier each take their place in the stream behind the
+// text that came before them, however long the text waits to be taken.
+TEST(SerialDriver, TheStreamKeepsEachChangeWhereItCame) {
+    SimHost host(1);
+    StartPorts();
+    SimPeer& tnc = host.Peers[1];
+    tnc.SendAt(10000, "last words");
+    tnc.HangUpAt(200000);
+    tnc.ComeBackAt(400000, true);
+    tnc.SendAt(500000, "hello");
+    tnc.CarrierAt(600000, false);
+    tnc.SendAt(700000, "!");
+    WaitUntil(host, 800000);
+    EXPECT_TRUE(Com(Port::Com1).Present());
+    EXPECT_EQ(TakeAll(1), "last words{gone}{back}{carrier on}hello{carrier off}!");
+    EXPECT_FALSE(Com(Port::Com1).Carrier());
+}
+
+// A line that changes faster than anyone reads loses flaps, never the state it ends in, nor a
+// device gone and back among the carrier's changes.
+TEST(SerialDriver, ALineThatFlapsKeepsTheStateItEndsIn) {
+    for (int flaps : {7, 8, 9, 30}) {
+        SCOPED_TRACE(flaps);
+        SimHost host(1);
+        StartPorts();
+        SimPeer& tnc = host.Peers[1];
+        tnc.SendAt(1000, "x");
+        int64_t at = 100000;
+        for (int i = 1; i <= flaps; ++i, at += 20000) tnc.CarrierAt(at, i % 2 == 1);
+        WaitUntil(host, at);
+        std::string stream = TakeAll(1);
+        ASSERT_EQ(stream.substr(0, 1), "x");
+        EXPECT_EQ(Com(Port::Com1).Carrier(), flaps % 2 == 1) << stream;
+
+        tnc.SendAt(at, "y");
+        for (int i = 1; i <= flaps; ++i) tnc.CarrierAt(at += 20000, i % 2 == 0);
+        tnc.HangUpAt(at += 20000);
+        tnc.ComeBackAt(at += 20000, true);
+        for (int i = 1; i <= flaps; ++i) tnc.CarrierAt(at += 20000, i % 2 == 0);
+        WaitUntil(host, at + 100000);
+        stream = TakeAll(1);
+        ASSERT_EQ(stream.substr(0, 1), "y");
+        size_t gone = stream.find("{gone}"), back = stream.find("{back}");
+        EXPECT_NE(gone, std::string::npos) << stream;
+        EXPECT_GT(back, gone) << stream;
+        EXPECT_EQ(Com(Port::Com1).Carrier(), flaps % 2 == 0) << stream;
+    }
 }
 
 TEST(SerialDriver, InstallTakesTheCarrierAsItIs) {
     SimHost host(1);
     host.Peers[1].CarrierOn = true;
     StartPorts();
-    EXPECT_TRUE(Serial.Ports[1].CarrierDetect);
+    EXPECT_TRUE(Com(Port::Com1).Carrier());
+    EXPECT_EQ(TakeAll(1), "");
 }
 
 // Records the order in which the ports' modem lines drop and the exit chain runs.
@@ -274,11 +329,11 @@ void EarlierExitHandler() {
 
 TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     SimHost host(2);
-    LoggingPeer peers[3];
+    PerPort<LoggingPeer> peers;
     HostServices services = Host();
-    for (int port = 1; port <= 2; ++port) {
+    for (Port port : AllPorts) {
         peers[port].Clock = &host.Clock;
-        peers[port].Port = port;
+        peers[port].Port = Number(port);
         services.lines[port] = &peers[port];
     }
     UseHost(services);
@@ -288,7 +343,7 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     ResetTerminalState();
     ResetComPorts();
     Serial.PortCount = 2;
-    for (int port = 1; port <= 2; ++port) {
+    for (Port port : AllPorts) {
         ComOpen(port, Baud1200, 0, 1, 8);
         InstallComIsr(port);
     }
@@ -297,12 +352,12 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     EXPECT_THROW(TheProcess().Exit(1, ""), ProgramExit);
 
     EXPECT_EQ(exitLog, (std::vector<std::string>{"COM1 off", "COM2 off", "earlier handler"}));
-    EXPECT_FALSE(Serial.Ports[1].IsrInstalled);
-    EXPECT_FALSE(Serial.Ports[2].IsrInstalled);
-    EXPECT_FALSE(peers[1].Rts);
-    EXPECT_FALSE(peers[2].Rts);
+    EXPECT_FALSE(Serial.Ports[Port::Com1].IsrInstalled);
+    EXPECT_FALSE(Serial.Ports[Port::Com2].IsrInstalled);
+    EXPECT_FALSE(peers[Port::Com1].Rts);
+    EXPECT_FALSE(peers[Port::Com2].Rts);
     // Nothing is kept any more.
-    peers[1].SendAt(host.Clock.NowMicros + 10, "late");
+    peers[Port::Com1].SendAt(host.Clock.NowMicros + 10, "late");
     WaitUntil(host, host.Clock.NowMicros + 100000);
     EXPECT_EQ(RingCount(1), 0);
 }
@@ -316,12 +371,12 @@ TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
     ResetComPorts();
     ClearScreen();
     Serial.PortCount = 2;
-    ComOpen(1, Baud1200, 0, 1, 8);
-    InstallComIsr(1);
+    ComOpen(Port::Com1, Baud1200, 0, 1, 8);
+    InstallComIsr(Port::Com1);
     RunExitHandlers();
     EXPECT_EQ(exitLog, std::vector<std::string>{"earlier handler"});
     EXPECT_EQ(Row(1), "");  // no "not installed" complaint for COM2
-    EXPECT_FALSE(Serial.Ports[1].IsrInstalled);
+    EXPECT_FALSE(Serial.Ports[Port::Com1].IsrInstalled);
     EXPECT_FALSE(host.Peers[1].Dtr);
 }
 
@@ -337,7 +392,7 @@ TEST(SerialDriver, ReceivedBurstIsPacedLikeTheWire) {
         SCOPED_TRACE(c.frameMicros);
         SimHost host(1);
         StartPorts();
-        ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
+        ComOpen(Port::Com1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
         host.Peers[1].SendAt(100000, "0123456789");
         std::vector<int64_t> arrivals;
         while (arrivals.size() < 10 && host.Clock.NowMicros < 2000000) {
@@ -369,7 +424,7 @@ TEST(SerialDriver, LineSettingsReachTheDevice) {
         ResetTerminalState();
         ResetComPorts();
         Serial.PortCount = 1;
-        ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
+        ComOpen(Port::Com1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
         const SimPeer& peer = host.Peers[1];
         EXPECT_EQ(peer.Baud, c.baud);
         EXPECT_EQ(peer.LineParity, c.parity);
@@ -383,7 +438,7 @@ TEST(SerialDriver, LineSettingsReachTheDevice) {
 TEST(SerialDriver, ReopeningAnInstalledPortKeepsItReceiving) {
     SimHost host(1);
     StartPorts();
-    ComOpen(1, 7, 3, 1, 7);
+    ComOpen(Port::Com1, 7, 3, 1, 7);
     EXPECT_EQ(host.Peers[1].Baud, 9600);
     EXPECT_EQ(host.Peers[1].LineParity, Parity::Even);
     host.Peers[1].SendAt(host.Clock.NowMicros + 1000, "abc");
@@ -391,7 +446,7 @@ TEST(SerialDriver, ReopeningAnInstalledPortKeepsItReceiving) {
     EXPECT_EQ(TakeAll(1), "abc");
 }
 
-TEST(SerialDriver, ReadCharWaitsForTheActivePortOrAnyGiven) {
+TEST(SerialDriver, ATakeWaitsForTheActivePortOrAnyGiven) {
     SimHost host(2);
     StartPorts();
     Serial.ActivePort = Port::Com1;
@@ -401,11 +456,11 @@ TEST(SerialDriver, ReadCharWaitsForTheActivePortOrAnyGiven) {
     EXPECT_FALSE(ComCharReady());  // the byte waits in COM2's ring
     Serial.ActivePort = Port::Com2;
     EXPECT_TRUE(ComCharReady());
-    EXPECT_EQ(ComReadChar(2), 'x');
+    EXPECT_EQ(WaitForChar(Port::Com2), 'x');
     EXPECT_FALSE(ComCharReady());
 
     int presentsBefore = host.Screen.Presents;
-    EXPECT_EQ(ComReadChar(1), 'y');
+    EXPECT_EQ(WaitForChar(Port::Com1), 'y');
     EXPECT_EQ(host.Clock.NowMicros, 5000000);
     // It waited in the idle wait, about once a second, not in a spin.
     EXPECT_LE(host.Screen.Presents - presentsBefore, 3);

@@ -10,15 +10,16 @@
 #include "base/window_state.h"
 #include "core/terminal_state.h"
 #include "host/idle.h"
+#include "host/port.h"
 #include "host/scan_codes.h"
 #include "host/video.h"
+#include "rig/rig.h"
 #include "rig/sim_host.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
-#include "serial/port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -35,18 +36,14 @@ struct SerialChannel : ::testing::Test {
         ClearScreen();
         Serial.PortCount = static_cast<int16_t>(ComPortCount());
         Serial.ActivePort = Port::Com1;
-        ComOpen(1, 4, 0, 1, 8);
-        InstallComIsr(1);
+        ComOpen(Port::Com1, 4, 0, 1, 8);
+        InstallComIsr(Port::Com1);
     }
     int64_t Now() const { return host.Clock.NowMicros; }
     void WaitUntil(int64_t micros) {
         while (Now() < micros) WaitForEvents(micros - Now());
     }
-    std::string TakeAll() {
-        std::string text;
-        for (uint8_t c = 0; ComTakeChar(1, c);) text += static_cast<char>(c);
-        return text;
-    }
+    std::string TakeAll() { return TakeStream(Port::Com1); }
     static std::string Row(int y) {
         std::string row;
         for (int x = 1; x <= ScreenColumns; ++x) row += static_cast<char>(Video().At(x, y).Char);
@@ -56,10 +53,10 @@ struct SerialChannel : ::testing::Test {
 
 TEST_F(SerialChannel, SendPutsTheTextOnTheLineInOrder) {
     WaitUntil(10 * Ms);
-    SendToTnc(1, "MONITOR ON\r");
-    SendToTnc(1, "");
+    SendToTnc(Port::Com1, "MONITOR ON\r");
+    SendToTnc(Port::Com1, "");
     WaitUntil(200 * Ms);
-    SendToTnc(1, "\x03X");
+    SendToTnc(Port::Com1, "\x03X");
     EXPECT_EQ(tnc.ReceivedText(), "MONITOR ON\r\x03X");
     EXPECT_EQ(Row(1), "");  // nothing on the screen
 }
@@ -80,14 +77,14 @@ TEST_F(SerialChannel, EachByteTakesOneCharacterTimeOnTheWire) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ComOpen(1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
+        ComOpen(Port::Com1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
         tnc.ClearReceived();
         WaitUntil(Now() + 1000 * Ms);
         int64_t start = Now();
-        SendToTnc(1, "MONITOR ON\r");
+        SendToTnc(Port::Com1, "MONITOR ON\r");
         // The send ends once its last byte has left: a pause after it is silence on the wire.
         EXPECT_NEAR(static_cast<double>(Now() - start), 11 * c.charNanos / 1e3, 1.0);
-        SendToTnc(1, "X");
+        SendToTnc(Port::Com1, "X");
         ASSERT_EQ(tnc.ReceivedText(), "MONITOR ON\rX");
         // The peer counts 110 baud where the divisor gives 110.03: a character's own length
         // differs by a few parts in ten thousand, the pace between characters does not.
@@ -106,10 +103,10 @@ TEST_F(SerialChannel, TextAfterAQuietMomentStartsItsOwnCharacters) {
     for (int64_t quiet : {int64_t{1}, 4 * Ms, 8 * Ms, 20 * Ms}) {
         SCOPED_TRACE(quiet);
         tnc.ClearReceived();
-        SendToTnc(1, "A");
+        SendToTnc(Port::Com1, "A");
         WaitUntil(Now() + tnc.CharMicros() + quiet);  // the A has gone out
         int64_t start = Now();
-        SendToTnc(1, "BC");
+        SendToTnc(Port::Com1, "BC");
         ASSERT_EQ(tnc.ReceivedText(), "ABC");
         EXPECT_EQ(tnc.Received[1].Micros, start + tnc.CharMicros());
         EXPECT_NEAR(static_cast<double>(tnc.Received[2].Micros - tnc.Received[1].Micros),
@@ -121,7 +118,7 @@ TEST_F(SerialChannel, TransmitterThatNeverGetsReadyTimesOutAfterAboutASecond) {
     tnc.Draining = false;
     ConsoleWrite("typed");
     int64_t start = Now();
-    SendToTnc(1, "ABC");
+    SendToTnc(Port::Com1, "ABC");
     EXPECT_NEAR(static_cast<double>(Now() - start), 1e6, 5e4);
     EXPECT_EQ(tnc.ReceivedText(), "");
     EXPECT_EQ(Row(1), "typed");
@@ -131,7 +128,7 @@ TEST_F(SerialChannel, TransmitterThatNeverGetsReadyTimesOutAfterAboutASecond) {
 
     // The next text tries again from its first character.
     tnc.Draining = true;
-    SendToTnc(1, "DE");
+    SendToTnc(Port::Com1, "DE");
     EXPECT_EQ(tnc.ReceivedText(), "DE");
 }
 
@@ -141,7 +138,7 @@ TEST_F(SerialChannel, WaitingForTheTransmitterSleepsBetweenItsLooks) {
     tnc.Draining = false;
     int64_t start = Now();
     int wakes = host.Screen.Presents;
-    SendToTnc(1, "A");
+    SendToTnc(Port::Com1, "A");
     EXPECT_EQ(Now() - start, 1000 * Ms);
     EXPECT_LT(host.Screen.Presents - wakes, 1000);
     EXPECT_EQ(Row(2), "Timeout on COM1");
@@ -156,7 +153,7 @@ TEST_F(SerialChannel, WaitingForTheTransmitterSleepsBetweenItsLooks) {
         return INT64_MAX;
     });
     host.Clock.SourceArgs.push_back(&tnc);
-    SendToTnc(1, "B");
+    SendToTnc(Port::Com1, "B");
     ASSERT_EQ(tnc.ReceivedText(), "B");
     EXPECT_GE(tnc.Received[0].Micros, readsAgainAt);
     EXPECT_LE(tnc.Received[0].Micros, readsAgainAt + 10 * Ms + tnc.CharMicros());
@@ -168,8 +165,8 @@ TEST_F(SerialChannel, ALineKnownToBeGoneRefusesTextAtOnce) {
     WaitUntil(Now() + 100 * Ms);
     ConsoleWrite("typed");
     int64_t start = Now();
-    SendToTnc(1, "MONITOR ON\r");
-    SendToTnc(1, "X");
+    SendToTnc(Port::Com1, "MONITOR ON\r");
+    SendToTnc(Port::Com1, "X");
     EXPECT_LT(Now() - start, 1 * Ms);
     EXPECT_EQ(tnc.ReceivedText(), "");
     EXPECT_EQ(Row(2), "Timeout on COM1");
@@ -248,13 +245,13 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
         {"prompt within 2 s", 1900 * Ms, 0, 1925 * Ms, "", 0},
         {"prompt after the offer", 2500 * Ms, 0, 2525 * Ms, Offer, 0},
         {"a key after the offer", 0, 3000 * Ms, 3000 * Ms, Offer, 1},
-        {"a key before the offer stays typed", 1960 * Ms, 1950 * Ms, 1985 * Ms, "", 3},
+        {"a key before the offer stays typed", 1960 * Ms, 1950 * Ms, 1985 * Ms, "", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimHost fresh(1);
         HostServices services = Host();
-        services.lineNames[1] = "/dev/ttyUSB0";
+        services.lineNames[Port::Com1] = "/dev/ttyUSB0";
         UseHost(services);
         SetUp();
         if (c.colonAt) fresh.Peers[1].SendAt(c.colonAt, "cmd:");
@@ -295,7 +292,8 @@ TEST_F(SerialChannel, MessagesOnTheTransmitWindowsLastRowKeepTheFrame) {
         const char* lastLine;  // the message's last row of text, which the scrolling keeps
     };
     const Case cases[] = {
-        {"driver error", [] { InstallComIsr(1); }, "Error!  COM1 interrupt already installed"},
+        {"driver error", [] { InstallComIsr(Port::Com1); },
+         "Error!  COM1 interrupt already installed"},
         {"prompt wait", [] { WaitForPrompt(); },
          "Waiting for the TNC's prompt on COM1 - a key stops waiting"},
     };

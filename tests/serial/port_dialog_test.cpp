@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "host/port.h"
 #include "rig/rig.h"
 #include "screen/window_kit.h"
-#include "serial/port.h"
 #include "serial/port_dialog.h"
 #include "serial/serial_state.h"
 #include "text/text.h"
@@ -43,10 +43,10 @@ TEST_F(PortSetup, AnswersSetThePortAndReprogramItOnce) {
           {"every question", "93\x32\x37", {9, 3, 2, 7}, 1, 38400},
           {"keys outside the set wait on", "\x1bx\r\x34\r\x39\r\x34\r", {4, 0, 1, 8}, 0, 1200}}) {
         SCOPED_TRACE(c.what);
-        Serial.PortSettings[1] = PortSetting{};
+        Serial.PortSettings[Port::Com1] = PortSetting{};
         rig.Peer().Configure(1200, 8, Parity::None, 1);
         Answer(c.keys);
-        const PortSetting& s = Serial.PortSettings[1];
+        const PortSetting& s = Serial.PortSettings[Port::Com1];
         EXPECT_EQ(s.BaudCode, c.result.BaudCode);
         EXPECT_EQ(s.ParityCode, c.result.ParityCode);
         EXPECT_EQ(s.StopBits, c.result.StopBits);
@@ -69,7 +69,7 @@ TEST_F(PortSetup, TheNewLineSettingsReachTheLine) {
 }
 
 TEST_F(PortSetup, TheQuestionsShowTheCurrentValues) {
-    Serial.PortSettings[1] = {6, 1, 2, 7};
+    Serial.PortSettings[Port::Com1] = {6, 1, 2, 7};
     std::string baud, parity, stop, data;
     rig.Host.Screen.Watch = [&] {
         if (rig.ScreenShows("Select a baud")) baud = rig.Text(12, 19, 23);
@@ -82,5 +82,5 @@ TEST_F(PortSetup, TheQuestionsShowTheCurrentValues) {
     EXPECT_EQ(parity, "Select a parity type [1]: ");
     EXPECT_EQ(stop, "Select number of stop bits [2]: ");
     EXPECT_EQ(data, "Select number of data bits [7]: ");
-    EXPECT_EQ(Serial.PortSettings[1].DataBits, 5);
+    EXPECT_EQ(Serial.PortSettings[Port::Com1].DataBits, 5);
 }

@@ -24,9 +24,9 @@ TEST_F(Menus, ModeMenuShowsTheModesAndIgnoresOtherKeys) {
     EXPECT_EQ(rig.Host.Screen.Bells, 0);
     ExpectScreenAsBefore();
     // The screen while the menu waited for its first key.
-    ASSERT_GE(watch.Seen.size(), 3u);
-    const VideoMemory& menu = watch.Seen[2];
-    EXPECT_EQ(menu.At(30, 10).Char, 201);  // double frame
+    ASSERT_GE(watch.Seen.size(), 2u);
+    const VideoMemory& menu = watch.Seen[1];  // the key after the one that opened it
+    EXPECT_EQ(menu.At(30, 10).Char, 201);     // double frame
     EXPECT_EQ(menu.At(60, 22).Char, 188);
     struct Line {
         int row;
@@ -86,7 +86,7 @@ TEST_F(Menus, MonitorMenuShowsTheFiltersAndSetsOne) {
     Tnc.TncMode = Mode::VhfPacket;
     Remember();
     Keys({Ext(AltR), "5", "0", "\x1b", "4"});
-    const VideoMemory& menu = watch.Seen[2];
+    const VideoMemory& menu = watch.Seen[1];  // the key after the one that opened it
     EXPECT_EQ(menu.At(20, 10).Char, 201);
     EXPECT_EQ(menu.At(50, 20).Char, 188);
     struct Line {

@@ -14,7 +14,7 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 
-// The simulated keyboard, remembering the screen as it stood whenever a key byte was taken or
+// The simulated keyboard, remembering the screen as it stood whenever a key was taken or
 // found waiting: what a menu or list showed while it waited.
 struct WatchingKeyboard : Keyboard {
     Keyboard* Keys = nullptr;
@@ -25,7 +25,7 @@ struct WatchingKeyboard : Keyboard {
         if (pressed) Waiting.push_back(Video());
         return pressed;
     }
-    uint8_t ReadKey() override {
+    Key ReadKey() override {
         Seen.push_back(Video());
         return Keys->ReadKey();
     }

@@ -45,7 +45,7 @@ struct LinuxSerial : SerialLine {
     ~LinuxSerial() override { Close(); }
 };
 
-LinuxSerial lines[3];  // index 1 and 2
+PerPort<LinuxSerial> lines;
 
 struct Speed {
     int Baud;
@@ -266,11 +266,8 @@ void MakeLineTermios(termios& t, int baud, int dataBits, Parity parity, int stop
     cfsetospeed(&t, SpeedCode(baud));
 }
 
-SerialLine* OpenLinuxSerial(int port, const char* path, char* reason, int reasonSize, bool reopen) {
-    if (port != 1 && port != 2) {
-        SetReason(reason, reasonSize, "no such port");
-        return nullptr;
-    }
+SerialLine* OpenLinuxSerial(Port port, const char* path, char* reason, int reasonSize,
+                            bool reopen) {
     LinuxSerial& line = lines[port];
     line.Close();
     int fd = OpenDevice(path, reason, reasonSize);
@@ -281,6 +278,6 @@ SerialLine* OpenLinuxSerial(int port, const char* path, char* reason, int reason
     return &line;
 }
 
-void CloseLinuxSerial(int port) {
-    if (port == 1 || port == 2) lines[port].Close();
+void CloseLinuxSerial(Port port) {
+    lines[port].Close();
 }

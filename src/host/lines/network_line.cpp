@@ -79,7 +79,7 @@ struct NetworkLine : SerialLine {
     ~NetworkLine() override { Close(); }
 };
 
-NetworkLine lines[3];  // index 1 and 2
+PerPort<NetworkLine> lines;
 
 void SetReason(char* reason, int reasonSize, const char* text) {
     if (reason && reasonSize > 0)
@@ -332,11 +332,7 @@ bool IsNetworkLineName(const char* name) {
     return name && PrefixLength(name, nullptr) > 0;
 }
 
-SerialLine* OpenNetworkLine(int port, const char* name, char* reason, int reasonSize) {
-    if (port != 1 && port != 2) {
-        SetReason(reason, reasonSize, "no such port");
-        return nullptr;
-    }
+SerialLine* OpenNetworkLine(Port port, const char* name, char* reason, int reasonSize) {
     NetworkLine& line = lines[port];
     line.Close();
     line = NetworkLine{};  // a new connection knows nothing of the last one's settings
@@ -352,6 +348,6 @@ SerialLine* OpenNetworkLine(int port, const char* name, char* reason, int reason
     return &line;
 }
 
-void CloseNetworkLine(int port) {
-    if (port == 1 || port == 2) lines[port].Close();
+void CloseNetworkLine(Port port) {
+    lines[port].Close();
 }

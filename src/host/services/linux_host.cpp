@@ -160,8 +160,7 @@ struct SystemClock : Clock {
         int keyboard = terminal->Fd();
         if (keyboard >= 0) fds[count++] = {keyboard, POLLIN, 0};
         if (breakPipe[0] >= 0) fds[count++] = {breakPipe[0], POLLIN, 0};
-        for (int port = 1; port <= 2; ++port) {
-            SerialLine* line = TheLine(port);
+        for (SerialLine* line : Host().lines) {
             if (line && line->PollFd() >= 0 && SerialLinesWatched())
                 fds[count++] = {line->PollFd(), POLLIN, 0};
         }

@@ -2,7 +2,7 @@
 #include "host/terminal/key_decoder.h"
 
 #include <cstddef>
-#include <iterator>
+#include <string_view>
 
 #include "host/scan_codes.h"
 #include "host/terminal/cp437.h"
@@ -11,9 +11,11 @@
 namespace {
 
 // The PC's scan codes of a key: plain, with Shift, Ctrl and Alt; None where the PC had none.
+// The plain code names the key.
 constexpr uint8_t None = 0;
 struct ScanCodes {
-    uint8_t Plain, Shifted, Ctrl, Alt;
+    Scan::Code Plain;
+    uint8_t Shifted, Ctrl, Alt;
 };
 constexpr ScanCodes KeyScans[] = {
     {Scan::F1, Scan::ShiftF1, Scan::CtrlF1, Scan::AltF1},
@@ -38,18 +40,19 @@ constexpr ScanCodes KeyScans[] = {
     {Scan::PgDn, None, Scan::CtrlPgDn, Scan::AltPgDn},
     {Scan::Ins, None, Scan::CtrlIns, Scan::AltIns},
     {Scan::Del, None, Scan::CtrlDel, Scan::AltDel},
-    {Scan::ShiftTab, None, None, None},
+    {Scan::ShiftTab, None, None, None},  // Shift-Tab, the back tab
 };
-static_assert(std::size(KeyScans) == static_cast<std::size_t>(KeyDecoder::Key::BackTab) + 1,
-              "one line per key, in the order of KeyDecoder::Key");
 
-const ScanCodes& ScansOf(KeyDecoder::Key key) {
-    return KeyScans[static_cast<int>(key)];
+// Every key the decoder names is in the table.
+const ScanCodes& ScansOf(Scan::Code key) {
+    for (const ScanCodes& s : KeyScans)
+        if (s.Plain == key) return s;
+    return KeyScans[0];
 }
 
 // The scan code of a key with modifiers: Alt counts before Ctrl before Shift, and a
 // modifier the PC had no code for is left out.
-uint8_t ScanWith(KeyDecoder::Key key, uint8_t mods) {
+uint8_t ScanWith(Scan::Code key, uint8_t mods) {
     const ScanCodes& s = ScansOf(key);
     if ((mods & KeyDecoder::Alt) && s.Alt) return s.Alt;
     if ((mods & KeyDecoder::Ctrl) && s.Ctrl) return s.Ctrl;
@@ -86,11 +89,11 @@ uint8_t ModsFromParameter(int p) {
 
 // Keys of the CSI n ~ form (vt220, xterm, the Linux console, rxvt). rxvt and the Linux
 // console send Shift-F3 to Shift-F10 as F13 to F20.
-bool TildeKey(int n, KeyDecoder::Key& key, uint8_t& mods) {
-    using K = KeyDecoder::Key;
+bool TildeKey(int n, Scan::Code& key, uint8_t& mods) {
+    namespace K = Scan;
     struct Entry {
         int N;
-        K Key;
+        Scan::Code Key;
         uint8_t Mods;
     };
     static constexpr Entry Table[] = {
@@ -133,8 +136,8 @@ bool TildeKey(int n, KeyDecoder::Key& key, uint8_t& mods) {
 }
 
 // Final letters shared by CSI and SS3: cursor keys, Home and End, F1-F4.
-bool LetterKey(uint8_t final, KeyDecoder::Key& key) {
-    using K = KeyDecoder::Key;
+bool LetterKey(uint8_t final, Scan::Code& key) {
+    namespace K = Scan;
     switch (final) {
         case 'A':
             key = K::Up;
@@ -172,8 +175,8 @@ bool LetterKey(uint8_t final, KeyDecoder::Key& key) {
 }
 
 // rxvt's lower-case finals: the cursor keys with Shift (after CSI) or Ctrl (after SS3).
-bool RxvtArrow(uint8_t final, KeyDecoder::Key& key) {
-    using K = KeyDecoder::Key;
+bool RxvtArrow(uint8_t final, Scan::Code& key) {
+    namespace K = Scan;
     switch (final) {
         case 'a':
             key = K::Up;
@@ -197,6 +200,8 @@ bool RxvtArrow(uint8_t final, KeyDecoder::Key& key) {
 void KeyDecoder::Reset() {
     seq_ = Seq::Ground;
     prefix_ = Prefix::None;
+    pasting_ = false;
+    endMarkSeen_ = pasteUtf8Missing_ = 0;
     head_ = count_ = 0;
     mouseHead_ = mouseCount_ = 0;
 }
@@ -208,14 +213,15 @@ MouseReport KeyDecoder::TakeMouse() {
     return r;
 }
 
-uint8_t KeyDecoder::Take() {
-    uint8_t b = queue_[static_cast<size_t>(head_)];
+Key KeyDecoder::Take() {
+    Key k = queue_[static_cast<size_t>(head_)];
     head_ = (head_ + 1) % static_cast<int>(queue_.size());
     --count_;
-    return b;
+    return k;
 }
 
 int64_t KeyDecoder::Deadline() const {
+    if (pasting_) return count_ == 0 ? lastByte_ + PasteGapMicros : -1;
     int64_t deadline = -1;
     if (seq_ != Seq::Ground) deadline = lastByte_ + SequenceGapMicros;
     if (prefix_ != Prefix::None) {
@@ -226,16 +232,19 @@ int64_t KeyDecoder::Deadline() const {
 }
 
 void KeyDecoder::Expire(int64_t micros) {
-    if (seq_ != Seq::Ground && micros - lastByte_ >= SequenceGapMicros) SequenceTimeout();
-    if (prefix_ != Prefix::None && micros - prefixStart_ >= EscapeTimeoutMicros) {
-        PushChar(Esc);
-        prefix_ = Prefix::None;
+    if (pasting_) {
+        if (count_ == 0 && micros - lastByte_ >= PasteGapMicros) EndPaste();
+        return;
     }
+    if (seq_ != Seq::Ground && micros - lastByte_ >= SequenceGapMicros) SequenceTimeout();
+    if (prefix_ != Prefix::None && micros - prefixStart_ >= EscapeTimeoutMicros) FlushPrefix();
 }
 
 void KeyDecoder::Feed(uint8_t byte, int64_t micros) {
     Expire(micros);
-    if (seq_ == Seq::Ground) {
+    if (pasting_) {
+        Paste(byte);
+    } else if (seq_ == Seq::Ground) {
         Ground(byte, micros);
     } else {
         Sequence(byte, micros);
@@ -317,7 +326,8 @@ void KeyDecoder::Sequence(uint8_t byte, int64_t micros) {
         case Seq::LinuxF:
             seq_ = Seq::Ground;
             if (byte >= 'A' && byte <= 'E')
-                EmitKey(static_cast<Key>(byte - 'A'), meta_ ? Alt : 0, seqStart_);
+                EmitKey(static_cast<Scan::Code>(Scan::F1 + (byte - 'A')), meta_ ? Alt : 0,
+                        seqStart_);
             else if (byte < 0x20)
                 Ground(byte, micros);
             return;
@@ -382,13 +392,17 @@ void KeyDecoder::FinishCsi(uint8_t final, int64_t micros) {
             return;
         }
     }
+    if (final == '~' && p[0] == 200 && n == 0) {
+        StartPaste();
+        return;
+    }
     uint8_t mods = ModsFromParameter(p[1]);
     if (meta_) mods |= Alt;
-    Key key;
+    Scan::Code key;
     if (LetterKey(final, key)) {
         EmitKey(key, mods, micros);
     } else if (final == 'Z') {
-        EmitKey(Key::BackTab, mods, micros);
+        EmitKey(Scan::ShiftTab, mods, micros);
     } else if (RxvtArrow(final, key)) {
         EmitKey(key, mods | Shift, micros);
     } else if (final == '~' || final == '^' || final == '$' || final == '@') {
@@ -466,7 +480,7 @@ void KeyDecoder::FinishSs3(uint8_t final, int64_t micros) {
     }
     uint8_t mods = ModsFromParameter(p);
     if (meta_) mods |= Alt;
-    Key key;
+    Scan::Code key;
     if (LetterKey(final, key)) {
         EmitKey(key, mods, micros);
     } else if (RxvtArrow(final, key)) {
@@ -481,7 +495,7 @@ void KeyDecoder::FinishSs3(uint8_t final, int64_t micros) {
     }
 }
 
-void KeyDecoder::EmitKey(Key key, uint8_t mods, int64_t micros) {
+void KeyDecoder::EmitKey(Scan::Code key, uint8_t mods, int64_t micros) {
     Token t{TokenKind::Key};
     t.Which = key;
     t.Mods = mods;
@@ -497,10 +511,7 @@ void KeyDecoder::EmitChar(TokenKind kind, uint8_t ch, int64_t micros) {
 }
 
 void KeyDecoder::Accept(const Token& t) {
-    if (prefix_ != Prefix::None && t.Micros - prefixStart_ >= EscapeTimeoutMicros) {
-        PushChar(Esc);
-        prefix_ = Prefix::None;
-    }
+    if (prefix_ != Prefix::None && t.Micros - prefixStart_ >= EscapeTimeoutMicros) FlushPrefix();
     Prefix prefix = prefix_;
     prefix_ = Prefix::None;
     switch (prefix) {
@@ -566,15 +577,88 @@ void KeyDecoder::Output(const Token& t) {
     }
 }
 
+// The Escape prefix that waited in vain is one Escape.
+void KeyDecoder::FlushPrefix() {
+    PushChar(Esc);
+    prefix_ = Prefix::None;
+}
+
 void KeyDecoder::PushChar(uint8_t ch) {
-    // A NUL typed at the terminal (Ctrl-Space) would read as the start of an extended key.
-    if (ch == 0 || count_ >= static_cast<int>(queue_.size())) return;
-    queue_[static_cast<size_t>((head_ + count_++) % static_cast<int>(queue_.size()))] = ch;
+    // A NUL typed at the terminal (Ctrl-Space) is no key, as the PC's keyboard gave none.
+    if (ch != 0) Push(Key::Typed(ch));
 }
 
 void KeyDecoder::PushExtended(uint8_t scan) {
-    if (scan == 0 || count_ + 2 > static_cast<int>(queue_.size())) return;
+    if (scan != 0) Push(Key::Extended(static_cast<Scan::Code>(scan)));
+}
+
+void KeyDecoder::Push(const Key& key) {
     int size = static_cast<int>(queue_.size());
-    queue_[static_cast<size_t>((head_ + count_++) % size)] = 0;
-    queue_[static_cast<size_t>((head_ + count_++) % size)] = scan;
+    if (count_ >= size) return;
+    queue_[static_cast<size_t>((head_ + count_++) % size)] = key;
+}
+
+namespace {
+// What ends a paste; ESC [ 200 ~ began it.
+constexpr std::string_view PasteEnd = "\x1b[201~";
+}  // namespace
+
+// An Escape typed just before the paste gets no key of the paste as its own.
+void KeyDecoder::StartPaste() {
+    if (prefix_ != Prefix::None) FlushPrefix();
+    pasting_ = true;
+    endMarkSeen_ = pasteUtf8Missing_ = 0;
+}
+
+// The end mark may come in pieces, over several reads: the bytes of one that turns out to be
+// none are text of the paste.
+void KeyDecoder::Paste(uint8_t byte) {
+    if (byte == static_cast<uint8_t>(PasteEnd[static_cast<size_t>(endMarkSeen_)])) {
+        if (++endMarkSeen_ == static_cast<int>(PasteEnd.size())) {
+            pasting_ = false;
+            endMarkSeen_ = pasteUtf8Missing_ = 0;
+        }
+        return;
+    }
+    if (endMarkSeen_ > 0) {
+        int seen = endMarkSeen_;
+        endMarkSeen_ = 0;
+        for (int i = 0; i < seen; ++i)
+            PasteByte(static_cast<uint8_t>(PasteEnd[static_cast<size_t>(i)]));
+        Paste(byte);  // it may begin the end mark itself
+        return;
+    }
+    PasteByte(byte);
+}
+
+// Every byte is a character of the paste as it stands, control characters too; the
+// terminal's UTF-8 becomes the PC's character set as typed text does.
+void KeyDecoder::PasteByte(uint8_t byte) {
+    if (pasteUtf8Missing_ > 0) {
+        if ((byte & 0xC0) == 0x80) {
+            pasteCodePoint_ = (pasteCodePoint_ << 6) | (byte & 0x3F);
+            if (--pasteUtf8Missing_ == 0) {
+                int code = UnicodeToCp437(pasteCodePoint_);
+                if (code >= 0) Push(Key::PastedChar(static_cast<uint8_t>(code)));
+            }
+            return;
+        }
+        pasteUtf8Missing_ = 0;  // a broken character is dropped
+    }
+    if (byte >= 0xC2 && byte <= 0xF4) {
+        pasteUtf8Missing_ = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : 1;
+        pasteCodePoint_ = byte & (0x3F >> pasteUtf8Missing_);
+    } else {
+        Push(Key::PastedChar(byte));
+    }
+}
+
+// A paste whose end mark never came: what came of the mark is text, and the keys begin again.
+void KeyDecoder::EndPaste() {
+    int seen = endMarkSeen_;
+    endMarkSeen_ = 0;
+    for (int i = 0; i < seen; ++i)
+        PasteByte(static_cast<uint8_t>(PasteEnd[static_cast<size_t>(i)]));
+    pasting_ = false;
+    pasteUtf8Missing_ = 0;
 }

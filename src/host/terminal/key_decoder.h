@@ -4,11 +4,12 @@
 #include <array>
 #include <cstdint>
 
+#include "host/key.h"
 #include "host/mouse.h"
 
-// Keys come out in the PC convention: a character byte, or 0 followed by a scan code. The
-// decoder knows what xterm, tmux and screen, the Linux console and rxvt send, and the times the
-// bytes arrived tell a terminal's escape sequence (one burst) from a person typing Escape.
+// Keys come out as the PC knew them: a character, or an extended key named by its scan code.
+// The decoder knows what xterm, tmux and screen, the Linux console and rxvt send, and the times
+// the bytes arrived tell a terminal's escape sequence (one burst) from a person typing Escape.
 //
 // Escape typed by a person is a prefix, so that every bound key can be typed on a terminal
 // whose desktop takes Alt or Ctrl function keys for itself:
@@ -17,54 +18,39 @@
 //   Esc Esc, then anything else             one Escape, then that key
 //   Esc (or Esc Esc), then nothing          one Escape, after a second
 // A key that has no Alt (or Ctrl) form after the prefix gives Escape and then the key.
+//
+// A paste the terminal brackets (ESC [ 200 ~ ... ESC [ 201 ~, asked for with ESC [ ? 2004 h) is
+// text: every byte between the marks is a pasted character, an Escape and every control
+// character too, and no sequence in it is a key.
 class KeyDecoder {
 public:
     // Bytes closer together than this belong to one escape sequence.
     static constexpr int64_t SequenceGapMicros = 20000;
     // How long an Escape typed by a person waits for the key it modifies.
     static constexpr int64_t EscapeTimeoutMicros = 1000000;
+    // A terminal sends a paste without a pause: once it has sent nothing for this long while
+    // every key had been taken, a paste whose end mark never came is over, and the keyboard
+    // gives keys again. (While keys wait the terminal is not read, so that time counts for
+    // nothing.)
+    static constexpr int64_t PasteGapMicros = 2000000;
 
     void Feed(uint8_t byte, int64_t micros);
-    // Finishes what has waited for its timeout by now (a lone Escape, a cut-off sequence).
+    // Finishes what has waited for its timeout by now (a lone Escape, a cut-off sequence, a
+    // paste without its end).
     void Expire(int64_t micros);
     // When Expire next has something to finish; -1 when nothing waits.
     int64_t Deadline() const;
 
     bool HasKey() const { return count_ > 0; }
     int Room() const { return static_cast<int>(queue_.size()) - count_; }
-    uint8_t Peek() const { return queue_[head_]; }
-    uint8_t Take();
+    Key Take();
     void Reset();
+    bool Pasting() const { return pasting_; }
 
     // Mouse reports (xterm's SGR form, CSI < b ; x ; y M or m) come apart from the keys.
     bool HasMouse() const { return mouseCount_ > 0; }
     MouseReport TakeMouse();
 
-    enum class Key : uint8_t {
-        F1,
-        F2,
-        F3,
-        F4,
-        F5,
-        F6,
-        F7,
-        F8,
-        F9,
-        F10,
-        F11,
-        F12,
-        Up,
-        Down,
-        Left,
-        Right,
-        Home,
-        End,
-        PgUp,
-        PgDn,
-        Ins,
-        Del,
-        BackTab,
-    };
     enum Modifier : uint8_t { Shift = 1, Alt = 2, Ctrl = 4 };
 
 private:
@@ -72,7 +58,7 @@ private:
     struct Token {
         TokenKind Kind;
         uint8_t Char = 0;
-        Key Which = Key::F1;
+        Scan::Code Which{};  // the key's plain scan code
         uint8_t Mods = 0;
         int64_t Micros = 0;
     };
@@ -84,13 +70,19 @@ private:
     void SequenceTimeout();
     void FinishCsi(uint8_t final, int64_t micros);
     void FinishSs3(uint8_t final, int64_t micros);
-    void EmitKey(Key key, uint8_t mods, int64_t micros);
+    void EmitKey(Scan::Code key, uint8_t mods, int64_t micros);
     void EmitChar(TokenKind kind, uint8_t ch, int64_t micros);
     void Accept(const Token& t);
     void Output(const Token& t);
+    void FlushPrefix();
     void PushChar(uint8_t ch);
     void PushExtended(uint8_t scan);
+    void Push(const Key& key);
     void FinishMouse(uint8_t final);
+    void StartPaste();
+    void Paste(uint8_t byte);
+    void PasteByte(uint8_t byte);
+    void EndPaste();
 
     // The escape sequence being read.
     Seq seq_ = Seq::Ground;
@@ -106,9 +98,16 @@ private:
     Prefix prefix_ = Prefix::None;
     int64_t prefixStart_ = 0;
 
-    // Room for 128 two-byte keys; the terminal is read only as far as the queue can take it,
-    // so a key that does not fit (which the reader never lets happen) is dropped whole.
-    std::array<uint8_t, 256> queue_{};
+    // The paste being read: how much of its end mark has come, and a character of several
+    // UTF-8 bytes in it.
+    bool pasting_ = false;
+    int endMarkSeen_ = 0;
+    uint32_t pasteCodePoint_ = 0;
+    int pasteUtf8Missing_ = 0;
+
+    // The terminal is read only as far as the queue can take it, so a key that does not fit
+    // (which the reader never lets happen) is dropped.
+    std::array<Key, 256> queue_{};
     int head_ = 0, count_ = 0;
 
     // The newest reports; when more come than are taken the oldest give way.

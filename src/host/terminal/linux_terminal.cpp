@@ -191,6 +191,7 @@ struct LinuxDisplayImpl : Display {
         mouseWasReporting = mouseReporting.exchange(false);
         if (mouseWasReporting) SendControl(MouseOff, sizeof MouseOff - 1);
         GiveBackMeta();
+        StopBracketedPaste();
         HandOverToCurses();
         ResetCursorStyle();
         shownCursor = CursorShape::Unknown;
@@ -208,6 +209,7 @@ struct LinuxDisplayImpl : Display {
         clearok(curscr, TRUE);
         refresh();
         AskForMetaEscape();
+        AskForBracketedPaste();
         if (mouseWasReporting) {
             mouseReporting = true;
             SendControl(MouseOn, sizeof MouseOn - 1);
@@ -350,6 +352,8 @@ bool OpenLinuxTerminal() {
     clear();
     metaEscapeAsked = term && std::strncmp(term, "xterm", 5) == 0;
     AskForMetaEscape();
+    bracketedPasteAsked = TerminalKnowsBracketedPaste();
+    AskForBracketedPaste();
     return true;
 }
 
@@ -362,6 +366,7 @@ void CloseLinuxTerminal() {
     StopMouseReports();
     if (suspended) return;  // already given back
     GiveBackMeta();
+    StopBracketedPaste();
     HandOverToCurses();
     ResetCursorStyle();
     curs_set(1);

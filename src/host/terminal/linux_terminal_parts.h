@@ -102,5 +102,13 @@ extern std::atomic<bool> metaEscapeOn;
 void AskForMetaEscape();
 void GiveBackMeta();
 void StopMouseReports();
+bool TerminalKnowsMouse();
+inline constexpr char BracketedPasteOn[] = "\033[?2004h";
+inline constexpr char BracketedPasteOff[] = "\033[?2004l";
+extern bool bracketedPasteAsked;  // the terminal is one that marks a paste when asked
+extern std::atomic<bool> bracketedPasteOn;
+bool TerminalKnowsBracketedPaste();
+void AskForBracketedPaste();
+void StopBracketedPaste();
 
 }  // namespace linux_terminal

@@ -71,6 +71,8 @@ void RestoreTerminalAfterSignal() {
         if (mouseReporting.exchange(false)) WriteAllAfterSignal(MouseOff, sizeof MouseOff - 1);
         if (metaEscapeOn.exchange(false))
             WriteAllAfterSignal(MetaEscapeBack, sizeof MetaEscapeBack - 1);
+        if (bracketedPasteOn.exchange(false))
+            WriteAllAfterSignal(BracketedPasteOff, sizeof BracketedPasteOff - 1);
         WriteAllAfterSignal(signalReset, signalResetLength);
     }
     if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);

@@ -34,20 +34,27 @@ constexpr char MetaEscapeOn[] = "\033[?1036s\033[?1036h";
 bool metaEscapeAsked = false;
 std::atomic<bool> metaEscapeOn{false};
 
+// A paste is text: a terminal that can is asked to mark where one begins and ends, so that an
+// Escape in it is no Alt key and no escape sequence in it a key. Like the Meta setting it is
+// asked for while the program has the terminal and switched off at every way out; a terminal
+// that is not asked sends a paste as typing, as it always did.
+bool bracketedPasteAsked = false;
+std::atomic<bool> bracketedPasteOn{false};
+
 namespace {
 
-// Each byte read from the terminal can become at most this many key bytes (an Escape prefix
-// that turns out to be none, then the key): the terminal is read only as far as the key queue
-// can take, the rest waits in the kernel.
-constexpr int KeyBytesPerByte = 3;
-constexpr int KeyBytesPending = 8;  // what a half-read sequence may still give
+// Each byte read from the terminal can become at most this many keys (an Escape prefix that
+// turns out to be none, then the key): the terminal is read only as far as the key queue can
+// take, the rest waits in the kernel.
+constexpr int KeysPerByte = 2;
+constexpr int KeysPending = 8;  // what a half-read sequence or paste end mark may still give
 int quietKeyChecks = 0;
 constexpr int64_t InputCheckMicros = 1000;
 int64_t lastInputCheck = INT64_MIN / 2;
 
 // Reads what the terminal has, as far as the key queue can take it.
 void ReadTerminal(int64_t now) {
-    int room = (decoder.Room() - KeyBytesPending) / KeyBytesPerByte;
+    int room = (decoder.Room() - KeysPending) / KeysPerByte;
     if (inputGone || room <= 0) {
         decoder.Expire(now);
         return;
@@ -84,7 +91,7 @@ struct LinuxKeyboardImpl : Keyboard {
         }
         return decoder.HasKey();
     }
-    uint8_t ReadKey() override {
+    Key ReadKey() override {
         while (!KeyPressed()) WaitForEvents();
         pacing.KeyTaken();
         return decoder.Take();
@@ -93,7 +100,10 @@ struct LinuxKeyboardImpl : Keyboard {
 
 LinuxKeyboardImpl keyboard;
 
-// Terminals known to speak xterm's SGR mouse form; tmux also under a TERM of screen.
+}  // namespace
+
+// Terminals known to speak xterm's SGR mouse form and its paste marks; tmux also under a TERM
+// of screen.
 bool TerminalKnowsMouse() {
     const char* term = std::getenv("TERM");
     if (!term) return false;
@@ -101,6 +111,8 @@ bool TerminalKnowsMouse() {
         if (std::strncmp(term, prefix, std::strlen(prefix)) == 0) return true;
     return std::strncmp(term, "screen", 6) == 0 && std::getenv("TMUX");
 }
+
+namespace {
 
 struct LinuxMouseImpl : Mouse {
     bool Present() override { return terminalOpen && TerminalKnowsMouse(); }
@@ -142,6 +154,22 @@ void GiveBackMeta() {
     if (metaEscapeOn.exchange(false)) SendControl(MetaEscapeBack, sizeof MetaEscapeBack - 1);
 }
 
+void AskForBracketedPaste() {
+    if (!bracketedPasteAsked || bracketedPasteOn.exchange(true)) return;
+    SendControl(BracketedPasteOn, sizeof BracketedPasteOn - 1);
+}
+
+void StopBracketedPaste() {
+    if (bracketedPasteOn.exchange(false))
+        SendControl(BracketedPasteOff, sizeof BracketedPasteOff - 1);
+}
+
+// Where terminfo has the strings that switch it (BE), or the terminal is one of those known
+// to have it whatever its description says: tmux under a TERM of screen, say.
+bool TerminalKnowsBracketedPaste() {
+    return Capability("BE") || TerminalKnowsMouse();
+}
+
 void StopMouseReports() {
     if (mouseReporting.exchange(false)) SendControl(MouseOff, sizeof MouseOff - 1);
 }
@@ -163,7 +191,7 @@ struct TerminalInputImpl : PolledInput {
     int Fd() override {
         if (!terminalOpen || inputGone) return -1;
         // A full key queue leaves the terminal unread, and so out of the wait.
-        return (decoder.Room() - KeyBytesPending) / KeyBytesPerByte > 0 ? inputFd : -1;
+        return (decoder.Room() - KeysPending) / KeysPerByte > 0 ? inputFd : -1;
     }
     void Polled(bool readable, int64_t nowMicros) override {
         if (!terminalOpen) return;

@@ -28,8 +28,8 @@ struct SerialLinux : ::testing::Test {
         // Keep the slave open so that the line does not hang up between the program's reads.
     }
     void TearDown() override {
-        CloseLinuxSerial(1);
-        CloseLinuxSerial(2);
+        CloseLinuxSerial(Port::Com1);
+        CloseLinuxSerial(Port::Com2);
         close(master);
         close(slave);
     }
@@ -47,7 +47,7 @@ struct SerialLinux : ::testing::Test {
 };
 
 TEST_F(SerialLinux, BytesGoBothWaysUnchanged) {
-    SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+    SerialLine* line = OpenLinuxSerial(Port::Com1, path, reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     EXPECT_GE(line->PollFd(), 0);
     uint8_t none[4];
@@ -68,7 +68,7 @@ TEST_F(SerialLinux, BytesGoBothWaysUnchanged) {
 }
 
 TEST_F(SerialLinux, PseudoTerminalReportsNoCarrierAndTakesModemLines) {
-    SerialLine* line = OpenLinuxSerial(2, path, reason, sizeof reason);
+    SerialLine* line = OpenLinuxSerial(Port::Com2, path, reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     EXPECT_FALSE(line->Carrier());
     line->SetModemLines(true, true);  // no modem lines on a pseudo-terminal: nothing happens
@@ -113,7 +113,7 @@ TEST(SerialLinuxSettings, LineSettingsBecomeRawTerminalSettings) {
 }
 
 TEST_F(SerialLinux, ConfigureReachesTheDevice) {
-    SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+    SerialLine* line = OpenLinuxSerial(Port::Com1, path, reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     for (auto [baud, speed] : {std::pair{1200, B1200}, {38400, B38400}, {110, B110}}) {
         line->Configure(baud, 8, Parity::None, 1);
@@ -124,21 +124,21 @@ TEST_F(SerialLinux, ConfigureReachesTheDevice) {
 }
 
 TEST_F(SerialLinux, DeviceThatCannotBeHadGivesTheReason) {
-    SerialLine* first = OpenLinuxSerial(1, path, reason, sizeof reason);
+    SerialLine* first = OpenLinuxSerial(Port::Com1, path, reason, sizeof reason);
     ASSERT_NE(first, nullptr) << reason;
 
-    EXPECT_EQ(OpenLinuxSerial(2, path, reason, sizeof reason), nullptr);
+    EXPECT_EQ(OpenLinuxSerial(Port::Com2, path, reason, sizeof reason), nullptr);
     EXPECT_STREQ(reason, "in use by another program");
 
-    EXPECT_EQ(OpenLinuxSerial(2, "/nonexistent/ttyS9", reason, sizeof reason), nullptr);
+    EXPECT_EQ(OpenLinuxSerial(Port::Com2, "/nonexistent/ttyS9", reason, sizeof reason), nullptr);
     EXPECT_STRNE(reason, "");
 
-    EXPECT_EQ(OpenLinuxSerial(2, "/dev/null", reason, sizeof reason), nullptr);
+    EXPECT_EQ(OpenLinuxSerial(Port::Com2, "/dev/null", reason, sizeof reason), nullptr);
     EXPECT_STREQ(reason, "not a serial device");
 
     // Once the first one lets go, the device can be had again.
-    CloseLinuxSerial(1);
-    EXPECT_NE(OpenLinuxSerial(2, path, reason, sizeof reason), nullptr) << reason;
+    CloseLinuxSerial(Port::Com1);
+    EXPECT_NE(OpenLinuxSerial(Port::Com2, path, reason, sizeof reason), nullptr) << reason;
 }
 
 // The terminal the program runs in is never taken for a TNC: neither /dev/tty nor the
@@ -146,7 +146,7 @@ TEST_F(SerialLinux, DeviceThatCannotBeHadGivesTheReason) {
 TEST_F(SerialLinux, TheProgramsOwnTerminalIsRefused) {
     int savedInput = dup(STDIN_FILENO);
     ASSERT_EQ(dup2(slave, STDIN_FILENO), STDIN_FILENO);
-    SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+    SerialLine* line = OpenLinuxSerial(Port::Com1, path, reason, sizeof reason);
     dup2(savedInput, STDIN_FILENO);
     close(savedInput);
     EXPECT_EQ(line, nullptr);
@@ -155,11 +155,11 @@ TEST_F(SerialLinux, TheProgramsOwnTerminalIsRefused) {
     int tty = open("/dev/tty", O_RDWR | O_NOCTTY);
     if (tty >= 0) {  // only where the tests have a controlling terminal
         close(tty);
-        EXPECT_EQ(OpenLinuxSerial(1, "/dev/tty", reason, sizeof reason), nullptr);
+        EXPECT_EQ(OpenLinuxSerial(Port::Com1, "/dev/tty", reason, sizeof reason), nullptr);
         EXPECT_STREQ(reason, "it is the terminal tidemark runs in");
     }
     // The same device, not being the program's terminal, is a line like any other.
-    EXPECT_NE(OpenLinuxSerial(1, path, reason, sizeof reason), nullptr) << reason;
+    EXPECT_NE(OpenLinuxSerial(Port::Com1, path, reason, sizeof reason), nullptr) << reason;
 }
 
 // The other side closing is found by whatever asks the device first: a read, or a send.
@@ -170,7 +170,7 @@ TEST(SerialLinuxGone, TheOtherSideClosingIsFoundByAReadOrASend) {
         int master = -1, slave = -1;
         char path[128], reason[100];
         ASSERT_EQ(openpty(&master, &slave, path, nullptr, nullptr), 0);
-        SerialLine* line = OpenLinuxSerial(1, path, reason, sizeof reason);
+        SerialLine* line = OpenLinuxSerial(Port::Com1, path, reason, sizeof reason);
         ASSERT_NE(line, nullptr) << reason;
         close(master);
         close(slave);
@@ -181,7 +181,7 @@ TEST(SerialLinuxGone, TheOtherSideClosingIsFoundByAReadOrASend) {
             EXPECT_FALSE(line->CanWrite());
         EXPECT_FALSE(line->Present());
         EXPECT_EQ(line->PollFd(), -1);
-        CloseLinuxSerial(1);
+        CloseLinuxSerial(Port::Com1);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(SerialLinux, ADeviceThatGoesAwayIsOpenedAgainWhenOneIsBackAtItsPath) {
     ASSERT_NE(mkdtemp(dir), nullptr);
     std::string link = std::string(dir) + "/tnc";
     ASSERT_EQ(symlink(path, link.c_str()), 0);
-    SerialLine* line = OpenLinuxSerial(1, link.c_str(), reason, sizeof reason);
+    SerialLine* line = OpenLinuxSerial(Port::Com1, link.c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     EXPECT_TRUE(line->Present());
 
@@ -226,7 +226,7 @@ TEST_F(SerialLinux, ADeviceThatGoesAwayIsOpenedAgainWhenOneIsBackAtItsPath) {
     line->Write('k');
     EXPECT_EQ(ReadMaster(), "k");
     // Locked again: no second program has it.
-    EXPECT_EQ(OpenLinuxSerial(2, second, reason, sizeof reason), nullptr);
+    EXPECT_EQ(OpenLinuxSerial(Port::Com2, second, reason, sizeof reason), nullptr);
     EXPECT_STREQ(reason, "in use by another program");
     unlink(link.c_str());
     rmdir(dir);

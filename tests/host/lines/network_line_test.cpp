@@ -123,8 +123,8 @@ struct NetworkLineTest : ::testing::Test {
     FarSide far;
     char reason[100] = {};
     void TearDown() override {
-        CloseNetworkLine(1);
-        CloseNetworkLine(2);
+        CloseNetworkLine(Port::Com1);
+        CloseNetworkLine(Port::Com2);
     }
 };
 
@@ -141,15 +141,16 @@ TEST_F(NetworkLineTest, NamesThatAreNoAddressAreRefusedWithTheReason) {
                    {"tcp:127.0.0.1:", "not HOST:PORT"},
                    {"rfc2217::2000", "not HOST:PORT"}}) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(OpenNetworkLine(1, c.name, reason, sizeof reason), nullptr);
+        EXPECT_EQ(OpenNetworkLine(Port::Com1, c.name, reason, sizeof reason), nullptr);
         EXPECT_STREQ(reason, c.reason);
     }
-    EXPECT_EQ(OpenNetworkLine(1, "tcp:127.0.0.1:http-alt", reason, sizeof reason), nullptr);
+    EXPECT_EQ(OpenNetworkLine(Port::Com1, "tcp:127.0.0.1:http-alt", reason, sizeof reason),
+              nullptr);
     EXPECT_NE(reason[0], '\0');
 }
 
 TEST_F(NetworkLineTest, RawTcpCarriesTheBytesUnchangedBothWays) {
-    SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
+    SerialLine* line = OpenNetworkLine(Port::Com1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     EXPECT_GE(line->PollFd(), 0);
@@ -182,7 +183,7 @@ TEST_F(NetworkLineTest, AnIpv6AddressInBracketsIsReached) {
     socklen_t size = sizeof address;
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size);
     std::string name = "tcp:[::1]:" + std::to_string(ntohs(address.sin6_port));
-    SerialLine* line = OpenNetworkLine(1, name.c_str(), reason, sizeof reason);
+    SerialLine* line = OpenNetworkLine(Port::Com1, name.c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     pollfd p{listener, POLLIN, 0};
     ASSERT_EQ(poll(&p, 1, 2000), 1);
@@ -195,7 +196,8 @@ TEST_F(NetworkLineTest, AnIpv6AddressInBracketsIsReached) {
 }
 
 TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
-    SerialLine* line = OpenNetworkLine(2, far.Name("rfc2217").c_str(), reason, sizeof reason);
+    SerialLine* line =
+        OpenNetworkLine(Port::Com2, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     line->Configure(9600, 7, Parity::Even, 2);  // before the far side has answered
     line->SetModemLines(true, false);
@@ -254,7 +256,8 @@ TEST_F(NetworkLineTest, Rfc2217SendsTheSettingsOnceTheFarSideTakesPortControl) {
 // A port that was never programmed makes up no settings for the far side: it only asks for
 // the carrier.
 TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
-    SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
+    SerialLine* line =
+        OpenNetworkLine(Port::Com1, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     ASSERT_TRUE(far.ReadUntil(std::string("\xff\xfd\x03", 3)));
@@ -266,7 +269,7 @@ TEST_F(NetworkLineTest, AnUnprogrammedPortOnlyAsksForTheCarrier) {
 }
 
 TEST_F(NetworkLineTest, ADroppedConnectionIsGoneAndIsMadeAgainWhenTheFarSideIsBack) {
-    SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
+    SerialLine* line = OpenNetworkLine(Port::Com1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     int port = far.Port;
@@ -287,7 +290,7 @@ TEST_F(NetworkLineTest, AClosedPortIsALineGoneAwayAndNothingWaits) {
     int port = far.Port;
     far.Stop();
     std::string name = "rfc2217:127.0.0.1:" + std::to_string(port);
-    SerialLine* line = OpenNetworkLine(1, name.c_str(), reason, sizeof reason);
+    SerialLine* line = OpenNetworkLine(Port::Com1, name.c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     // Every question is answered at once, without waiting for the far side.
     for (int i = 0; i < 100; ++i) {
@@ -303,7 +306,7 @@ TEST_F(NetworkLineTest, AClosedPortIsALineGoneAwayAndNothingWaits) {
 // doubling up to half a minute, so that its lines do not come round every second; one whose
 // connection lasts is asked again 0.9 s after it dropped.
 TEST_F(NetworkLineTest, AFarSideThatHangsUpAtOnceIsAskedLessOften) {
-    SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
+    SerialLine* line = OpenNetworkLine(Port::Com1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     constexpr int64_t Step = 10000;
     std::vector<int64_t> asked;
@@ -384,7 +387,7 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
         connect(f, reinterpret_cast<sockaddr*>(&address), sizeof address);
     }
     usleep(50000);
-    SerialLine* line = OpenNetworkLine(1, far.Name("tcp").c_str(), reason, sizeof reason);
+    SerialLine* line = OpenNetworkLine(Port::Com1, far.Name("tcp").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     for (int i = 0; i < 60; ++i) {  // well over a second of passes of the main loop
         EXPECT_FALSE(line->Present());
@@ -405,17 +408,18 @@ TEST_F(NetworkLineTest, AFarSideThatDoesNotAnswerIsALineGoneAwayUntilItDoes) {
 // side's port.
 TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     SimHost host(1);
-    SerialLine* line = OpenNetworkLine(1, far.Name("rfc2217").c_str(), reason, sizeof reason);
+    SerialLine* line =
+        OpenNetworkLine(Port::Com1, far.Name("rfc2217").c_str(), reason, sizeof reason);
     ASSERT_NE(line, nullptr) << reason;
     ASSERT_TRUE(UntilPresent(*line, far, sim.Clock, true));
     HostServices services = Host();
-    services.lines[1] = line;
+    services.lines[Port::Com1] = line;
     UseHost(services);
     ResetTerminalState();
     ResetComPorts();
     Serial.PortCount = 1;
-    ComOpen(1, 4, 0, 1, 8);
-    InstallComIsr(1);
+    ComOpen(Port::Com1, 4, 0, 1, 8);
+    InstallComIsr(Port::Com1);
     far.Send("\xff\xfd\x2c");
     for (int i = 0; i < 50 && far.Received.find(PortCommand(11, "\x80")) == std::string::npos;
          ++i) {
@@ -424,7 +428,7 @@ TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
     }
     far.Received.clear();
 
-    ComOpen(1, 7, 3, 2, 7);  // 9600 baud, even parity, 2 stop bits, 7 data bits
+    ComOpen(Port::Com1, 7, 3, 2, 7);  // 9600 baud, even parity, 2 stop bits, 7 data bits
     const std::string expected =
         PortCommand(5, "\x09") + PortCommand(5, "\x0c") +  // MCR 0 first
         PortCommand(1, std::string("\0\0\x25\x80", 4)) + PortCommand(2, "\x07") +
@@ -432,7 +436,7 @@ TEST_F(NetworkLineTest, ComOpenReprogramsTheFarSidesPort) {
         PortCommand(5, "\x09") + PortCommand(5, "\x0c") + PortCommand(5, "\x08") +
         PortCommand(5, "\x0b");  // DTR, RTS on again
     EXPECT_TRUE(far.ReadUntil(expected)) << testing::PrintToString(far.Received);
-    RemoveComIsr(1);
+    RemoveComIsr(Port::Com1);
 }
 
 }  // namespace

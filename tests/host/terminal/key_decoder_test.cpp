@@ -1,4 +1,5 @@
-// The key decoder: terminal byte sequences to PC keys, the lone Escape, the Escape prefix.
+// The key decoder: terminal byte sequences to PC keys, the lone Escape, the Escape prefix, the
+// bracketed paste.
 #include "host/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "host/scan_codes.h"
+#include "rig/sim_host.h"
 
 namespace {
 
@@ -16,10 +18,32 @@ using namespace std::string_view_literals;
 constexpr int64_t Ms = 1000;
 constexpr int64_t Later = 10000 * Ms;  // long after every timeout
 
+// The keys written the PC's way: a character, or 0 and the scan code.
 std::vector<int> Drain(KeyDecoder& d) {
     std::vector<int> keys;
+    while (d.HasKey()) {
+        Key k = d.Take();
+        EXPECT_FALSE(k.Pasted);
+        if (k.IsExtended()) keys.push_back(0);
+        keys.push_back(k.IsExtended() ? static_cast<int>(k.Scan) : int{k.Char});
+    }
+    return keys;
+}
+
+std::vector<Key> TakeAll(KeyDecoder& d) {
+    std::vector<Key> keys;
     while (d.HasKey()) keys.push_back(d.Take());
     return keys;
+}
+
+std::vector<Key> PastedText(std::string_view text) {
+    std::vector<Key> keys;
+    for (char c : text) keys.push_back(Key::PastedChar(static_cast<uint8_t>(c)));
+    return keys;
+}
+
+void Feed(KeyDecoder& d, std::string_view bytes, int64_t micros) {
+    for (char c : bytes) d.Feed(static_cast<uint8_t>(c), micros);
 }
 
 // Feeds bytes as one burst, as a terminal sends a key, and waits out every timeout.
@@ -228,17 +252,137 @@ TEST(KeyDecoder, EscapeTypedByAPersonIsAPrefix) {
 
 TEST(KeyDecoder, FullQueueDropsWholeKeys) {
     KeyDecoder d;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 300; ++i)
         for (char b : "\x1bOP"sv) d.Feed(static_cast<uint8_t>(b), 0);
-    EXPECT_LT(d.Room(), 2) << "more keys than the queue holds";
+    EXPECT_EQ(d.Room(), 0) << "more keys than the queue holds";
     d.Feed('z', 0);
-    std::vector<int> keys = Drain(d);
-    ASSERT_EQ(keys.size() % 2, 0u);
+    std::vector<Key> keys = TakeAll(d);
     ASSERT_FALSE(keys.empty());
-    for (size_t i = 0; i < keys.size(); i += 2)
-        EXPECT_EQ((std::vector<int>{keys[i], keys[i + 1]}), Ext(Scan::F1));
+    for (const Key& k : keys) EXPECT_EQ(k, Key::Extended(Scan::F1));
     d.Feed('z', 0);
     EXPECT_EQ(Drain(d), std::vector<int>{'z'}) << "room again once the keys were read";
+}
+
+TEST(KeyDecoder, APasteIsTextWithItsEscapesAndControlCharacters) {
+    struct Case {
+        const char* name;
+        std::string_view bytes;
+        std::vector<Key> keys;
+    };
+    std::string every;  // every control character, and DEL, which stays itself
+    for (int c = 0; c < 0x20; ++c) every += static_cast<char>(c);
+    every += '\x7f';
+    const std::string everyPasted = "\x1b[200~" + every + "\x1b[201~";
+    const Case cases[] = {
+        {"Escape x in a paste", "\x1b[200~hello \x1bx world\x1b[201~",
+         PastedText("hello \x1bx world")},
+        {"a key's sequence in a paste", "\x1b[200~\x1bOP\x1b[21~\x1b[<0;10;5M\x1b[201~",
+         PastedText("\x1bOP\x1b[21~\x1b[<0;10;5M")},
+        {"every control character", everyPasted, PastedText(every)},
+        {"what is almost the end mark", "\x1b[200~\x1b[201x\x1b[20\x1b[201~",
+         PastedText("\x1b[201x\x1b[20")},
+        {"Escape Escape, then the end", "\x1b[200~\x1b\x1b\x1b[201~", PastedText("\x1b\x1b")},
+        {"UTF-8 as the PC's characters", "\x1b[200~\xc3\xa9\xe2\x95\x97\x1b[201~",
+         PastedText("\x82\xbb")},
+        {"an empty paste", "\x1b[200~\x1b[201~", {}},
+        {"an end mark alone is nothing", "\x1b[201~a", {Key::Typed('a')}},
+        {"keys again after the paste",
+         "\x1b[200~x\x1b[201~\x1bOPy",
+         {Key::PastedChar('x'), Key::Extended(Scan::F1), Key::Typed('y')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeyDecoder d;
+        Feed(d, c.bytes, 0);
+        d.Expire(Later);
+        std::vector<Key> keys = TakeAll(d);
+        ASSERT_EQ(keys.size(), c.keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            EXPECT_EQ(keys[i], c.keys[i]) << i;
+            EXPECT_EQ(keys[i].Pasted, c.keys[i].Pasted) << i;
+        }
+        EXPECT_FALSE(d.Pasting());
+    }
+}
+
+// A terminal's paste comes in several reads, each mark in pieces of its own.
+TEST(KeyDecoder, PasteMarksSplitAcrossReadsAreFound) {
+    const std::string_view paste = "\x1b[200~a\x1bx b\x1b[201~c";
+    for (size_t cut = 1; cut < paste.size(); ++cut) {
+        for (size_t second = cut + 1; second <= paste.size(); ++second) {
+            SCOPED_TRACE(std::to_string(cut) + " " + std::to_string(second));
+            KeyDecoder d;
+            // A read a moment after the one before, within the burst of an escape sequence.
+            Feed(d, paste.substr(0, cut), 0);
+            d.Expire(Ms);
+            Feed(d, paste.substr(cut, second - cut), Ms);
+            d.Expire(2 * Ms);
+            Feed(d, paste.substr(second), 2 * Ms);
+            d.Expire(Later);
+            std::vector<Key> keys = TakeAll(d);
+            std::vector<Key> expected = PastedText("a\x1bx b");
+            expected.push_back(Key::Typed('c'));
+            ASSERT_EQ(keys.size(), expected.size());
+            for (size_t i = 0; i < keys.size(); ++i) {
+                EXPECT_EQ(keys[i], expected[i]) << i;
+                EXPECT_EQ(keys[i].Pasted, i + 1 < keys.size()) << i;
+            }
+        }
+    }
+}
+
+// Within a paste the end mark may wait as long as it takes; pieces of it that stay apart for
+// longer than an escape sequence's burst are still the mark.
+TEST(KeyDecoder, AnEndMarkSlowInComingIsStillTheEnd) {
+    KeyDecoder d;
+    Feed(d, "\x1b[200~ab\x1b[20", 0);
+    d.Expire(500 * Ms);
+    Feed(d, "1~c", 500 * Ms);
+    d.Expire(Later);
+    std::vector<Key> keys = TakeAll(d);
+    ASSERT_EQ(keys.size(), 3u);
+    EXPECT_TRUE(keys[0].Pasted && keys[1].Pasted);
+    EXPECT_EQ(keys[2], Key::Typed('c'));
+    EXPECT_FALSE(keys[2].Pasted);
+}
+
+// An end mark that never comes: once the terminal has sent nothing for the paste's gap while
+// every key had been taken, what follows are keys again. While keys wait, the terminal is not
+// read, and the time counts for nothing.
+TEST(KeyDecoder, APasteWithoutItsEndMarkEndsAfterItsGap) {
+    KeyDecoder d;
+    Feed(d, "\x1b[200~ab\x1b[2", 0);
+    EXPECT_EQ(d.Deadline(), -1) << "the pasted keys wait to be taken";
+    d.Expire(Later);
+    EXPECT_TRUE(d.Pasting());
+    std::vector<Key> keys = TakeAll(d);
+    EXPECT_EQ(keys.size(), 2u);
+    EXPECT_EQ(d.Deadline(), KeyDecoder::PasteGapMicros);
+    d.Expire(KeyDecoder::PasteGapMicros - 1);
+    EXPECT_TRUE(d.Pasting());
+    d.Expire(KeyDecoder::PasteGapMicros);
+    EXPECT_FALSE(d.Pasting());
+    EXPECT_EQ(d.Deadline(), -1);
+    // What had come of an end mark is text of the paste.
+    keys = TakeAll(d);
+    ASSERT_EQ(keys.size(), 3u);
+    for (const Key& k : keys) EXPECT_TRUE(k.Pasted);
+    Feed(d, "\x1bOP", KeyDecoder::PasteGapMicros + Ms);
+    EXPECT_EQ(Drain(d), Ext(Scan::F1));
+}
+
+// A person's Escape just before a paste is an Escape, not Alt with the paste's first character.
+TEST(KeyDecoder, AnEscapeTypedBeforeAPasteStaysAnEscape) {
+    KeyDecoder d;
+    Feed(d, "\x1b", 0);
+    Feed(d, "\x1b[200~x\x1b[201~", 300 * Ms);
+    d.Expire(Later);
+    std::vector<Key> keys = TakeAll(d);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], Key::Typed(27));
+    EXPECT_FALSE(keys[0].Pasted);
+    EXPECT_EQ(keys[1], Key::PastedChar('x'));
+    EXPECT_TRUE(keys[1].Pasted);
 }
 
 }  // namespace

@@ -9,21 +9,23 @@
 #include "base/station.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
+#include "host/scan_codes.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "serial/com_port.h"
 #include "serial/command_channel.h"
 #include "serial/serial_state.h"
 
 namespace {
 
-struct LineWatch : ::testing::Test {
+struct LineReports : ::testing::Test {
     Rig rig{2};
     void SetUp() override {
         HostServices services = Host();
-        services.lineNames[1] = "/dev/ttyUSB0";
-        services.lineNames[2] = "/dev/ttyUSB1";
+        services.lineNames[Port::Com1] = "/dev/ttyUSB0";
+        services.lineNames[Port::Com2] = "/dev/ttyUSB1";
         UseHost(services);
         InstallComExitHandler();
         ClearScreen();
@@ -55,7 +57,7 @@ struct LineWatch : ::testing::Test {
         rig.Host.Clock.SourceArgs.push_back(this);
     }
     static int64_t Look(void* self) {
-        auto* test = static_cast<LineWatch*>(self);
+        auto* test = static_cast<LineReports*>(self);
         if (test->shownAt < 0 && test->InReceiveWindow(test->watched) > 0)
             test->shownAt = test->rig.Now();
         return INT64_MAX;
@@ -64,7 +66,7 @@ struct LineWatch : ::testing::Test {
 
 }  // namespace
 
-TEST_F(LineWatch, AGoneDeviceIsReportedOnceSendingTimesOutAndTheDeviceBackGetsTheSettings) {
+TEST_F(LineReports, AGoneDeviceIsReportedOnceSendingTimesOutAndTheDeviceBackGetsTheSettings) {
     SimPeer& tnc = rig.Peer(1);
     tnc.HangUpAt(rig.Now() + Ms(100));
     tnc.SendAt(rig.Now() + Ms(200), "lost\r\n");  // nobody is there to hear it
@@ -97,7 +99,7 @@ TEST_F(LineWatch, AGoneDeviceIsReportedOnceSendingTimesOutAndTheDeviceBackGetsTh
     EXPECT_EQ(InReceiveWindow("cmd:"), 1);
 }
 
-TEST_F(LineWatch, TheCarrierReportFollowsTheLine) {
+TEST_F(LineReports, TheCarrierReportFollowsTheLine) {
     struct Case {
         const char* name;
         bool carrierBack;
@@ -112,14 +114,14 @@ TEST_F(LineWatch, TheCarrierReportFollowsTheLine) {
         DrawScreenFrame();
         tnc.CarrierAt(rig.Now() + Ms(10), true);
         rig.RunFor(200);
-        ASSERT_TRUE(Serial.Ports[1].CarrierDetect);
+        ASSERT_TRUE(Com(Port::Com1).Carrier());
         tnc.HangUpAt(rig.Now() + Ms(10));
         rig.RunFor(200);
-        EXPECT_FALSE(Serial.Ports[1].CarrierDetect);
+        EXPECT_FALSE(Com(Port::Com1).Carrier());
         EXPECT_EQ(InReceiveWindow("NO CARRIER (COM1)"), 1);
         tnc.ComeBackAt(rig.Now() + Ms(10), c.carrierBack);
         rig.RunFor(200);
-        EXPECT_EQ(Serial.Ports[1].CarrierDetect, c.carrierBack);
+        EXPECT_EQ(Com(Port::Com1).Carrier(), c.carrierBack);
         EXPECT_EQ(InReceiveWindow("is back"), 1);
         EXPECT_EQ(InReceiveWindow("CARRIER DETECTED (COM1)"), c.carrierReports);
         EXPECT_EQ(InReceiveWindow("NO CARRIER (COM1)"), 1);
@@ -127,7 +129,7 @@ TEST_F(LineWatch, TheCarrierReportFollowsTheLine) {
 }
 
 // Both ports are watched: the port that is not active is reported as well, by its name.
-TEST_F(LineWatch, ThePortThatIsNotActiveIsReportedToo) {
+TEST_F(LineReports, ThePortThatIsNotActiveIsReportedToo) {
     rig.Peer(2).HangUpAt(rig.Now() + Ms(10));
     rig.RunFor(200);
     EXPECT_EQ(InReceiveWindow("COM2: /dev/ttyUSB1 has gone away"), 1);
@@ -138,9 +140,25 @@ TEST_F(LineWatch, ThePortThatIsNotActiveIsReportedToo) {
     EXPECT_EQ(rig.Peer(2).Baud, 1200);
 }
 
+// The port that is not active keeps its text until Alt-C, but not the news of its device: it is
+// reported when it goes, and once; the text follows when the port is active.
+TEST_F(LineReports, ThePortThatIsNotActiveReportsItsDeviceAheadOfTheTextItHolds) {
+    rig.Peer(2).SendAt(rig.Now() + Ms(10), "held on two\r\n");
+    rig.Peer(2).HangUpAt(rig.Now() + Ms(300));
+    rig.RunFor(500);
+    EXPECT_EQ(InReceiveWindow("COM2: /dev/ttyUSB1 has gone away"), 1);
+    EXPECT_EQ(InReceiveWindow("held on two"), 0);
+    rig.Extended(Scan::AltC);
+    rig.RunFor(300);
+    EXPECT_EQ(Serial.ActivePort, Port::Com2);
+    // (The carrier of the port switched to is reported after its first character, as ever.)
+    EXPECT_GT(RowOf("on two"), RowOf("COM2: /dev/ttyUSB1 has gone away"));
+    EXPECT_EQ(InReceiveWindow("has gone away"), 1);
+}
+
 // The device back says something at once: the report of its return comes first, and its text
 // follows whole on the lines below.
-TEST_F(LineWatch, ADeviceBackIsReportedBeforeTheTextItSends) {
+TEST_F(LineReports, ADeviceBackIsReportedBeforeTheTextItSends) {
     SimPeer& tnc = rig.Peer(1);
     tnc.HangUpAt(rig.Now() + Ms(100));
     rig.RunFor(500);
@@ -153,7 +171,7 @@ TEST_F(LineWatch, ADeviceBackIsReportedBeforeTheTextItSends) {
 }
 
 // A device that goes away right after its last words: they are shown before the report.
-TEST_F(LineWatch, ADeviceGoneIsReportedAfterTheTextThatCameBeforeIt) {
+TEST_F(LineReports, ADeviceGoneIsReportedAfterTheTextThatCameBeforeIt) {
     SimPeer& tnc = rig.Peer(1);
     tnc.SendAt(rig.Now() + Ms(100), "last words from the TNC\r\n");
     tnc.HangUpAt(rig.Now() + Ms(101));
@@ -165,7 +183,7 @@ TEST_F(LineWatch, ADeviceGoneIsReportedAfterTheTextThatCameBeforeIt) {
 
 // The waits that read the receive stream report a device gone when it goes, as the main loop
 // does, not once a key has ended the wait; and only once.
-TEST_F(LineWatch, ADeviceGoneDuringAWaitIsReportedWhenItGoes) {
+TEST_F(LineReports, ADeviceGoneDuringAWaitIsReportedWhenItGoes) {
     struct Case {
         const char* name;
         void (*wait)();
