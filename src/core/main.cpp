@@ -57,16 +57,22 @@ constexpr const char* Usage =
     "  -h, --help        this text\n"
     "  --version         the version\n";
 
+// The user's terminal, of its parts.
+TerminalOutput terminalOutput;
+SizeNotice sizeNotice(terminalOutput);
+TerminalInput terminalInput(terminalOutput);
+LinuxTerminal terminal(terminalOutput, sizeNotice, terminalInput);
+
 // The key test also notices a break signal, so that a program busy with received text still
 // ends on one at its next key read.
 struct BreakingKeyboard : Keyboard {
     bool KeyPressed() override {
         CheckBreak();
-        return LinuxKeyboard().KeyPressed();
+        return terminalInput.KeyPressed();
     }
     Key ReadKey() override {
         CheckBreak();
-        return LinuxKeyboard().ReadKey();
+        return terminalInput.ReadKey();
     }
 };
 
@@ -228,24 +234,24 @@ int main(int argc, char** argv) {
 
     HostServices services;
     services.openLines = OpenDevices;
-    services.clock = &LinuxClock(LinuxTerminalInput());
+    services.clock = &LinuxClock(terminalInput);
     services.keyboard = &keyboard;
-    services.mouse = mouse ? &LinuxMouse() : nullptr;
-    services.display = &LinuxDisplay();
+    services.mouse = mouse ? &terminalInput : nullptr;
+    services.display = &terminal;
     services.speaker = &LinuxSpeaker();
-    services.process = &LinuxProcess(CloseLinuxTerminal);
+    services.process = &LinuxProcess([] { terminal.Close(); });
     services.printer = &LinuxPrinter(printer);
     UseHost(services);
     InstallExitHandler(StopChildren);
 
-    RecordTerminalModes();
-    if (!OpenLinuxTerminal()) {
+    terminal.RecordModes();
+    if (!terminal.Open()) {
         RunExitHandlers();
-        std::fprintf(stderr, "tidemark: %s\n", TerminalRefusal());
+        std::fprintf(stderr, "tidemark: %s\n", terminal.Refusal());
         return 1;
     }
-    RecordTerminalReset();
-    InstallFatalSignals(RestoreTerminalAfterSignal, PendingTemporary);
+    terminal.RecordReset();
+    InstallFatalSignals([] { terminal.RestoreAfterSignal(); }, PendingTemporary);
     InstallBreakSignals();
     InstallJobControlSignals();
     if (setup) {

@@ -3,47 +3,37 @@
 #include <curses.h>
 
 #include "host/terminal/cp437.h"
-#include "host/terminal/linux_terminal_parts.h"
+#include "host/terminal/terminal_output.h"
 
 // Last: its macros (lines, columns, bell) name the terminal's capabilities.
 #include <term.h>
 
-namespace linux_terminal {
-
-Colours colours = Colours::None;
-bool shadowValid = false;
-int shownX = -1, shownY = -1;
-CursorShape shownCursor = CursorShape::Unknown;
-
 namespace {
-
-// For curses: the cells it was last given.
-std::array<Cell, ScreenColumns * ScreenRows> shadow{};
 
 // PC colour numbers (blue before red) to curses colour numbers (red before blue).
 constexpr short CursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
+}  // namespace
+
 // The colour pair of a foreground and background. Pair 0 is the terminal's own light grey on
 // black, so that terminals with only 64 pairs still have every combination.
-short PairOf(int fore, int back) {
-    if (colours == Colours::Sixteen) return static_cast<short>(back * 16 + (fore ^ 7));
+short TerminalOutput::PairOf(int fore, int back) const {
+    if (colours_ == Colours::Sixteen) return static_cast<short>(back * 16 + (fore ^ 7));
     return static_cast<short>(back * 8 + ((fore & 7) ^ 7));
 }
 
-}  // namespace
-
-void SetUpColours() {
-    colours = Colours::None;
+void TerminalOutput::SetUpColours() {
+    colours_ = Colours::None;
     if (!has_colors() || start_color() == ERR) return;
     if (COLORS >= 16 && COLOR_PAIRS >= 128)
-        colours = Colours::Sixteen;
+        colours_ = Colours::Sixteen;
     else if (COLORS >= 8 && COLOR_PAIRS >= 64)
-        colours = Colours::Eight;
+        colours_ = Colours::Eight;
     else
         return;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    int fores = colours == Colours::Sixteen ? 16 : 8;
+    int fores = colours_ == Colours::Sixteen ? 16 : 8;
     for (int back = 0; back < 8; ++back) {
         for (int fore = 0; fore < fores; ++fore) {
             short pair = PairOf(fore, back);
@@ -54,11 +44,9 @@ void SetUpColours() {
     }
 }
 
-// The glyph of a CP437 code: its Unicode character, or on a terminal without UTF-8 an ASCII
-// look-alike (lines, corners and shades).
-wchar_t GlyphOf(uint8_t code) {
+wchar_t TerminalOutput::GlyphOf(uint8_t code) const {
     char32_t u = Cp437ToUnicode(code);
-    if (utf8 || u < 0x7F) return static_cast<wchar_t>(u);
+    if (utf8_ || u < 0x7F) return static_cast<wchar_t>(u);
     if (u == U'─') return L'-';
     if (u == U'═') return L'=';
     if (u == U'│' || u == U'║') return L'|';
@@ -71,10 +59,10 @@ wchar_t GlyphOf(uint8_t code) {
 // What an attribute byte shows as: the top bit blinks, as on the PC's colour cards; bright
 // colours are bold where the terminal has only eight; without colours a coloured background
 // is reverse video. Light grey on black is the terminal's own colours (curses' pair 0).
-Look LookOf(uint8_t attr) {
+TerminalOutput::Look TerminalOutput::LookOf(uint8_t attr) const {
     int fore = attr & 15, back = (attr >> 4) & 7;
     Look look{-1, -1, (attr & 0x80) != 0, false, false};
-    switch (colours) {
+    switch (colours_) {
         case Colours::Sixteen:
             look.Fore = static_cast<short>(CursesColour[fore & 7] + (fore & 8));
             look.Back = CursesColour[back];
@@ -93,76 +81,68 @@ Look LookOf(uint8_t attr) {
     return look;
 }
 
-namespace {
-
-// A cell's character and colours as curses draws them.
-void CellToCchar(const Cell& cell, cchar_t& out) {
-    Look look = LookOf(cell.Attr);
-    attr_t attrs = A_NORMAL;
-    if (look.Blink) attrs |= A_BLINK;
-    if (look.Bold) attrs |= A_BOLD;
-    if (look.Reverse) attrs |= A_REVERSE;
-    short pair = colours == Colours::None ? 0 : PairOf(cell.Attr & 15, (cell.Attr >> 4) & 7);
-    wchar_t glyph[2] = {GlyphOf(cell.Char), 0};
-    setcchar(&out, glyph, attrs, pair, nullptr);
-}
-
-}  // namespace
-
-void ShowCursorShape(CursorShape shape) {
-    if (shape == shownCursor) return;
-    shownCursor = shape;
+void TerminalOutput::ShowCursorShape(CursorShape shape) {
+    if (shape == shownCursor_) return;
+    shownCursor_ = shape;
     if (shape == CursorShape::Hidden) {
         curs_set(0);
         return;
     }
-    if (cursorStyle) {
+    if (cursorStyle_) {
         curs_set(1);
-        SendString(tiparm(cursorStyle, shape == CursorShape::Block ? 2 : 4));
+        SendString(tiparm(cursorStyle_, shape == CursorShape::Block ? 2 : 4));
     } else {
         curs_set(shape == CursorShape::Block ? 2 : 1);
     }
 }
 
-void ResetCursorStyle() {
-    if (cursorStyleReset) SendString(cursorStyleReset);
+void TerminalOutput::ResetCursorStyle() {
+    if (cursorStyleReset_) SendString(cursorStyleReset_);
 }
 
 // On a terminal without a scroll region curses paints the changed cells.
-bool PaintWithCurses(RowSet rows) {
-    const VideoMemory& v = Video();
+bool TerminalOutput::PaintWithCurses(const VideoMemory& v, RowSet rows) {
     bool changed = false;
     cchar_t cc;
-    if (!shadowValid) rows = AllRows;
+    // A cell's character and colours as curses draws them.
+    auto cellToCchar = [this](const Cell& cell, cchar_t& out) {
+        Look look = LookOf(cell.Attr);
+        attr_t attrs = A_NORMAL;
+        if (look.Blink) attrs |= A_BLINK;
+        if (look.Bold) attrs |= A_BOLD;
+        if (look.Reverse) attrs |= A_REVERSE;
+        short pair = colours_ == Colours::None ? 0 : PairOf(cell.Attr & 15, (cell.Attr >> 4) & 7);
+        wchar_t glyph[2] = {GlyphOf(cell.Char), 0};
+        setcchar(&out, glyph, attrs, pair, nullptr);
+    };
+    if (!shadowValid_) rows = AllRows;
     for (int y = 1; y <= ScreenRows; ++y) {
         if (!(rows >> (y - 1) & 1)) continue;
         for (int x = 1; x <= ScreenColumns; ++x) {
             const Cell& cell = v.At(x, y);
-            Cell& old = shadow[static_cast<size_t>((y - 1) * ScreenColumns + (x - 1))];
-            if (shadowValid && old.Char == cell.Char && old.Attr == cell.Attr) continue;
+            Cell& old = shadow_[static_cast<size_t>((y - 1) * ScreenColumns + (x - 1))];
+            if (shadowValid_ && old.Char == cell.Char && old.Attr == cell.Attr) continue;
             old = cell;
-            CellToCchar(cell, cc);
+            cellToCchar(cell, cc);
             mvadd_wch(y - 1, x - 1, &cc);
             changed = true;
         }
     }
-    shadowValid = true;
+    shadowValid_ = true;
     CursorShape shape = CursorShapeOf(v);
     bool visible = shape != CursorShape::Hidden;
-    if (shape != shownCursor) changed = true;
+    if (shape != shownCursor_) changed = true;
     ShowCursorShape(shape);
-    if (visible && (v.CursorX != shownX || v.CursorY != shownY)) changed = true;
-    if (bellPending) {
-        bellPending = false;
+    if (visible && (v.CursorX != shownX_ || v.CursorY != shownY_)) changed = true;
+    if (bellPending_) {
+        bellPending_ = false;
         beep();
         changed = true;
     }
     if (!changed) return false;
-    shownX = v.CursorX;
-    shownY = v.CursorY;
+    shownX_ = v.CursorX;
+    shownY_ = v.CursorY;
     if (visible) move(v.CursorY - 1, v.CursorX - 1);
     refresh();
     return true;
 }
-
-}  // namespace linux_terminal

@@ -7,35 +7,25 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/terminal/capabilities.h"
 #include "host/terminal/linux_terminal.h"
-#include "host/terminal/linux_terminal_parts.h"
 
 // Last: its macros (lines, columns, bell) name the terminal's capabilities.
 #include <term.h>
 
-using namespace linux_terminal;
-
-namespace {
-
-termios signalModes{};
-bool signalModesKept = false;
-int signalFd = -1;
-char signalReset[256] = "";
-std::size_t signalResetLength = 0;
-
-void AppendSignalReset(const char* text) {
+void LinuxTerminal::AppendSignalReset(const char* text) {
     if (!text) return;
     std::size_t n = std::strlen(text);
-    if (signalResetLength + n >= sizeof signalReset) return;
-    std::memcpy(signalReset + signalResetLength, text, n);
-    signalResetLength += n;
-    signalReset[signalResetLength] = '\0';
+    if (signalResetLength_ + n >= sizeof signalReset_) return;
+    std::memcpy(signalReset_ + signalResetLength_, text, n);
+    signalResetLength_ += n;
+    signalReset_[signalResetLength_] = '\0';
 }
 
 // write(2) alone: what a signal handler may use.
-void WriteAllAfterSignal(const char* p, std::size_t left) {
+void LinuxTerminal::WriteAfterSignal(const char* p, std::size_t left) const {
     while (left > 0) {
-        ssize_t n = write(signalFd, p, left);
+        ssize_t n = write(signalFd_, p, left);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
         p += n;
@@ -43,37 +33,38 @@ void WriteAllAfterSignal(const char* p, std::size_t left) {
     }
 }
 
-}  // namespace
-
-void RecordTerminalModes() {
-    signalModesKept = tcgetattr(STDIN_FILENO, &signalModes) == 0;
+void LinuxTerminal::RecordModes() {
+    signalModesKept_ = tcgetattr(STDIN_FILENO, &signalModes_) == 0;
 }
 
-void RecordTerminalReset() {
-    if (!terminalOpen || !output) return;
-    signalFd = fileno(output);
-    signalResetLength = 0;
+void LinuxTerminal::RecordReset() {
+    if (!output_.Open() || !output_.Stream()) return;
+    signalFd_ = output_.Fd();
+    signalResetLength_ = 0;
     // A frame cut off by the signal may leave a scroll region: the whole screen scrolls again.
     const char* region = Capability("csr");
     if (region)
         AppendSignalReset(
-            std::strncmp(region, "\033[", 2) == 0 ? "\033[r" : tiparm(region, 0, terminalRows - 1));
+            std::strncmp(region, "\033[", 2) == 0 ? "\033[r" : tiparm(region, 0, size_.Rows() - 1));
     AppendSignalReset(Capability("sgr0"));
-    AppendSignalReset(cursorStyleReset);
+    AppendSignalReset(output_.CursorStyleReset());
     AppendSignalReset(Capability("cnorm"));
     AppendSignalReset(Capability("rmkx"));
     AppendSignalReset(Capability("rmcup"));
 }
 
-void RestoreTerminalAfterSignal() {
-    if (!terminalOpen.exchange(false)) return;
-    if (signalFd >= 0 && !suspended) {
-        if (mouseReporting.exchange(false)) WriteAllAfterSignal(MouseOff, sizeof MouseOff - 1);
-        if (metaEscapeOn.exchange(false))
-            WriteAllAfterSignal(MetaEscapeBack, sizeof MetaEscapeBack - 1);
-        if (bracketedPasteOn.exchange(false))
-            WriteAllAfterSignal(BracketedPasteOff, sizeof BracketedPasteOff - 1);
-        WriteAllAfterSignal(signalReset, signalResetLength);
+void LinuxTerminal::RestoreAfterSignal() {
+    if (!output_.Close()) return;
+    if (signalFd_ >= 0 && !output_.Suspended()) {
+        if (input_.MouseReportsWereOn())
+            WriteAfterSignal(TerminalInput::MouseOff, sizeof TerminalInput::MouseOff - 1);
+        if (input_.MetaEscapeWasOn())
+            WriteAfterSignal(TerminalInput::MetaEscapeBack,
+                             sizeof TerminalInput::MetaEscapeBack - 1);
+        if (input_.BracketedPasteWasOn())
+            WriteAfterSignal(TerminalInput::BracketedPasteOff,
+                             sizeof TerminalInput::BracketedPasteOff - 1);
+        WriteAfterSignal(signalReset_, signalResetLength_);
     }
-    if (signalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes);
+    if (signalModesKept_) tcsetattr(STDIN_FILENO, TCSANOW, &signalModes_);
 }

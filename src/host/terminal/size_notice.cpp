@@ -1,69 +1,83 @@
 // src/host/terminal/size_notice.cpp — the user's terminal's size as it changes, and the notice
 // shown on one too small for the screen
+#include "host/terminal/size_notice.h"
+
 #include <curses.h>
 #include <sys/ioctl.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-
-#include "host/terminal/linux_terminal_parts.h"
 
 // Last: its macros (lines, columns, bell) name the terminal's capabilities.
 #include <term.h>
 
-namespace linux_terminal {
+namespace {
 
-volatile std::sig_atomic_t resized = 0;
-int noticeColumns = -1, noticeRows = -1;
-int terminalRows = 0, terminalColumns = 0;
-bool cursesSized = true;
+SizeNotice* watched = nullptr;  // the one SIGWINCH tells
 
-void OnResize(int) {
-    resized = 1;
+}  // namespace
+
+void SizeNotice::OnResize(int) {
+    if (watched) watched->resized_ = 1;
 }
 
-bool ReadTerminalSize(int& rowCount, int& columnCount) {
+bool SizeNotice::ReadSize(int& rowCount, int& columnCount) const {
     winsize size{};
-    if (ioctl(fileno(output), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
+    if (ioctl(output_.Fd(), TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0)
         return false;
     rowCount = size.ws_row;
     columnCount = size.ws_col;
     return true;
 }
 
-void SizeCurses() {
-    if (cursesSized) return;
-    resize_term(terminalRows, terminalColumns);
-    cursesSized = true;
+bool SizeNotice::Measure(bool paintsOwnFrames) {
+    cursesSized_ = !paintsOwnFrames || std::getenv("LINES") || std::getenv("COLUMNS") ||
+                   !ReadSize(rows_, columns_);
+    return !cursesSized_;
 }
 
-void TakeNewSize() {
-    resized = 0;
-    if (ReadTerminalSize(terminalRows, terminalColumns) && cursesSized)
-        resize_term(terminalRows, terminalColumns);
-    if (cursesSized) {
-        terminalRows = LINES;
-        terminalColumns = COLS;
+void SizeNotice::CursesStarted() {
+    if (!cursesSized_) return;
+    rows_ = LINES;
+    columns_ = COLS;
+}
+
+void SizeNotice::Watch() {
+    NoticeGone();
+    watched = this;
+    struct sigaction action {};
+    action.sa_handler = OnResize;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &action, nullptr);
+}
+
+void SizeNotice::SizeCurses() {
+    if (cursesSized_) return;
+    resize_term(rows_, columns_);
+    cursesSized_ = true;
+}
+
+void SizeNotice::TakeNewSize() {
+    resized_ = 0;
+    if (ReadSize(rows_, columns_) && cursesSized_) resize_term(rows_, columns_);
+    if (cursesSized_) {
+        rows_ = LINES;
+        columns_ = COLS;
     }
     clearok(curscr, TRUE);
-    shadowValid = false;
-    noticeColumns = noticeRows = -1;
-    strings.Rows = terminalRows;
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && terminalRows == ScreenRows;
-    strings.EraseLine =
-        ownFrames && eraseLine && strings.FillsInColour && terminalColumns == ScreenColumns
-            ? eraseLine
-            : "";
-    painter.Invalidate();
+    NoticeGone();
+    output_.Resized(rows_, columns_);
 }
 
-void ShowNotice() {
-    if (noticeColumns == terminalColumns && noticeRows == terminalRows) return;
-    HandOverToCurses();
+void SizeNotice::ShowNotice() {
+    if (noticeColumns_ == columns_ && noticeRows_ == rows_) return;
+    output_.HandOverToCurses();
     SizeCurses();
-    noticeColumns = COLS;
-    noticeRows = LINES;
-    shadowValid = false;
+    noticeColumns_ = COLS;
+    noticeRows_ = LINES;
+    output_.ForgetCursesPicture();
     char first[64], second[64];
     std::snprintf(first, sizeof first, "TIDEMARK needs a terminal of at least %d x %d;",
                   ScreenColumns, ScreenRows);
@@ -84,8 +98,6 @@ void ShowNotice() {
         centred(LINES > 1 ? LINES / 2 - 1 : 0, first);
         if (LINES > 1) centred(LINES / 2, second);
     }
-    ShowCursorShape(CursorShape::Hidden);
+    output_.ShowCursorShape(CursorShape::Hidden);
     refresh();
 }
-
-}  // namespace linux_terminal

@@ -5,13 +5,12 @@
 #include <array>
 #include <cstring>
 
-#include "host/terminal/linux_terminal_parts.h"
+#include "host/terminal/capabilities.h"
+#include "host/terminal/terminal_output.h"
 #include "host/terminal/terminfo_padding.h"
 
 // Last: its macros (lines, columns, bell) name the terminal's capabilities.
 #include <term.h>
-
-namespace linux_terminal {
 
 namespace {
 
@@ -47,8 +46,6 @@ const char* Capability(const char* name) {
 bool Flag(const char* name) {
     return tigetflag(const_cast<char*>(name)) > 0;
 }
-
-const char* eraseLine = nullptr;
 
 namespace {
 
@@ -87,7 +84,7 @@ void AppendShort(TerminalStrings::Short& to, const char* text) {
     for (; text && *text && to.Length < to.Bytes.size(); ++text) to.Bytes[to.Length++] = *text;
 }
 
-void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph) {
+void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph, bool utf8) {
     auto u = static_cast<uint32_t>(glyph);
     to.Length = 0;
     auto put = [&to](uint32_t b) { to.Bytes[to.Length++] = static_cast<char>(b); };
@@ -110,9 +107,10 @@ void EncodeGlyph(TerminalStrings::Short& to, wchar_t glyph) {
 
 }  // namespace
 
-// The terminal's strings, looked up once: false when it cannot scroll a region, which leaves
-// the painting to curses.
-bool LookUpStrings() {
+// Looked up once, when the terminal is taken.
+bool TerminalOutput::LookUpStrings(int rowCount, int columnCount) {
+    TerminalStrings& strings = strings_;
+    ownFrames_ = false;
     cupString = Capability("cup");
     csrString = Capability("csr");
     const char* clear = Capability("clear");
@@ -126,10 +124,10 @@ bool LookUpStrings() {
     strings.Region = SetRegion;
     const char* ind = Capability("ind");
     strings.ScrollUp = ind ? ind : "\n";
-    eraseLine = Capability("el");
+    eraseLine_ = Capability("el");
     strings.FillsInColour = Flag("bce");
     strings.EraseLine =
-        eraseLine && strings.FillsInColour && terminalColumns == ScreenColumns ? eraseLine : "";
+        eraseLine_ && strings.FillsInColour && columnCount == ScreenColumns ? eraseLine_ : "";
     const char* bel = Capability("bel");
     strings.Bell = bel ? bel : "\a";
     const char* civis = Capability("civis");
@@ -137,15 +135,15 @@ bool LookUpStrings() {
     const char* cvvis = Capability("cvvis");
     strings.HideCursor = civis ? civis : "";
     strings.ShowCursor = cnorm ? cnorm : "";
-    if (cursorStyle) {
-        CopyShort(strings.UnderlineCursor, tiparm(cursorStyle, 4));
-        CopyShort(strings.BlockCursor, tiparm(cursorStyle, 2));
+    if (cursorStyle_) {
+        CopyShort(strings.UnderlineCursor, tiparm(cursorStyle_, 4));
+        CopyShort(strings.BlockCursor, tiparm(cursorStyle_, 2));
     } else {
         CopyShort(strings.UnderlineCursor, "");
         CopyShort(strings.BlockCursor, cvvis);
     }
-    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && terminalRows == ScreenRows;
-    strings.Rows = terminalRows;
+    strings.LastCellScrolls = Flag("am") && !Flag("xenl") && rowCount == ScreenRows;
+    strings.Rows = rowCount;
     const char* setaf = Capability("setaf");
     const char* setab = Capability("setab");
     const char* bold = Capability("bold");
@@ -166,7 +164,7 @@ bool LookUpStrings() {
             AppendShort(only, tiparm(setab, look.Back));
             for (uint8_t i = 0; i < only.Length && all.Length < all.Bytes.size(); ++i)
                 all.Bytes[all.Length++] = only.Bytes[i];
-        } else if (colours != Colours::None) {
+        } else if (colours_ != Colours::None) {
             // Back to the terminal's own colours: the whole string where it has no "op".
             only = op ? TerminalStrings::Short{} : all;
             if (op) CopyShort(only, op);
@@ -175,8 +173,18 @@ bool LookUpStrings() {
             static_cast<uint8_t>(look.Blink | look.Bold << 1 | look.Reverse << 2);
     }
     for (int c = 0; c < 256; ++c)
-        EncodeGlyph(strings.Glyph[static_cast<size_t>(c)], GlyphOf(static_cast<uint8_t>(c)));
+        EncodeGlyph(strings.Glyph[static_cast<size_t>(c)], GlyphOf(static_cast<uint8_t>(c)), utf8_);
+    ownFrames_ = true;
     return true;
 }
 
-}  // namespace linux_terminal
+void TerminalOutput::Resized(int rowCount, int columnCount) {
+    shadowValid_ = false;
+    strings_.Rows = rowCount;
+    strings_.LastCellScrolls = Flag("am") && !Flag("xenl") && rowCount == ScreenRows;
+    strings_.EraseLine =
+        ownFrames_ && eraseLine_ && strings_.FillsInColour && columnCount == ScreenColumns
+            ? eraseLine_
+            : "";
+    painter_.Invalidate();
+}
