@@ -1,8 +1,8 @@
 // fuzz/call_list_fuzz.cpp — CALL_LST.SYS, looked up for the call typed at F5 in a packet mode;
 // the input's first line is the call typed
 #include "aids/calls.h"
-#include "base/tnc_state.h"
 #include "fuzz_rig.h"
+#include "tnc/tnc_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzSplit input = SplitFirstLine(FuzzBytes(data, size), 20);

@@ -18,7 +18,7 @@ reach=$(
 receive_stream_fuzz src/serial/receive_step.cpp TakeReceived
 receive_stream_fuzz src/core/main_loop.cpp CheckReceived
 receive_stream_fuzz src/base/history.cpp AdvanceHistoryLine | for (int line = 1; line < ReviewLines; ++line)
-receive_stream_fuzz src/core/main_loop.cpp CheckDisconnect
+receive_stream_fuzz src/files/capture.cpp CheckAutoCaptureEnd
 receive_stream_fuzz src/files/capture.cpp EndAutoCapture
 receive_stream_fuzz src/aids/cq.cpp CheckCqEnd
 receive_stream_fuzz src/aids/link_events.cpp Listen

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "screen/console.h"
 

@@ -1,6 +1,6 @@
 // fuzz/message_file_fuzz.cpp — a message file loaded (Alt-G) and each of its messages sent,
 // with their macros (Alt-1 to Alt-9)
-#include "base/aid_state.h"
+#include "aids/aid_state.h"
 #include "fuzz_rig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,12 +1,12 @@
 // fuzz/receive_stream_fuzz.cpp — what the TNC sends, through the main loop with every check on
 // received text armed: an auto capture of a contact, mail capture on the "[CQ/BE]" filter (a
 // pick-up reads with RM) and the auto-CQ cycle's listen. The first byte chooses the mode.
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "fuzz_rig.h"
+#include "tnc/tnc_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -3,9 +3,9 @@
 // the ASCII download (Ctrl-F5). The first byte chooses the operation.
 #include "aids/link_events.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "files/reply_wait.h"
 #include "fuzz_rig.h"
+#include "tnc/tnc_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;

@@ -1,18 +1,19 @@
 // src/aids/calls.cpp — call entry, SELCAL and the call list
 #include "aids/calls.h"
 
+#include "aids/aid_state.h"
 #include "aids/dialogs.h"
-#include "base/aid_state.h"
-#include "base/common.h"
 #include "base/dialog_kit.h"
+#include "base/file_check.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
 #include "host/files/files.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -3,19 +3,19 @@
 
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/link_events.h"
 #include "aids/on_air.h"
-#include "base/aid_state.h"
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/history.h"
 #include "base/station.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -2,18 +2,17 @@
 // answer to a CQ
 #include "aids/link_events.h"
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids/on_air.h"
-#include "base/aid_state.h"
-#include "base/common.h"
-#include "base/file_state.h"
+#include "base/beep.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -23,6 +22,7 @@
 #include "serial/receive_step.h"
 #include "text/kam_texts.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void CallOnHf() {
 }
 
 void ConnectOnPacket() {
-    Files.AutoCaptureActive = false;
+    LeaveAutoCapture();
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     WriteInWindow("C ");
     WriteLineInWindow(Aids.TheirCall);

@@ -5,17 +5,18 @@
 // line is ever empty; a file with fewer lines leaves the remaining slots empty when it is read.
 #include "aids/message_files.h"
 
+#include "aids/aid_state.h"
 #include "aids/dialogs.h"
-#include "base/aid_state.h"
-#include "base/common.h"
 #include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
 #include "host/files/files.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "text/text_pieces.h"
 
 namespace {
 
@@ -42,6 +43,10 @@ constexpr Window SlotText(int top, int slot) {
 constexpr Window SlotQuestion = RowField(23, 15, InnerEdge);
 constexpr Window SlotAnswer = RowField(SlotQuestion.top, 55, InnerEdge);
 
+// The name window's two forms: the message file's own name for Alt-M and Alt-K, a plain file
+// name for Alt-G.
+enum class NameForm { MsgFileName, FileName };
+
 struct MessageFileName {
     Text<16> Typed;  // as the operator typed it
     Text<16> Name;   // with the data drive in front and ".MSG" added
@@ -50,7 +55,8 @@ struct MessageFileName {
 // The name window. Returns false, with the window closed, when the operator typed nothing;
 // otherwise the window stays open. Each dialog holds the cursor from before its name window
 // until its end.
-bool AskFileName(bool load, MessageFileName& file) {
+bool AskFileName(NameForm form, MessageFileName& file) {
+    bool load = form == NameForm::FileName;
     if (!AskName(load ? "File Name:                         "
                       : "Msg File Name:                         ",
                  load ? LoadNameAnswer : NameAnswerField, file.Typed))
@@ -124,7 +130,7 @@ int AskSlotToChange() {
 void MakeMessageFile() {
     SavedCursor saved;
     MessageFileName file;
-    if (!AskFileName(false, file)) return;
+    if (!AskFileName(NameForm::MsgFileName, file)) return;
     if (FileExists(file.Name)) return Refuse(file, " Already Exists");
     OpenMessageScreen();
     for (int i = 1; i <= MessageSlotCount; ++i) {
@@ -144,7 +150,7 @@ void MakeMessageFile() {
 void EditMessageFile() {
     SavedCursor saved;
     MessageFileName file;
-    if (!AskFileName(false, file)) return;
+    if (!AskFileName(NameForm::MsgFileName, file)) return;
     TextFile messages;
     if (!OpenNamedFile("File: ", file.Name, messages)) return CloseWindow();
     OpenMessageScreen();
@@ -174,13 +180,12 @@ void EditMessageFile() {
         usable = WriteMessageFile(file.Name);
     }
     CloseWindow();
-    Aids.EditingMsgFile = false;
 }
 
 void LoadMessageFile() {
     SavedCursor saved;
     MessageFileName file;
-    if (!AskFileName(true, file)) return;
+    if (!AskFileName(NameForm::FileName, file)) return;
     if (!FileExists(file.Name)) {
         RefuseMissingFile("File: ", file.Name);
         return CloseWindow();
@@ -201,4 +206,8 @@ void LoadMessageFile() {
     Aids.MsgFileName = UpperCase(RightText(file.Typed, 12));
     CloseWindow();
     ShowMsgField();
+}
+
+void ClearMessageSlots() {
+    for (int slot = 1; slot <= MessageSlotCount; ++slot) Aids.MessageSlots[slot] = " ";
 }

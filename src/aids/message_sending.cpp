@@ -3,10 +3,9 @@
 
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/dialogs.h"
-#include "base/aid_state.h"
 #include "base/dialog_kit.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/window_state.h"
@@ -18,6 +17,7 @@
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "tnc/mode.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"

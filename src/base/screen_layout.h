@@ -1,4 +1,4 @@
-// src/base/screen_layout.h — the fixed screen: frame, title, legend and the status fields
+// src/base/screen_layout.h — the fixed screen: where the frame, the windows and the fields are
 #pragma once
 
 #include <string_view>
@@ -119,11 +119,6 @@ constexpr const Window& Area(TextWindow which) {
     return which == TextWindow::Transmit ? TransmitWindow : ReceiveWindow;
 }
 
-void DrawScreenFrame();  // once, on a screen cleared in WindowBack
-void ShowStatusLine();   // the fields of rows 1 and 23 that depend on the mode
-void DrawClock();        // TimeText in the clock field, in ClockFore on ClockBack
-void ShowInvert();       // the invert field
-void ShowMsgField();     // the message field
 // One indicator outside the windows, written through the console; the cursor is put back
 // afterwards, so typing in the transmit window goes on undisturbed.
 void WriteStatusAt(const Window& field, std::string_view text);

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
+#include "tnc/speed.h"
 
 namespace {
 
@@ -106,9 +106,7 @@ void ReadConfiguration(TextFile& file) {
         lines[11], 11, "parity code", 0, 3, defaults.ParityCode, "is not 0 to 3; using 0 (none)"));
     Station.CqRepeat = ConfigNumber(lines[12]);
     Station.MailReadCommand = lines[13];
-    Tnc.CwWpm = ConfigNumber(lines[14]);
-    char chars[16];
-    Tnc.CwSpeed = NumberText(Tnc.CwWpm, chars, sizeof chars);
+    SetCwSpeed(ConfigNumber(lines[14]));
     NumberLine next = ParseNumber(lines[15].view());
     Station.SerialNumber =
         next.IsNumber && !next.Negative && next.Value >= 1 && next.Value <= HighestSerialNumber

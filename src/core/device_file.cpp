@@ -6,10 +6,10 @@
 #include <cstring>
 #include <optional>
 
-#include "base/common.h"
 #include "base/startup_notices.h"
 #include "host/files/files.h"
 #include "text/control_chars.h"
+#include "text/text_pieces.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "core/dispatch.h"
 
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "core/key_table.h"
 #include "core/main_loop.h"
 #include "host/host.h"
@@ -10,6 +9,7 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -33,12 +33,14 @@ void SendScanCode(uint8_t scanCode) {
 }  // namespace
 
 // A character goes to the TNC as it is, a pasted one too: a pasted Escape is the byte 1Bh.
-void DispatchKey() {
+KeyOutcome DispatchKey() {
+    TakeTransmitTimeout();  // one met before the key is not the key's
     Key key = ReadWholeKey();
     if (key.IsExtended())
         DispatchExtendedKey(key.Scan);
     else if (key.IsChar())
         PlainKey(static_cast<char>(key.Char));
+    return TakeTransmitTimeout() ? KeyOutcome::TncTimedOut : KeyOutcome::Sent;
 }
 
 void DispatchExtendedKey(uint8_t scanCode) {

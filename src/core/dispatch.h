@@ -3,7 +3,11 @@
 
 #include <cstdint>
 
+// What became of a key: its text (or its action's) went to the TNC, or a text met a
+// transmitter that took nothing for its time-out.
+enum class KeyOutcome { Sent, TncTimedOut };
+
 // Reads one key and performs its action. The cursor stands at the transmit position.
-void DispatchKey();
+KeyOutcome DispatchKey();
 // The action bound to an extended key (0 followed by this scan code).
 void DispatchExtendedKey(uint8_t scanCode);

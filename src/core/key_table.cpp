@@ -5,16 +5,14 @@
 #include <array>
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/cq.h"
 #include "aids/link_events.h"
 #include "aids/message_files.h"
 #include "aids/message_sending.h"
-#include "base/aid_state.h"
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/help_screen.h"
 #include "core/main_loop.h"
@@ -22,6 +20,7 @@
 #include "core/shell.h"
 #include "editor/editor.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "files/scripts.h"
 #include "files/transfer.h"
@@ -34,9 +33,11 @@
 #include "serial/serial_state.h"
 #include "text/kam_texts.h"
 #include "tnc/menus.h"
+#include "tnc/mode_settings.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
 #include "tnc/speed.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -47,19 +48,14 @@ bool IsCw(Mode mode) {
     return mode == Mode::Cw;
 }
 
-// The flags that tell an action how it was called are on only while it runs.
-template <auto& part, auto flag, void (*action)()>
-void WhileOn() {
-    part.*flag = true;
-    action();
-    part.*flag = false;
+template <EditExisting existing>
+void Edit() {
+    EditTextFile(existing);
 }
 
-// Flips a TNC setting of the data modes: command mode, the command, back into the mode.
-void SendModeSetting(bool on, std::string_view onCommand, std::string_view offCommand) {
-    ForceCommandMode();
-    SendToActivePort(on ? onCommand : offCommand);
-    ReenterMode();
+template <AsciiTransfer direction>
+void Transfer() {
+    TransferAsciiFile(direction);
 }
 
 template <ModeActionCode code>
@@ -70,12 +66,6 @@ void Act() {
 template <SpeedStep step>
 void Step() {
     StepSpeed(step);
-}
-
-void InvertMarkAndSpace() {
-    Tnc.Inverted = !Tnc.Inverted;
-    SendToActivePort(TncDirective(Directive::Invert));
-    ShowInvert();
 }
 
 void ClearReceiveScreen() {
@@ -95,24 +85,8 @@ void SwitchPort() {
     WriteInWindow(line);
 }
 
-void ToggleDxFlag() {
-    Tnc.DxFlag = !Tnc.DxFlag;
-    WriteStatusAt(DxField, Tnc.DxFlag ? "[DX]" : "    ");
-}
-
 void ToggleLocalEcho() {
     Loop.LocalEcho = !Loop.LocalEcho;
-}
-
-// The flag flips first, so that the command matches it.
-void ToggleLowTone() {
-    Tnc.LowTone = !Tnc.LowTone;
-    SendModeSetting(Tnc.LowTone, "LO ON\r", "LO OFF\r");
-}
-
-void ToggleUnshiftOnSpace() {
-    Tnc.Usos = !Tnc.Usos;
-    SendModeSetting(Tnc.Usos, "USO ON\r", "USO OFF\r");
 }
 
 void LockCwSpeed() {
@@ -157,11 +131,11 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::CtrlF1,
      .legend = "<Ctl><F1> Make Txt File",
      .place = {3, 7},
-     .action = EditTextFile},
+     .action = Edit<EditExisting::No>},
     {.key = Scan::CtrlF2,
      .legend = "<Ctl><F2> Edit Txt File",
      .place = {3, 8},
-     .action = WhileOn<Editing, &EditorState::EditExisting, EditTextFile>},
+     .action = Edit<EditExisting::Yes>},
     {.key = Scan::CtrlF3,
      .legend = "<Ctl><F3> Send Text File",
      .place = {3, 9},
@@ -175,12 +149,12 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
      .legend = "<Ctl><F5> D/L ASCII File",
      .place = {30, 8},
      .appliesIn = IsPacket,
-     .action = WhileOn<Files, &FileState::AsciiDownload, TransferAsciiFile>},
+     .action = Transfer<AsciiTransfer::Download>},
     {.key = Scan::CtrlF6,
      .legend = "<Ctl><F6> U/L ASCII File",
      .place = {30, 9},
      .appliesIn = IsPacket,
-     .action = WhileOn<Files, &FileState::AsciiUpload, TransferAsciiFile>},
+     .action = Transfer<AsciiTransfer::Upload>},
     {.key = Scan::CtrlF7, .legend = "<Ctl><F7> Send Script", .place = {56, 7}, .action = RunScript},
     {.key = Scan::CtrlF8,
      .legend = "<Ctl><F8> Clr Rcv Scrn",
@@ -239,7 +213,7 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
     {.key = Scan::AltK,
      .legend = "<Alt><K> Edit Msg File",
      .place = {30, 12},
-     .action = WhileOn<Aids, &AidState::EditingMsgFile, EditMessageFile>},
+     .action = EditMessageFile},
     {.key = Scan::AltL,
      .legend = "<Alt><L> Lock on CW",
      .place = {30, 13},

@@ -6,8 +6,8 @@
 #include <span>
 #include <string_view>
 
-#include "base/mode.h"
 #include "host/scan_codes.h"
+#include "tnc/mode.h"
 
 // Where a legend stands on the help screen.
 struct HelpPlace {
@@ -23,7 +23,7 @@ struct KeyBinding {
     std::string_view legend{};  // as the help screen shows it; empty for a key it leaves out
     HelpPlace place{};
     // An on/off option: its legend ends with what the key would switch it to.
-    bool* option = nullptr;
+    const bool* option = nullptr;
     bool (*appliesIn)(Mode) = nullptr;  // the modes the key acts in; every mode when none
     void (*action)() = nullptr;
     void (*numbered)(int n) = nullptr;  // for a row of keys: n is the key's place in it, from 1

@@ -4,16 +4,16 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "aids/aid_state.h"
 #include "aids/cq.h"
-#include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/dispatch.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -25,7 +25,7 @@
 #include "serial/receive_step.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
-#include "text/kam_texts.h"
+#include "tnc/tnc_state.h"
 
 MainLoopState Loop;
 
@@ -35,17 +35,10 @@ namespace {
 // met it.
 constexpr int64_t TypedAheadMicros = 20000;
 
-void CheckDisconnect() {
-    if (!Files.AutoCaptureActive) return;
-    if (!RxHistory.ReviewBuffer[RxHistory.ReviewLine].contains(DisconnectedText)) return;
-    if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture();
-    Files.AutoCaptureActive = false;
-}
-
 // What the main loop does with the received text before it goes to the capture file: the end
 // of an auto capture, the mail notice, the next history line, the end of the own CQ.
 void CheckReceived(char c) {
-    CheckDisconnect();
+    CheckAutoCaptureEnd(RxHistory.ReviewBuffer[RxHistory.ReviewLine], Aids.TheirCall);
     if (Files.MailCapture && Tnc.BeaconFilter) CheckMailNotice();
     if (c == CarriageReturn) AdvanceHistoryLine();
     CheckCqEnd();
@@ -88,7 +81,7 @@ void StartMainLoop(bool echo) {
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line] = " ";
     RxHistory.ReviewLine = 1;
     Loop.LocalEcho = echo;
-    Files.MailForMe = false;
+    StartMailWatch();
     Loop.QuitRequested = false;
 }
 
@@ -107,9 +100,7 @@ bool MainLoopPass() {
     if (keyTaken) {
         GetCursor(Windows.RxCursorX, Windows.RxCursorY);
         SetCursor(Windows.TxCursorX, Windows.TxCursorY);
-        int timeouts = TransmitTimeouts();
-        DispatchKey();
-        if (TransmitTimeouts() != timeouts) DropKeysTypedAhead();
+        if (DispatchKey() == KeyOutcome::TncTimedOut) DropKeysTypedAhead();
         KeepInWindow(TextWindow::Transmit);
         SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     }

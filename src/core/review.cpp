@@ -1,15 +1,15 @@
 // src/core/review.cpp — paging through the receive history
 #include "core/review.h"
 
+#include <optional>
 #include <string_view>
 
-#include "base/common.h"
-#include "base/file_state.h"
+#include "base/beep.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "editor/key_reader.h"
+#include "files/file_state.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -17,6 +17,7 @@
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -115,11 +116,9 @@ void PageThroughHistory() {
 void ScreenReview() {
     if (Files.MailFileOpen) return;
     FlushReceive();
-    bool setUpAgain = false;
-    if (!IsPacketMode()) {
-        Tnc.TncMode = Tnc.ModeName;
-        setUpAgain = true;
-    }
+    // Outside packet the mode the status line shows is set up again afterwards.
+    std::optional<Mode> setUpAgain;
+    if (!IsPacketMode()) setUpAgain = Tnc.ModeName;
     // Little arrives while the TNC waits in command mode with its monitor off.
     ForceCommandMode();
     SendToActivePort("MONITOR OFF\r");
@@ -129,5 +128,5 @@ void ScreenReview() {
     // The monitor goes on while the TNC still takes commands: after the set-up of an HF mode
     // the KAM would take the line as text to transmit.
     SendToActivePort("MONITOR ON\r");
-    if (setUpAgain) ReenterMode();
+    ReenterMode(setUpAgain);
 }

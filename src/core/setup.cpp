@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "aids/calls.h"
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/dialog_kit.h"
+#include "base/file_check.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
@@ -22,6 +22,8 @@
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/serial_state.h"
+#include "text/text_pieces.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -352,7 +354,6 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     ClearScreen();
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Esc, KeyCode::Up, KeyCode::Down,
                      KeyCode::ShiftTab, KeyCode::Tab, KeyCode::AltX, KeyCode::CtrlC});
-    LineField.EditTypingReplaces = true;
 
     Answers answers;
     bool replacing = StartValues(answers, devices);
@@ -363,7 +364,8 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
     for (;;) {
         const Question& q = Questions[f];
         Text<80> before = answers[f];
-        Key key = EditLine(q.X, q.Y, q.Width, answers[f]);
+        // Each field starts with a proposal.
+        Key key = EditLine(q.X, q.Y, q.Width, answers[f], EditTypingReplaces::Yes);
         if (IsLeaving(key)) break;
         ProposeAnew(static_cast<FieldName>(f), before, answers, devices);
         if (IsGoingBack(key)) {
@@ -410,7 +412,6 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         }
         break;
     }
-    LineField.EditTypingReplaces = false;
     CloseWindow();
     ClearScreen();
     return result;

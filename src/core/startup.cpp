@@ -3,23 +3,25 @@
 
 #include <cstdio>
 
-#include "base/aid_state.h"
-#include "base/common.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
+#include "aids/message_files.h"
+#include "base/file_check.h"
 #include "base/history.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/main_loop.h"
+#include "core/screen_frame.h"
 #include "core/terminal_state.h"
 #include "editor/editor.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "host/files/files.h"
 #include "host/host.h"
@@ -34,6 +36,8 @@
 #include "serial/command_channel.h"
 #include "serial/serial_state.h"
 #include "text/kam_texts.h"
+#include "text/text_pieces.h"
+#include "tnc/mode.h"
 #include "tnc/modes.h"
 
 namespace {
@@ -124,7 +128,7 @@ void StartUp() {
     ClearScreen();
     DrawScreenFrame();
     ShowStatusLine();
-    for (int slot = 1; slot <= MessageSlotCount; ++slot) Aids.MessageSlots[slot] = " ";
+    ClearMessageSlots();
     SetCursor(TransmitWindow);
     DrawClock();
 }
@@ -189,13 +193,7 @@ void TitleScreen() {
     ClearScreen();
     uint8_t key = ReadWholeKey().Char;
     Station.DataDrive.clear();
-    if (key == 'E' || key == 'e') {
-        Editing.EditExisting = true;
-        Editing.EditorFromTitle = true;
-        EditTextFile();
-        Editing.EditExisting = false;
-        Editing.EditorFromTitle = false;
-    }
+    if (key == 'E' || key == 'e') EditTextFile(EditExisting::Yes, EditorFromTitle::Yes);
 }
 
 bool StartProgram(int parameterCount, const char* const* parameters) {

@@ -3,9 +3,10 @@
 #include "editor/editor.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/dialog_kit.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
@@ -17,8 +18,7 @@
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
-
-EditorState Editing;
+#include "text/text_pieces.h"
 
 namespace {
 
@@ -56,26 +56,27 @@ void Refuse(std::string_view name, std::string_view why) {
     CloseWindow();
 }
 
-// The name dialog and the file; false, with every window of it closed, when the editor does not
-// open.
-bool OpenTextFile() {
+// The name dialog and the file: whether the file opened is one that was there, or none, with
+// every window of the dialog closed, when the editor does not open.
+std::optional<EditExisting> OpenTextFile(EditExisting existing, EditorFromTitle fromTitle) {
     Text<18> typed;
-    if (!AskName("   File Name:                         ", NameAnswerField, typed)) return false;
+    if (!AskName("   File Name:                         ", NameAnswerField, typed))
+        return std::nullopt;
     Text<18> name = Station.DataDrive;
     name.append(UpperCase(typed));
     Editor.FileName = name;
     bool exists = FileExists(name);
-    if (!Editing.EditExisting && exists) {
+    if (existing == EditExisting::No && exists) {
         Refuse(name, " Already Exists");
-        return false;
+        return std::nullopt;
     }
-    if (Editing.EditExisting && !exists) {
-        if (!Editing.EditorFromTitle) {
+    if (existing == EditExisting::Yes && !exists) {
+        if (fromTitle == EditorFromTitle::No) {
             RefuseMissingFile("File: ", name);
             CloseWindow();
-            return false;
+            return std::nullopt;
         }
-        Editing.EditExisting = false;  // from the title screen a missing file is made
+        existing = EditExisting::No;  // from the title screen a missing file is made
     }
     // The file is made or read while the name window is still open, so that one that cannot
     // be is refused there with its reason.
@@ -83,7 +84,7 @@ bool OpenTextFile() {
     Editor.LineCount = 1;
     TextFile file;
     TextRead read = TextRead::Read;
-    if (!Editing.EditExisting) {
+    if (existing == EditExisting::No) {
         TryOpenText(file, name, FileMode::Rewrite);  // a new file is there at once, empty
         if (!CloseText(file)) read = TextRead::Failed;
     } else {
@@ -92,10 +93,9 @@ bool OpenTextFile() {
     if (read == TextRead::Failed) {
         RefuseFaultyFile("File: ", file);
         CloseWindow();
-        return false;
+        return std::nullopt;
     }
     CloseWindow();
-    Editing.EditorFromTitle = false;
     // A file the editor could not give back whole is refused before it is shown, with the
     // reason.
     if (read != TextRead::Read) {
@@ -103,17 +103,17 @@ bool OpenTextFile() {
         WriteConsoleAt(NamePromptField, "* This File Exceeds Edit Capability of TIDEMARK *");
         RefuseFile("File: ", name, RefusalReason(read));
         CloseWindow();
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return existing;
 }
 
-void DrawEditingScreen() {
+void DrawEditingScreen(EditExisting existing) {
     OpenWindow(WholeScreen, Windows.WindowFore, Windows.WindowBack, FrameSingle);
     DrawHLine(LegendRule.left, LegendRule.right, LegendRule.top, Windows.WindowFore,
               Windows.WindowBack, FrameDouble);
     WriteConsoleAt(LegendField, "<F1> Help    <Ctrl><S> to Save    <ESC> to Exit with no save ");
-    if (Editing.EditExisting) WriteLines(1, PageLines, FirstRow);
+    if (existing == EditExisting::Yes) WriteLines(1, PageLines, FirstRow);
 }
 
 void SetLineEntry() {
@@ -340,10 +340,11 @@ void EditingLoop() {
 
 }  // namespace
 
-void EditTextFile() {
+void EditTextFile(EditExisting existing, EditorFromTitle fromTitle) {
     SavedCursor saved;
-    if (!OpenTextFile()) return;
-    DrawEditingScreen();
+    std::optional<EditExisting> opened = OpenTextFile(existing, fromTitle);
+    if (!opened) return;
+    DrawEditingScreen(*opened);
     SetLineEntry();
     Editor.CurrentLine = 1;
     Editor.CurrentRow = FirstRow;

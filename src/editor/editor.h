@@ -1,15 +1,10 @@
 // src/editor/editor.h — the full-screen text editor
 #pragma once
 
-// How the editor was called: set by its callers while it runs.
-struct EditorState {
-    bool EditExisting = false;
-    bool EditorFromTitle = false;
-};
+// How the editor is called: on a new file (Ctrl-F1) or an existing one (Ctrl-F2), and whether
+// from the title screen, where a missing file is made instead of refused.
+enum class EditExisting : bool { No, Yes };
+enum class EditorFromTitle : bool { No, Yes };
 
-extern EditorState Editing;
-
-// Opens the editor on a new file (EditExisting off) or an existing one (EditExisting on;
-// from the title screen with EditorFromTitle on, a missing file is made).
-void EditTextFile();
+void EditTextFile(EditExisting existing, EditorFromTitle fromTitle = EditorFromTitle::No);
 void ShowEditorHelp();

@@ -1,7 +1,6 @@
 // src/editor/editor_help.cpp — the editor's help window
 #include <string_view>
 
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "editor/editor.h"
@@ -12,6 +11,7 @@
 #include "screen/window_kit.h"
 #include "text/control_chars.h"
 #include "text/text.h"
+#include "tnc/mode.h"
 
 namespace {
 

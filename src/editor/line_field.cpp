@@ -25,6 +25,7 @@ struct Field {
     int Pos;  // 1 = the field's first column
     bool Insert;
     bool Untouched = true;  // no key has come yet
+    EditTypingReplaces TypingReplaces = EditTypingReplaces::No;
 
     int Length() const { return static_cast<int>(Work.size()); }
 };
@@ -99,7 +100,7 @@ enum class Outcome { Going, Commit, Drop };
 Outcome Act(Field& f, const Key& key) {
     if (key.IsText()) {
         // A proposal the field was given goes as soon as a character is typed first.
-        if (f.Untouched && LineField.EditTypingReplaces) {
+        if (f.Untouched && f.TypingReplaces == EditTypingReplaces::Yes) {
             f.Work.clear();
             f.Pos = 1;
         }
@@ -158,8 +159,9 @@ void ShowLineField(int x, int y, int width, std::string_view text) {
     Draw(f, text.substr(0, static_cast<size_t>(f.Width)));
 }
 
-Key EditLine(int x, int y, int width, Text<80>& text) {
+Key EditLine(int x, int y, int width, Text<80>& text, EditTypingReplaces typingReplaces) {
     Field f = Placed(x, y, width);
+    f.TypingReplaces = typingReplaces;
     width = f.Width;
     f.Work = std::string_view(text).substr(0, static_cast<size_t>(width));
     f.Pos = f.Length() < width ? f.Length() + 1 : width;

@@ -15,9 +15,6 @@ struct LineFieldSettings {
     char EditFillChar = static_cast<char>(250);  // a small centred dot
     bool EditInsertDefault = true;
     uint8_t EditFore = 0, EditBack = 7;
-    // On: a character typed before any other key replaces the whole text, as over a proposal
-    // that the operator takes with Enter or types anew.
-    bool EditTypingReplaces = false;
 };
 extern LineFieldSettings LineField;
 
@@ -26,9 +23,14 @@ extern LineFieldSettings LineField;
 void InitLineField();
 void SetEditExitKeys(std::initializer_list<Key> keys);
 
+// Yes: the text is a proposal that the operator takes with Enter or types anew, and a character
+// typed before any other key replaces the whole of it.
+enum class EditTypingReplaces : bool { No, Yes };
+
 // Edits text in a field of width characters at column x, row y, and returns the key that ended
 // the edit (as GetKey gave it). A key that ends the edit commits the working copy into text,
 // except Esc and the right mouse button.
-Key EditLine(int x, int y, int width, Text<80>& text);
+Key EditLine(int x, int y, int width, Text<80>& text,
+             EditTypingReplaces typingReplaces = EditTypingReplaces::No);
 // Draws a field as EditLine shows it, without editing it: the text and the fill character.
 void ShowLineField(int x, int y, int width, std::string_view text);

@@ -5,20 +5,19 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/aid_state.h"
-#include "base/common.h"
-#include "base/file_state.h"
-#include "base/mode.h"
+#include "base/clock_text.h"
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "base/text_windows.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "host/files/files.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "text/kam_texts.h"
+#include "tnc/mode.h"
 
 namespace {
 
@@ -122,14 +121,23 @@ void BeginAutoCapture() {
     Capture(" ");
 }
 
-// The main loop calls it when a line holding "*** DISCONNECTED" ends an automatic capture, with
-// the character that completed the text not yet captured.
-void EndAutoCapture() {
+void LeaveAutoCapture() {
+    Files.AutoCaptureActive = false;
+}
+
+void CheckAutoCaptureEnd(std::string_view line, std::string_view theirCall) {
+    if (!Files.AutoCaptureActive) return;
+    if (line.find(DisconnectedText) == std::string_view::npos) return;
+    if (Files.CaptureOpen && Files.AutoCapture) EndAutoCapture(theirCall);
+    Files.AutoCaptureActive = false;
+}
+
+void EndAutoCapture(std::string_view theirCall) {
     if (!Files.CaptureOpen) return;
     Capture("\r");
     Capture(DisconnectedText);
     Capture(" from: ");
-    Capture(Aids.TheirCall);
+    Capture(theirCall);
     Capture(" ");
     CaptureDateAndTime();
     Capture("\r");

@@ -1,13 +1,21 @@
 // src/files/capture.h — disk capture and printer echo
 #pragma once
 
+#include <string_view>
+
 void StartCapture();
 void ToggleCapture();
 void ToggleAutoCapture();
 void TogglePrinterEcho();
 void StopCapture();
 void BeginAutoCapture();
-void EndAutoCapture();
+// A connect the program makes itself is no automatic capture's link.
+void LeaveAutoCapture();
+// After each received character, with the line being filled: a line holding
+// "*** DISCONNECTED" ends an automatic capture, with the character that completed the text not
+// yet captured, naming the other station.
+void CheckAutoCaptureEnd(std::string_view line, std::string_view theirCall);
+void EndAutoCapture(std::string_view theirCall);
 void EchoReceived(char c);
 
 // The printer channel, opened once at start for the whole run. A printer that cannot be opened

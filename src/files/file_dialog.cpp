@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/common.h"
+#include "base/beep.h"
 #include "base/text_windows.h"
 #include "host/files/files.h"
 #include "screen/console.h"

@@ -4,16 +4,15 @@
 #include <cstdio>
 #include <string_view>
 
-#include "base/aid_state.h"
-#include "base/common.h"
-#include "base/file_state.h"
+#include "base/clock_text.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "base/status_view.h"
 #include "base/text_windows.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/files/files.h"
 #include "host/idle.h"
@@ -25,6 +24,7 @@
 #include "text/kam_texts.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -36,6 +36,8 @@ TextFile mailFile;
 // A file of this pick-up failed: it ends the mail capture instead of arming it again, so that
 // a full disk does not bring a connect to the mailbox at every notice.
 bool mailFailed = false;
+// Who takes the mailbox station as the other station.
+void (*mailStationFollower)(std::string_view call) = nullptr;
 
 bool MailFault(const TextFile& file) {
     mailFailed = true;
@@ -74,7 +76,7 @@ Text<40> HeaderCall(std::string_view line) {
 }
 
 void ShowCallField() {
-    Text<15> field = Aids.TheirCall;
+    Text<15> field = Files.MailStation;
     field.append("         ");
     SavedCursor saved;
     SetCursor(CallField);
@@ -83,10 +85,11 @@ void ShowCallField() {
 
 void TakeMailStation(Text<80>& line) {
     if (line.contains(CommandPrompt)) line = line.view().substr(line.view().find(':') + 1);
-    Aids.TheirCall = HeaderCall(line);
+    Files.MailStation = HeaderCall(line);
+    if (mailStationFollower) mailStationFollower(Files.MailStation);
     ShowCallField();
     // A header that leaves no call names no station to pick mail up from.
-    Files.MailStationSeen = !Aids.TheirCall.empty();
+    Files.MailStationSeen = !Files.MailStation.empty();
 }
 
 // The echo of the connect line in the transmit window; the cursor comes back where it was.
@@ -94,13 +97,13 @@ void EchoConnect() {
     SavedCursor saved;
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     WriteInWindow("C");
-    WriteLineInWindow(Aids.TheirCall);
+    WriteLineInWindow(Files.MailStation);
 }
 
 void WriteFailedPickUp() {
     WriteMail("\r\r\n");
     WriteMail("UNABLE TO CAPTURE MAIL FROM: ");
-    WriteMail(Aids.TheirCall);
+    WriteMail(Files.MailStation);
     WriteMail("\r\n");
     WriteMail("\r\r\n");
 }
@@ -111,7 +114,7 @@ void WriteMailHeader() {
     WriteDateAndTime();
     WriteMail("\r\n");
     WriteMail("\r");
-    WriteMail(Aids.TheirCall);
+    WriteMail(Files.MailStation);
     WriteMail(":");
     WriteDateAndTime();
     WriteMail("\r");
@@ -127,7 +130,8 @@ void TakeMailPrompt() {
 void Rearm() {
     Files.MailCapture = true;
     Files.MailStationSeen = false;
-    Aids.TheirCall.clear();
+    Files.MailStation.clear();
+    if (mailStationFollower) mailStationFollower(Files.MailStation);
     SetMonitorFilter('2');
     if (mailFailed) {
         Files.MailCapture = false;
@@ -179,10 +183,18 @@ Text<16> MailFileName(int n) {
 
 }  // namespace
 
+void FollowMailStation(void (*follower)(std::string_view call)) {
+    mailStationFollower = follower;
+}
+
 void ToggleMailCapture() {
     if (!IsPacketMode()) return;
     if (Tnc.BeaconFilter) Files.MailCapture = !Files.MailCapture;
     ShowMsgField();
+}
+
+void StartMailWatch() {
+    Files.MailForMe = false;
 }
 
 void CheckMailNotice() {
@@ -204,7 +216,7 @@ void RunMailCapture() {
     ForceCommandMode();
     SendToActivePort("\r");
     Text<80> connect = "C ";
-    connect.append(Aids.TheirCall);
+    connect.append(Files.MailStation);
     connect.push(CarriageReturn);
     SendToActivePort(connect);
     EchoConnect();

@@ -3,16 +3,16 @@
 
 #include <optional>
 
-#include "base/common.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "serial/receive_step.h"
 #include "text/control_chars.h"
 #include "text/kam_texts.h"
+#include "text/text_pieces.h"
 
 namespace {
 

@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "base/dialog_kit.h"
-#include "base/file_state.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/files/files.h"
 #include "screen/console.h"
@@ -18,6 +17,7 @@
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
+#include "tnc/mode.h"
 #include "tnc/modes.h"
 
 namespace {

@@ -4,9 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "base/common.h"
 #include "base/dialog_kit.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
@@ -14,6 +12,7 @@
 #include "base/window_state.h"
 #include "files/capture.h"
 #include "files/file_dialog.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/files/files.h"
 #include "host/host.h"
@@ -24,6 +23,7 @@
 #include "serial/command_channel.h"
 #include "serial/receive_step.h"
 #include "text/control_chars.h"
+#include "text/text_pieces.h"
 
 namespace {
 
@@ -109,13 +109,13 @@ void Download(std::string_view command, TextFile& file) {
 
 // Opens the file a command names while its dialog is still open: one that is missing or
 // cannot be opened is refused there, and nothing is sent.
-bool OpenTransferFile(TextFile& file, std::string_view name) {
-    if (Files.AsciiUpload && !FileExists(name)) {
+bool OpenTransferFile(TextFile& file, std::string_view name, AsciiTransfer direction) {
+    if (direction == AsciiTransfer::Upload && !FileExists(name)) {
         RefuseMissingFile("File: ", name, TransferRefusalField, TransferContinueField);
         return false;
     }
-    if (TryOpenText(file, name, Files.AsciiDownload ? FileMode::Rewrite : FileMode::Read))
-        return true;
+    bool download = direction == AsciiTransfer::Download;
+    if (TryOpenText(file, name, download ? FileMode::Rewrite : FileMode::Read)) return true;
     RefuseFaultyFile("File: ", file, TransferRefusalField, TransferContinueField);
     return false;
 }
@@ -136,13 +136,12 @@ bool AskFileToSend(TextFile& file) {
 // The transfer window: the command, and the file it names opened while the window is still
 // open; false, with nothing opened, when there is no command or the file is refused. The
 // cursor comes back where it was.
-bool AskTransferFile(Text<30>& command, TextFile& file) {
+bool AskTransferFile(AsciiTransfer direction, Text<30>& command, TextFile& file) {
     SavedCursor saved;
     OpenWindow(TransferDialog, Windows.WindowFore, Windows.WindowBack, FrameDouble);
     Ask(TransferCommandField,
-        Files.AsciiDownload ? "Download Command: " : "Upload Command: ", command);
-    bool opened = !command.empty() && (Files.AsciiDownload || Files.AsciiUpload) &&
-                  OpenTransferFile(file, FileNameOf(command));
+        direction == AsciiTransfer::Download ? "Download Command: " : "Upload Command: ", command);
+    bool opened = !command.empty() && OpenTransferFile(file, FileNameOf(command), direction);
     CloseWindow();
     return opened;
 }
@@ -165,11 +164,11 @@ void SendTextFile() {
     SetCursor(Windows.TxCursorX, Windows.TxCursorY);
 }
 
-void TransferAsciiFile() {
+void TransferAsciiFile(AsciiTransfer direction) {
     Text<30> command;
     TextFile file;
-    if (AskTransferFile(command, file)) {
-        if (Files.AsciiDownload) {
+    if (AskTransferFile(direction, command, file)) {
+        if (direction == AsciiTransfer::Download) {
             Download(command, file);
         } else {
             SendLines<255>(file, UploadLinePauseMs);
@@ -177,6 +176,4 @@ void TransferAsciiFile() {
         }
         SetCursor(Windows.TxCursorX, Windows.TxCursorY);
     }
-    Files.AsciiDownload = false;
-    Files.AsciiUpload = false;
 }

@@ -2,4 +2,6 @@
 #pragma once
 
 void SendTextFile();
-void TransferAsciiFile();
+// Which way an ASCII transfer goes: Ctrl-F5 downloads, Ctrl-F6 uploads.
+enum class AsciiTransfer { Download, Upload };
+void TransferAsciiFile(AsciiTransfer direction);

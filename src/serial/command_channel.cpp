@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "base/mode.h"
 #include "base/text_windows.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -18,19 +17,18 @@ namespace {
 
 constexpr int QuietMillis = 75;
 constexpr int DropPauseMillis = 2;
-constexpr int PacketEscapeMillis = 200;
 constexpr int64_t PromptPatienceMicros = 2000000;
 // A TNC that never stops talking would hold a flush or a prompt wait for ever, the keyboard
 // unread: after this long the flush gives up and a key ends the prompt wait.
 constexpr int64_t LongestChatterMicros = 10000000;
 
-int transmitTimeouts = 0;
+bool transmitTimedOut = false;
 
 void ShowTimeout(Port port) {
     char line[32];
     std::snprintf(line, sizeof line, "\r\nTimeout on COM%d\r\n", Number(port));
     WriteInWindow(line);
-    ++transmitTimeouts;
+    transmitTimedOut = true;
 }
 
 // Tells the operator that the TNC has not answered, and where it is expected.
@@ -68,8 +66,10 @@ void SendToActivePort(std::string_view text) {
     SendToTnc(Serial.ActivePort, text);
 }
 
-int TransmitTimeouts() {
-    return transmitTimeouts;
+bool TakeTransmitTimeout() {
+    bool timedOut = transmitTimedOut;
+    transmitTimedOut = false;
+    return timedOut;
 }
 
 void FlushReceive() {
@@ -118,16 +118,4 @@ bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context)
         }
         WaitForEvents(shown ? 1000000 : PromptPatienceMicros - waited);
     }
-}
-
-void ForceCommandMode() {
-    Port port = Serial.ActivePort;
-    if (IsPacketMode()) {
-        SendToTnc(port, PacketEscape);
-        Delay(PacketEscapeMillis);
-        return;
-    }
-    FlushReceive();
-    SendToTnc(port, TncDirective(Directive::Leave));
-    WaitForPrompt();
 }

@@ -11,12 +11,12 @@
 void SendToTnc(Port port, std::string_view text);
 // The same, to the TNC on the active port: every feature sends there.
 void SendToActivePort(std::string_view text);
-// How many texts have ended so: a caller sees from it that the TNC is not taking what it sends.
-int TransmitTimeouts();
+// Whether a text has ended so since the last call, which forgets it: a caller sees from it that
+// the TNC is not taking what it sends.
+bool TakeTransmitTimeout();
 void FlushReceive();  // discards until the line has been quiet for 75 ms
 // Discards until a ":" has been read. After 2 s in which nothing came a line says what is
 // awaited, and from then on a key (taken) ends the wait: false.
 bool WaitForPrompt();
 // The same wait, handing each character read to take until take says the prompt is complete.
 bool WaitForPromptThrough(bool (*take)(uint8_t c, void* context), void* context);
-void ForceCommandMode();  // by the rule for the current mode

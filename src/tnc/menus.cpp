@@ -1,16 +1,16 @@
 // src/tnc/menus.cpp — the mode and monitor menus, and the key reading of every menu
 #include "tnc/menus.h"
 
-#include "base/aid_state.h"
-#include "base/mode.h"
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
+#include "tnc/mode.h"
 #include "tnc/modes.h"
 #include "tnc/packet_options.h"
+#include "tnc/tnc_notices.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ char ReadMenuKey(std::string_view accepted) {
 void ModeMenu() {
     char key = ChooseMode();
     if (key == 'E' || key == 'e') return;
-    Aids.TheirCall.clear();
+    NoticeTnc(TncChange::ModeChosen);
     ModeAction(AllModes()[static_cast<std::size_t>(key - '1')].setUp);
 }
 

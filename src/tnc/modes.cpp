@@ -5,16 +5,16 @@
 #include <optional>
 #include <string_view>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
 #include "text/control_chars.h"
 #include "text/kam_texts.h"
 #include "tnc/command_lines.h"
 #include "tnc/packet_options.h"
+#include "tnc/tnc_notices.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -127,21 +127,12 @@ void PrepareReceive() {
     if (!IsPacketMode()) {
         SendToActivePort("\x18");
     } else {
-        Files.AutoCaptureActive = false;
         SendToActivePort(PacketEscape);
         Delay(PacketReceiveMillis);
         SendToActivePort(PacketEscape);
         Delay(PacketReceiveMillis);
     }
-    if (Aids.AutoCqListen) {
-        WriteStatusAt(CallField, "               ");
-        Aids.AutoCqCount = 0;
-        Aids.AutoCqListen = false;
-    }
-    if (Aids.AutoCqActive) {
-        Aids.AutoCqCount = 0;
-        Aids.AutoCqActive = false;
-    }
+    NoticeTnc(TncChange::Receive);
     Tnc.TxRxState = TxRx::Receive;
     ShowStatusLine();
 }
@@ -152,6 +143,8 @@ bool Prepare(Code code) {
         Tnc.TxRxState = TxRx::Receive;  // the TNC enters every mode receiving
         Tnc.ModeName = *mode;
         Tnc.StatusTag = IsPacket(*mode) ? Tnc.MonitorLabel : NoTag;
+        // The low tones belong to the modes with mark and space: a mode without them ends them.
+        if (!HasTones(*mode)) Tnc.LowTone = false;
     } else if (code == Code::Receive) {
         PrepareReceive();
         return true;
@@ -165,7 +158,7 @@ bool Prepare(Code code) {
         Tnc.TxRxState = TxRx::Transmit;
     } else if (code == Code::DelayReceive) {
         Tnc.TxRxState = TxRx::Receive;
-        if (Aids.AutoCqActive) Aids.TheirCall = " ";
+        NoticeTnc(TncChange::DelayedReceive);
     } else {
         return false;
     }
@@ -215,8 +208,19 @@ void ModeAction(ModeActionCode code, bool shuttingDown) {
     Tnc.TncMode = Tnc.ModeName;
 }
 
-void ReenterMode() {
-    if (!Tnc.TncMode) return;
-    const ModeTraits& mode = Traits(*Tnc.TncMode);
-    if (mode.keyboard) ModeAction(mode.setUp);
+void ReenterMode(std::optional<Mode> mode) {
+    if (!mode) return;
+    const ModeTraits& traits = Traits(*mode);
+    if (traits.keyboard) ModeAction(traits.setUp);
+}
+
+void ForceCommandMode() {
+    if (IsPacketMode()) {
+        SendToActivePort(PacketEscape);
+        Delay(PacketEscapeMillis);
+        return;
+    }
+    FlushReceive();
+    SendToActivePort(TncDirective(Directive::Leave));
+    WaitForPrompt();
 }

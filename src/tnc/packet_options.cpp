@@ -4,14 +4,15 @@
 #include <array>
 #include <string_view>
 
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
 #include "host/idle.h"
 #include "serial/command_channel.h"
 #include "tnc/command_lines.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_notices.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void SetMonitorFilter(char choice) {
     // The TNC is at its prompt after a set-up or a menu: no pause, no flush before the first.
     SendCommandLines(filter->Commands.data(), static_cast<int>(filter->Commands.size()),
                      FilterPauseMillis);
-    if (!Tnc.BeaconFilter) Files.MailCapture = false;
+    NoticeTnc(TncChange::MonitorFilter);
     ShowMsgField();
 }
 

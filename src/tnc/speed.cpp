@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "serial/command_channel.h"
 #include "text/kam_texts.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -85,4 +85,11 @@ void StepSpeed(SpeedStep step) {
         StepBaud(mode, by);
     else if (Tnc.ModeName == Mode::Cw)
         StepCw(by);
+}
+
+void SetCwSpeed(int16_t wpm) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", wpm);
+    Tnc.CwWpm = wpm;
+    Tnc.CwSpeed = digits;
 }

@@ -11,6 +11,7 @@
 
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "core/screen_frame.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"

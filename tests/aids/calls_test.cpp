@@ -1,10 +1,10 @@
 // Call entry, SELCAL and the call list.
 #include <dirent.h>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
-#include "base/tnc_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

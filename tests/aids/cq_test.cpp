@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <vector>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
 #include "base/history.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

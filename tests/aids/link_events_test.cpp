@@ -4,15 +4,15 @@
 
 #include <vector>
 
+#include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids/listen_timer.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "files/file_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Message files: made, edited and loaded, with their files on disk.
 #include "aids/message_files.h"
+#include "aids/aid_state.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
 
 namespace {
 
@@ -91,7 +91,6 @@ TEST_F(MessageFiles, AnEmptyNameChangesNothing) {
         EXPECT_EQ(Slots(), "old 1|old 2|old 3|old 4|old 5|old 6|old 7|old 8|old 9|");
         EXPECT_EQ(Aids.MsgFileName.str(), "CONTEST");
         EXPECT_EQ(OpenWindowCount(), 0);
-        EXPECT_FALSE(Aids.EditingMsgFile);
     }
 }
 
@@ -159,7 +158,6 @@ TEST_F(MessageFiles, EditShowsTheFileAndSavesEachChangeAtOnce) {
     EXPECT_EQ(dir.Read("contest.MSG"), "one\r\ntwo\r\n \r\n \r\nfive\r\n \r\n \r\n \r\n \r\n");
     EXPECT_EQ(Slots(), "one|two| | |five| | | | |");
     EXPECT_EQ(OpenWindowCount(), 0);
-    EXPECT_FALSE(Aids.EditingMsgFile);
 }
 
 // The message screen is a window of columns 1 to 80: a message is typed from column 3 up to its
@@ -202,6 +200,5 @@ TEST_F(MessageFiles, EditRefusesAMissingFile) {
     rig.RunFor(500);
     EXPECT_TRUE(Showed(17, 13, "File: C:nothing.MSG Does Not Exist"));
     EXPECT_FALSE(dir.Exists("nothing.MSG"));
-    EXPECT_FALSE(Aids.EditingMsgFile);
     EXPECT_EQ(Visible(rig.Sent()), "a");
 }

@@ -1,12 +1,13 @@
 // Message sending with its macros, the serial number dialog and the brag file.
 #include <functional>
 
+#include "aids/aid_state.h"
 #include "aids/message_sending.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
 #include "screen/saved_cursor.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The calling keys with every byte the TNC receives: the texts of the operating aids between the
 // transmit and receive switches of the mode actions, and the auto-CQ cycle end to end.
+#include "aids/aid_state.h"
 #include "aids/cq.h"
 #include "aids_rig.h"
-#include "base/aid_state.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -1,51 +1,12 @@
-// The small routines: time and date texts, the file test, upper case, the right-hand part.
+// The file test, the DOS names and the text files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "base/common.h"
+#include "base/file_check.h"
 #include "host/files/files.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
-
-TEST(TimeText, HourHasNoLeadingZero) {
-    struct Case {
-        int hour, minute, second;
-        const char* text;
-    };
-    for (Case c : {Case{0, 0, 1, "0:00:01"}, {14, 30, 0, "14:30:00"}, {9, 5, 7, "9:05:07"}}) {
-        Rig rig(0, false);
-        rig.Host.Clock.Start = {1995, 3, 15, 3, c.hour, c.minute, c.second};
-        EXPECT_EQ(TimeText().str(), c.text);
-    }
-}
-
-TEST(DateText, NamesWeekdayAndMonthWithoutLeadingZeros) {
-    Rig rig(0, false);
-    rig.Host.Clock.Start = {1995, 4, 1, 6, 12, 0, 0};
-    EXPECT_EQ(DateText().str(), "Saturday April 1, 1995");
-    rig.Host.Clock.Start = {1995, 3, 15, 3, 23, 59, 59};
-    rig.Host.Clock.AdvanceTo(Ms(1000));  // past midnight: the next day
-    EXPECT_EQ(DateText().str(), "Thursday March 16, 1995");
-}
-
-TEST(Beep, SoundsTwoTonesThenSilence) {
-    Rig rig(0, false);
-    Beep();
-    const auto& tones = rig.Host.Speaker.Tones;
-    ASSERT_EQ(tones.size(), 3u);
-    EXPECT_EQ(tones[0].Hz, 800);
-    EXPECT_EQ(tones[1].Hz, 600);
-    EXPECT_EQ(tones[1].Micros - tones[0].Micros, Ms(150));
-    EXPECT_EQ(tones[2].Hz, 0);
-    EXPECT_EQ(tones[2].Micros - tones[1].Micros, Ms(100));
-}
-
-TEST(TextHelpers, UpperCaseAndRightText) {
-    EXPECT_EQ(UpperCase("n0call-1 de ä").str(), "N0CALL-1 DE ä");
-    EXPECT_EQ(RightText("AB", 12), "AB");
-    EXPECT_EQ(RightText("ABCDEFGHIJKLMN", 12), "CDEFGHIJKLMN");
-}
 
 TEST(FileExists, FindsFilesAndDirectoriesWhateverTheCase) {
     Rig rig(0, false);

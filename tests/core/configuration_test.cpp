@@ -11,12 +11,12 @@
 #include <filesystem>
 
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "core/configuration.h"
 #include "host/port.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "serial/serial_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

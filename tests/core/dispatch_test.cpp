@@ -1,18 +1,20 @@
 // The key table: plain keys to the TNC, extended keys to their actions, by mode.
 #include <gtest/gtest.h>
 
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/main_loop.h"
+#include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "host/port.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "serial/command_channel.h"
 #include "serial/serial_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -253,4 +255,22 @@ TEST_F(Keys, ShellRunsAndTheScreenComesBack) {
     EXPECT_EQ(rig.Host.Process.Shells[0], "/bin/true");
     EXPECT_TRUE(rig.ScreenShows("before the shell"));
     EXPECT_FALSE(rig.ScreenShows("Type <EXIT>"));
+}
+
+// A key says what became of it: sent, or the TNC took nothing for its time-out. A time-out met
+// before the key is not the key's.
+TEST_F(Keys, ADispatchSaysWhetherTheTncTimedOutOnTheKey) {
+    rig.Peer().Draining = false;
+    rig.Type("x");
+    EXPECT_EQ(DispatchKey(), KeyOutcome::TncTimedOut);
+    rig.Peer().Draining = true;
+    rig.RunFor(100);
+    rig.Type("y");
+    EXPECT_EQ(DispatchKey(), KeyOutcome::Sent);
+    rig.Peer().Draining = false;
+    SendToActivePort("z");
+    rig.Peer().Draining = true;
+    rig.RunFor(100);
+    rig.Type("w");
+    EXPECT_EQ(DispatchKey(), KeyOutcome::Sent);
 }

@@ -1,11 +1,11 @@
 // The help screen: every key at its place, the options' states, and the screen given back.
 #include "core/help_screen.h"
 
-#include "base/file_state.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/main_loop.h"
+#include "files/file_state.h"
 #include "tnc/tnc_fixture.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "core/dispatch.h"
+#include "core/screen_frame.h"
 #include "e2e/bound_keys.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "base/file_state.h"
 #include "base/history.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
 #include "core/review.h"
 #include "editor/key_reader.h"
+#include "files/file_state.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

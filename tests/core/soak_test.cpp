@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "base/file_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"

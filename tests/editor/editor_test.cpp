@@ -28,11 +28,9 @@ struct TextEditor : ::testing::Test {
     void SetUp() override { SetCursor(7, 19); }
     // Runs the editor on the keys: the name and Enter first.
     void Edit(bool existing, std::string_view name, const std::vector<Press>& keys,
-              int64_t spaceMs = 100) {
+              int64_t spaceMs = 100, EditorFromTitle fromTitle = EditorFromTitle::No) {
         TypeKeys(rig, Typed(name) + std::vector{K('\r')} + keys, spaceMs);
-        Editing.EditExisting = existing;
-        EditTextFile();
-        Editing.EditExisting = false;
+        EditTextFile(existing ? EditExisting::Yes : EditExisting::No, fromTitle);
     }
     bool KeyLeftWaiting() const { return rig.Host.Keys.Next < rig.Host.Keys.Queue.size(); }
     int Beeps() const {
@@ -85,9 +83,7 @@ TEST_F(TextEditor, AnEmptyNameClosesTheDialog) {
 }
 
 TEST_F(TextEditor, FromTheTitleScreenAMissingFileIsMade) {
-    Editing.EditorFromTitle = true;
-    Edit(true, "fresh.txt", Typed("hello\x13"));
-    EXPECT_FALSE(Editing.EditorFromTitle);
+    Edit(true, "fresh.txt", Typed("hello\x13"), 100, EditorFromTitle::Yes);
     EXPECT_EQ(dir.Read("FRESH.TXT"), "hello\r\n");
 }
 
@@ -378,8 +374,7 @@ TEST_F(TextEditor, MovingDownPastRow22ScrollsTheText) {
     };
     last = TypeKeys(rig, Typed("long.txt\r") + keys);
     rig.Host.Keys.TypeAt(last + Ms(100), "\x1b");
-    Editing.EditExisting = true;
-    EditTextFile();
+    EditTextFile(EditExisting::Yes);
     EXPECT_EQ(row2, "line 3  ");
     EXPECT_EQ(row22, "line 23 ");
 }
@@ -404,8 +399,6 @@ TEST_F(TextEditor, TitleScreenEOpensTheEditorInTheCurrentDirectory) {
     TypeKeys(rig, Typed("eold.txt\r") + std::vector{X(Scan::End), K('!'), K('\x13')});
     TitleScreen();
     EXPECT_EQ(dir.Read("OLD.TXT"), "was!\r\n");
-    EXPECT_FALSE(Editing.EditExisting);
-    EXPECT_FALSE(Editing.EditorFromTitle);
     EXPECT_TRUE(Station.DataDrive.empty());
 }
 

@@ -224,14 +224,12 @@ TEST_F(LineEntry, TypingOverAProposalReplacesItUntilAnotherKeyCame) {
                    {"BackSpace first edits it", {K('\b'), K('5'), K('\r')}, "25"},
                    {"a refused key first keeps it too", {X(F2), K('5'), K('\r')}, "205"}}) {
         SCOPED_TRACE(c.what);
-        LineField.EditTypingReplaces = true;
         Keys(c.keys);
         Text<80> text = "20";
-        EditLine(10, 5, 3, text);
+        EditLine(10, 5, 3, text, EditTypingReplaces::Yes);
         EXPECT_EQ(text.str(), c.result);
     }
-    // Off, as it starts: typing goes in at the cursor.
-    InitLineField();
+    // Without it, typing goes in at the cursor.
     Keys(Typed("73\r"));
     Text<80> text = "2";
     EditLine(10, 5, 3, text);

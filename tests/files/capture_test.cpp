@@ -1,17 +1,18 @@
 // Disk capture and printer echo: the file on disk, the printer's bytes, the markers.
 #include <gtest/gtest.h>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
 #include "core/startup.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -2,16 +2,17 @@
 // mail pick-up, the ASCII download, the script steps and the auto-captured Alt-F4 contact.
 #include <gtest/gtest.h>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "core/screen_frame.h"
 #include "files/capture.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -137,7 +138,6 @@ TEST_F(Flows, DownloadEndsOnCtrlZOrAnEndLine) {
         rig.RunFor(3000);
         EXPECT_EQ(Visible(dir.Read("NEWS.TXT")), Visible(c.file));
         EXPECT_EQ(rig.Sent(), "R NEWS.TXT\r");
-        EXPECT_FALSE(Files.AsciiDownload);
     }
 }
 

@@ -4,18 +4,20 @@
 
 #include <cstring>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "files/mail.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

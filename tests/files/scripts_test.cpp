@@ -4,17 +4,19 @@
 
 #include <filesystem>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "files/screen_watch.h"
 #include "host/files/files.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

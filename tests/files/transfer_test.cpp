@@ -2,16 +2,17 @@
 // transmit window, the refusal of a missing file; the download's name and command.
 #include <gtest/gtest.h>
 
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "files/screen_watch.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -128,7 +129,6 @@ TEST_F(Transfer, UploadSendsTheFileNamedInTheCommandNotTheCommand) {
     ExpectPause("first\r", 4000);
     EXPECT_EQ(rig.Row(18).substr(0, 6), "first ");
     EXPECT_EQ(rig.Row(19).substr(0, 7), "second ");
-    EXPECT_FALSE(Files.AsciiUpload);
 }
 
 TEST_F(Transfer, UploadKeepsLinesOf255Characters) {
@@ -201,7 +201,6 @@ TEST_F(Transfer, UploadOfAMissingFileIsRefusedAndSendsNothing) {
     EXPECT_TRUE(refusal.Shows("File: GONE.TXT Does Not Exist"));
     EXPECT_TRUE(refusal.Shows("Press Any Key to CONTINUE"));
     EXPECT_EQ(rig.Sent(), "y");
-    EXPECT_FALSE(Files.AsciiUpload);
 }
 
 TEST_F(Transfer, TransferKeysDoNothingOutsidePacket) {
@@ -220,7 +219,6 @@ TEST_F(Transfer, EmptyCommandDoesNothing) {
         EXPECT_FALSE(rig.ScreenShows("Command:"));
     }
     EXPECT_EQ(rig.Sent(), "");
-    EXPECT_FALSE(Files.AsciiDownload);
 }
 
 // The command is read after its prompt up to the window's frame (column 70): a download command
@@ -271,25 +269,24 @@ TEST_F(Transfer, DownloadNamesTheFileAfterTheCommandAndSendsTheCommand) {
         rig.RunFor(2000);
         EXPECT_TRUE(dir.Exists(c.file));
         EXPECT_EQ(rig.Sent(), std::string(c.command) + "\rq");
-        EXPECT_FALSE(Files.AsciiDownload);
     }
 }
 
 TEST_F(Transfer, DownloadedBytesAreInTheFileWhileTheDownloadStillWaits) {
+    int64_t begun = rig.Now();
     rig.Extended(CtrlF5);
     rig.Type("D NEWS.TXT\r", 100);
     rig.Peer().SendAt(rig.Now() + Ms(400), "Club news\r\nThe swap");
     rig.Type("q", 2000);  // a key ends the download
-    // What the file holds a second after the bytes came, the download still waiting.
+    // What the file holds a second after the bytes came, the download still waiting for the key.
     std::string seen;
     rig.Host.Screen.Watch = [&] {
-        if (seen.empty() && Files.AsciiDownload && rig.Now() >= Ms(1500))
+        if (seen.empty() && rig.Now() >= begun + Ms(1500) && rig.Now() < begun + Ms(2000))
             seen = dir.Read("NEWS.TXT");
     };
     rig.RunFor(2500);
     rig.Host.Screen.Watch = nullptr;
     EXPECT_EQ(seen, "Club news\r\nThe swap");
-    EXPECT_FALSE(Files.AsciiDownload);
 }
 
 TEST_F(Transfer, DownloadedTextAfterALineEndOnTheLastRowScrollsTheWindow) {

@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "base/mode.h"
 #include "host/port.h"
 #include "host/scan_codes.h"
 #include "host/video.h"
 #include "rig/sim_host.h"
 #include "text/text.h"
+#include "tnc/mode.h"
 
 // A mode and the transmit state print as the status line shows them.
 inline void PrintTo(Mode mode, std::ostream* out) {

@@ -6,8 +6,9 @@
 #include <string>
 
 #include "base/screen_layout.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
 #include "core/terminal_state.h"
 #include "host/idle.h"
 #include "host/port.h"
@@ -21,6 +22,8 @@
 #include "serial/com_port.h"
 #include "serial/command_channel.h"
 #include "serial/serial_state.h"
+#include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

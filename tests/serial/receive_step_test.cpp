@@ -4,9 +4,10 @@
 #include <string>
 
 #include "aids/link_events.h"
-#include "base/file_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
+#include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "files/reply_wait.h"
 #include "host/host.h"
 #include "host/scan_codes.h"

@@ -1,10 +1,11 @@
 // The mode and monitor menus: their texts, the keys they take and ignore, and what they start.
 #include "tnc/menus.h"
 
-#include "base/aid_state.h"
-#include "base/tnc_state.h"
+#include "aids/aid_state.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
 #include "tnc/modes.h"
+#include "tnc/tnc_state.h"
 #include "tnc_fixture.h"
 
 namespace {

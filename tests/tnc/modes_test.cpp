@@ -2,10 +2,10 @@
 // echo of them, and the status line after each change.
 #include "tnc/modes.h"
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
-#include "base/tnc_state.h"
+#include "aids/aid_state.h"
 #include "base/window_state.h"
+#include "files/file_state.h"
+#include "tnc/tnc_state.h"
 #include "tnc_fixture.h"
 
 namespace {
@@ -137,6 +137,8 @@ TEST_F(Modes, StatusLineShowsTheNewMode) {
         EXPECT_EQ(rig.Text(44, 23, 11), c.shift);
         EXPECT_EQ(rig.Text(72, 23, 8), "Receive ");
         EXPECT_EQ(rig.Text(23, 1, 7), c.tag);
+        // A mode without mark and space ends the low tones; the tone modes keep them.
+        EXPECT_EQ(Tnc.LowTone, c.lowTone && HasTones(*ModeSetUpBy(c.code)));
     }
 }
 
@@ -267,7 +269,7 @@ TEST_F(Modes, ReenterModeRepeatsTheKeyboardModeTheTncIsIn) {
         Tnc.TncMode = c.tncMode;
         Tnc.ModeName = Mode::Rtty;  // the name shown does not decide
         rig.Peer().ClearReceived();
-        ReenterMode();
+        ReenterMode(c.tncMode);
         std::string sent = Paced();
         if (*c.lastLine) {
             EXPECT_TRUE(sent.starts_with("<03>X<CR>ECHO OFF<CR>[200]FLOW OFF<CR>")) << sent;

@@ -1,10 +1,10 @@
 // The packet station options: monitor filters, beacon and time stamp.
 #include "tnc/packet_options.h"
 
-#include "base/file_state.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
 #include "base/window_state.h"
+#include "files/file_state.h"
+#include "tnc/tnc_state.h"
 #include "tnc_fixture.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/status_view.h"
 #include "tnc/modes.h"
 
-#include "base/tnc_state.h"
+#include "tnc/tnc_state.h"
 #include "tnc_fixture.h"
 
 namespace {

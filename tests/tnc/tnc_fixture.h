@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/screen_layout.h"
+#include "base/status_view.h"
 #include "base/window_state.h"
+#include "core/screen_frame.h"
 #include "host/video.h"
 #include "rig/rig.h"
 #include "screen/console.h"

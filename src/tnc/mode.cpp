@@ -1,9 +1,9 @@
-// src/base/mode.cpp — the TNC's operating modes and what each of them asks of the program
-#include "base/mode.h"
+// src/tnc/mode.cpp — the TNC's operating modes and what each of them asks of the program
+#include "tnc/mode.h"
 
 #include <array>
 
-#include "base/tnc_state.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

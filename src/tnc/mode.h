@@ -1,4 +1,4 @@
-// src/base/mode.h — the TNC's operating modes and what each of them asks of the program
+// src/tnc/mode.h — the TNC's operating modes and what each of them asks of the program
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,15 @@
-// src/base/tnc_state.h — the mode the TNC is in and its settings in each mode
+// src/tnc/tnc_state.h — the mode the TNC is in and its settings in each mode
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "base/mode.h"
 #include "text/text.h"
+#include "tnc/mode.h"
 
-// The mode switch, the speed keys and the packet options change these; the status line shows
-// them, and every sender asks which mode is on.
+// Only tnc/ changes these: the mode switch, the speed keys, the mode settings and the packet
+// options; the status line shows them, every sender asks which mode is on, and the features
+// that must follow a change hear of it through the TNC's notices.
 struct TncState {
     Mode ModeName = Mode::VhfPacket;
     std::optional<Mode> TncMode;  // none until the first mode action has run to its end
@@ -37,3 +38,6 @@ struct TncState {
 };
 
 extern TncState Tnc;
+
+// The TNC's part afresh, with no feature following it yet.
+void StartTnc();

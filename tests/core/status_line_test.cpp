@@ -1,14 +1,16 @@
 // The frame and the status fields of rows 1 and 23, in every mode.
 #include <gtest/gtest.h>
 
-#include "base/aid_state.h"
-#include "base/file_state.h"
+#include "aids/aid_state.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
-#include "base/tnc_state.h"
+#include "base/status_view.h"
+#include "core/screen_frame.h"
+#include "files/file_state.h"
 #include "rig/rig.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -66,8 +68,7 @@ TEST_F(Layout, StatusLineByMode) {
         EXPECT_EQ(rig.Text(33, 23, 5), "Baud:");
         EXPECT_EQ(rig.Text(38, 23, 6), c.speed);
         EXPECT_EQ(rig.Text(44, 23, 11), c.shift);
-        bool tones = std::string_view(c.speed).find("[L]") != std::string_view::npos;
-        EXPECT_EQ(Tnc.LowTone, tones);  // the modes without tones clear it
+        EXPECT_TRUE(Tnc.LowTone);  // showing changes nothing: the mode switch clears it
     }
 }
 
@@ -76,6 +77,7 @@ TEST_F(Layout, LowToneClearedOutsideToneModesShowsBlanksBackInRtty) {
     Tnc.LowTone = true;
     ShowStatusLine();
     Tnc.ModeName = Mode::Cw;
+    Tnc.LowTone = false;  // as the switch to a mode without tones leaves it
     ShowStatusLine();
     EXPECT_EQ(rig.Text(38, 23, 6), "13    ");  // nothing of "[L]" stays behind
     Tnc.ModeName = Mode::Rtty;
