@@ -68,6 +68,7 @@ bench: build
 	@scripts/setup.sh --bench
 	@bench/run.sh $(BUILD)
 	@bench/network.sh $(BUILD)
+	@bench/log.sh $(BUILD)
 
 # An hour of heavy traffic in virtual time, then SOAK_MINUTES (default 10) for real in tmux.
 soak: build

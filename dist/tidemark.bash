@@ -106,11 +106,18 @@ _tidemark_offer() {
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return 0
             ;;
+        --category-mode)
+            mapfile -t COMPREPLY < <(compgen -W "RTTY CW DIGI MIXED" -- "${cur^^}")
+            return 0
+            ;;
+        --contest)
+            return 0
+            ;;
     esac
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "--com1 --com2 --drive --printer --no-mouse --list \
-            --setup --system-root --help --version" -- "$cur")
+            --setup --cabrillo --contest --category-mode --system-root --help --version" -- "$cur")
     elif [[ -n $listing ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_devices "$program" "$root")" -- "$cur")
         [[ $cur == [/.~]* && $cur != /dev/* ]] && mapfile -t -O ${#COMPREPLY[@]} COMPREPLY < <(compgen -f -- "$cur")

@@ -7,10 +7,12 @@ set -eu
 # the Debian package (its dependencies are found by dpkg-shlibdeps); lintian: Debian's checks of
 # the package; mandoc and man-db: the checks of the manual pages; xvfb, xterm, xdotool and
 # x11-xkb-utils: the keyboard tests that type into a real xterm on a virtual X display, with a
-# keyboard layout of their own; x11-utils: xprop, which puts the text the xterm pastes in place.
+# keyboard layout of their own; x11-utils: xprop, which puts the text the xterm pastes in place;
+# nodejs: the station log's test reads the log file with an ADIF reader of another maker,
+# installed by npm into tests/log/adif_reader (below).
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
     libclang-rt-14-dev dpkg-dev fakeroot lintian mandoc man-db xvfb xterm xdotool
-    x11-xkb-utils x11-utils)
+    x11-xkb-utils x11-utils nodejs)
 # picocom, tio and minicom: the terminal programs the benchmark runs beside tidemark;
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
 [ "${1:-}" = "--bench" ] && packages+=(picocom tio minicom libgensio-dev)
@@ -18,11 +20,24 @@ missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# The ADIF reader's npm package, at the version package-lock.json names, once.
+install_adif_reader() {
+    local reader
+    reader=$(dirname "$0")/../tests/log/adif_reader
+    [ -d "$reader/node_modules/adif-parser-ts" ] && return 0
+    command -v npm >/dev/null || return 0
+    (cd "$reader" && npm ci --no-audit --no-fund --loglevel=error >/dev/null) ||
+        echo "setup: the ADIF reader of tests/log/adif_reader could not be installed" >&2
+}
+if [ ${#missing[@]} -eq 0 ]; then
+    install_adif_reader
+    exit 0
+fi
 if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get install -y -qq "${missing[@]}"
+    install_adif_reader
 else
     echo "Missing packages. Run: sudo apt-get install -y ${missing[*]}" >&2
     exit 1

@@ -14,6 +14,10 @@ constexpr int MessageSlotCount = 9;
 struct AidState {
     Text<40> TheirCall;
     Text<40> TheirSelcal;
+    // The serial number the last "#" or "!" sent, and the call it went to: the exchange the
+    // station log proposes as sent to that call.
+    Text<40> SerialSentTo;
+    int32_t SerialSent = 0;
     bool AutoCqListen = false;
     bool AutoCqActive = false;
     int16_t AutoCqCount = 0;

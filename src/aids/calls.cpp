@@ -88,14 +88,65 @@ void ShowCallField(std::string_view text) {
     WriteStatusAt(CallField, field);
 }
 
-void EnterCall() {
-    Aids.TheirCall.clear();
+namespace {
+
+// In the packet modes a call in the call list is replaced by its connect path.
+void TakeCall() {
     Text<80> path;
-    AskCall();
     if (IsPacketMode()) path = LookupCallList(Aids.TheirCall);
     // The field shows the call as entered; a connect path from the list goes on the air.
     ShowCallField(Aids.TheirCall);
     if (!path.empty()) Aids.TheirCall = path;
+}
+
+bool CallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '-';
+}
+
+}  // namespace
+
+void EnterCall() {
+    Aids.TheirCall.clear();
+    AskCall();
+    TakeCall();
+}
+
+Text<40> CallAround(std::string_view row, int column) {
+    std::size_t at = static_cast<std::size_t>(column - 1);
+    if (column < 1 || at >= row.size() || !CallCharacter(row[at])) return {};
+    std::size_t first = at, end = at + 1;
+    while (first > 0 && CallCharacter(row[first - 1])) --first;
+    while (end < row.size() && CallCharacter(row[end])) ++end;
+    std::string_view word = row.substr(first, end - first);
+    // Punctuation around a call in a sentence is no part of it.
+    while (!word.empty() && (word.front() == '/' || word.front() == '-')) word.remove_prefix(1);
+    while (!word.empty() && (word.back() == '/' || word.back() == '-')) word.remove_suffix(1);
+    bool letter = false, digit = false;
+    for (char c : word.substr(0, word.find('-'))) {
+        letter = letter || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        digit = digit || (c >= '0' && c <= '9');
+    }
+    if (!letter || !digit || word.size() < 3 || word.size() > 12) return {};
+    return UpperCase(word);
+}
+
+void TakeTheirCall(std::string_view call) {
+    Aids.TheirCall = call;
+    ShowCallField(Aids.TheirCall);
+}
+
+bool TakeCallAt(int column, int row) {
+    if (row < ReceiveWindow.top || row > ReceiveWindow.bottom) return false;
+    char text[ScreenColumns];
+    for (int x = 1; x <= ScreenColumns; ++x)
+        text[x - 1] = static_cast<char>(Video().At(x, row).Char);
+    Text<40> call = CallAround(std::string_view(text, ScreenColumns), column);
+    if (call.empty()) return false;
+    Aids.TheirCall = call;
+    if (IsAmtor()) DeriveSelcal();
+    TakeCall();
+    return true;
 }
 
 Text<40> SelcalOf(std::string_view call) {

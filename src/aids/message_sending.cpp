@@ -101,11 +101,16 @@ void SendMessage(int n) {
     Text<41> call = Aids.TheirCall;
     call.append(" ");
     ReplaceFirst(text, "&&", call);
+    bool numbered = text.contains("#") || text.contains("!");
     if (text.contains("#")) {
         Station.SerialNumber = NextSerialNumber();
         ReplaceFirst(text, "#", NumberText(Station.SerialNumber));
     }
     ReplaceFirst(text, "!", NumberText(Station.SerialNumber));
+    if (numbered) {
+        Aids.SerialSentTo = Aids.TheirCall;
+        Aids.SerialSent = Station.SerialNumber;
+    }
     SendToActivePort(text);
     SavedCursor saved;
     if (!IsPacketMode() && Station.SerialNumber > 0) WriteNextSerial();

@@ -21,26 +21,56 @@ struct Line {
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
 
-// The port a line is for (COM1= or COM2=, in either case, blanks around allowed), and its
-// device; none for any other line.
-std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
-    line = TrimBlanks(line);
-    if (line.size() < 4) return std::nullopt;
-    bool com = (line[0] == 'C' || line[0] == 'c') && (line[1] == 'O' || line[1] == 'o') &&
-               (line[2] == 'M' || line[2] == 'm');
-    if (!com) return std::nullopt;
-    std::optional<Port> port = PortNumbered(line[3] - '0');
-    std::string_view rest = TrimBlanks(line.substr(4));
-    if (!port || rest.empty() || rest[0] != '=') return std::nullopt;
-    device = TrimBlanks(rest.substr(1));
-    return port;
+// What a line keeps: the device of a port, or the station log's band ("BAND=20m").
+struct LineKey {
+    std::optional<Port> port;  // none: the band
+    bool operator==(const LineKey&) const = default;
+};
+constexpr LineKey BandKey{};
+
+bool Named(std::string_view line, std::string_view name) {
+    if (line.size() < name.size()) return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (UpperCase(line.substr(i, 1))[0] != name[i]) return false;
+    return true;
 }
 
-void WriteDeviceLine(TextFile& file, Port port, std::string_view device, std::string_view end) {
+// The key of a line (COM1=, COM2= or BAND=, in either case, blanks around allowed), and what
+// stands behind the '='; none for any other line.
+std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value) {
+    line = TrimBlanks(line);
+    LineKey key;
+    std::string_view rest;
+    if (Named(line, "BAND")) {
+        key = BandKey;
+        rest = line.substr(4);
+    } else if (Named(line, "COM") && line.size() >= 4) {
+        key.port = PortNumbered(line[3] - '0');
+        if (!key.port) return std::nullopt;
+        rest = line.substr(4);
+    } else {
+        return std::nullopt;
+    }
+    rest = TrimBlanks(rest);
+    if (rest.empty() || rest[0] != '=') return std::nullopt;
+    value = TrimBlanks(rest.substr(1));
+    return key;
+}
+
+// The port a line is for, and its device; none for any other line.
+std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
+    std::optional<LineKey> key = KeyOfLine(line, device);
+    return key ? key->port : std::nullopt;
+}
+
+void WriteKeptLine(TextFile& file, LineKey key, std::string_view value, std::string_view end) {
     char head[8];
-    std::snprintf(head, sizeof head, "COM%d=", Number(port));
+    if (key.port)
+        std::snprintf(head, sizeof head, "COM%d=", Number(*key.port));
+    else
+        std::snprintf(head, sizeof head, "BAND=");
     WriteText(file, head);
-    WriteText(file, device);
+    WriteText(file, value);
     WriteText(file, end);
 }
 
@@ -109,7 +139,11 @@ void CopyRest(TextFile& old, TextFile& fresh) {
 
 }  // namespace
 
-KeptDevices ReadKeptDevices() {
+namespace {
+
+// What the file keeps; with tell, a file that cannot be read and a device that names none are
+// said in start-up notices.
+KeptDevices ReadKept(bool tell) {
     KeptDevices kept;
     if (!FileExists(DeviceFileName)) return kept;
     TextFile file;
@@ -117,15 +151,19 @@ KeptDevices ReadKeptDevices() {
     if (!TryOpenText(file, DeviceFileName, FileMode::Read)) {
         std::snprintf(notice, sizeof notice, "%s could not be read: %s", DeviceFileName,
                       errno == NotARegularFile ? "not a regular file" : std::strerror(errno));
-        AddStartupNotice(notice);
+        if (tell) AddStartupNotice(notice);
         return kept;
     }
     PerPort<bool> seen{false, false};
+    bool bandSeen = false;
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
         bool whole = FinishLine(file, nullptr, line);
-        std::optional<Port> port = PortOfLine(line.Start.View(), device);
+        std::optional<LineKey> key = KeyOfLine(line.Start.View(), device);
+        if (key == BandKey && !bandSeen && whole) kept.Band = device;
+        if (key == BandKey) bandSeen = true;
+        std::optional<Port> port = key ? key->port : std::nullopt;
         if (!port || seen[*port]) continue;  // the first line for a port counts
         seen[*port] = true;
         // A name cut short or cut at a NUL byte would be another device's: it names none.
@@ -133,7 +171,7 @@ KeptDevices ReadKeptDevices() {
         if (!whole || device.size() > DeviceName::capacity() || nul) {
             std::snprintf(notice, sizeof notice, "%s: the device of COM%d %s; it is not used",
                           DeviceFileName, Number(*port), nul ? "holds a NUL byte" : "is too long");
-            AddStartupNotice(notice);
+            if (tell) AddStartupNotice(notice);
             continue;
         }
         kept.Devices[*port] = device;
@@ -142,7 +180,20 @@ KeptDevices ReadKeptDevices() {
     return kept;
 }
 
-bool KeepDevice(Port port, std::string_view device, int& error) {
+}  // namespace
+
+KeptDevices ReadKeptDevices() {
+    return ReadKept(true);
+}
+
+Text<8> ReadKeptBand() {
+    return ReadKept(false).Band;
+}
+
+namespace {
+
+// The line of the key replaced whole, as TMARK.SYS is; an empty value takes it out.
+bool KeepLine(LineKey port, std::string_view device, int& error) {
     error = 0;
     TextFile old;
     bool hadFile = FileExists(DeviceFileName);
@@ -163,7 +214,7 @@ bool KeepDevice(Port port, std::string_view device, int& error) {
     OldLine line;
     std::string_view ignored;
     while (hadFile && ReadLineStart(old, line)) {
-        bool ours = PortOfLine(line.Start.View(), ignored) == port;
+        bool ours = KeyOfLine(line.Start.View(), ignored) == port;
         if (!ours) WriteText(fresh, line.Start.View());
         FinishLine(old, ours ? nullptr : &fresh, line);
         std::string_view end = line.End.empty() ? std::string_view("\n") : line.End.view();
@@ -171,13 +222,13 @@ bool KeepDevice(Port port, std::string_view device, int& error) {
             WriteText(fresh, line.End.view());
             ended = !line.End.empty();
         } else if (!written) {
-            WriteDeviceLine(fresh, port, device, end);
+            WriteKeptLine(fresh, port, device, end);
             written = true;
         }
     }
     if (!written) {
         if (!ended) WriteText(fresh, "\n");
-        WriteDeviceLine(fresh, port, device, "\n");
+        WriteKeptLine(fresh, port, device, "\n");
     }
     if (hadFile) CopyRest(old, fresh);
     bool readFailed = hadFile && Failed(old);
@@ -192,4 +243,14 @@ bool KeepDevice(Port port, std::string_view device, int& error) {
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool KeepDevice(Port port, std::string_view device, int& error) {
+    return KeepLine({port}, device, error);
+}
+
+bool KeepBand(std::string_view band, int& error) {
+    return KeepLine(BandKey, band, error);
 }

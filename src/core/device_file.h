@@ -19,8 +19,11 @@ using DeviceName = Text<1024>;
 // start-up notice and names nothing.
 struct KeptDevices {
     PerPort<DeviceName> Devices;
+    Text<8> Band;  // the station log's band, BAND=20m; empty where none is kept
 };
 KeptDevices ReadKeptDevices();
+// The band alone, saying nothing of the devices.
+Text<8> ReadKeptBand();
 
 // Keeps the device for the port in TMARK.DEV, replaced whole as TMARK.SYS is: the port's line
 // is written where it stood (or at the end), every other byte as it was, however long its line
@@ -28,3 +31,5 @@ KeptDevices ReadKeptDevices();
 // where there was none). False, with the file as it was and the reason in error (a system error
 // number or NotARegularFile), when it cannot be read or replaced.
 bool KeepDevice(Port port, std::string_view device, int& error);
+// Keeps the station log's band in TMARK.DEV in the same way, as the line BAND=...
+bool KeepBand(std::string_view band, int& error);

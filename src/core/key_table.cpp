@@ -14,6 +14,7 @@
 #include "base/screen_layout.h"
 #include "base/text_windows.h"
 #include "base/window_state.h"
+#include "core/device_file.h"
 #include "core/help_screen.h"
 #include "core/main_loop.h"
 #include "core/review.h"
@@ -24,7 +25,12 @@
 #include "files/mail.h"
 #include "files/scripts.h"
 #include "files/transfer.h"
+#include "host/files/files.h"
 #include "host/port.h"
+#include "log/log_entry.h"
+#include "log/log_modes.h"
+#include "log/station_log.h"
+#include "log/worked_list.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -96,6 +102,24 @@ void UnlockCwSpeed() {
     SendToActivePort(TncDirective(Directive::UnlockSpeed));
 }
 
+// NAVTEX only receives: there is no QSO to log.
+bool Logs(Mode mode) {
+    return LogModeOf(mode).has_value();
+}
+
+// The band the entry ends with stays in TMARK.DEV for the next start.
+void LogQso() {
+    Text<5> band = StationLog.Band;
+    OpenLogEntry();
+    if (StationLog.Band.view() == band.view()) return;
+    int error = 0;
+    if (KeepBand(StationLog.Band, error)) return;
+    char line[120];
+    std::snprintf(line, sizeof line, "\r\n%s not written: %s\r\n", DeviceFileName,
+                  error == NotARegularFile ? "not a regular file" : FileErrorReason(error));
+    WriteInWindow(line);
+}
+
 void OpenPortDialog() {
     PortDialog(Serial.ActivePort);
 }
@@ -104,7 +128,7 @@ void Quit() {
     Loop.QuitRequested = true;
 }
 
-constexpr std::array<KeyBinding, 48> Bindings = {{
+constexpr std::array<KeyBinding, 50> Bindings = {{
     {.key = Scan::F1, .legend = "<F1> - Help", .place = {3, 2}, .action = HelpScreen},
     {.key = Scan::F2, .legend = "<F2> - Select Mode", .place = {3, 3}, .action = ModeMenu},
     {.key = Scan::F3, .legend = "<F3> - Send Brag Msg", .place = {3, 4}, .action = SendBrag},
@@ -273,6 +297,15 @@ constexpr std::array<KeyBinding, 48> Bindings = {{
      .place = {54, 15},
      .numbered = SendMessage},
     {.key = Scan::AltX, .legend = "<Alt><X> Exit Program", .place = {54, 16}, .action = Quit},
+    {.key = Scan::AltW,
+     .legend = "<Alt><W> Log QSO",
+     .place = {54, 17},
+     .appliesIn = Logs,
+     .action = LogQso},
+    {.key = Scan::AltQ,
+     .legend = "<Alt><Q> Worked Before",
+     .place = {54, 18},
+     .action = ShowWorkedList},
     {.key = Scan::PgUp,
      .legend = "<PgUp> Screen Review",
      .place = {30, 22},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/startup_notices.h"
+#include "core/cabrillo_export.h"
 #include "core/device_file.h"
 #include "core/setup.h"
 #include "core/startup.h"
@@ -53,6 +54,9 @@ constexpr const char* Usage =
     "                    name, driver, USB names, and whether another program has one\n"
     "  --setup           ask for the station's settings and write TMARK.SYS here\n"
     "                    (the device goes into TMARK.DEV beside it)\n"
+    "  --cabrillo        write the station log TMARK.ADI as Cabrillo 3.0 to standard\n"
+    "                    output, with --contest NAME and --category-mode RTTY, CW,\n"
+    "                    DIGI or MIXED (default: from the QSOs' modes)\n"
     "  --system-root DIR for testing: --list looks for /sys, /dev and /proc under DIR\n"
     "  -h, --help        this text\n"
     "  --version         the version\n";
@@ -171,7 +175,8 @@ int Written(int code) {
 // The options followed by a value; one given last has none.
 bool TakesValue(std::string_view option) {
     return option == "--com1" || option == "--com2" || option == "--drive" ||
-           option == "--printer" || option == "--system-root";
+           option == "--printer" || option == "--system-root" || option == "--contest" ||
+           option == "--category-mode";
 }
 
 }  // namespace
@@ -185,6 +190,9 @@ int main(int argc, char** argv) {
     bool listing = false;
     const char* systemRoot = "";
     bool setup = false;
+    bool cabrillo = false;
+    const char* contest = "";
+    const char* categoryMode = "";
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -211,6 +219,12 @@ int main(int argc, char** argv) {
             systemRoot = argv[++i];
         } else if (arg == "--setup") {
             setup = true;
+        } else if (arg == "--cabrillo") {
+            cabrillo = true;
+        } else if (arg == "--contest" && i + 1 < argc) {
+            contest = argv[++i];
+        } else if (arg == "--category-mode" && i + 1 < argc) {
+            categoryMode = argv[++i];
         } else if (arg == "--drive") {
             if (!TakeDrive(argv[++i])) {
                 std::fprintf(stderr,
@@ -229,6 +243,17 @@ int main(int argc, char** argv) {
     if (listing) {
         std::vector<std::string> named(parameters, parameters + parameterCount);
         return Written(ListSerialDevices(named, systemRoot, stdout, stderr));
+    }
+    if (cabrillo) {
+        CabrilloExport log = ExportCabrillo(contest, categoryMode);
+        std::fwrite(log.Out.data(), 1, log.Out.size(), stdout);
+        for (std::string_view line = log.Error; !line.empty();) {
+            std::string_view one = line.substr(0, line.find('\n') + 1);
+            std::fprintf(stderr, "tidemark: %.*s", static_cast<int>(one.size()), one.data());
+            line.remove_prefix(one.size());
+        }
+        if (log.ExitCode == 2) std::fputs(Usage, stderr);
+        return Written(log.ExitCode);
     }
     givenPaths = paths;
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "aids/aid_state.h"
+#include "aids/calls.h"
 #include "aids/cq.h"
 #include "base/history.h"
 #include "base/screen_layout.h"
@@ -12,11 +13,13 @@
 #include "base/window_state.h"
 #include "core/dispatch.h"
 #include "core/screen_frame.h"
+#include "editor/key_reader.h"
 #include "files/capture.h"
 #include "files/file_state.h"
 #include "files/mail.h"
 #include "host/host.h"
 #include "host/idle.h"
+#include "log/worked_mark.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
@@ -74,6 +77,28 @@ void DropKeysTypedAhead() {
     if (key.IsExtended()) DispatchExtendedKey(key.Scan);
 }
 
+// Two presses of the left button on one cell within this time are a double click.
+constexpr int64_t DoubleClickMicros = 500000;
+
+// The terminal reports the buttons while the main screen waits (Shift still selects text): a
+// double click on a call in the receive window takes it as their call.
+void FollowClicks() {
+    Mouse* mouse = MousePresent ? TheMouse() : nullptr;
+    if (!mouse) return;
+    mouse->ReportClicks();
+    MouseReport r;
+    while (mouse->Take(r)) {
+        if (r.What != MouseReport::Press || r.Which != MouseReport::Left) continue;
+        int64_t now = TheClock().Micros();
+        bool twice = Loop.LastClickColumn == r.Column && Loop.LastClickRow == r.Row &&
+                     now - Loop.LastClickMicros <= DoubleClickMicros;
+        Loop.LastClickMicros = now;
+        Loop.LastClickColumn = twice ? 0 : r.Column;
+        Loop.LastClickRow = r.Row;
+        if (twice) TakeCallAt(r.Column, r.Row);
+    }
+}
+
 }  // namespace
 
 void StartMainLoop(bool echo) {
@@ -96,6 +121,7 @@ bool MainLoopPass() {
     for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c);) --waiting;
     KeepCaptureOnDisk();
     ShowPortChanges();
+    FollowClicks();
     bool keyTaken = TheKeyboard().KeyPressed();
     if (keyTaken) {
         GetCursor(Windows.RxCursorX, Windows.RxCursorY);
@@ -104,6 +130,7 @@ bool MainLoopPass() {
         KeepInWindow(TextWindow::Transmit);
         SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     }
+    FollowTheirCall();
     TheDisplay().Present();
     return keyTaken || ComCharReady();
 }

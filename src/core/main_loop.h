@@ -1,9 +1,14 @@
 // src/core/main_loop.h — the terminal itself: received text to the screen, keys to the TNC
 #pragma once
 
+#include <cstdint>
+
 struct MainLoopState {
     bool QuitRequested = false;
     bool LocalEcho = true;
+    // The last press of the left button on the main screen, for a double click.
+    int64_t LastClickMicros = 0;
+    int LastClickColumn = 0, LastClickRow = 0;
 };
 
 extern MainLoopState Loop;

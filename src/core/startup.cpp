@@ -14,6 +14,7 @@
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
+#include "core/device_file.h"
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
 #include "core/terminal_state.h"
@@ -28,6 +29,7 @@
 #include "host/idle.h"
 #include "host/keyboard.h"
 #include "host/port.h"
+#include "log/station_log.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -222,6 +224,7 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     ReadConfiguration(file);
+    LoadStationLog(ReadKeptBand());
     OpenHostLines();
     ResetComPorts();  // on the lines just opened
     Serial.PortCount = static_cast<int16_t>(ComPortCount());

@@ -16,6 +16,9 @@ struct Clock {
     // busy loop makes on every pass (is a frame overdue, is it time to ask the terminal).
     virtual int64_t RoughMicros() { return Micros(); }
     virtual LocalTime Now() = 0;  // the wall clock
+    // The wall clock in UTC, as the station log takes its times; a clock without a time zone
+    // (the simulated one) gives its own time.
+    virtual LocalTime UtcNow() { return Now(); }
     // Blocks until something may have happened (a key, a received byte, a carrier change), or
     // at most maxMicros, or the next second of the wall clock, whichever comes first. Called
     // by every polling loop when a poll found nothing, so that waiting costs no CPU.

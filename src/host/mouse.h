@@ -17,7 +17,11 @@ struct MouseReport {
 // user's terminal keeps its own text selection.
 struct Mouse {
     virtual ~Mouse() = default;
-    virtual bool Present() = 0;             // the terminal can report the mouse
-    virtual void Report(bool on) = 0;       // switch the terminal's reports on or off
+    virtual bool Present() = 0;        // the terminal can report the mouse
+    virtual void Report(bool on) = 0;  // switch the terminal's reports on or off
+    // The buttons only, where no field waits for a key: a double click on the screen is seen,
+    // and the terminal still selects text with Shift held. Report(true) asks for the rest,
+    // Report(false) ends it too.
+    virtual void ReportClicks() {}
     virtual bool Take(MouseReport& r) = 0;  // the next report that has come; false when none
 };

@@ -4,6 +4,7 @@
 #include "aids/aid_state.h"
 #include "aids/calls.h"
 #include "aids_rig.h"
+#include "editor/key_reader.h"
 #include "tnc/tnc_state.h"
 
 namespace {
@@ -159,4 +160,51 @@ TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
         if (y == 23) continue;
         EXPECT_EQ(rig.Row(y), before[static_cast<std::size_t>(y - 1)]) << "row " << y;
     }
+}
+
+TEST(CallAround, TakesTheWordUnderTheColumnWhenItLooksLikeACall) {
+    struct Case {
+        const char* row;
+        int column;
+        const char* call;
+    };
+    for (Case c : {Case{"CQ CQ DE n0abc K", 10, "N0ABC"},
+                   {"CQ CQ DE n0abc K", 14, "N0ABC"},
+                   {"N0CALL DE N0ABC/P, 599", 12, "N0ABC/P"},
+                   {"C N0NOD-7 ok", 4, "N0NOD-7"},
+                   {"(N0DX)", 3, "N0DX"},
+                   {"UR 599 NR 042", 5, ""},
+                   {"RTTY TEST", 2, ""},
+                   {"CQ CQ DE n0abc K", 9, ""},
+                   {"X1", 1, ""},
+                   {"N0ABC", 6, ""},
+                   {"N0ABC", 0, ""},
+                   {"ABCDEFGHIJ1234", 3, ""}}) {
+        SCOPED_TRACE(testing::Message() << c.row << " at " << c.column);
+        EXPECT_EQ(CallAround(c.row, c.column).str(), c.call);
+    }
+}
+
+TEST_F(Calls, ADoubleClickOnACallInTheReceiveWindowTakesItAndSendsNothing) {
+    rig.Host.Pointer.Available = true;
+    InitKeyReader();
+    Tnc.ModeName = Mode::AmtorFec;
+    SetCursor(1, 5);
+    ConsoleWrite("N0CALL DE q1xyz K");
+    int64_t start = rig.Now();
+    rig.Host.Pointer.ClickAt(start + Ms(100), MouseReport::Left, 4, 5);  // one click: nothing
+    rig.RunFor(700);
+    EXPECT_TRUE(Aids.TheirCall.empty());
+    rig.Host.Pointer.ClickAt(start + Ms(1000), MouseReport::Left, 12, 5);
+    rig.Host.Pointer.ClickAt(start + Ms(1200), MouseReport::Left, 12, 5);
+    rig.RunFor(1000);
+    EXPECT_EQ(Aids.TheirCall.str(), "Q1XYZ");
+    EXPECT_EQ(Aids.TheirSelcal.str(), "QXYZ");
+    EXPECT_EQ(CallField(), "Q1XYZ          ");
+    EXPECT_TRUE(rig.Sent().empty());
+    // On a word that is no call, or on the transmit window, it changes nothing.
+    rig.Host.Pointer.ClickAt(rig.Now() + Ms(100), MouseReport::Left, 9, 5);  // "DE"
+    rig.Host.Pointer.ClickAt(rig.Now() + Ms(200), MouseReport::Left, 9, 5);
+    rig.RunFor(1000);
+    EXPECT_EQ(Aids.TheirCall.str(), "Q1XYZ");
 }

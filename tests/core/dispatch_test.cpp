@@ -92,7 +92,7 @@ TEST_F(Keys, UnboundExtendedKeysSendTheirScanCodeUnechoed) {
     for (Case c : {Case{Scan::CtrlF9, "Ctrl-F9"},
                    {Scan::Alt0, "Alt-0"},
                    {Scan::Home, "Home"},
-                   {Scan::AltQ, "Alt-Q"}}) {
+                   {Scan::AltV, "Alt-V"}}) {
         SCOPED_TRACE(c.name);
         rig.Peer().ClearReceived();
         Press(c.scan);

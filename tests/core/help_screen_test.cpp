@@ -42,6 +42,8 @@ TEST_F(Help, ListsEveryKeyAtItsPlace) {
                    {30, 18, "<Alt><R> Receive Mode"},
                    {54, 15, "<Alt><n> Send Message n"},
                    {54, 16, "<Alt><X> Exit Program"},
+                   {54, 17, "<Alt><W> Log QSO"},
+                   {54, 18, "<Alt><Q> Worked Before"},
                    {30, 22, "<PgUp> Screen Review"},
                    {28, 21, "<->> Increment Baud/Speed"},
                    {54, 21, "<<-> Decrement Baud/Speed"},

@@ -23,7 +23,8 @@ constexpr std::string_view Every = "";
 constexpr std::string_view Tones = "1234";  // RTTY, the two AMTOR modes, ASCII
 constexpr std::string_view Rtty = "1";
 constexpr std::string_view Cw = "5";
-constexpr std::string_view Packet = "67";  // VHF and HF Packet
+constexpr std::string_view Packet = "67";             // VHF and HF Packet
+constexpr std::string_view Transmitting = "1234567";  // all but NAVTEX, which only receives
 }  // namespace BoundKeyModes
 
 constexpr auto BoundKeys = std::to_array<BoundKey>({
@@ -78,6 +79,8 @@ constexpr auto BoundKeys = std::to_array<BoundKey>({
     {Scan::Alt8, "M-8", BoundKeyModes::Every},
     {Scan::Alt9, "M-9", BoundKeyModes::Every},
     {Scan::AltX, "M-x", BoundKeyModes::Every},
+    {Scan::AltW, "M-w", BoundKeyModes::Transmitting},
+    {Scan::AltQ, "M-q", BoundKeyModes::Every},
     {Scan::PgUp, "PPage", BoundKeyModes::Every},
     {Scan::Right, "Right", BoundKeyModes::Every},
     {Scan::Left, "Left", BoundKeyModes::Every},

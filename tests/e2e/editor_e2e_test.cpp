@@ -35,6 +35,10 @@ struct EditorTerminal : SimulatedStation {
     static std::string MouseReports(Tmux& term) {
         return Shell("tmux -L " + term.Socket + " display -p '#{mouse_any_flag}'");
     }
+    // Whether it has asked for the pointer's every movement, as the field does.
+    static std::string MovementReports(Tmux& term) {
+        return Shell("tmux -L " + term.Socket + " display -p '#{mouse_all_flag}'");
+    }
     void Quit(Tmux& term) {
         term.Keys("M-x");
         EXPECT_EQ(WaitForExitCode(dir), "0");
@@ -132,7 +136,9 @@ TEST_F(EditorTerminal, MouseButtonsInTheFieldCommitOrDropTheLine) {
     term->Keys("C-s");
     ASSERT_TRUE(term->WaitForGone("<ESC> to Exit")) << term->Screen();
     EXPECT_TRUE(FileHolds("CLICK.TXT", "start kept\r\n")) << ReadFile(dir + "/CLICK.TXT");
-    EXPECT_EQ(MouseReports(*term), "0\n") << "the terminal's own selection is back";
+    // The main screen asks for the buttons alone (a double click takes a call there).
+    EXPECT_TRUE(WaitUntil([&] { return MovementReports(*term) == "0\n"; }, 3000))
+        << "the pointer's movement is the terminal's again";
     Quit(*term);
 }
 

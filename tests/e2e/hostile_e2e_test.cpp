@@ -132,6 +132,8 @@ const std::map<std::string, KeyAnswers, std::less<>>& AnswersByKey() {
            {"Message #2", "Enter"}}}},
         {"M-n", {{{"(Y/N)", "n"}}}},
         {"M-r", {{{"2> CQ\\Beacons Only", "2"}}}},
+        {"M-q", {{{"Press a key", "Enter"}}}},
+        {"M-w", {{{"Log QSO", "Escape"}}}},
         {"M-s",
          {{{"Select a baud rate", "Enter"},
            {"Select a parity type", "Enter"},

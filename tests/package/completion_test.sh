@@ -53,7 +53,9 @@ expect() {
     fi
 }
 COMP_WORDBREAKS=$' \t\n"\'><=;|&(:'
-expect "--com1 --com2" "$program --co"
+expect "--com1 --com2 --contest" "$program --co"
+expect "--cabrillo --category-mode" "$program --ca"
+expect "DIGI" "$program --cabrillo --category-mode d"
 expect "--list" "$program --li"
 expect "/dev/ttyACM0 rfc2217: sim: tcp:" "$program --system-root $root --com1 "
 expect "/dev/ttyACM0" "$program --system-root $root --com2 /dev/tty"

@@ -281,7 +281,14 @@ void SimMouse::ClickAt(int64_t micros, MouseReport::Button which, int column, in
     At(micros + 80000, MouseReport::Release, column, row, which);
 }
 
+void SimMouse::ReportClicks() {
+    if (Reporting || Clicks) return;
+    Clicks = true;
+    while (Next < Queue.size() && Queue[Next].Micros < Clock->NowMicros) ++Next;
+}
+
 void SimMouse::Report(bool on) {
+    Clicks = false;
     if (on == Reporting) return;
     Reporting = on;
     // What the pointer did while the terminal was not reporting never comes.
@@ -293,13 +300,14 @@ bool SimMouse::Take(MouseReport& r) {
     while (Next < Queue.size() && Queue[Next].Micros <= Clock->NowMicros) {
         r = Queue[Next++].Report;
         if (Reporting) return true;
+        if (Clicks && (r.What == MouseReport::Press || r.What == MouseReport::Release)) return true;
     }
     return false;
 }
 
 // Only reports the terminal would send wake a wait.
 int64_t SimMouse::NextEvent() const {
-    return Reporting && Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
+    return (Reporting || Clicks) && Next < Queue.size() ? Queue[Next].Micros : INT64_MAX;
 }
 
 void SimProcess::Exit(int code, std::string_view message) {

@@ -142,6 +142,7 @@ struct SimMouse : Mouse {
     SimClock* Clock = nullptr;
     bool Available = false;  // a terminal that reports the mouse
     bool Reporting = false;
+    bool Clicks = false;  // the buttons only, as the main screen asks for them
     std::vector<Timed> Queue;
     size_t Next = 0;
     std::vector<Switch> Switches;
@@ -151,6 +152,7 @@ struct SimMouse : Mouse {
     void ClickAt(int64_t micros, MouseReport::Button which, int column, int row);
     bool Present() override { return Available; }
     void Report(bool on) override;
+    void ReportClicks() override;
     bool Take(MouseReport& r) override;
     int64_t NextEvent() const;
 };

@@ -337,6 +337,19 @@ void UnreadByte(TextFile& file, int byte) {
     file.Pending = byte;
 }
 
+bool ReadRest(TextFile& file, std::string& text) {
+    if (!file.Handle || file.Error) return false;
+    if (file.Pending >= 0) text += static_cast<char>(file.Pending);
+    file.Pending = -1;
+    char chunk[65536];
+    for (;;) {
+        std::size_t got = std::fread(chunk, 1, sizeof chunk, file.Handle);
+        text.append(chunk, got);
+        if (got < sizeof chunk) break;
+    }
+    return !std::ferror(file.Handle) || Fail(file, errno);
+}
+
 bool WriteText(TextFile& file, std::string_view text) {
     if (!file.Handle || file.Error) return false;
     std::size_t fits = text.size();
@@ -364,6 +377,17 @@ bool FlushText(TextFile& file) {
     if (fsync(fileno(file.Handle)) != 0 && errno != EINVAL && errno != EROFS)
         return Fail(file, errno);
     return true;
+}
+
+int64_t FileLength(TextFile& file) {
+    struct stat st {};
+    if (!file.Handle || fstat(fileno(file.Handle), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool CutBack(TextFile& file, int64_t length) {
+    if (!file.Handle) return false;
+    return ftruncate(fileno(file.Handle), static_cast<off_t>(length)) == 0;
 }
 
 bool CloseText(TextFile& file) {

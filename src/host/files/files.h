@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "text/text.h"
@@ -85,6 +86,9 @@ bool AtEndOfFile(TextFile& file);
 // The next byte as it stands in the file, Ctrl-Z included; -1 at the end or after an error.
 int ReadByte(TextFile& file);
 void UnreadByte(TextFile& file, int byte);  // the next ReadByte gives it again
+// Everything from here to the end of the file, appended to text as it stands (a Ctrl-Z too);
+// false after a read error.
+bool ReadRest(TextFile& file, std::string& text);
 bool WriteText(TextFile& file, std::string_view text);
 bool WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR LF
 // Each write goes to the system at once, unbuffered: a file of received text then holds every
@@ -92,6 +96,11 @@ bool WriteTextLine(TextFile& file, std::string_view text);  // the text, then CR
 void WriteThrough(TextFile& file);
 // Puts what is buffered on the disk itself now; the file stays open.
 bool FlushText(TextFile& file);
+// The file's length in bytes now; -1 when the system cannot tell.
+int64_t FileLength(TextFile& file);
+// Cuts a file opened with WriteThrough back to its first length bytes, as an append that failed
+// half-way must leave it: the error it met stays in it. False when the cut failed.
+bool CutBack(TextFile& file, int64_t length);
 // Closes the file; false when closing failed or the file had failed before.
 bool CloseText(TextFile& file);
 

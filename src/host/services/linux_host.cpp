@@ -138,6 +138,13 @@ struct SystemClock : Clock {
         }
         return cached;
     }
+    LocalTime UtcNow() override {
+        std::time_t now = std::time(nullptr);
+        std::tm tm;
+        gmtime_r(&now, &tm);
+        return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_wday,
+                tm.tm_hour,        tm.tm_min,     tm.tm_sec};
+    }
     std::time_t cachedSecond = -1;
     LocalTime cached;
 

@@ -117,12 +117,25 @@ void TerminalInput::Report(bool on) {
         StopMouseReports();
         return;
     }
-    if (mouseReporting_) return;
+    if (mouseReporting_ && !mouseClicksOnly_) return;
+    StartReports(false);
+}
+
+void TerminalInput::ReportClicks() {
+    if (!output_.Open() || output_.Suspended() || mouseReporting_) return;
+    StartReports(true);
+}
+
+void TerminalInput::StartReports(bool clicksOnly) {
     // What came while the terminal was not asked to report counts for nothing.
     KeyPressed();
     while (decoder_.HasMouse()) decoder_.TakeMouse();
     mouseReporting_ = true;
-    output_.SendControl(MouseOn, sizeof MouseOn - 1);
+    mouseClicksOnly_ = clicksOnly;
+    if (clicksOnly)
+        output_.SendControl(ClicksOn, sizeof ClicksOn - 1);
+    else
+        output_.SendControl(MouseOn, sizeof MouseOn - 1);
 }
 
 bool TerminalInput::Take(MouseReport& r) {
@@ -166,7 +179,10 @@ void TerminalInput::TakeBack() {
     AskForBracketedPaste();
     if (mouseWasReporting_) {
         mouseReporting_ = true;
-        output_.SendControl(MouseOn, sizeof MouseOn - 1);
+        if (mouseClicksOnly_)
+            output_.SendControl(ClicksOn, sizeof ClicksOn - 1);
+        else
+            output_.SendControl(MouseOn, sizeof MouseOn - 1);
     }
 }
 

@@ -29,6 +29,7 @@ public:
 
     bool Present() override;
     void Report(bool on) override;
+    void ReportClicks() override;
     bool Take(MouseReport& r) override;
 
     int Fd() override;
@@ -51,6 +52,7 @@ public:
 
     // Every movement where the terminal has it, else buttons and drags; SGR coordinates.
     static constexpr char MouseOn[] = "\033[?1000h\033[?1002h\033[?1003h\033[?1006h";
+    static constexpr char ClicksOn[] = "\033[?1000h\033[?1006h";
     static constexpr char MouseOff[] = "\033[?1006l\033[?1003l\033[?1002l\033[?1000l";
     static constexpr char MetaEscapeBack[] = "\033[?1036r";
     static constexpr char BracketedPasteOn[] = "\033[?2004h";
@@ -58,6 +60,7 @@ public:
 
 private:
     void ReadTerminal(int64_t now);
+    void StartReports(bool clicksOnly);
     void AskForMetaEscape();
     void AskForBracketedPaste();
 
@@ -68,6 +71,7 @@ private:
     int quietKeyChecks_ = 0;
     int64_t lastInputCheck_ = INT64_MIN / 2;
     std::atomic<bool> mouseReporting_{false};
+    bool mouseClicksOnly_ = false;    // while reporting: the buttons only
     bool mouseWasReporting_ = false;  // switched off for the time the terminal is given back
     bool metaEscapeAsked_ = false;    // the terminal is one to ask (TERM names an xterm)
     std::atomic<bool> metaEscapeOn_{false};
