@@ -4,7 +4,8 @@
 
 #include "base/station.h"
 #include "core/configuration.h"
-#include "host/files/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/text_file.h"
 #include "log/cabrillo.h"
 #include "log/station_log.h"
 #include "text/text_pieces.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/files/files.h"
+#include "host/files/text_file.h"
 
 constexpr const char* ConfigFileName = "TMARK.SYS";
 

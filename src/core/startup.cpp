@@ -24,7 +24,7 @@
 #include "files/capture.h"
 #include "files/file_state.h"
 #include "files/mail.h"
-#include "host/files/files.h"
+#include "host/files/text_file.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/keyboard.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/files/files.h"
+#include "host/files/text_file.h"
 #include "text/text.h"
 
 // A file error that ends an operation once its dialog has closed: a line of its own in the

@@ -1,4 +1,4 @@
-// src/host/files/files.h — DOS file names on the host, and text files with CR LF line ends
+// src/host/files/text_file.h — text files with CR LF line ends, as DOS kept them
 #pragma once
 
 #include <cstdint>
@@ -7,25 +7,6 @@
 #include <string_view>
 
 #include "text/text.h"
-
-// A drive letter "X:" maps to a directory; unmapped drives and a bare ":" are the current
-// directory.
-void MapDrive(char letter, std::string_view directory);
-void ClearDriveMap();
-
-constexpr int HostPathMax = 4096;
-struct HostPath {
-    char Chars[HostPathMax] = {};
-};
-
-// The host path of a DOS name: the drive mapped, backslashes turned to slashes, and every part
-// that exists found whatever the case of its name; a part that does not exist keeps the
-// spelling the program gave it. False when the result would not fit.
-bool ResolveDosName(std::string_view dosName, HostPath& path);
-
-// On when at least one directory entry matches (files and directories; * and ? match without
-// regard to case).
-bool FileExists(std::string_view dosName);
 
 enum class FileMode { Read, Rewrite, Append };
 
@@ -36,7 +17,7 @@ constexpr int NotARegularFile = -1;
 // A file's errors are kept in it: the first one stays in Error, and every later operation on
 // the file does nothing and fails, so that an operation looks once, at its end, whether all of
 // it went through. A file opened by OpenText or OpenReplacement follows the program-wide rule
-// instead: its first error ends the program.
+// instead: its first error ends the program (FileError).
 struct TextFile {
     std::FILE* Handle = nullptr;
     Text<80> Name;               // as the program spelled it, for the messages
@@ -104,29 +85,10 @@ bool CutBack(TextFile& file, int64_t length);
 // Closes the file; false when closing failed or the file had failed before.
 bool CloseText(TextFile& file);
 
-// A file rewritten whole, so that a failure never leaves half of it: the new text goes to a
-// temporary file with an unguessable name, made beside the file that the name points to
-// (through symbolic links, which stay links) without following a link itself; Commit gives it
-// the old file's permission bits (and its owner and group, where the user may give them) and
-// puts it in the old one's place. A file without write permission is read-only, as under DOS:
-// access denied. Every failure removes the temporary and leaves the old file as it was. One
-// file is replaced at a time.
-bool TryOpenReplacement(TextFile& file, std::string_view dosName);
-// Closes it and puts it in the old one's place; false, with the temporary removed, when this
-// or any write before failed.
-bool TryCommitReplacement(TextFile& file);
-// Gives the replacement up: its temporary goes, and the old file stays as it was.
-void AbandonReplacement(TextFile& file);
-// The same, for a file whose errors end the program by the file error rule.
-void OpenReplacement(TextFile& file, std::string_view dosName);
-void CommitReplacement(TextFile& file);
-// The temporary file being written, or empty: a fatal signal removes it with unlink(2).
-const char* PendingTemporary();
-
-// The program-wide rule for file errors: the exit handlers run, the terminal is restored, one
-// line on standard error names the DOS error number, the file and the system's reason, and the
-// program ends with that number as its exit code.
-// A temporary file of a replacement is removed first.
-[[noreturn]] void FileError(int dosError, std::string_view name, int systemError);
-// The DOS error number of a system error (or NotARegularFile) on reading or writing.
-int DosError(int systemError, bool writing);
+// For the files made on a TextFile (a replacement): the file's fields as a file of this name
+// about to be opened has them; its first error recorded, which fails, or under the program-wide
+// rule ends the program; and the reason of a name that is there but is no regular file (the
+// st_mode of its stat(2)).
+void BeginTextFile(TextFile& file, std::string_view dosName, bool writing);
+bool FailTextFile(TextFile& file, int error);
+int NotRegularReason(unsigned statMode);
