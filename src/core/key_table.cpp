@@ -88,7 +88,11 @@ void SwitchPort() {
     char line[32];
     std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", Number(other),
                   available ? "" : " not available");
-    WriteInWindow(line);
+    // The switch's own echo; only a port that is not there is a notice to keep.
+    if (available)
+        WriteInWindow(line);
+    else
+        ShowNotice(line);
 }
 
 void ToggleLocalEcho() {

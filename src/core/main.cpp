@@ -107,7 +107,8 @@ void NoteOpenFailure(Port port, const char* path, const char* reason) {
 // for it; a failure becomes a notice for the receive window.
 SerialLine* OpenDevice(Port port, const char* path) {
     if (!*path) return nullptr;  // no such port: nothing to say
-    char reason[256] = "";
+    // Room for a reason that names a path as long as the device's (a world file's, say).
+    char reason[StartupNoticeLength - 8] = "";  // "COM1: " goes in front
     if (IsNetworkLineName(path)) {
         SerialLine* line = OpenNetworkLine(port, path, reason, sizeof reason);
         if (!line) NoteOpenFailure(port, path, reason);

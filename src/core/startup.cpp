@@ -15,6 +15,7 @@
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
+#include "core/exit_files.h"
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
 #include "core/terminal_state.h"
@@ -24,6 +25,7 @@
 #include "files/capture.h"
 #include "files/file_state.h"
 #include "files/mail.h"
+#include "host/files/file_error.h"
 #include "host/files/text_file.h"
 #include "host/host.h"
 #include "host/idle.h"
@@ -58,13 +60,13 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteLineInWindow(line);
+    ShowNotice(line);
+    WriteInWindow("\r\n");
 }
 
 void ShowNotices() {
     for (int i = 0; i < StartupNoticeCount(); ++i) ShowInReceiveWindow(StartupNotice(i));
     ForgetStartupNotices();  // each is shown once
-    for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
@@ -141,14 +143,17 @@ void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
 }
 
+// The files first, while the screen can still say what failed; a TMARK.SYS left without ends
+// the program by the file error rule once the TNC has had its exit lines.
 void ShutDownSequence() {
-    if (Files.CaptureOpen) StopCapture();
-    if (Files.MailFileOpen) CloseMailFile();
+    ConfigFault fault = CloseExitFiles();
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line].clear();
-    WriteBackConfiguration();
+    BeginExitSends();
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
+    EndExitSends();
     SetWaitRoutine(nullptr);
     ClearScreen();
+    if (fault) FileError(fault.DosError, ConfigFileName, fault.SystemError);
 }
 
 }  // namespace
@@ -223,10 +228,13 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
     Serial.ConfigPort = Port::Com1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
-    ReadConfiguration(file);
+    Configuration config = ReadConfiguration(file);
+    UseConfiguration(config);
     LoadStationLog(ReadKeptBand());
     OpenHostLines();
     ResetComPorts();  // on the lines just opened
+    // The file's notices after those of the devices it led to.
+    for (int i = 0; i < config.Noticed; ++i) AddStartupNotice(config.Notices[i]);
     Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
 

@@ -26,7 +26,8 @@ void ReportFileFault(std::string_view outcome, std::string_view name, int system
     int x = 0, y = 0;
     GetCursor(x, y);
     if (x > 1) WriteInWindow("\r\n");
-    WriteLineInWindow(line);
+    ShowNotice(line);
+    WriteInWindow("\r\n");
     Beep();
 }
 

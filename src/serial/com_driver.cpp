@@ -22,7 +22,7 @@ bool PortAvailable(Port port) {
 void PortError(Port port, const char* what) {
     char line[80];
     std::snprintf(line, sizeof line, "\r\nError!  COM%d %s\n\r\n", Number(port), what);
-    WriteInWindow(line);
+    ShowNotice(line);
 }
 
 }  // namespace
