@@ -59,12 +59,6 @@ std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value)
     return key;
 }
 
-// The port a line is for, and its device; none for any other line.
-std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
-    std::optional<LineKey> key = KeyOfLine(line, device);
-    return key ? key->port : std::nullopt;
-}
-
 void WriteKeptLine(TextFile& file, LineKey key, std::string_view value, std::string_view end) {
     char head[8];
     if (key.port)
