@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "base/station.h"
+#include "host/files/file_error.h"
+#include "host/files/replacement.h"
 #include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"

@@ -25,7 +25,7 @@
 #include "files/mail.h"
 #include "files/scripts.h"
 #include "files/transfer.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/port.h"
 #include "log/log_entry.h"
 #include "log/log_modes.h"
