@@ -3,7 +3,8 @@
 #include "core/cabrillo_export.h"
 
 #include "core/configuration.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/text_file.h"
 #include "log/cabrillo.h"
 #include "log/station_log.h"
 #include "text/text_pieces.h"

@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include "base/station.h"
+#include "host/files/file_error.h"
+#include "host/files/replacement.h"
 #include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
@@ -117,9 +119,7 @@ Configuration ReadConfiguration(TextFile& file) {
 
 void UseConfiguration(const Configuration& config) {
     Station = config.Station;
-    Serial.ConfigPort = config.ComPort;
-    Serial.ActivePort = config.ComPort;
-    Serial.PortSettings[config.ComPort] = config.Settings;
+    TakeConfiguredPort(config.ComPort, config.Settings);
     SetCwSpeed(config.CwWpm);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/station.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "serial/serial_state.h"
 #include "text/text.h"
 

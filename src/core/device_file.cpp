@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "base/startup_notices.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/replacement.h"
+#include "host/files/text_file.h"
 #include "text/control_chars.h"
 #include "text/text_pieces.h"
 

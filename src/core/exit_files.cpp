@@ -10,7 +10,7 @@
 #include "base/window_state.h"
 #include "files/capture.h"
 #include "files/mail.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/keyboard.h"
 #include "host/scan_codes.h"
 #include "screen/console.h"

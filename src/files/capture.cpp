@@ -11,7 +11,7 @@
 #include "base/text_windows.h"
 #include "files/file_dialog.h"
 #include "files/file_state.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"

@@ -6,7 +6,7 @@
 
 #include "base/beep.h"
 #include "base/text_windows.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "text/control_chars.h"

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "text/text.h"
 
 // A file that could not be closed whole: its name and the system's reason; no Error: none.

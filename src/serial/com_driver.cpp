@@ -9,8 +9,6 @@
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
 
-SerialState Serial;
-
 namespace {
 
 ExitHandler previousExitHandler = nullptr;

@@ -12,6 +12,7 @@
 
 #include "base/station.h"
 #include "core/configuration.h"
+#include "host/files/replacement.h"
 #include "host/port.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
