@@ -32,6 +32,7 @@
 #include "host/keyboard.h"
 #include "host/port.h"
 #include "log/station_log.h"
+#include "radio/radio.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -132,9 +133,11 @@ void StartUp() {
 }
 
 // While the program waits (for the transmitter, the prompt, a pause) the clock runs on, unless
-// a window covers the screen's frame.
+// a window covers the screen's frame, and the radio is asked and listened to: its frequency
+// and its coming and going show as they do in the main loop.
 void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
+    ServiceRadio();
 }
 
 // The files first, while the screen can still say what failed; a TMARK.SYS left without ends
@@ -146,6 +149,7 @@ void ShutDownSequence() {
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
     EndExitSends();
     SetWaitRoutine(nullptr);
+    CloseRadio();
     ClearScreen();
     if (fault) FileError(fault.DosError, ConfigFileName, fault.SystemError);
 }
