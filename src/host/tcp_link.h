@@ -1,8 +1,6 @@
 // src/host/tcp_link.h — a TCP connection to a service on this or another machine, made and
-// made again in the background
+// made again in the background (host/lines/tcp_socket.h makes one), and the one the waits watch
 #pragma once
-
-#include <sys/socket.h>
 
 #include <cstdint>
 #include <string_view>
@@ -29,15 +27,6 @@ struct TcpLink {
     // The descriptor and the events that should wake a wait: -1 when there is none.
     virtual int PollFd(short& events) = 0;
 };
-
-// Looks HOST:PORT up (a numeric IPv6 address in brackets); false with the reason.
-bool ResolveHostPort(const char* address, sockaddr_storage& found, socklen_t& length, char* reason,
-                     int reasonSize);
-
-// Looks HOST:PORT up (an IPv6 address in brackets) and starts the first connection. Null, with
-// the reason, for a name that is not HOST:PORT or a host that cannot be found. There is one such
-// link, the radio's: opening it again closes the connection it had.
-TcpLink* OpenTcpLink(const char* address, char* reason, int reasonSize);
 
 // The connection the waits watch beside the keyboard and the serial lines, so that what it
 // brings wakes them; null for none.

@@ -7,6 +7,7 @@
 #include "base/screen_layout.h"
 #include "base/startup_notices.h"
 #include "host/host.h"
+#include "host/lines/tcp_socket.h"
 #include "radio/rigctld_answers.h"
 #include "screen/window_kit.h"
 #include "serial/receive_step.h"

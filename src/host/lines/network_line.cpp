@@ -14,7 +14,7 @@
 
 #include "host/host.h"
 #include "host/lines/rfc2217.h"
-#include "host/tcp_link.h"
+#include "host/lines/tcp_socket.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// tests/host/tcp_link_test.cpp — the TCP link made in the background, against a listening
+// tests/host/lines/tcp_socket_test.cpp — the TCP link made in the background, against a listening
 // socket on the loopback address; its retries go by the simulated clock
-#include "host/tcp_link.h"
+#include "host/lines/tcp_socket.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
