@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "log/adif.h"
 #include "log/log_book.h"
 

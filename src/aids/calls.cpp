@@ -8,7 +8,7 @@
 #include "base/screen_layout.h"
 #include "base/window_state.h"
 #include "files/file_dialog.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"

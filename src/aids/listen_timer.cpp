@@ -1,6 +1,8 @@
 // src/aids/listen_timer.cpp — the countdown of a listen for an answer, on the PC's timer ticks
 #include "aids/listen_timer.h"
 
+#include <cstdio>
+
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "host/clock.h"
@@ -21,11 +23,17 @@ int32_t ElapsedSeconds(uint32_t start, uint32_t now) {
 void ShowCountdown(uint32_t t) {
     int32_t remaining = Station.ListenTime - ElapsedSeconds(t, Ticks());
     if (remaining < 0) remaining = 0;
+    // The field holds three digits: a longer listen (a TMARK.SYS written by hand) shows 999
+    // until less is left, rather than running into the transmit state beside it.
+    constexpr int32_t Widest = 999;
+    static_assert(CountdownField.width() == 3);
+    if (remaining > Widest) remaining = Widest;
     SavedCursor saved;
     SetCursor(CountdownField);
-    // The blank behind the number wipes the last digit of a longer one shown before.
-    ConsoleWriteNumber(remaining);
-    ConsoleWrite(' ');
+    // The blanks behind the number wipe the last digits of a longer one shown before.
+    char shown[8];
+    std::snprintf(shown, sizeof shown, "%-3d", static_cast<int>(remaining));
+    ConsoleWrite(shown);
 }
 
 bool TimedOut(uint32_t t, int16_t limit) {

@@ -6,6 +6,7 @@
 
 #include "base/beep.h"
 #include "base/window_state.h"
+#include "host/files/dos_names.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 

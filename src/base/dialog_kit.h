@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "base/screen_layout.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/keyboard.h"
 #include "text/text.h"
 

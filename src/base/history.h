@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -22,3 +23,7 @@ extern ReceiveHistory RxHistory;
 // too.
 void AppendToHistory(char c);
 void AdvanceHistoryLine();
+// A notice of the program's own (a file that failed, a line gone, a time-out) joins the history
+// as lines of its own, without the line ends around it, in front of the received line being
+// filled: the review finds it after the window has scrolled it away.
+void RememberNotice(std::string_view notice);

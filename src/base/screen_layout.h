@@ -18,10 +18,10 @@ constexpr Window RowField(int row, int left, int right) {
 constexpr int TitleRow = 1;
 constexpr Window HelpLabel = RowField(TitleRow, 1, 8);
 constexpr Window ClockField = RowField(TitleRow, 10, 17);
-// "Nxt SN:" and five digits reach column 31, the last before the title.
+// "Nxt SN:" and five digits reach column 31; a blank stands between it and the title.
 constexpr Window SerialField = RowField(TitleRow, 20, 31);
 constexpr Window StatusTagField = RowField(TitleRow, 23, 30);
-constexpr Window TitleField = RowField(TitleRow, 32, 47);
+constexpr Window TitleField = RowField(TitleRow, 33, 48);
 constexpr Window BeaconField = RowField(TitleRow, 51, 61);
 constexpr Window MsgField = RowField(TitleRow, 63, 79);
 constexpr Window MsgNameField = RowField(TitleRow, 68, 79);  // after "Msg: "
@@ -49,9 +49,9 @@ constexpr Window SpeedField = RowField(StatusRow, 38, 41);
 constexpr Window LowToneField = RowField(StatusRow, 41, 43);
 constexpr Window ShiftField = RowField(StatusRow, 44, 54);  // "Shift:" and 5 characters
 // The other station's call, the auto-CQ count and the listening texts; their countdown at
-// its end.
-constexpr Window CallField = RowField(StatusRow, 57, 71);
-constexpr Window CountdownField = RowField(StatusRow, 68, 71);
+// its end. Column 71 stays blank, between it and "Transmit".
+constexpr Window CallField = RowField(StatusRow, 57, 70);
+constexpr Window CountdownField = RowField(StatusRow, 68, 70);
 constexpr Window TxRxField = RowField(StatusRow, 72, 79);
 
 constexpr Window LegendRow = RowField(25, 1, 79);
@@ -79,10 +79,15 @@ constexpr bool StatusFieldsFollowEachOther() {
     return CountdownField.left >= CallField.left && CountdownField.right == CallField.right;
 }
 static_assert(StatusFieldsFollowEachOther());
-// Row 1's fields follow each other too: the serial number's five digits stop before the title.
-static_assert(HelpLabel.right < ClockField.left && ClockField.right < SerialField.left &&
-              SerialField.right < TitleField.left && TitleField.right < BeaconField.left &&
-              BeaconField.right < MsgField.left && MsgField.right < ScreenColumns);
+// Row 1's fields follow each other too, a blank between each and the next, so that their widest
+// values never run together ("Nxt SN:99999 TIDEMARK"); so do the call field's and "Transmit".
+constexpr bool ApartOnTheRow(const Window& left, const Window& right) {
+    return left.top == right.top && left.right + 1 < right.left;
+}
+static_assert(ApartOnTheRow(HelpLabel, ClockField) && ApartOnTheRow(ClockField, SerialField) &&
+              ApartOnTheRow(SerialField, TitleField) && ApartOnTheRow(TitleField, BeaconField) &&
+              ApartOnTheRow(BeaconField, MsgField) && MsgField.right < ScreenColumns);
+static_assert(ApartOnTheRow(CallField, TxRxField));
 static_assert(StatusTagField.left >= SerialField.left && StatusTagField.right <= SerialField.right);
 
 // Each text window lies between its rule and the next frame row, so that scrolling it never
@@ -112,6 +117,11 @@ constexpr Window ReviewScreen{1, 22, 1, ScreenColumns};  // above the status lin
 constexpr Window EditorHelpBox{1, 16, 1, ScreenColumns};
 constexpr Window TitleBox{3, 22, 10, 70};
 constexpr Window MissingFileBox{10, 20, 10, 70};  // no configuration file
+// What the exit waits for, or a file it could not write, and the choice that follows.
+constexpr Window ExitBox{10, 15, 10, 70};
+constexpr Window ExitTextField = RowField(11, 12, Inside(ExitBox).right);
+constexpr Window ExitReasonField = RowField(12, 12, Inside(ExitBox).right);
+constexpr Window ExitChoiceField = RowField(14, 12, Inside(ExitBox).right);
 
 // The two windows that text scrolls in.
 enum class TextWindow { Receive, Transmit };

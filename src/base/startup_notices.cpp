@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr int NoticeSlots = 4;
+// Room for every notice a start can have: the devices, the printer, TMARK.DEV's lines and
+// TMARK.SYS's port settings.
+constexpr int NoticeSlots = 12;
 Text<StartupNoticeLength> startupNotices[NoticeSlots];
 int startupNoticeCount = 0;
 

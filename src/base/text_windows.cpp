@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "base/history.h"
 #include "base/window_state.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
@@ -59,4 +60,9 @@ void WriteInWindow(std::string_view text) {
 void WriteLineInWindow(std::string_view line) {
     WriteInWindow(line);
     WriteInWindow("\r\n");
+}
+
+void ShowNotice(std::string_view text) {
+    WriteInWindow(text);
+    RememberNotice(text);
 }

@@ -15,6 +15,9 @@ void KeepInWindow(TextWindow which);
 // over the frame below it. Outside the windows, and while a kit window is open, it is plain
 // console output.
 void WriteInWindow(std::string_view text);
+// A notice of the program's own, written so (its line ends as it gives them) and kept in the
+// receive history too.
+void ShowNotice(std::string_view text);
 
 // A line and its line end through WriteInWindow: the echo of what went to the TNC (a script's
 // line, a command, an initialisation line), which may start anywhere in the row the operator's

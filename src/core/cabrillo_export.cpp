@@ -2,9 +2,9 @@
 // output
 #include "core/cabrillo_export.h"
 
-#include "base/station.h"
 #include "core/configuration.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/text_file.h"
 #include "log/cabrillo.h"
 #include "log/station_log.h"
 #include "text/text_pieces.h"
@@ -33,7 +33,7 @@ CabrilloExport ExportCabrillo(std::string_view contest, std::string_view categor
                        (config.Error ? Reason(config.Error) : "not found") + "\n";
         return result;
     }
-    ReadConfiguration(config);
+    Configuration settings = ReadConfiguration(config);
     CloseText(config);
     if (!FileExists(LogFileName)) {
         result.Error = std::string("no ") + LogFileName + " in this directory\n";
@@ -50,7 +50,7 @@ CabrilloExport ExportCabrillo(std::string_view contest, std::string_view categor
         result.Error += std::string(LogFileName) + " line " + std::to_string(bad.Line) + ": " +
                         bad.Reason + "\n";
     if (!loaded.Bad.empty()) return result;
-    std::string call(UpperCase(TrimBlanks(Station.MyCall)).view());
+    std::string call(UpperCase(TrimBlanks(settings.Station.MyCall)).view());
     std::string createdBy = "TIDEMARK " + std::string(ProgramVersion());
     result.Out = CabrilloLog({call, contest, categoryMode, createdBy}, book.Qsos());
     result.ExitCode = 0;

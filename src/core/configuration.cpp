@@ -5,17 +5,14 @@
 #include <cstdio>
 
 #include "base/station.h"
+#include "host/files/file_error.h"
+#include "host/files/replacement.h"
 #include "host/port.h"
 #include "serial/serial_state.h"
 #include "text/control_chars.h"
 #include "tnc/speed.h"
 
 namespace {
-
-// Notices for lines 7 to 11, the port and its settings.
-constexpr int NoticeCount = 5;
-Text<80> notices[NoticeCount];
-int noticeCount = 0;
 
 std::string_view NumberText(int n, char* chars, std::size_t size) {
     int length = std::snprintf(chars, size, "%d", n);
@@ -48,9 +45,9 @@ NumberLine ParseNumber(std::string_view line) {
 
 // A port setting from its line: the number when it lies in low..high; otherwise a notice that
 // quotes the number as written, however large, and the fallback is used.
-int PortValue(const Text<80>& line, int lineNumber, const char* what, int low, int high,
-              int fallback, const char* rule) {
-    NumberLine n = ParseNumber(line.view());
+int PortValue(Configuration& config, const Text<80>& text, ConfigLine line, const char* what,
+              int low, int high, int fallback, const char* rule) {
+    NumberLine n = ParseNumber(text.view());
     int32_t value = !n.IsNumber ? 0 : n.Negative ? -n.Value : n.Value;
     if (value >= low && value <= high) return value;
     constexpr std::size_t ShownDigits = 12;  // the notice stays on one row of the window
@@ -59,9 +56,10 @@ int PortValue(const Text<80>& line, int lineNumber, const char* what, int low, i
         std::snprintf(shown, sizeof shown, "%s%.*s%s", n.Negative ? "-" : "",
                       static_cast<int>(std::min(n.Digits.size(), ShownDigits)), n.Digits.data(),
                       n.Digits.size() > ShownDigits ? "..." : "");
-    char text[160];
-    std::snprintf(text, sizeof text, "TMARK.SYS line %d: %s %s %s", lineNumber, what, shown, rule);
-    if (noticeCount < NoticeCount) notices[noticeCount++] = text;
+    char notice[160];
+    std::snprintf(notice, sizeof notice, "%s line %d: %s %s %s", ConfigFileName, Number(line), what,
+                  shown, rule);
+    if (config.Noticed < Configuration::NoticeCount) config.Notices[config.Noticed++] = notice;
     return fallback;
 }
 
@@ -74,53 +72,60 @@ int16_t ConfigNumber(std::string_view line) {
     return value < -32768 || value > 32767 ? 0 : static_cast<int16_t>(value);
 }
 
-void ReadConfiguration(TextFile& file) {
-    for (auto& notice : notices) notice.clear();
-    noticeCount = 0;
-    Text<80> lines[16];
-    for (int n = 1; n <= 15; ++n) ReadTextLine(file, lines[n]);
+Configuration ReadConfiguration(TextFile& file) {
+    std::array<Text<80>, ConfigLineCount + 1> lines;  // by number, from 1
+    for (int n = 1; n <= ConfigLineCount; ++n) ReadTextLine(file, lines[n]);
+    auto line = [&](ConfigLine l) -> const Text<80>& { return lines[Number(l)]; };
 
-    Station.MyCall = lines[1];
-    Station.MySelcal = lines[2];
-    Text<81> drive = lines[3];
+    Configuration config;
+    StationSettings& station = config.Station;
+    station.MyCall = line(ConfigLine::MyCall);
+    station.MySelcal = line(ConfigLine::MySelcal);
+    Text<81> drive = line(ConfigLine::DataDrive);
     drive.push(':');
-    Station.DataDrive = drive;
-    Station.ListenTime = ConfigNumber(lines[4]);
-    Station.UnusedLine5 = lines[5];
-    Station.BeaconText = lines[6];
+    station.DataDrive = drive;
+    station.ListenTime = ConfigNumber(line(ConfigLine::ListenTime));
+    station.UnusedLine5 = line(ConfigLine::Unused);
+    station.BeaconText = line(ConfigLine::BeaconText);
 
     // Settings the port driver cannot take get the defaults of an unconfigured port.
-    int number = PortValue(lines[7], 7, "COM port", 1, 2, 1, "is neither 1 nor 2; using COM1");
-    Port port = PortNumbered(number).value_or(Port::Com1);
-    Serial.ConfigPort = port;
-    Serial.ActivePort = port;
-    PortSetting& settings = Serial.PortSettings[port];
+    int number = PortValue(config, line(ConfigLine::ComPort), ConfigLine::ComPort, "COM port", 1, 2,
+                           1, "is neither 1 nor 2; using COM1");
+    config.ComPort = PortNumbered(number).value_or(Port::Com1);
+    PortSetting& settings = config.Settings;
     const PortSetting defaults;
-    settings.BaudCode = static_cast<uint8_t>(PortValue(
-        lines[8], 8, "baud code", 0, 9, defaults.BaudCode, "is not 0 to 9; using 4 (1200 baud)"));
-    settings.StopBits = static_cast<uint8_t>(PortValue(
-        lines[9], 9, "stop bits", 1, 2, defaults.StopBits, "is neither 1 nor 2; using 1"));
+    settings.BaudCode = static_cast<uint8_t>(
+        PortValue(config, line(ConfigLine::BaudCode), ConfigLine::BaudCode, "baud code", 0, 9,
+                  defaults.BaudCode, "is not 0 to 9; using 4 (1200 baud)"));
+    settings.StopBits = static_cast<uint8_t>(
+        PortValue(config, line(ConfigLine::StopBits), ConfigLine::StopBits, "stop bits", 1, 2,
+                  defaults.StopBits, "is neither 1 nor 2; using 1"));
     settings.DataBits = static_cast<uint8_t>(
-        PortValue(lines[10], 10, "data bits", 5, 8, defaults.DataBits, "is not 5 to 8; using 8"));
-    settings.ParityCode = static_cast<uint8_t>(PortValue(
-        lines[11], 11, "parity code", 0, 3, defaults.ParityCode, "is not 0 to 3; using 0 (none)"));
-    Station.CqRepeat = ConfigNumber(lines[12]);
-    Station.MailReadCommand = lines[13];
-    SetCwSpeed(ConfigNumber(lines[14]));
-    NumberLine next = ParseNumber(lines[15].view());
-    Station.SerialNumber =
+        PortValue(config, line(ConfigLine::DataBits), ConfigLine::DataBits, "data bits", 5, 8,
+                  defaults.DataBits, "is not 5 to 8; using 8"));
+    settings.ParityCode = static_cast<uint8_t>(
+        PortValue(config, line(ConfigLine::ParityCode), ConfigLine::ParityCode, "parity code", 0, 3,
+                  defaults.ParityCode, "is not 0 to 3; using 0 (none)"));
+    station.CqRepeat = ConfigNumber(line(ConfigLine::CqLines));
+    station.MailReadCommand = line(ConfigLine::MailReadCommand);
+    config.CwWpm = ConfigNumber(line(ConfigLine::CwSpeed));
+    NumberLine next = ParseNumber(line(ConfigLine::NextSerialNumber).view());
+    station.SerialNumber =
         next.IsNumber && !next.Negative && next.Value >= 1 && next.Value <= HighestSerialNumber
             ? next.Value - 1
             : 0;
+    return config;
 }
 
-std::string_view ConfigNotice(int index) {
-    return index >= 0 && index < noticeCount ? notices[index].view() : std::string_view{};
+void UseConfiguration(const Configuration& config) {
+    Station = config.Station;
+    TakeConfiguredPort(config.ComPort, config.Settings);
+    SetCwSpeed(config.CwWpm);
 }
 
 namespace {
 
-constexpr int SerialLine = 15;
+constexpr int SerialLine = Number(ConfigLine::NextSerialNumber);
 
 // How a line of the file ends; None where the text ends (at the end of the file or at a
 // Ctrl-Z) without a line end.
@@ -177,11 +182,15 @@ CopiedLine CopyLine(TextFile& old, TextFile& fresh, bool keepText) {
 // (a byte-order mark, lines of any length, their line ends, and whatever stands after a
 // Ctrl-Z stay as they are). A short file is filled out to 15 lines with empty lines, in front
 // of a Ctrl-Z, with the line end the file uses.
-void WriteBackConfiguration() {
+ConfigFault WriteBackConfiguration() {
     TextFile old;
-    OpenText(old, ConfigFileName, FileMode::Read);
+    if (!TryOpenText(old, ConfigFileName, FileMode::Read))
+        return {DosError(old.Error, false), old.Error};
     TextFile fresh;
-    OpenReplacement(fresh, ConfigFileName);
+    if (!TryOpenReplacement(fresh, ConfigFileName)) {
+        CloseText(old);
+        return {DosError(fresh.Error, true), fresh.Error};
+    }
     if (old.ByteOrderMark) WriteText(fresh, "\xEF\xBB\xBF");
 
     LineEnd style = LineEnd::None;
@@ -207,6 +216,11 @@ void WriteBackConfiguration() {
         char byte = static_cast<char>(c);
         WriteText(fresh, std::string_view(&byte, 1));
     }
-    CloseText(old);
-    CommitReplacement(fresh);
+    bool read = CloseText(old);
+    if (!read) {
+        AbandonReplacement(fresh);
+        return {DosError(old.Error, false), old.Error};
+    }
+    if (!TryCommitReplacement(fresh)) return {DosError(fresh.Error, true), fresh.Error};
+    return {};
 }

@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "base/startup_notices.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/replacement.h"
+#include "host/files/text_file.h"
 #include "text/control_chars.h"
 #include "text/text_pieces.h"
 
@@ -55,12 +57,6 @@ std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value)
     if (rest.empty() || rest[0] != '=') return std::nullopt;
     value = TrimBlanks(rest.substr(1));
     return key;
-}
-
-// The port a line is for, and its device; none for any other line.
-std::optional<Port> PortOfLine(std::string_view line, std::string_view& device) {
-    std::optional<LineKey> key = KeyOfLine(line, device);
-    return key ? key->port : std::nullopt;
 }
 
 void WriteKeptLine(TextFile& file, LineKey key, std::string_view value, std::string_view end) {

@@ -25,7 +25,7 @@
 #include "files/mail.h"
 #include "files/scripts.h"
 #include "files/transfer.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/port.h"
 #include "log/log_entry.h"
 #include "log/log_modes.h"
@@ -83,12 +83,15 @@ void ClearReceiveScreen() {
 
 void SwitchPort() {
     Port other = Serial.ActivePort == Port::Com1 ? Port::Com2 : Port::Com1;
-    bool available = Number(other) <= Serial.PortCount;
-    if (available) Serial.ActivePort = other;
+    bool available = SwitchActivePort(other);
     char line[32];
     std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", Number(other),
                   available ? "" : " not available");
-    WriteInWindow(line);
+    // The switch's own echo; only a port that is not there is a notice to keep.
+    if (available)
+        WriteInWindow(line);
+    else
+        ShowNotice(line);
 }
 
 void ToggleLocalEcho() {

@@ -17,15 +17,16 @@
 #include "core/setup.h"
 #include "core/startup.h"
 #include "host/exit_chain.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/replacement.h"
 #include "host/host.h"
-#include "host/linux_host.h"
-#include "host/linux_printer.h"
-#include "host/linux_serial.h"
-#include "host/linux_terminal.h"
-#include "host/network_line.h"
-#include "host/serial_devices.h"
-#include "host/simulator_child.h"
+#include "host/lines/linux_serial.h"
+#include "host/lines/network_line.h"
+#include "host/lines/serial_devices.h"
+#include "host/lines/simulator_child.h"
+#include "host/services/linux_host.h"
+#include "host/services/linux_printer.h"
+#include "host/terminal/linux_terminal.h"
 
 #ifndef TIDEMARK_VERSION
 #define TIDEMARK_VERSION "1.1"
@@ -61,16 +62,22 @@ constexpr const char* Usage =
     "  -h, --help        this text\n"
     "  --version         the version\n";
 
+// The user's terminal, of its parts.
+TerminalOutput terminalOutput;
+SizeNotice sizeNotice(terminalOutput);
+TerminalInput terminalInput(terminalOutput);
+LinuxTerminal terminal(terminalOutput, sizeNotice, terminalInput);
+
 // The key test also notices a break signal, so that a program busy with received text still
 // ends on one at its next key read.
 struct BreakingKeyboard : Keyboard {
     bool KeyPressed() override {
         CheckBreak();
-        return LinuxKeyboard().KeyPressed();
+        return terminalInput.KeyPressed();
     }
     Key ReadKey() override {
         CheckBreak();
-        return LinuxKeyboard().ReadKey();
+        return terminalInput.ReadKey();
     }
 };
 
@@ -100,7 +107,8 @@ void NoteOpenFailure(Port port, const char* path, const char* reason) {
 // for it; a failure becomes a notice for the receive window.
 SerialLine* OpenDevice(Port port, const char* path) {
     if (!*path) return nullptr;  // no such port: nothing to say
-    char reason[256] = "";
+    // Room for a reason that names a path as long as the device's (a world file's, say).
+    char reason[StartupNoticeLength - 8] = "";  // "COM1: " goes in front
     if (IsNetworkLineName(path)) {
         SerialLine* line = OpenNetworkLine(port, path, reason, sizeof reason);
         if (!line) NoteOpenFailure(port, path, reason);
@@ -253,24 +261,24 @@ int main(int argc, char** argv) {
 
     HostServices services;
     services.openLines = OpenDevices;
-    services.clock = &LinuxClock();
+    services.clock = &LinuxClock(terminalInput);
     services.keyboard = &keyboard;
-    services.mouse = mouse ? &LinuxMouse() : nullptr;
-    services.display = &LinuxDisplay();
+    services.mouse = mouse ? &terminalInput : nullptr;
+    services.display = &terminal;
     services.speaker = &LinuxSpeaker();
-    services.process = &LinuxProcess();
+    services.process = &LinuxProcess([] { terminal.Close(); });
     services.printer = &LinuxPrinter(printer);
     UseHost(services);
     InstallExitHandler(StopChildren);
 
-    RecordTerminalModes();
-    if (!OpenLinuxTerminal()) {
+    terminal.RecordModes();
+    if (!terminal.Open()) {
         RunExitHandlers();
-        std::fprintf(stderr, "tidemark: %s\n", TerminalRefusal());
+        std::fprintf(stderr, "tidemark: %s\n", terminal.Refusal());
         return 1;
     }
-    RecordTerminalReset();
-    InstallFatalSignals();
+    terminal.RecordReset();
+    InstallFatalSignals([] { terminal.RestoreAfterSignal(); }, PendingTemporary);
     InstallBreakSignals();
     InstallJobControlSignals();
     if (setup) {
@@ -282,8 +290,8 @@ int main(int argc, char** argv) {
             if (device.hasNode) devices.Paths[devices.Count++] = device.name.c_str();
         }
         SetupResult result = RunSetup(parameterCount, parameters, devices);
-        LinuxProcess().Exit(result.ExitCode, result.Message);
+        TheProcess().Exit(result.ExitCode, result.Message);
     }
     int code = ProgramMain(parameterCount, parameters);
-    LinuxProcess().Exit(code, "");
+    TheProcess().Exit(code, "");
 }

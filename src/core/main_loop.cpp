@@ -72,7 +72,7 @@ void DropKeysTypedAhead() {
         char line[80];
         std::snprintf(line, sizeof line, "\r\n%d key%s typed ahead for COM%d dropped\r\n", dropped,
                       dropped == 1 ? "" : "s", Number(Serial.ActivePort));
-        WriteInWindow(line);
+        ShowNotice(line);
     }
     if (key.IsExtended()) DispatchExtendedKey(key.Scan);
 }
@@ -103,8 +103,9 @@ void FollowClicks() {
 
 void StartMainLoop(bool echo) {
     ReportCarrierAnew();
-    for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line] = " ";
-    RxHistory.ReviewLine = 1;
+    // The notices the start showed are kept in the history.
+    for (int line = 1; line <= ReviewLines; ++line)
+        if (RxHistory.ReviewBuffer[line].empty()) RxHistory.ReviewBuffer[line] = " ";
     Loop.LocalEcho = echo;
     StartMailWatch();
     Loop.QuitRequested = false;

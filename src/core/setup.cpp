@@ -1,6 +1,7 @@
 // src/core/setup.cpp — the set-up dialog of a first start: a TMARK.SYS for this directory
 #include "core/setup.h"
 
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 #include "base/dialog_kit.h"
 #include "base/file_check.h"
 #include "base/screen_layout.h"
-#include "base/station.h"
+#include "base/startup_notices.h"
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
@@ -17,13 +18,13 @@
 #include "core/terminal_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
-#include "host/files.h"
-#include "host/serial_devices.h"
+#include "host/files/dos_names.h"
+#include "host/files/replacement.h"
+#include "host/files/text_file.h"
+#include "host/lines/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
-#include "serial/serial_state.h"
 #include "text/text_pieces.h"
-#include "tnc/tnc_state.h"
 
 namespace {
 
@@ -48,21 +49,33 @@ constexpr int ListColumn = LabelColumn + 2, BaudLegendRow = 19;
 constexpr Window SetupTitle = RowField(3, 17, Inside(WholeScreen).right);
 constexpr Window HintField = RowField(HintRow, Inside(WholeScreen).left, Inside(WholeScreen).right);
 
+// A number's field has a column more than its highest number needs: an answer too long for the
+// field shows a digit too many and is refused, never cut to a number the field would take.
 constexpr Question Questions[FieldCount] = {
     {"Own call sign", LabelColumn, 5, FieldColumn, 5, 12, 0, 0, "The own call sign is needed"},
     {"SELCAL (made from the call)", LabelColumn, 6, FieldColumn, 6, 12, 0, 0, ""},
-    {"COM port, 1 or 2", LabelColumn, 7, FieldColumn, 7, 1, 1, 2, "The COM port is 1 or 2"},
+    {"COM port, 1 or 2", LabelColumn, 7, FieldColumn, 7, 2, 1, 2, "The COM port is 1 or 2"},
     {"Its device: a number above, a path, tcp:HOST:PORT, rfc2217:HOST:PORT, sim:", LabelColumn, 15,
      LabelColumn, 16, 74, 0, 0, "There is no device of that number"},
-    {"The KAM's speed, baud code", LabelColumn, 18, FieldColumn, 18, 1, 0, 9,
+    {"The KAM's speed, baud code", LabelColumn, 18, FieldColumn, 18, 2, 0, 9,
      "The baud code is 0 to 9"},
-    {"CQ lines per CQ call", LabelColumn, 20, FieldColumn, 20, 2, 1, 99,
+    {"CQ lines per CQ call", LabelColumn, 20, FieldColumn, 20, 3, 1, 99,
      "The CQ lines are 1 to 99"},
-    {"Listen time after a CQ, seconds", LabelColumn, 21, FieldColumn, 21, 3, 1, 999,
+    {"Listen time after a CQ, seconds", LabelColumn, 21, FieldColumn, 21, 4, 1, 999,
      "The listen time is 1 to 999 seconds"},
-    {"CW speed, words per minute", LabelColumn, 22, FieldColumn, 22, 2, 5, 50,
+    {"CW speed, words per minute", LabelColumn, 22, FieldColumn, 22, 3, 5, 50,
      "The CW speed is 5 to 50 words per minute"},
 };
+
+constexpr int Digits(int n) {
+    return n < 10 ? 1 : 1 + Digits(n / 10);
+}
+constexpr bool NumbersHaveAColumnMore() {
+    for (const Question& q : Questions)
+        if (q.High > 0 && q.Width != Digits(q.High) + 1) return false;
+    return true;
+}
+static_assert(NumbersHaveAColumnMore());
 
 constexpr const char* BaudLegend =
     "0:110 1:150 2:300 3:600 4:1200 5:2400 6:4800 7:9600 8:19200 9:38400";
@@ -139,32 +152,46 @@ Text<80> DeviceFieldStart(Port port, const DeviceList& devices) {
 bool Fits(FieldName f, std::string_view value) {
     const Question& q = Questions[f];
     if (value.size() > static_cast<std::size_t>(q.Width)) return false;
+    // A file that is not text (a binary one under the name) proposes nothing of it.
+    for (char c : value)
+        if (static_cast<unsigned char>(c) < ' ' || c == '\x7F') return false;
     int n = NumberOf(value);
     return q.High == 0 || (n >= q.Low && n <= q.High);
 }
 
+using Failure = Text<160>;
+
+// The line that says which file failed and why.
+Failure FailureLine(const char* what, int error) {
+    char line[160];
+    std::snprintf(line, sizeof line, "%s: %s", what, FileErrorReason(error));
+    return line;
+}
+
 // Start values: those of the TMARK.SYS that is here, else a station's usual ones. True when
-// there is a TMARK.SYS, which the set-up then replaces.
-bool StartValues(Answers& a, const DeviceList& devices) {
+// there is a TMARK.SYS, which the set-up then replaces. One that is there but cannot be read (a
+// directory, no permission) gives the usual values, and the line that says why.
+bool StartValues(Answers& a, const DeviceList& devices, Failure& unread) {
     a[PortNumber] = "1";
     a[Baud] = "4";  // 1200 baud, as an unconfigured port
     a[CqLines] = "2";
     a[Listen] = "20";
     a[CwSpeed] = "20";
     bool present = CheckFile(ConfigFileName) == FileCheck::Present;
-    if (present) {
-        TextFile file;
-        OpenText(file, ConfigFileName, FileMode::Read);
-        ReadConfiguration(file);
+    TextFile file;
+    if (present && !TryOpenText(file, ConfigFileName, FileMode::Read))
+        unread = FailureLine("TMARK.SYS could not be read", file.Error);
+    if (present && unread.empty()) {
+        Configuration config = ReadConfiguration(file);
         CloseText(file);
         Answers found;
-        found[Call] = Station.MyCall;
-        found[Selcal] = Station.MySelcal;
-        found[PortNumber] = NumberText(Number(Serial.ConfigPort));
-        found[Baud] = NumberText(Serial.PortSettings[Serial.ConfigPort].BaudCode);
-        found[CqLines] = NumberText(Station.CqRepeat);
-        found[Listen] = NumberText(Station.ListenTime);
-        found[CwSpeed] = NumberText(Tnc.CwWpm);
+        found[Call] = config.Station.MyCall;
+        found[Selcal] = config.Station.MySelcal;
+        found[PortNumber] = NumberText(Number(config.ComPort));
+        found[Baud] = NumberText(config.Settings.BaudCode);
+        found[CqLines] = NumberText(config.Station.CqRepeat);
+        found[Listen] = NumberText(config.Station.ListenTime);
+        found[CwSpeed] = NumberText(config.CwWpm);
         for (int f = 0; f < FieldCount; ++f)
             if (f != Device && Fits(static_cast<FieldName>(f), found[f])) a[f] = found[f];
     }
@@ -249,23 +276,26 @@ bool CanReplace(const char* name, int& error) {
     return true;
 }
 
-using Failure = Text<160>;
-
-// The line that says which file failed and why.
-Failure FailureLine(const char* what, int error) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%s: %s", what, FileErrorReason(error));
-    return line;
-}
-
 // Writes TMARK.SYS, then the device in TMARK.DEV; both are looked at first, so that one that
 // cannot be replaced (a directory, a read-only file) leaves the other as it was too. False,
 // with the line that says what failed, when a file could not be written.
 bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
-    const std::string_view lines[15] = {
-        a[Call],    a[Selcal],     "",           a[Listen],    "",
-        a[Call],    a[PortNumber], a[Baud],      StopBitsLine, DataBitsLine,
-        ParityLine, a[CqLines],    MailReadLine, a[CwSpeed],   FirstSerialLine};
+    std::array<std::string_view, ConfigLineCount> lines;
+    lines.fill("");  // the data drive and line 5 stay empty
+    auto line = [&lines](ConfigLine l) -> std::string_view& { return lines[Number(l) - 1]; };
+    line(ConfigLine::MyCall) = a[Call];
+    line(ConfigLine::MySelcal) = a[Selcal];
+    line(ConfigLine::ListenTime) = a[Listen];
+    line(ConfigLine::BeaconText) = a[Call];
+    line(ConfigLine::ComPort) = a[PortNumber];
+    line(ConfigLine::BaudCode) = a[Baud];
+    line(ConfigLine::StopBits) = StopBitsLine;
+    line(ConfigLine::DataBits) = DataBitsLine;
+    line(ConfigLine::ParityCode) = ParityLine;
+    line(ConfigLine::CqLines) = a[CqLines];
+    line(ConfigLine::MailReadCommand) = MailReadLine;
+    line(ConfigLine::CwSpeed) = a[CwSpeed];
+    line(ConfigLine::NextSerialNumber) = FirstSerialLine;
     constexpr const char* ConfigFailed = "TMARK.SYS could not be written";
     constexpr const char* DeviceFailed = "TMARK.DEV could not be written";
     int error = 0;
@@ -356,8 +386,16 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
                      KeyCode::ShiftTab, KeyCode::Tab, KeyCode::AltX, KeyCode::CtrlC});
 
     Answers answers;
-    bool replacing = StartValues(answers, devices);
+    Failure unread;
+    bool replacing = StartValues(answers, devices, unread);
     DrawDialog(answers, devices);
+    // A file that could not be read is named at once; a TMARK.DEV's notice too.
+    if (unread.empty() && StartupNoticeCount() > 0) unread = StartupNotice(0);
+    ForgetStartupNotices();
+    if (!unread.empty()) {
+        ShowHint(unread);
+        Beep();
+    }
 
     SetupResult result{1, "tidemark: set-up left; TMARK.SYS not written"};
     int f = Call;

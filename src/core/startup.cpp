@@ -15,6 +15,7 @@
 #include "base/window_state.h"
 #include "core/configuration.h"
 #include "core/device_file.h"
+#include "core/exit_files.h"
 #include "core/main_loop.h"
 #include "core/screen_frame.h"
 #include "core/terminal_state.h"
@@ -24,7 +25,8 @@
 #include "files/capture.h"
 #include "files/file_state.h"
 #include "files/mail.h"
-#include "host/files.h"
+#include "host/files/file_error.h"
+#include "host/files/text_file.h"
 #include "host/host.h"
 #include "host/idle.h"
 #include "host/keyboard.h"
@@ -58,13 +60,13 @@ void ShowInReceiveWindow(std::string_view line) {
     SavedCursor saved;
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
     KeepInWindow(TextWindow::Receive);
-    WriteLineInWindow(line);
+    ShowNotice(line);
+    WriteInWindow("\r\n");
 }
 
 void ShowNotices() {
     for (int i = 0; i < StartupNoticeCount(); ++i) ShowInReceiveWindow(StartupNotice(i));
     ForgetStartupNotices();  // each is shown once
-    for (int i = 0; !ConfigNotice(i).empty(); ++i) ShowInReceiveWindow(ConfigNotice(i));
 }
 
 // The file is missing: say so, and how to make one, wait for a key (left unread) and end
@@ -80,12 +82,6 @@ void ReportMissingConfiguration() {
     WaitForKey();
     CloseWindow();
     ClearScreen();
-}
-
-void OpenPort(Port port) {
-    const PortSetting& s = Serial.PortSettings[port];
-    ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
-    InstallComIsr(port);
 }
 
 void BringUpTnc(TextFile& file, const TncDateTime& start) {
@@ -141,14 +137,17 @@ void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
 }
 
+// The files first, while the screen can still say what failed; a TMARK.SYS left without ends
+// the program by the file error rule once the TNC has had its exit lines.
 void ShutDownSequence() {
-    if (Files.CaptureOpen) StopCapture();
-    if (Files.MailFileOpen) CloseMailFile();
+    ConfigFault fault = CloseExitFiles();
     for (int line = 1; line <= ReviewLines; ++line) RxHistory.ReviewBuffer[line].clear();
-    WriteBackConfiguration();
+    BeginExitSends();
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
+    EndExitSends();
     SetWaitRoutine(nullptr);
     ClearScreen();
+    if (fault) FileError(fault.DosError, ConfigFileName, fault.SystemError);
 }
 
 }  // namespace
@@ -198,21 +197,39 @@ void TitleScreen() {
     if (key == 'E' || key == 'e') EditTextFile(EditExisting::Yes, EditorFromTitle::Yes);
 }
 
-bool StartProgram(int parameterCount, const char* const* parameters) {
+void StartParts() {
+    ResetTerminalState();
     InitWindowKit();
     InitKeyReader();
     InitLineField();
+}
+
+void TakeSerialLines() {
+    OpenHostLines();
+    ResetComPorts();  // on the lines just opened
+    CountPorts();
+}
+
+void OpenPorts() {
+    InstallComExitHandler();
+    if (Serial.PortCount == 0)
+        ConsoleWriteLine("Error!  No serial ports installed in this computer");
+    for (Port port : AllPorts) {
+        if (Number(port) > Serial.PortCount) break;
+        const PortSetting& s = Serial.PortSettings[port];
+        ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
+        InstallComIsr(port);
+    }
+}
+
+bool StartProgram(int parameterCount, const char* const* parameters) {
+    StartParts();
     OpenPrinterChannel();
     ClearScreen();
-    ResetTerminalState();
     TncDateTime start = DateTimeTexts();
     ReadParameters(parameterCount, parameters);
     StartUp();
     SetWaitRoutine(ClockWhileWaiting);
-
-    InstallComExitHandler();
-    Serial.PortSettings = {};
-    Serial.ActivePort = Port::Com1;
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
@@ -220,21 +237,16 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ReportMissingConfiguration();
         return false;
     }
-    Serial.ConfigPort = Port::Com1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
-    ReadConfiguration(file);
+    Configuration config = ReadConfiguration(file);
+    UseConfiguration(config);
     LoadStationLog(ReadKeptBand());
-    OpenHostLines();
-    ResetComPorts();  // on the lines just opened
-    Serial.PortCount = static_cast<int16_t>(ComPortCount());
+    TakeSerialLines();
+    // The file's notices after those of the devices it led to.
+    for (int i = 0; i < config.Noticed; ++i) AddStartupNotice(config.Notices[i]);
     ShowNotices();
-
-    if (Serial.PortCount >= 1)
-        OpenPort(Port::Com1);
-    else
-        ConsoleWriteLine("Error!  No serial ports installed in this computer");
-    if (Serial.PortCount >= 2) OpenPort(Port::Com2);
+    OpenPorts();
 
     BringUpTnc(file, start);
     CloseText(file);

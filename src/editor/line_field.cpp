@@ -122,7 +122,12 @@ Outcome Act(Field& f, const Key& key) {
     } else if (key == Del) {
         if (f.Pos <= f.Length()) Erase(f, f.Pos);
     } else if (key == BackSpace) {
-        if (f.Pos > 1) Erase(f, --f.Pos);
+        // In a full field the cursor stands on the last character where it would stand past
+        // the end: Backspace takes that character, as it would at the end of the text.
+        if (f.Pos == f.Width && f.Length() == f.Width)
+            Erase(f, f.Pos);
+        else if (f.Pos > 1)
+            Erase(f, --f.Pos);
     } else if (key == Enter || key == LeftButton) {
         return Outcome::Commit;
     } else if (key == Esc || key == RightButton) {

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/files.h"
+#include "host/files/replacement.h"
+#include "host/files/text_file.h"
 #include "text/control_chars.h"
 
 TextBuffer Editor;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "text/text.h"
 
 constexpr int BufferLines = 300;    // the fixed buffer

@@ -11,7 +11,7 @@
 #include "base/text_windows.h"
 #include "files/file_dialog.h"
 #include "files/file_state.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/host.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -76,13 +76,15 @@ void StartCapture() {
     WriteMarker(CaptureField.left, "[CTD]");
 }
 
-void StopCapture() {
-    if (!Files.CaptureOpen) return;
+FileFault StopCapture() {
+    if (!Files.CaptureOpen) return {};
     Files.CaptureOpen = false;
     bool closed = CloseText(captureFile);
     oldestUnwritten = -1;
     WriteMarker(CaptureField.left, "     ");
-    if (!closed) ReportFileFault("Capture stopped", captureFile);
+    if (closed) return {};
+    ReportFileFault("Capture stopped", captureFile);
+    return {captureFile.Name, captureFile.Error};
 }
 
 void ToggleCapture() {
@@ -92,14 +94,19 @@ void ToggleCapture() {
         StartCapture();
 }
 
+// A printer that was not there at the start (switched off, its command missing) is tried
+// again each time the echo is switched on.
 void TogglePrinterEcho() {
-    if (!Files.PrinterEcho && !PrinterReady()) {
-        Printer* printer = ThePrinter();
+    Printer* printer = ThePrinter();
+    char reason[200] = "";
+    if (!Files.PrinterEcho && !PrinterReady() &&
+        !(printer && printer->Open(reason, sizeof reason))) {
         // Said in the transmit window, which scrolls for it: from its last row the line end
         // would take the text onto the status box.
-        WriteInWindow("\r\nPrinter ");
-        WriteInWindow(printer ? printer->Name() : "");
-        WriteInWindow(" not available\r\n");
+        char line[StartupNoticeLength];
+        std::snprintf(line, sizeof line, "\r\nPrinter %.1000s not available%s%s\r\n",
+                      printer ? printer->Name() : "", *reason ? ": " : "", reason);
+        ShowNotice(line);
         return;
     }
     Files.PrinterEcho = !Files.PrinterEcho;

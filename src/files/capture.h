@@ -3,11 +3,15 @@
 
 #include <string_view>
 
+#include "files/file_dialog.h"
+
 void StartCapture();
 void ToggleCapture();
 void ToggleAutoCapture();
 void TogglePrinterEcho();
-void StopCapture();
+// Closes the capture; the fault, reported as the capture stopping, when it could not be closed
+// whole.
+FileFault StopCapture();
 void BeginAutoCapture();
 // A connect the program makes itself is no automatic capture's link.
 void LeaveAutoCapture();

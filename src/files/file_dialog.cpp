@@ -6,7 +6,7 @@
 
 #include "base/beep.h"
 #include "base/text_windows.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "text/control_chars.h"
@@ -26,7 +26,8 @@ void ReportFileFault(std::string_view outcome, std::string_view name, int system
     int x = 0, y = 0;
     GetCursor(x, y);
     if (x > 1) WriteInWindow("\r\n");
-    WriteLineInWindow(line);
+    ShowNotice(line);
+    WriteInWindow("\r\n");
     Beep();
 }
 

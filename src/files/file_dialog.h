@@ -3,8 +3,15 @@
 
 #include <string_view>
 
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "text/text.h"
+
+// A file that could not be closed whole: its name and the system's reason; no Error: none.
+struct FileFault {
+    Text<80> Name;
+    int Error = 0;
+    explicit operator bool() const { return Error != 0; }
+};
 
 // A file error that ends an operation once its dialog has closed: a line of its own in the
 // window the cursor writes in, saying what ended, the file and the reason ("Capture stopped:

@@ -14,7 +14,8 @@
 #include "files/file_dialog.h"
 #include "files/file_state.h"
 #include "files/reply_wait.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/text_file.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
@@ -76,7 +77,7 @@ Text<40> HeaderCall(std::string_view line) {
 }
 
 void ShowCallField() {
-    Text<15> field = Files.MailStation;
+    Text<CallField.width()> field = Files.MailStation;
     field.append("         ");
     SavedCursor saved;
     SetCursor(CallField);
@@ -269,15 +270,19 @@ bool OpenMailFile() {
     return true;
 }
 
-void CloseMailFile() {
-    if (!Files.MailFileOpen) return;
+FileFault CloseMailFile() {
+    if (!Files.MailFileOpen) return {};
     WriteMail("\r");
     WriteMail("MESSAGE CAPTURE CLOSED ");
     WriteDateAndTime();
     WriteMail("\r");
-    if (!Files.MailFileOpen) return;  // the closing line did not fit: closed and reported
-    Files.MailFileOpen = false;
-    if (!CloseText(mailFile)) MailFault(mailFile);
+    // A closing line that did not fit has closed the file and reported it.
+    if (Files.MailFileOpen) {
+        Files.MailFileOpen = false;
+        if (CloseText(mailFile)) return {};
+        MailFault(mailFile);
+    }
+    return {mailFile.Name, mailFile.Error};
 }
 
 void WriteMailFile(char c) {

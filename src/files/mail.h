@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "files/file_dialog.h"
+
 // Ctrl-F4: arms or disarms mail capture in a packet mode while the monitor shows only CQ calls
 // and beacons; the row-1 field is drawn again either way.
 void ToggleMailCapture();
@@ -19,7 +21,8 @@ void EndMailCapture();
 // Advances the counter and opens the next mail file; false, with the file error reported and
 // mail capture ended, when a file cannot be read or written.
 bool OpenMailFile();
-void CloseMailFile();
+// Writes the closing line and closes the mail file; the fault, reported, when it could not.
+FileFault CloseMailFile();
 // A character for the open mail file: the reply wait passes every received one while a
 // pick-up has its file open.
 void WriteMailFile(char c);

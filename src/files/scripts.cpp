@@ -11,7 +11,7 @@
 #include "files/file_dialog.h"
 #include "files/file_state.h"
 #include "files/reply_wait.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"

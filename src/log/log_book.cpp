@@ -1,7 +1,8 @@
 // src/log/log_book.cpp — the station's QSOs, the file they are kept in, and the dupe index
 #include "log/log_book.h"
 
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/text_file.h"
 #include "text/text_pieces.h"
 
 namespace {

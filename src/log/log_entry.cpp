@@ -13,7 +13,7 @@
 #include "base/window_state.h"
 #include "editor/key_reader.h"
 #include "editor/line_field.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/host.h"
 #include "log/bands.h"
 #include "log/log_modes.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/startup_notices.h"
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "log/bands.h"
 
 #ifndef TIDEMARK_VERSION

@@ -9,8 +9,6 @@
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
 
-SerialState Serial;
-
 namespace {
 
 ExitHandler previousExitHandler = nullptr;
@@ -22,7 +20,7 @@ bool PortAvailable(Port port) {
 void PortError(Port port, const char* what) {
     char line[80];
     std::snprintf(line, sizeof line, "\r\nError!  COM%d %s\n\r\n", Number(port), what);
-    WriteInWindow(line);
+    ShowNotice(line);
 }
 
 }  // namespace

@@ -199,10 +199,10 @@ bool ComPort::CharacterLeaving() {
     return true;
 }
 
-bool ComPort::WaitForTransmitter() {
+bool ComPort::WaitForTransmitter(int64_t patienceMicros) {
     if (!line_) return true;  // no device: what is sent goes nowhere
     Clock& clock = TheClock();
-    int64_t deadline = clock.Micros() + TransmitTimeoutMicros;
+    int64_t deadline = clock.Micros() + patienceMicros;
     for (;;) {
         if (!present_) return false;
         if (line_->CanWrite()) {

@@ -61,8 +61,9 @@ public:
 
     // Waits until the transmitter takes a byte: the character before it has left the wire and
     // the line takes one. False after the time-out, or at once on a line known to be gone.
-    // Meanwhile the program sleeps, and what is received keeps coming into the ring.
-    bool WaitForTransmitter();
+    // Meanwhile the program sleeps, and what is received keeps coming into the ring. The
+    // patience is the time-out's unless a shorter one is given.
+    bool WaitForTransmitter(int64_t patienceMicros = TransmitTimeoutMicros);
     // Hands a byte to the line; it keeps the transmitter busy for one character time.
     void Transmit(uint8_t byte);
 

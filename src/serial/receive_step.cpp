@@ -33,7 +33,7 @@ void ReportLine(Port port, bool gone) {
     // cursor.
     bool inReceiveWindow = y >= ReceiveWindow.top && y <= ReceiveWindow.bottom + 1;
     if (!inReceiveWindow) SetCursor(Windows.RxCursorX, Windows.RxCursorY);
-    WriteInWindow(line);
+    ShowNotice(line);
     if (!inReceiveWindow) SetCursor(x, y);
 }
 

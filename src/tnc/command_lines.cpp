@@ -4,10 +4,12 @@
 #include "base/text_windows.h"
 #include "base/window_state.h"
 #include "host/idle.h"
+#include "host/port.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "serial/command_channel.h"
+#include "serial/serial_state.h"
 #include "text/text.h"
 
 void SendCommandLines(const std::string_view* lines, int count, int pauseMillis) {
@@ -17,7 +19,7 @@ void SendCommandLines(const std::string_view* lines, int count, int pauseMillis)
         Text<81> line = lines[i];
         line.push('\r');
         SendToActivePort(line);
-        Delay(pauseMillis);
+        if (!TakesNothing(Serial.ActivePort)) Delay(pauseMillis);
         WriteLineInWindow(lines[i]);
     }
     GetCursor(Windows.TxCursorX, Windows.TxCursorY);

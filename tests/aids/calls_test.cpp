@@ -3,8 +3,11 @@
 
 #include "aids/aid_state.h"
 #include "aids/calls.h"
+#include "aids/listen_timer.h"
 #include "aids_rig.h"
-#include "aids/aid_state.h"
+#include "base/screen_layout.h"
+#include "base/station.h"
+#include "base/status_view.h"
 #include "editor/key_reader.h"
 #include "tnc/tnc_state.h"
 
@@ -161,6 +164,28 @@ TEST_F(Calls, ALongPasteStaysInsideTheWindow) {
         if (y == 23) continue;
         EXPECT_EQ(rig.Row(y), before[static_cast<std::size_t>(y - 1)]) << "row " << y;
     }
+}
+
+// The widest texts of the call field (a long call, a high auto-CQ count, the longest listen's
+// countdown) keep a blank between them and "Transmit".
+TEST_F(Calls, TheCallFieldsWidestTextsStayApartFromTheTransmitState) {
+    Tnc.TxRxState = TxRx::Transmit;
+    ShowStatusLine();
+    for (const char* text : {"N0ABCDEFGHIJ-15/PORTABLE", "AUTO CQ: #123456"}) {
+        SCOPED_TRACE(text);
+        ShowCallField(text);
+        EXPECT_EQ(rig.Text(57, 23, 14), std::string_view(text).substr(0, 14));
+        EXPECT_EQ(rig.Text(71, 23, 9), " Transmit");
+    }
+    ShowCallField(" LISTENING   ");
+    Station.ListenTime = 32767;  // as a hand-written TMARK.SYS may give it
+    uint32_t started = 0;
+    StartTimer(started);
+    ShowCountdown(started);
+    EXPECT_EQ(rig.Text(57, 23, 23), " LISTENING 999 Transmit");
+    Station.ListenTime = 20;
+    ShowCountdown(started);
+    EXPECT_EQ(rig.Text(57, 23, 23), " LISTENING 20  Transmit");
 }
 
 TEST(CallAround, TakesTheWordUnderTheColumnWhenItLooksLikeACall) {

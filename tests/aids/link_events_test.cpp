@@ -298,7 +298,8 @@ TEST_F(Listening, AnAnswerGivesTheCallersCallOnceItIsComplete) {
         EXPECT_GE(took, expected);
         EXPECT_LT(took, expected + 100);
         EXPECT_EQ(Aids.TheirCall.str(), c.call);
-        EXPECT_EQ(CallField(), (std::string(c.call) + std::string(15, ' ')).substr(0, 15));
+        // The field's 14 columns, and the blank before the transmit state.
+        EXPECT_EQ(CallField(), (std::string(c.call) + std::string(15, ' ')).substr(0, 14) + " ");
         EXPECT_FALSE(Aids.AutoCqListen);
         EXPECT_FALSE(Aids.AutoCqActive);  // the answer ends the cycle
         EXPECT_EQ(Aids.AutoCqCount, 0);

@@ -152,7 +152,8 @@ TEST_F(Messages, FiveDigitSerialNumbersStandBeforeTheTitle) {
         Station.SerialNumber = c.serial;
         c.act(*this);
         EXPECT_EQ(rig.Text(20, 1, 12), c.row1);
-        EXPECT_EQ(rig.Text(32, 1, 16), title);
+        EXPECT_EQ(rig.Text(32, 1, 1), " ");  // five digits stand apart from the title
+        EXPECT_EQ(rig.Text(33, 1, 16), title);
         EXPECT_EQ(Station.SerialNumber, c.serialAfter);
     }
 }

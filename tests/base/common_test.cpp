@@ -4,7 +4,8 @@
 #include <filesystem>
 
 #include "base/file_check.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
+#include "host/files/text_file.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 

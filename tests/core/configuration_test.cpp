@@ -12,6 +12,7 @@
 
 #include "base/station.h"
 #include "core/configuration.h"
+#include "host/files/replacement.h"
 #include "host/port.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
@@ -31,13 +32,22 @@ std::string ConfigFile(std::initializer_list<std::pair<int, std::string>> change
     return file;
 }
 
+Configuration lastRead;
+
+// Reads the file and puts what it holds into the program's state, as the start does.
 void Read(const std::string& contents) {
     TempDir dir;
     dir.Write("TMARK.SYS", contents);
     TextFile file;
     OpenText(file, "TMARK.SYS", FileMode::Read);
-    ReadConfiguration(file);
+    lastRead = ReadConfiguration(file);
+    UseConfiguration(lastRead);
     CloseText(file);
+}
+
+// The notices of the last file read, in line order; empty past the last one.
+std::string_view Notice(int i) {
+    return i < lastRead.Noticed ? lastRead.Notices[i].view() : std::string_view{};
 }
 
 }  // namespace
@@ -113,20 +123,20 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         {"port 5", ConfigFile({{7, "5"}}),
          [] {
              EXPECT_EQ(Serial.ActivePort, Port::Com1);
-             EXPECT_NE(ConfigNotice(0).find("COM port 5"), std::string_view::npos);
+             EXPECT_NE(Notice(0).find("COM port 5"), std::string_view::npos);
          }},
         {"baud 12", ConfigFile({{8, "12"}}),
          [] {
              EXPECT_EQ(Serial.PortSettings[Port::Com1].BaudCode, 4);
-             EXPECT_NE(ConfigNotice(0).find("baud code 12"), std::string_view::npos);
+             EXPECT_NE(Notice(0).find("baud code 12"), std::string_view::npos);
          }},
         {"short file", ConfigFile({}, 3),
          [] {
              EXPECT_EQ(Station.MyCall.str(), "N0CALL");
              EXPECT_EQ(Serial.ActivePort, Port::Com1);  // line 7 reads as 0: said, and COM1 taken
-             EXPECT_NE(ConfigNotice(0).find("COM port 0"), std::string_view::npos);
-             EXPECT_NE(ConfigNotice(1).find("stop bits 0"), std::string_view::npos);
-             EXPECT_NE(ConfigNotice(2).find("data bits 0"), std::string_view::npos);
+             EXPECT_NE(Notice(0).find("COM port 0"), std::string_view::npos);
+             EXPECT_NE(Notice(1).find("stop bits 0"), std::string_view::npos);
+             EXPECT_NE(Notice(2).find("data bits 0"), std::string_view::npos);
              EXPECT_EQ(Serial.PortSettings[Port::Com1].StopBits, 1);
              EXPECT_EQ(Serial.PortSettings[Port::Com1].DataBits, 8);
              EXPECT_EQ(Station.ListenTime, 0);
@@ -154,7 +164,7 @@ TEST(Configuration, EdgeCasesOfTheLines) {
         std::string what = c.what;
         bool noticed = what == "port 5" || what == "baud 12" || what == "short file" ||
                        what == "Ctrl-Z ends the file";
-        EXPECT_EQ(ConfigNotice(0).empty(), !noticed);
+        EXPECT_EQ(Notice(0).empty(), !noticed);
     }
 }
 
@@ -263,15 +273,15 @@ TEST(Configuration, EveryPortSettingTheDriverCannotTakeIsNoticedAndGetsTheDefaul
         };
         EXPECT_EQ(Serial.ActivePort, Port::Com1);
         if (*c.notice) {
-            EXPECT_EQ(ConfigNotice(0).substr(0, std::strlen(c.notice)), c.notice);
-            EXPECT_LE(ConfigNotice(0).size(), 80u);
-            EXPECT_EQ(ConfigNotice(1), "");
+            EXPECT_EQ(Notice(0).substr(0, std::strlen(c.notice)), c.notice);
+            EXPECT_LE(Notice(0).size(), 80u);
+            EXPECT_EQ(Notice(1), "");
             // The setting of that line is the default of a port the file does not name.
             if (c.line != 7) {
                 EXPECT_EQ(setting(s), setting(d));
             }
         } else {
-            EXPECT_EQ(ConfigNotice(0), "");
+            EXPECT_EQ(Notice(0), "");
             EXPECT_EQ(setting(s), std::atoi(c.text));
         }
     }
@@ -280,11 +290,11 @@ TEST(Configuration, EveryPortSettingTheDriverCannotTakeIsNoticedAndGetsTheDefaul
 TEST(Configuration, AllNoticesAreKeptInLineOrder) {
     Rig rig(0, false);
     Read(ConfigFile({{8, "12"}, {9, "9"}, {10, "9"}, {11, "9"}}));
-    EXPECT_NE(ConfigNotice(0).find("line 8: baud code 12"), std::string_view::npos);
-    EXPECT_NE(ConfigNotice(1).find("line 9: stop bits 9"), std::string_view::npos);
-    EXPECT_NE(ConfigNotice(2).find("line 10: data bits 9"), std::string_view::npos);
-    EXPECT_NE(ConfigNotice(3).find("line 11: parity code 9"), std::string_view::npos);
-    EXPECT_EQ(ConfigNotice(4), "");
+    EXPECT_NE(Notice(0).find("line 8: baud code 12"), std::string_view::npos);
+    EXPECT_NE(Notice(1).find("line 9: stop bits 9"), std::string_view::npos);
+    EXPECT_NE(Notice(2).find("line 10: data bits 9"), std::string_view::npos);
+    EXPECT_NE(Notice(3).find("line 11: parity code 9"), std::string_view::npos);
+    EXPECT_EQ(Notice(4), "");
 }
 
 namespace {
@@ -301,12 +311,8 @@ std::vector<std::string> Names(const std::string& dir) {
 
 // Runs the write-back; the exit code of a file error, or -1 when it went through.
 int WriteBack() {
-    try {
-        WriteBackConfiguration();
-        return -1;
-    } catch (const ProgramExit& exit) {
-        return exit.Code;
-    }
+    ConfigFault fault = WriteBackConfiguration();
+    return fault ? fault.DosError : -1;
 }
 
 }  // namespace
@@ -401,12 +407,6 @@ TEST(ConfigurationWriteBack, ReplacesTheFileTheNamePointsToAndNothingElse) {
         c.setUp(dir);
         Station.SerialNumber = 26;
         EXPECT_EQ(WriteBack(), c.exitCode);
-        if (c.exitCode > 0) {
-            EXPECT_EQ(rig.Host.Process.ExitMessage.find("TIDEMARK: error " +
-                                                        std::to_string(c.exitCode) + ": TMARK.SYS"),
-                      0u)
-                << rig.Host.Process.ExitMessage;
-        }
         EXPECT_STREQ(PendingTemporary(), "");
         c.check(dir);
     }
@@ -432,4 +432,43 @@ TEST(ConfigurationWriteBack, AFailedWriteRemovesTheTemporary) {
     EXPECT_EQ(code, 101);
     EXPECT_EQ(dir.Read("TMARK.SYS"), file);
     EXPECT_EQ(Names(dir.Path), std::vector<std::string>{"TMARK.SYS"});
+}
+
+// Reading returns what the file holds; the program's state changes only when it is used.
+TEST(Configuration, ReadingReturnsTheSettingsAndChangesNothingUntilUsed) {
+    Rig rig(0, false);
+    Station.MyCall = "KEEP";
+    TempDir dir;
+    dir.Write("TMARK.SYS", ConfigFile({{7, "2"}, {8, "12"}, {14, "35"}}));
+    TextFile file;
+    OpenText(file, "TMARK.SYS", FileMode::Read);
+    Configuration config = ReadConfiguration(file);
+    CloseText(file);
+    EXPECT_EQ(Station.MyCall.str(), "KEEP");
+    EXPECT_EQ(Serial.ConfigPort, Port::Com1);
+    EXPECT_EQ(config.Station.MyCall.str(), "N0CALL");
+    EXPECT_EQ(config.ComPort, Port::Com2);
+    EXPECT_EQ(config.Settings.BaudCode, PortSetting{}.BaudCode);
+    EXPECT_EQ(config.CwWpm, 35);
+    ASSERT_EQ(config.Noticed, 1);
+    EXPECT_EQ(config.Notices[0].str(),
+              "TMARK.SYS line 8: baud code 12 is not 0 to 9; using 4 (1200 baud)");
+    UseConfiguration(config);
+    EXPECT_EQ(Station.MyCall.str(), "N0CALL");
+    EXPECT_EQ(Serial.ActivePort, Port::Com2);
+    EXPECT_EQ(Serial.PortSettings[Port::Com2].BaudCode, 4);
+    EXPECT_EQ(Tnc.CwSpeed.str(), "35");
+}
+
+// The lines by their names are the lines by number that files of every version hold.
+TEST(Configuration, TheLinesNamesAreTheirNumbers) {
+    static_assert(Number(ConfigLine::MyCall) == 1 && Number(ConfigLine::DataDrive) == 3 &&
+                  Number(ConfigLine::ComPort) == 7 && Number(ConfigLine::ParityCode) == 11 &&
+                  Number(ConfigLine::CqLines) == 12 && Number(ConfigLine::CwSpeed) == 14 &&
+                  ConfigLineCount == 15);
+    Rig rig(0, false);
+    Read(ConfigFile({}));
+    EXPECT_EQ(Station.MySelcal.str(), "NOCL");
+    EXPECT_EQ(Station.CqRepeat, 2);
+    EXPECT_EQ(Station.SerialNumber, 26);
 }

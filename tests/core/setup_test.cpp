@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "base/startup_notices.h"
+#include "core/configuration.h"
 #include "core/device_file.h"
 #include "core/startup.h"
 #include "editor/line_field.h"
@@ -297,8 +300,8 @@ TEST_F(Setup, AValueOfTmarkSysThatTheFieldCannotShowWholeOrTakeIsNotProposed) {
     };
     SetupResult result = Run(Typed("n0new") + Enters(8) + std::vector{K('y')});
     const char dot = static_cast<char>(250);
-    EXPECT_EQ(fields,
-              "N0XXXXXXXXXX|NOLD" + std::string(8, dot) + "|2|7|2" + dot + " |20" + dot + " |20 ");
+    EXPECT_EQ(fields, "N0XXXXXXXXXX|NOLD" + std::string(8, dot) + "|2|7|2" + std::string(2, dot) +
+                          "|20" + std::string(2, dot) + "|20" + dot);
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
               Visible(Written("N0NEW", "NNEW", "2", "7", "2", "20", "20")));
@@ -347,11 +350,12 @@ TEST_F(Setup, AFileThatCannotBeWrittenIsNamedAndNeitherFileIsWritten) {
         const char* what;
         std::function<void()> make, mend;
         std::string shown;
+        int beeps = 1;  // a file that cannot be read is named at the start too
     };
     std::vector<Case> cases = {
         {"TMARK.DEV a directory", [] { ASSERT_EQ(mkdir("TMARK.DEV", 0755), 0); },
-         [] { ASSERT_EQ(rmdir("TMARK.DEV"), 0); },
-         "TMARK.DEV could not be written: Is a directory"},
+         [] { ASSERT_EQ(rmdir("TMARK.DEV"), 0); }, "TMARK.DEV could not be written: Is a directory",
+         2},
         {"TMARK.DEV read-only",
          [this] {
              dir.Write("TMARK.DEV", "COM2=/dev/two\n");
@@ -389,12 +393,13 @@ TEST_F(Setup, AFileThatCannotBeWrittenIsNamedAndNeitherFileIsWritten) {
             Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')} + Enters(8) + std::vector{K('y')});
         EXPECT_EQ(shown, c.shown);
         EXPECT_TRUE(unchanged);
-        EXPECT_EQ(Beeps(), 1);
+        EXPECT_EQ(Beeps(), c.beeps);
         EXPECT_EQ(result.ExitCode, 0);
         EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
                   Visible(config.empty() ? Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20")
                                          : Written("N0XYZ", "NXYZ", "2", "7", "3", "30", "13")));
         EXPECT_NE(dir.Read("TMARK.DEV"), deviceFile);
+        ForgetStartupNotices();
         std::remove("TMARK.SYS");
         std::remove("TMARK.DEV");
         rig.Host.Keys.Queue.clear();
@@ -608,4 +613,131 @@ TEST(KeepDevice, ATmarkDevThatCannotBeReplacedStaysAsItWas) {
     EXPECT_FALSE(KeepDevice(Port::Com1, "/dev/ttyUSB0", error));
     EXPECT_EQ(error, EACCES);
     EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/one\n");
+}
+
+// After a refusal the field is the operator's to mend: Backspace takes the refused answer's
+// characters, and what is typed then is the whole new answer, never joined to part of the old.
+TEST_F(Setup, ARefusedAnswerIsMendedWithBackspaceOrTypedOverWhole) {
+    const std::vector<Press> toCq = Typed("q1xy") + Enters(5);
+    const Press Backspace = K('\b');
+    struct Case {
+        const char* what;
+        std::vector<Press> mend;
+        std::string cq;
+    };
+    std::vector<Case> cases = {
+        {"0 refused, then 99 typed", Typed("99"), "99"},
+        {"0 refused, Backspace, then 12", std::vector{Backspace} + Typed("12"), "12"},
+        {"0 refused, Backspace, Backspace, then 7", std::vector{Backspace, Backspace} + Typed("7"),
+         "7"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string field;
+        rig.Host.Screen.Watch = [&] {
+            if (rig.ScreenShows("(Y/N)")) field = rig.Text(44, 20, 2);
+        };
+        SetupResult result = Run(toCq + Typed("0\r") + c.mend + Enters(3) + std::vector{K('y')});
+        EXPECT_EQ(result.ExitCode, 0);
+        EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+                  Visible(Written("Q1XY", "QQXY", "1", "4", c.cq, "20", "20")));
+        EXPECT_EQ(Beeps(), 1);
+        std::remove("TMARK.SYS");
+        std::remove("TMARK.DEV");
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+        rig.Host.Speaker.Tones.clear();
+    }
+}
+
+// The dialog opens whatever stands under the name TMARK.SYS: one it cannot read is named with
+// the reason at once, the usual answers are proposed, and the answers stay when it cannot be
+// written either.
+TEST_F(Setup, OpensWhateverTmarkSysIsAndNamesOneItCannotReadOrWrite) {
+    struct Case {
+        const char* what;
+        std::function<void()> make, mend;
+        const char* unread;  // empty: it reads
+        const char* unwritten;
+    };
+    std::vector<Case> cases = {
+        {"a directory", [] { ASSERT_EQ(mkdir("TMARK.SYS", 0755), 0); },
+         [] { ASSERT_EQ(rmdir("TMARK.SYS"), 0); }, "TMARK.SYS could not be read: Is a directory",
+         "TMARK.SYS could not be written: Is a directory"},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("TMARK.SYS", 0644), 0); },
+         [] { ASSERT_EQ(std::remove("TMARK.SYS"), 0); },
+         "TMARK.SYS could not be read: Not a regular file",
+         "TMARK.SYS could not be written: Not a regular file"},
+        {"garbage: nothing of it is proposed",
+         [this] { dir.Write("TMARK.SYS", Bytes("\x01\x02\xff\r\n\x1b[2J\r\n\0\0\0\r\n")); }, [] {},
+         "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        std::string first, failed, fields;
+        rig.Host.Screen.Watch = [&] {
+            if (first.empty() && rig.ScreenShows("Set-up")) {
+                first = rig.Text(4, 24, 74);
+                fields = rig.Text(44, 5, 4) + "|" + rig.Text(44, 7, 1) + "|" + rig.Text(44, 20, 1);
+            }
+            if (*c.unwritten && failed.empty() && rig.ScreenShows("could not be written")) {
+                failed = rig.Text(4, 24, static_cast<int>(std::strlen(c.unwritten)));
+                c.mend();
+            }
+        };
+        SetupResult result =
+            Run(Typed("n0xyz") + Enters(8) + std::vector{K('y')} +
+                (*c.unwritten ? Enters(8) + std::vector{K('y')} : std::vector<Press>{}));
+        EXPECT_EQ(first.substr(0, std::strlen(c.unread)), c.unread) << first;
+        if (!*c.unread) {
+            EXPECT_EQ(first.substr(0, 5), "Enter") << first;
+        }
+        const char dot = static_cast<char>(250);
+        EXPECT_EQ(fields, std::string(4, dot) + "|1|2");
+        EXPECT_EQ(failed, c.unwritten);
+        EXPECT_EQ(result.ExitCode, 0);
+        // A file without a line 8 reads as baud code 0, at the start as here.
+        EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+                  Visible(Written("N0XYZ", "NXYZ", "1", *c.unread ? "4" : "0", "2", "20", "20")));
+        std::remove("TMARK.SYS");
+        std::remove("TMARK.DEV");
+        ForgetStartupNotices();
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+        rig.Host.Speaker.Tones.clear();
+    }
+}
+
+// In a field its answer fills, Backspace takes the last character.
+TEST_F(Setup, BackspaceMendsARefusedAnswerThatFillsItsField) {
+    SetupResult result = Run(Typed("q1xy\r\r") + Typed("22\r") + std::vector{K('\b'), K('\b')} +
+                             Typed("2\r") + Enters(5) + std::vector{K('y')});
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
+              Visible(Written("Q1XY", "QQXY", "2", "4", "2", "20", "20")));
+    EXPECT_EQ(Beeps(), 1);
+}
+
+// What the set-up writes reads back through the same names of the lines.
+TEST_F(Setup, WhatItWritesReadsBackAsItsAnswers) {
+    SetupResult result =
+        Run(Typed("qa1xy\r") + Typed("qqax\r") + Typed("2\r") + Typed("3\r") + Typed("7\r") +
+            Typed("3\r") + Typed("45\r") + Typed("13\r") + std::vector{K('Y')});
+    ASSERT_EQ(result.ExitCode, 0);
+    TextFile file;
+    ASSERT_TRUE(TryOpenText(file, ConfigFileName, FileMode::Read));
+    Configuration config = ReadConfiguration(file);
+    CloseText(file);
+    EXPECT_EQ(config.Station.MyCall.str(), "QA1XY");
+    EXPECT_EQ(config.Station.MySelcal.str(), "QQAX");
+    EXPECT_EQ(config.Station.BeaconText.str(), "QA1XY");
+    EXPECT_EQ(config.ComPort, Port::Com2);
+    EXPECT_EQ(config.Settings.BaudCode, 7);
+    EXPECT_EQ(config.Station.CqRepeat, 3);
+    EXPECT_EQ(config.Station.ListenTime, 45);
+    EXPECT_EQ(config.CwWpm, 13);
+    EXPECT_EQ(config.Station.MailReadCommand.str(), "RM");
+    EXPECT_EQ(config.Station.SerialNumber, 0);  // the first number sent is 1
+    EXPECT_EQ(config.Noticed, 0);
 }

@@ -26,8 +26,8 @@ struct Layout : ::testing::Test {
 
 TEST_F(Layout, FrameHasTitleRulesLegendAndBaud) {
     EXPECT_EQ(rig.Text(1, 1, 8), "<F1>Help");
-    EXPECT_EQ(rig.Text(32, 1, 16), "TIDEMARK by OWLS");
-    EXPECT_EQ(rig.At(32, 1).Attr, ComposeAttr(14, 1));
+    EXPECT_EQ(rig.Text(33, 1, 16), "TIDEMARK by OWLS");
+    EXPECT_EQ(rig.At(33, 1).Attr, ComposeAttr(14, 1));
     EXPECT_EQ(rig.Text(35, 2, 9), " RECEIVE ");
     EXPECT_EQ(rig.At(1, 2).Char, 205);
     EXPECT_EQ(rig.At(1, 2).Attr, ComposeAttr(15, 0));
@@ -103,6 +103,14 @@ TEST_F(Layout, SerialNumberShowsOutsidePacketOnly) {
         ShowStatusLine();
         EXPECT_EQ(rig.Text(20, 1, 11), c.row1);
     }
+}
+
+// The widest serial number stands apart from the title.
+TEST_F(Layout, FiveDigitsOfTheSerialNumberStopBeforeTheTitle) {
+    Tnc.ModeName = Mode::Rtty;
+    Station.SerialNumber = HighestSerialNumber - 1;
+    ShowStatusLine();
+    EXPECT_EQ(rig.Text(20, 1, 29), "Nxt SN:99999 TIDEMARK by OWLS");
 }
 
 TEST_F(Layout, TransmitStateFillsEightColumns) {

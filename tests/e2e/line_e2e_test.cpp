@@ -1,4 +1,5 @@
 // The program's serial line going away and coming back, in a real terminal.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
@@ -45,6 +46,21 @@ struct Line : ::testing::Test {
                 return ticks <= 0;
             },
             ticks * 1000 + 5000);
+    }
+    // The TNC stops reading, and its line is full: what the program sends next waits.
+    static void FillLine(TestPty& tnc) {
+        int flags = fcntl(tnc.Slave, F_GETFL);
+        fcntl(tnc.Slave, F_SETFL, flags | O_NONBLOCK);
+        char block[4096] = {};
+        while (write(tnc.Slave, block, sizeof block) > 0) {
+        }
+        fcntl(tnc.Slave, F_SETFL, flags);
+    }
+    // A paste too long for a tmux command line, through a file.
+    void PasteLong(Tmux& term, const std::string& text) {
+        std::ofstream(dir + "/paste.txt", std::ios::binary) << text;
+        Shell("tmux -L " + term.Socket + " load-buffer " + dir + "/paste.txt");
+        Shell("tmux -L " + term.Socket + " paste-buffer -t 0");
     }
     static void AnswerStartUp(TestPty& tnc) {
         ASSERT_TRUE(tnc.ReadUntil("\x03X\r")) << tnc.Received;
@@ -151,9 +167,68 @@ TEST_F(Line, TheProgramsOwnTerminalIsNoTnc) {
     Tmux term(Command("--com1 /dev/tty --com2 /nonexistent/com2 N"), dir);
     ASSERT_TRUE(term.WaitFor("COM1: /dev/tty could not be opened: it is the terminal tidemark"))
         << term.Screen();
-    ASSERT_TRUE(term.WaitFor("prompt", 8000)) << term.Screen();
-    term.Literal("q");  // no TNC: a key ends the prompt wait
-    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    // No TNC to wait for: the start goes on at once.
+    ASSERT_TRUE(term.WaitFor("MCOM ON")) << term.Screen();
+    EXPECT_EQ(term.Screen().find("prompt"), std::string::npos) << term.Screen();
     term.Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
+}
+
+// A TNC that has stopped reading, a long paste piled up in front of it, then Alt-X: the exit
+// waits on the line a few seconds, saying so, and then leaves it be for the rest of the exit.
+TEST_F(Line, TheExitSaysWhatItWaitsForAndLeavesALineThatTakesNothing) {
+    TestPty tnc;
+    Tmux term(Command("--com1 " + tnc.Path + " --com2 /nonexistent/com2 N"), dir);
+    AnswerStartUp(tnc);
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    FillLine(tnc);
+    std::string paste;
+    while (paste.size() < 80 * 1024) paste += "a pasted line the TNC never reads ";
+    PasteLong(term, paste);
+    ASSERT_TRUE(term.WaitFor("Timeout on COM1", 30000)) << term.Screen();
+    ASSERT_TRUE(term.WaitFor("dropped", 30000)) << term.Screen();
+    auto begun = std::chrono::steady_clock::now();
+    term.Keys("M-x");
+    EXPECT_TRUE(term.WaitFor("COM1 takes nothing: leaving in", 5000)) << term.Screen();
+    EXPECT_EQ(WaitForExitCode(dir, 6000), "0") << term.Screen();
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - begun)
+                    .count();
+    EXPECT_LT(took, 6000);
+}
+
+// A key in front of the window leaves at once.
+TEST_F(Line, AKeyLeavesALineThatTakesNothingAtTheExit) {
+    TestPty tnc;
+    Tmux term(Command("--com1 " + tnc.Path + " --com2 /nonexistent/com2 N"), dir);
+    AnswerStartUp(tnc);
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    FillLine(tnc);
+    PasteLong(term, std::string(16 * 1024, 'a'));
+    ASSERT_TRUE(term.WaitFor("dropped", 30000)) << term.Screen();
+    term.Keys("M-x");
+    ASSERT_TRUE(term.WaitFor("a key leaves now", 5000)) << term.Screen();
+    auto begun = std::chrono::steady_clock::now();
+    term.Keys("Space");
+    EXPECT_EQ(WaitForExitCode(dir, 2000), "0") << term.Screen();
+    auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - begun)
+                    .count();
+    EXPECT_LT(took, 1000);
+}
+
+// No device could be opened: the reason stands whole however long the device's name, and
+// there is no TNC's prompt to wait for.
+TEST_F(Line, NoPortOpenedWaitsForNoPromptAndALongDeviceKeepsItsReason) {
+    std::string world = "/nonexistent/" + std::string(400, 'a') + ".world";
+    std::ofstream(dir + "/TMARK.DEV", std::ios::binary) << "COM1=sim:" << world << "\r\n";
+    Tmux term(Command("--com2 /nonexistent/com2 N"), dir);
+    ASSERT_TRUE(term.WaitFor("aaaa.world)")) << term.Screen();
+    EXPECT_TRUE(term.WaitFor("COM1: the simulator did not start")) << term.Screen();
+    ASSERT_TRUE(term.WaitFor("MCOM ON")) << term.Screen();
+    ASSERT_TRUE(ClockTicks(term, 3)) << term.Screen();
+    EXPECT_EQ(term.Screen().find("Waiting for the TNC's prompt"), std::string::npos)
+        << term.Screen();
+    term.Keys("M-x");
+    EXPECT_EQ(WaitForExitCode(dir), "0") << term.Screen();
 }

@@ -271,7 +271,13 @@ void RunWayOut(const Operation& op, const WayOut& w) {
     EXPECT_TRUE(WaitUntilSettled([&] { return run.File("CAPTURE.TXT") + '\0' + own(); }, files));
     std::string capture = files.substr(0, files.find('\0'));
     std::string ownFile = files.substr(files.find('\0') + 1);
-    if (fileError) term.Keys("M-x");
+    if (fileError) {
+        // Alt-X meets the full disk in TMARK.SYS: the window names it, and L leaves without it.
+        term.Keys("M-x");
+        EXPECT_TRUE(term.WaitFor("TMARK.SYS could not be written")) << term.Screen();
+        EXPECT_TRUE(term.WaitFor("No space left on device")) << term.Screen();
+        term.Literal("l");
+    }
     if (w.way == Way::AltX) term.Keys("M-x");
     if (w.signal) {
         ASSERT_EQ(kill(pid, w.signal), 0);
@@ -357,4 +363,40 @@ TEST_F(WaysOut, FromTheHeardList) {
 
 TEST_F(WaysOut, FromAScreenReview) {
     RunEveryWayOut({"a screen review", ScreenReview, false, "", false, nullptr});
+}
+
+// The exit names a TMARK.SYS it cannot write while the screen still stands; once space is
+// freed, T tries again and the file holds the serial number set during the run.
+TEST(WaysOutOfAFullDisk, TheWriteBackIsTriedAgainOnceSpaceIsFreed) {
+    if (!CanMountSmallFileSystems()) GTEST_SKIP() << "a small full file system needs root";
+    ::Run run(true);
+    ASSERT_TRUE(run.mounted) << "the small file system could not be made";
+    run.Start();
+    Tmux& term = *run.term;
+    ASSERT_TRUE(term.WaitFor("cmd:")) << term.Screen();
+    term.Keys("M-n");
+    ASSERT_TRUE(term.WaitFor("COUNTER (Y/N)?")) << term.Screen();
+    term.Literal("y");
+    ASSERT_TRUE(term.WaitFor("Starting S/N:")) << term.Screen();
+    term.Literal("500");
+    term.Keys("Enter");
+    ASSERT_TRUE(term.WaitFor("Is that Correct")) << term.Screen();
+    term.Literal("y");
+    term.Keys("Enter");
+    ASSERT_TRUE(term.WaitForGone("Is that Correct")) << term.Screen();
+    term.Keys("M-x");
+    ASSERT_TRUE(term.WaitFor("TMARK.SYS could not be written")) << term.Screen();
+    EXPECT_TRUE(term.WaitFor("No space left on device")) << term.Screen();
+    EXPECT_TRUE(term.WaitFor("T: try again   L: leave without it")) << term.Screen();
+    EXPECT_EQ(run.File("TMARK.SYS"), Config);  // the old file whole
+    term.Literal("t");                         // still full: asked again
+    ASSERT_TRUE(term.WaitFor("TMARK.SYS could not be written")) << term.Screen();
+    std::filesystem::remove(run.dir + "/filler");
+    term.Literal("t");
+    EXPECT_EQ(WaitForExitCode(run.out), "0") << term.Screen();
+    std::string written = Config;
+    written.replace(written.rfind("\r\n7\r\n"), 5, "\r\n500\r\n");
+    EXPECT_EQ(run.File("TMARK.SYS"), written);
+    EXPECT_EQ(ReadFile(run.out + "/stderr.txt"), "");
+    ExpectSaneTerminal(run);
 }

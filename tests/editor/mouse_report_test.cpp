@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "editor/key_reader.h"
-#include "host/key_decoder.h"
+#include "host/terminal/key_decoder.h"
 #include "rig/rig.h"
 
 namespace {

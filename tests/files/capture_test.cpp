@@ -229,7 +229,7 @@ constexpr const char* Config =
 
 }  // namespace
 
-TEST(PrinterChannel, OneThatCannotBeOpenedIsNamedAndAltPSaysSo) {
+TEST(PrinterChannel, OneThatCannotBeOpenedIsNamedAndAltPTriesItAgain) {
     TempDir dir;
     Rig rig{1, false};
     rig.Peer().AnswerWith("X\r", "\r\ncmd:", Ms(100), false);
@@ -250,8 +250,15 @@ TEST(PrinterChannel, OneThatCannotBeOpenedIsNamedAndAltPSaysSo) {
     rig.RunFor(100);
     EXPECT_FALSE(Files.PrinterEcho);
     EXPECT_EQ(rig.Text(27, 23, 5), "     ");
-    EXPECT_EQ(rig.Row(20).substr(0, 34), "Printer |lpr -o raw not available ");
+    EXPECT_EQ(rig.Row(20).substr(0, 61),
+              "Printer |lpr -o raw not available: No such file or directory ");
     EXPECT_EQ(rig.Row(22) + rig.Row(23) + rig.Row(24), statusBox);
+    // The printer is there now: the next Alt-P finds it.
+    rig.Host.Printer.Opens = true;
+    rig.Extended(AltP);
+    rig.RunFor(100);
+    EXPECT_TRUE(Files.PrinterEcho);
+    EXPECT_EQ(rig.Text(27, 23, 5), "[PRT]");
 }
 
 TEST(PrinterChannel, IsOpenedOnceAtStart) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "aids/aid_state.h"
+#include "base/history.h"
 #include "base/screen_layout.h"
 #include "base/station.h"
 #include "core/screen_frame.h"
@@ -216,6 +217,13 @@ std::vector<Case> Cases() {
              EXPECT_FALSE(Files.CaptureOpen);
              EXPECT_EQ(rig.Text(13, 23, 5), "     ");
              EXPECT_TRUE(rig.ScreenShows("fter"));  // what comes is shown still, below the message
+             // The review keeps the notice after the window has scrolled it away.
+             std::string history;
+             for (const auto& line : RxHistory.ReviewBuffer)
+                 history += std::string(line.str()) + "|";
+             EXPECT_NE(history.find(" Capture stopped: CAPTURE.TXT: No space left on device\r|"),
+                       std::string::npos)
+                 << Visible(history);
          }},
         {"capture, a directory",
          [](Rig& rig, TempDir& dir) {

@@ -12,7 +12,7 @@
 #include "core/screen_frame.h"
 #include "files/file_state.h"
 #include "files/screen_watch.h"
-#include "host/files.h"
+#include "host/files/dos_names.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
 #include "screen/console.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "rig/temp_dir.h"
 
 namespace {

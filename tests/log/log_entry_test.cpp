@@ -2,11 +2,11 @@
 // with its fields, a full disk that keeps the entry open, Esc, and the marks of a worked call.
 #include "log/log_entry.h"
 
-#include "aids/aids_rig.h"
 #include "aids/aid_state.h"
-#include "tnc/tnc_state.h"
+#include "aids/aids_rig.h"
 #include "log/adif.h"
 #include "log/station_log.h"
+#include "tnc/tnc_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/files.h"
+#include "host/files/text_file.h"
 #include "host/host.h"
 
 // Virtual time starts at 0 and moves only when the program waits: a delay advances it at

@@ -3,7 +3,8 @@
 # only downwards pass and come out bottom up; an include that goes up, or sideways between two
 # rooms of one layer (two folders, or two sub-folders of one folder) fails, named by its line,
 # whichever direction it takes; a folder in no layer fails; includes of the system, of a file's
-# own folder and in comments make no step. Last, the program's own tree passes.
+# own folder and in comments make no step. Last, the program's own tree passes, and fails with an
+# include between two of host's back ends.
 #   check_layers_test.sh SOURCE_DIR
 set -uo pipefail
 source_dir=$1
@@ -102,4 +103,13 @@ said=$("$check" "$source_dir/src" 2>&1) || {
     echo "$said" >&2
     status=1
 }
+
+# The program's own layers keep host's back ends apart: one of them that reaches another fails.
+mkdir -p "$root/own"
+cp -r "$source_dir/src" "$root/own/src"
+cp "$source_dir/scripts/layers" "$root/own/LAYERS"
+printf '#include "host/host.h"\n#include "host/terminal/linux_terminal.h"\n' \
+    >"$root/own/src/host/services/reaches_terminal.cpp"
+expect own 1 "host/services/reaches_terminal.cpp:2: #include \"host/terminal/linux_terminal.h\":\
+ host/services includes from host/terminal, beside it in its layer"
 exit $status
