@@ -74,5 +74,8 @@ void ComExitHandler() {
 }
 
 void InstallComExitHandler() {
-    previousExitHandler = InstallExitHandler(ComExitHandler);
+    // Installed again, it keeps the handler it hands over to: handing over to itself would
+    // never end.
+    ExitHandler previous = InstallExitHandler(ComExitHandler);
+    if (previous != ComExitHandler) previousExitHandler = previous;
 }
