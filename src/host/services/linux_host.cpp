@@ -86,6 +86,9 @@ void FollowJobControl() {
         continueSignal = 1;
     }
     if (continueSignal) {
+        // The SIGCONT that ended a stop of our own came after the drain above: its byte would
+        // keep the idle wait awake for good.
+        DrainWakeUps();
         continueSignal = 0;
         // After a stop that was not asked for (SIGSTOP) the shell may have had the terminal:
         // it is given back and taken again, so that its modes and the whole screen are the
