@@ -5,20 +5,13 @@
 
 #include <vector>
 
+#include "log/contest_qso.h"
+
 namespace {
 
-Qso RttyQso() {
-    Qso qso;
-    qso.Call = "N0ABC";
-    qso.QsoDate = "20270104";
-    qso.TimeOn = "031502";
-    qso.Band = "20m";
+Qso RttyQso() {  // with the rig's frequency
+    Qso qso = ContestQso();
     qso.Freq = 14'085'250;
-    qso.Mode = "RTTY";
-    qso.RstSent = "599";
-    qso.RstRcvd = "599";
-    qso.Sent = "27";
-    qso.Received = "042";
     return qso;
 }
 
