@@ -82,7 +82,9 @@ long CpuTicks(pid_t pid) {
     std::stringstream text;
     text << file.rdbuf();
     std::string stat = text.str();
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    size_t paren = stat.rfind(')');
+    if (paren == std::string::npos) return 0;  // gone
+    std::istringstream fields(stat.substr(paren + 2));
     std::string field;
     long ticks = 0;
     for (int n = 3; n <= 15 && fields >> field; ++n)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "peers.h"
 #include "pty.h"
 #include "tmux.h"
 

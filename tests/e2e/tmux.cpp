@@ -110,18 +110,6 @@ bool Running(int pid) {
     return paren != std::string::npos && stat.compare(paren, 4, ") Z ") != 0;
 }
 
-long CpuTicks(int pid) {
-    std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    size_t paren = stat.rfind(')');
-    if (paren == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(paren + 2));
-    std::string field;
-    long ticks = 0;
-    for (int n = 3; n <= 15 && fields >> field; ++n)
-        if (n == 14 || n == 15) ticks += std::stol(field);
-    return ticks;
-}
-
 namespace {
 
 // The process and all its descendants, parents before their children.

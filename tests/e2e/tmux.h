@@ -64,5 +64,3 @@ std::string RecordingPid(const std::string& command, const std::string& pidFile)
 int ReadPid(const std::string& pidFile, int timeoutMs = 5000);
 // Whether the process runs: neither ended nor a zombie waiting for its parent.
 bool Running(int pid);
-// The processor time the process has used, in clock ticks (user and system).
-long CpuTicks(int pid);
