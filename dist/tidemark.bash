@@ -102,6 +102,10 @@ _tidemark_offer() {
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             return 0
             ;;
+        --rig)
+            mapfile -t COMPREPLY < <(compgen -W "localhost:4532 127.0.0.1:4532" -- "$cur")
+            return 0
+            ;;
         --system-root)
             mapfile -t COMPREPLY < <(compgen -d -- "$cur")
             return 0
@@ -116,7 +120,7 @@ _tidemark_offer() {
     esac
 
     if [[ $cur == -* ]]; then
-        mapfile -t COMPREPLY < <(compgen -W "--com1 --com2 --drive --printer --no-mouse --list \
+        mapfile -t COMPREPLY < <(compgen -W "--com1 --com2 --drive --printer --rig --no-mouse --list \
             --setup --cabrillo --contest --category-mode --system-root --help --version" -- "$cur")
     elif [[ -n $listing ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$(_tidemark_devices "$program" "$root")" -- "$cur")

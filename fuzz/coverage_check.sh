@@ -45,6 +45,11 @@ wait_stream_fuzz src/tnc/heard_list.cpp TakeListCharacter
 wait_stream_fuzz src/tnc/heard_list.cpp ShowList | ScrollArea(0, Inside(HeardListBox));
 wait_stream_fuzz src/files/transfer.cpp Download
 wait_stream_fuzz src/files/transfer.cpp LineReadsEndMark
+rigctld_answers_fuzz src/radio/rigctld_answers.cpp SplitValue
+rigctld_answers_fuzz src/radio/rigctld_answers.cpp ParseRigFrequency | if (value > HighestHz) return false;
+rigctld_answers_fuzz src/radio/rigctld_answers.cpp ParseResult
+rigctld_answers_fuzz src/radio/rigctld_answers.cpp RigAnswerReader::EndLine | answer_.Mode = value;
+rigctld_answers_fuzz src/radio/rigctld_answers.cpp RigAnswerReader::Take | if (length_ == LineMax) return Fail(RigRead::LongLine);
 EOF
 )
 

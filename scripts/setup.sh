@@ -8,11 +8,12 @@ set -eu
 # the package; mandoc and man-db: the checks of the manual pages; xvfb, xterm, xdotool and
 # x11-xkb-utils: the keyboard tests that type into a real xterm on a virtual X display, with a
 # keyboard layout of their own; x11-utils: xprop, which puts the text the xterm pastes in place;
-# nodejs: the station log's test reads the log file with an ADIF reader of another maker,
+# libhamlib-utils: rigctld and rigctl, the radio's server with its dummy rig for the tests of the
+# radio; nodejs: the station log's test reads the log file with an ADIF reader of another maker,
 # installed by npm into tests/log/adif_reader (below).
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libncurses-dev tmux ser2net clang
     libclang-rt-14-dev dpkg-dev fakeroot lintian mandoc man-db xvfb xterm xdotool
-    x11-xkb-utils x11-utils nodejs)
+    x11-xkb-utils x11-utils libhamlib-utils nodejs)
 # picocom, tio and minicom: the terminal programs the benchmark runs beside tidemark;
 # libgensio-dev: the network benchmark sets ser2net's own library beside the program's line.
 [ "${1:-}" = "--bench" ] && packages+=(picocom tio minicom libgensio-dev)

@@ -30,6 +30,11 @@ constexpr Window MsgNameField = RowField(TitleRow, 68, 79);  // after "Msg: "
 constexpr Window ReceiveRuleRow = RowField(2, 1, ScreenColumns);
 constexpr Window TransmitRuleRow = RowField(17, 1, ScreenColumns);
 constexpr int RuleLabelColumn = 35;
+// The radio's frequency, on the receive window's rule at its right end, clear of its label
+// (" RECEIVE ") and of the screen's last column.
+constexpr Window RigFrequencyField = RowField(ReceiveRuleRow.top, 62, 78);
+static_assert(RigFrequencyField.left > RuleLabelColumn + 9 &&
+              RigFrequencyField.right < ReceiveRuleRow.right);
 
 constexpr Window ReceiveWindow{3, 16, 1, ScreenColumns};
 constexpr Window TransmitWindow{18, 21, 1, ScreenColumns};

@@ -119,9 +119,7 @@ Configuration ReadConfiguration(TextFile& file) {
 
 void UseConfiguration(const Configuration& config) {
     Station = config.Station;
-    Serial.ConfigPort = config.ComPort;
-    Serial.ActivePort = config.ComPort;
-    Serial.PortSettings[config.ComPort] = config.Settings;
+    TakeConfiguredPort(config.ComPort, config.Settings);
     SetCwSpeed(config.CwWpm);
 }
 

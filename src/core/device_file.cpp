@@ -23,12 +23,14 @@ struct Line {
     std::string_view View() const { return {Chars, static_cast<std::size_t>(Length)}; }
 };
 
-// What a line keeps: the device of a port, or the station log's band ("BAND=20m").
+// What a line keeps: the device of a port, the station log's band ("BAND=20m"), the radio's
+// rigctld ("RIG=127.0.0.1:4532") or the rig mode of each TNC mode ("RIGMODES=RTTY:RTTY").
 struct LineKey {
-    std::optional<Port> port;  // none: the band
+    std::optional<Port> port;        // none: the line of the name
+    std::string_view name = "BAND";  // BAND, RIG or RIGMODES
     bool operator==(const LineKey&) const = default;
 };
-constexpr LineKey BandKey{};
+constexpr LineKey BandKey{}, RigKey{std::nullopt, "RIG"}, RigModesKey{std::nullopt, "RIGMODES"};
 
 bool Named(std::string_view line, std::string_view name) {
     if (line.size() < name.size()) return false;
@@ -37,8 +39,8 @@ bool Named(std::string_view line, std::string_view name) {
     return true;
 }
 
-// The key of a line (COM1=, COM2= or BAND=, in either case, blanks around allowed), and what
-// stands behind the '='; none for any other line.
+// The key of a line (COM1=, COM2=, BAND=, RIG= or RIGMODES=, in either case, blanks around
+// allowed), and what stands behind the '='; none for any other line.
 std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value) {
     line = TrimBlanks(line);
     LineKey key;
@@ -46,6 +48,12 @@ std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value)
     if (Named(line, "BAND")) {
         key = BandKey;
         rest = line.substr(4);
+    } else if (Named(line, RigModesKey.name)) {
+        key = RigModesKey;
+        rest = line.substr(RigModesKey.name.size());
+    } else if (Named(line, RigKey.name)) {
+        key = RigKey;
+        rest = line.substr(RigKey.name.size());
     } else if (Named(line, "COM") && line.size() >= 4) {
         key.port = PortNumbered(line[3] - '0');
         if (!key.port) return std::nullopt;
@@ -60,11 +68,12 @@ std::optional<LineKey> KeyOfLine(std::string_view line, std::string_view& value)
 }
 
 void WriteKeptLine(TextFile& file, LineKey key, std::string_view value, std::string_view end) {
-    char head[8];
+    char head[16];
     if (key.port)
         std::snprintf(head, sizeof head, "COM%d=", Number(*key.port));
     else
-        std::snprintf(head, sizeof head, "BAND=");
+        std::snprintf(head, sizeof head, "%.*s=", static_cast<int>(key.name.size()),
+                      key.name.data());
     WriteText(file, head);
     WriteText(file, value);
     WriteText(file, end);
@@ -137,6 +146,19 @@ void CopyRest(TextFile& old, TextFile& fresh) {
 
 namespace {
 
+// A rig's line, as a port's: one cut short or at a NUL byte would say something else, and says
+// nothing.
+void KeepRigLine(std::string_view value, bool whole, const char* what, Text<256>& kept, bool tell) {
+    if (whole && value.size() <= kept.capacity() && value.find('\0') == std::string_view::npos) {
+        kept = value;
+        return;
+    }
+    char notice[120];
+    std::snprintf(notice, sizeof notice, "%s: %s is too long or holds a NUL byte; it is not used",
+                  DeviceFileName, what);
+    if (tell) AddStartupNotice(notice);
+}
+
 // What the file keeps; with tell, a file that cannot be read and a device that names none are
 // said in start-up notices.
 KeptDevices ReadKept(bool tell) {
@@ -151,7 +173,7 @@ KeptDevices ReadKept(bool tell) {
         return kept;
     }
     PerPort<bool> seen{false, false};
-    bool bandSeen = false;
+    bool bandSeen = false, rigSeen = false, modesSeen = false;
     OldLine line;
     std::string_view device;
     while (ReadLineStart(file, line)) {
@@ -159,6 +181,12 @@ KeptDevices ReadKept(bool tell) {
         std::optional<LineKey> key = KeyOfLine(line.Start.View(), device);
         if (key == BandKey && !bandSeen && whole) kept.Band = device;
         if (key == BandKey) bandSeen = true;
+        if (key == RigKey && !rigSeen)
+            KeepRigLine(device, whole, "the rig's address", kept.Rig, tell);
+        if (key == RigKey) rigSeen = true;
+        if (key == RigModesKey && !modesSeen)
+            KeepRigLine(device, whole, "the rig's modes", kept.RigModes, tell);
+        if (key == RigModesKey) modesSeen = true;
         std::optional<Port> port = key ? key->port : std::nullopt;
         if (!port || seen[*port]) continue;  // the first line for a port counts
         seen[*port] = true;
@@ -249,4 +277,8 @@ bool KeepDevice(Port port, std::string_view device, int& error) {
 
 bool KeepBand(std::string_view band, int& error) {
     return KeepLine(BandKey, band, error);
+}
+
+bool KeepRig(std::string_view address, int& error) {
+    return KeepLine(RigKey, address, error);
 }

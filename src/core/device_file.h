@@ -17,9 +17,13 @@ using DeviceName = Text<1024>;
 // The devices that TMARK.DEV in the current directory names for COM1 and COM2; empty where
 // there is no such file or no line for the port. A file that cannot be read is named in a
 // start-up notice and names nothing.
+// The rig's rigctld (RIG=HOST:PORT) and the rig mode of each TNC mode (RIGMODES=RTTY:RTTY,
+// HF Packet:PKTLSB) are kept there too: they are this machine's, as the devices are.
 struct KeptDevices {
     PerPort<DeviceName> Devices;
     Text<8> Band;  // the station log's band, BAND=20m; empty where none is kept
+    Text<256> Rig;
+    Text<256> RigModes;
 };
 KeptDevices ReadKeptDevices();
 // The band alone, saying nothing of the devices.
@@ -33,3 +37,5 @@ Text<8> ReadKeptBand();
 bool KeepDevice(Port port, std::string_view device, int& error);
 // Keeps the station log's band in TMARK.DEV in the same way, as the line BAND=...
 bool KeepBand(std::string_view band, int& error);
+// The same for the rig's line, RIG=.
+bool KeepRig(std::string_view address, int& error);

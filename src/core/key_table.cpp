@@ -83,8 +83,7 @@ void ClearReceiveScreen() {
 
 void SwitchPort() {
     Port other = Serial.ActivePort == Port::Com1 ? Port::Com2 : Port::Com1;
-    bool available = Number(other) <= Serial.PortCount;
-    if (available) Serial.ActivePort = other;
+    bool available = SwitchActivePort(other);
     char line[32];
     std::snprintf(line, sizeof line, "\r\nCOM%d%s\r\n", Number(other),
                   available ? "" : " not available");

@@ -27,6 +27,7 @@
 #include "host/services/linux_host.h"
 #include "host/services/linux_printer.h"
 #include "host/terminal/linux_terminal.h"
+#include "radio/radio.h"
 
 #ifndef TIDEMARK_VERSION
 #define TIDEMARK_VERSION "1.1"
@@ -50,11 +51,13 @@ constexpr const char* Usage =
     "  --printer DEST    where Alt-P prints: a device or file, or |COMMAND (also\n"
     "                    TIDEMARK_PRINTER; default /dev/usb/lp0 or /dev/lp0 when\n"
     "                    writable, else the file PRINTER.TXT here)\n"
+    "  --rig HOST:PORT   read the radio's frequency from hamlib's rigctld there (also\n"
+    "                    TIDEMARK_RIG; else TMARK.DEV's RIG= line; else none)\n"
     "  --no-mouse        leave the mouse to the terminal, also in the editor\n"
     "  --list [PATH...]  the serial devices of this machine (or those named): stable\n"
     "                    name, driver, USB names, and whether another program has one\n"
     "  --setup           ask for the station's settings and write TMARK.SYS here\n"
-    "                    (the device goes into TMARK.DEV beside it)\n"
+    "                    (the device, and a rig given by --rig, go into TMARK.DEV)\n"
     "  --cabrillo        write the station log TMARK.ADI as Cabrillo 3.0 to standard\n"
     "                    output, with --contest NAME and --category-mode RTTY, CW,\n"
     "                    DIGI or MIXED (default: from the QSOs' modes)\n"
@@ -83,6 +86,8 @@ struct BreakingKeyboard : Keyboard {
 
 BreakingKeyboard keyboard;
 PerPort<const char*> givenPaths{nullptr, nullptr};  // option, environment or none
+const char* givenRig = nullptr;
+char rigAddress[256];
 PerPort<std::array<char, 1024>> devicePaths;
 PerPort<std::array<char, 256>> ptyPaths;
 
@@ -133,6 +138,29 @@ SerialLine* OpenDevice(Port port, const char* path) {
     return line;
 }
 
+// The rig named by option or environment, else the one TMARK.DEV keeps; none: nothing is tried.
+// Its mode for each TNC mode comes from TMARK.DEV only.
+void OpenRig(const KeptDevices& devices) {
+    if (givenRig && *givenRig)
+        std::snprintf(rigAddress, sizeof rigAddress, "%s", givenRig);
+    else
+        std::snprintf(rigAddress, sizeof rigAddress, "%.*s", static_cast<int>(devices.Rig.size()),
+                      devices.Rig.view().data());
+    if (!rigAddress[0]) return;
+    RigModeMap modes;
+    Text<40> refused;
+    if (!ParseRigModes(devices.RigModes, modes, refused)) {
+        char notice[StartupNoticeLength + 1];
+        std::snprintf(notice, sizeof notice,
+                      "%s: RIGMODES: %.*s is no TNC mode and rig mode; the rig's mode is left "
+                      "alone",
+                      DeviceFileName, static_cast<int>(refused.size()), refused.view().data());
+        AddStartupNotice(notice);
+        modes = RigModeMap{};
+    }
+    OpenRadio(rigAddress, modes);
+}
+
 void StopChildren() {
     StopSimulators();
 }
@@ -155,6 +183,7 @@ void OpenDevices() {
             std::snprintf(path.data(), path.size(), "%s", DefaultDevice(port));
         SetHostLine(port, OpenDevice(port, path.data()), path.data());
     }
+    OpenRig(devices);
 }
 
 // A drive's letter, '=' and its directory: "C=/home/station".
@@ -164,6 +193,14 @@ bool TakeDrive(const char* mapping) {
         return false;
     MapDrive(mapping[0], mapping + 2);
     return true;
+}
+
+// rigctld's address as an option gives it: a host (an IPv6 address in brackets), a colon and a
+// port, no blanks. Whether the host is there is found when the program starts.
+bool IsHostPort(std::string_view address) {
+    size_t colon = address.rfind(':');
+    return colon != std::string_view::npos && colon > 0 && colon + 1 < address.size() &&
+           address.find_first_of(" \t") == std::string_view::npos;
 }
 
 // What --help, --version and --list printed must have reached standard output: one that cannot
@@ -176,7 +213,7 @@ int Written(int code) {
 
 // The options followed by a value; one given last has none.
 bool TakesValue(std::string_view option) {
-    return option == "--com1" || option == "--com2" || option == "--drive" ||
+    return option == "--com1" || option == "--com2" || option == "--drive" || option == "--rig" ||
            option == "--printer" || option == "--system-root" || option == "--contest" ||
            option == "--category-mode";
 }
@@ -186,6 +223,8 @@ bool TakesValue(std::string_view option) {
 int main(int argc, char** argv) {
     PerPort<const char*> paths{std::getenv("TIDEMARK_COM1"), std::getenv("TIDEMARK_COM2")};
     const char* printer = std::getenv("TIDEMARK_PRINTER");
+    const char* rig = std::getenv("TIDEMARK_RIG");
+    bool rigGiven = false;  // by the option: the set-up keeps it
     const char* parameters[64];
     int parameterCount = 0;
     bool mouse = true;
@@ -211,6 +250,14 @@ int main(int argc, char** argv) {
         }
         if ((arg == "--com1" || arg == "--com2") && i + 1 < argc) {
             paths[arg == "--com1" ? Port::Com1 : Port::Com2] = argv[++i];
+        } else if (arg == "--rig" && i + 1 < argc) {
+            rig = argv[++i];
+            rigGiven = true;
+            if (!IsHostPort(rig)) {
+                std::fprintf(stderr, "tidemark: --rig %s: not rigctld's address (HOST:PORT)\n%s",
+                             rig, Usage);
+                return 2;
+            }
         } else if (arg == "--printer" && i + 1 < argc) {
             printer = argv[++i];
         } else if (arg == "--no-mouse") {
@@ -258,6 +305,7 @@ int main(int argc, char** argv) {
         return Written(log.ExitCode);
     }
     givenPaths = paths;
+    givenRig = rig;
 
     HostServices services;
     services.openLines = OpenDevices;
@@ -289,7 +337,7 @@ int main(int argc, char** argv) {
             if (devices.Count == SetupDeviceMax) break;
             if (device.hasNode) devices.Paths[devices.Count++] = device.name.c_str();
         }
-        SetupResult result = RunSetup(parameterCount, parameters, devices);
+        SetupResult result = RunSetup(parameterCount, parameters, devices, rigGiven ? rig : "");
         TheProcess().Exit(result.ExitCode, result.Message);
     }
     int code = ProgramMain(parameterCount, parameters);

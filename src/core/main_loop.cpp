@@ -20,6 +20,7 @@
 #include "host/host.h"
 #include "host/idle.h"
 #include "log/worked_mark.h"
+#include "radio/radio.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
@@ -122,6 +123,8 @@ bool MainLoopPass() {
     for (char c = 0; waiting > 0 && TakeReceived(MainLoopReceive, c);) --waiting;
     KeepCaptureOnDisk();
     ShowPortChanges();
+    ReportRadioChanges();
+    ShowRadioFrequency();
     FollowClicks();
     bool keyTaken = TheKeyboard().KeyPressed();
     if (keyTaken) {

@@ -276,10 +276,11 @@ bool CanReplace(const char* name, int& error) {
     return true;
 }
 
-// Writes TMARK.SYS, then the device in TMARK.DEV; both are looked at first, so that one that
-// cannot be replaced (a directory, a read-only file) leaves the other as it was too. False,
-// with the line that says what failed, when a file could not be written.
-bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
+// Writes TMARK.SYS, then the device (and a rig given) in TMARK.DEV; both are looked at first,
+// so that one that cannot be replaced (a directory, a read-only file) leaves the other as it
+// was too. False, with the line that says what failed, when a file could not be written.
+bool WriteSetup(const Answers& a, const DeviceName& device, std::string_view rig,
+                Failure& failure) {
     std::array<std::string_view, ConfigLineCount> lines;
     lines.fill("");  // the data drive and line 5 stay empty
     auto line = [&lines](ConfigLine l) -> std::string_view& { return lines[Number(l) - 1]; };
@@ -299,7 +300,7 @@ bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
     constexpr const char* ConfigFailed = "TMARK.SYS could not be written";
     constexpr const char* DeviceFailed = "TMARK.DEV could not be written";
     int error = 0;
-    bool deviceFile = !device.empty() || FileExists(DeviceFileName);
+    bool deviceFile = !device.empty() || !rig.empty() || FileExists(DeviceFileName);
     if (!CanReplace(ConfigFileName, error)) {
         failure = FailureLine(ConfigFailed, error);
         return false;
@@ -318,7 +319,8 @@ bool WriteSetup(const Answers& a, const DeviceName& device, Failure& failure) {
         return false;
     }
     // Only a disk that filled, or a file changed, since the look can fail here.
-    if (!KeepDevice(PortOf(a[PortNumber]), device, error)) {
+    if (!KeepDevice(PortOf(a[PortNumber]), device, error) ||
+        (!rig.empty() && !KeepRig(rig, error))) {
         failure = FailureLine("TMARK.SYS written, but TMARK.DEV could not be", error);
         return false;
     }
@@ -374,7 +376,8 @@ bool IsGoingBack(const Key& key) {
 
 }  // namespace
 
-SetupResult RunSetup(int parameterCount, const char* const* parameters, const DeviceList& devices) {
+SetupResult RunSetup(int parameterCount, const char* const* parameters, const DeviceList& devices,
+                     std::string_view rig) {
     InitWindowKit();
     InitKeyReader();
     InitLineField();
@@ -430,7 +433,7 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
         if (device.empty() && kept.size() > static_cast<std::size_t>(Questions[Device].Width))
             device = kept;
         Failure failure;
-        if (!WriteSetup(answers, device, failure)) {
+        if (!WriteSetup(answers, device, rig, failure)) {
             // The answers stay: the operator may mend the cause and answer Y again, or leave.
             ShowHint(failure);
             Beep();
@@ -447,6 +450,10 @@ SetupResult RunSetup(int parameterCount, const char* const* parameters, const De
                           answers[PortNumber].view().data());
             result.Message.append(kept);
             result.Message.append(Printable(std::string(device.view())));
+        }
+        if (!rig.empty()) {
+            result.Message.append("; the rig kept in TMARK.DEV: ");
+            result.Message.append(Printable(std::string(rig)));
         }
         break;
     }

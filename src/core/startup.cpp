@@ -32,6 +32,7 @@
 #include "host/keyboard.h"
 #include "host/port.h"
 #include "log/station_log.h"
+#include "radio/radio.h"
 #include "screen/console.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
@@ -84,12 +85,6 @@ void ReportMissingConfiguration() {
     ClearScreen();
 }
 
-void OpenPort(Port port) {
-    const PortSetting& s = Serial.PortSettings[port];
-    ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
-    InstallComIsr(port);
-}
-
 void BringUpTnc(TextFile& file, const TncDateTime& start) {
     FlushReceive();
     SendToActivePort("MONITOR OFF\r");
@@ -138,9 +133,11 @@ void StartUp() {
 }
 
 // While the program waits (for the transmitter, the prompt, a pause) the clock runs on, unless
-// a window covers the screen's frame.
+// a window covers the screen's frame, and the radio is asked and listened to: its frequency
+// and its coming and going show as they do in the main loop.
 void ClockWhileWaiting() {
     if (OpenWindowCount() == 0) DrawClock();
+    ServiceRadio();
 }
 
 // The files first, while the screen can still say what failed; a TMARK.SYS left without ends
@@ -152,6 +149,7 @@ void ShutDownSequence() {
     ModeAction(ModeActionCode::VhfPacket, /*shuttingDown=*/true);
     EndExitSends();
     SetWaitRoutine(nullptr);
+    CloseRadio();
     ClearScreen();
     if (fault) FileError(fault.DosError, ConfigFileName, fault.SystemError);
 }
@@ -203,21 +201,39 @@ void TitleScreen() {
     if (key == 'E' || key == 'e') EditTextFile(EditExisting::Yes, EditorFromTitle::Yes);
 }
 
-bool StartProgram(int parameterCount, const char* const* parameters) {
+void StartParts() {
+    ResetTerminalState();
     InitWindowKit();
     InitKeyReader();
     InitLineField();
+}
+
+void TakeSerialLines() {
+    OpenHostLines();
+    ResetComPorts();  // on the lines just opened
+    CountPorts();
+}
+
+void OpenPorts() {
+    InstallComExitHandler();
+    if (Serial.PortCount == 0)
+        ConsoleWriteLine("Error!  No serial ports installed in this computer");
+    for (Port port : AllPorts) {
+        if (Number(port) > Serial.PortCount) break;
+        const PortSetting& s = Serial.PortSettings[port];
+        ComOpen(port, s.BaudCode, s.ParityCode, s.StopBits, s.DataBits);
+        InstallComIsr(port);
+    }
+}
+
+bool StartProgram(int parameterCount, const char* const* parameters) {
+    StartParts();
     OpenPrinterChannel();
     ClearScreen();
-    ResetTerminalState();
     TncDateTime start = DateTimeTexts();
     ReadParameters(parameterCount, parameters);
     StartUp();
     SetWaitRoutine(ClockWhileWaiting);
-
-    InstallComExitHandler();
-    Serial.PortSettings = {};
-    Serial.ActivePort = Port::Com1;
 
     // The devices are opened only once TMARK.SYS is found and can be read: a missing file, a
     // directory or a FIFO under its name ends the program without touching a port.
@@ -225,24 +241,16 @@ bool StartProgram(int parameterCount, const char* const* parameters) {
         ReportMissingConfiguration();
         return false;
     }
-    Serial.ConfigPort = Port::Com1;
     TextFile file;
     OpenText(file, ConfigFileName, FileMode::Read);
     Configuration config = ReadConfiguration(file);
     UseConfiguration(config);
     LoadStationLog(ReadKeptBand());
-    OpenHostLines();
-    ResetComPorts();  // on the lines just opened
+    TakeSerialLines();
     // The file's notices after those of the devices it led to.
     for (int i = 0; i < config.Noticed; ++i) AddStartupNotice(config.Notices[i]);
-    Serial.PortCount = static_cast<int16_t>(ComPortCount());
     ShowNotices();
-
-    if (Serial.PortCount >= 1)
-        OpenPort(Port::Com1);
-    else
-        ConsoleWriteLine("Error!  No serial ports installed in this computer");
-    if (Serial.PortCount >= 2) OpenPort(Port::Com2);
+    OpenPorts();
 
     BringUpTnc(file, start);
     CloseText(file);

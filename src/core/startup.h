@@ -13,6 +13,17 @@ int ProgramMain(int parameterCount, const char* const* parameters);
 bool StartProgram(int parameterCount, const char* const* parameters);
 void ShutDownProgram();
 
+// Steps of StartProgram, in its order; the test rig starts the program through the same ones.
+// Every part of the program afresh: the state parts, the window kit, the key reader (with the
+// mouse the host has) and the line field.
+void StartParts();
+// The host's serial lines opened, the devices TMARK.SYS leads to, and the ports started afresh
+// on them and counted.
+void TakeSerialLines();
+// The ports' exit handler in place, then each port the machine has programmed with its settings
+// and receiving; a machine without a port says so.
+void OpenPorts();
+
 // The parameters M and N (also MN or NM, in either case) into Monochrome and SkipTitle; then
 // the colour set they choose, the console's background among them.
 void ReadParameters(int count, const char* const* parameters);

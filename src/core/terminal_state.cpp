@@ -15,9 +15,9 @@ void ResetTerminalState() {
     Windows = WindowState{};
     RxHistory = ReceiveHistory{};
     // Each feature's part is started by its owner, the lower first: the higher ones follow them.
+    StartSerial();
     StartTnc();
     StartFiles();
     StartAids();
-    Serial = SerialState{};
     Loop = MainLoopState{};
 }

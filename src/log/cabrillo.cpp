@@ -20,10 +20,19 @@ std::string Frequency(const Qso& qso) {
     return khz;
 }
 
+// Each value stays on its own line: a line end or other control character in it (an exchange
+// another program logged, a contest name) is written as a blank.
+void AppendOnOneLine(std::string& line, std::string_view text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        line += byte < 0x20 || byte == 0x7F ? ' ' : c;
+    }
+}
+
 // The text at the line's next column, right- or left-aligned in its width, then a blank.
 void Column(std::string& line, std::string_view text, std::size_t width, bool right = false) {
     if (right && text.size() < width) line.append(width - text.size(), ' ');
-    line += text;
+    AppendOnOneLine(line, text);
     if (!right && text.size() < width) line.append(width - text.size(), ' ');
     line += ' ';
 }
@@ -73,7 +82,7 @@ std::string CabrilloLog(const CabrilloHeader& header, std::span<const Qso> qsos)
     auto tag = [&](std::string_view name, std::string_view value) {
         out += name;
         out += ": ";
-        out += value;
+        AppendOnOneLine(out, value);
         out += "\r\n";
     };
     tag("CALLSIGN", header.Callsign);

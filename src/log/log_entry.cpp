@@ -19,6 +19,7 @@
 #include "log/log_modes.h"
 #include "log/station_log.h"
 #include "log/worked_mark.h"
+#include "radio/radio.h"
 #include "screen/saved_cursor.h"
 #include "screen/window_kit.h"
 #include "text/text_pieces.h"
@@ -54,7 +55,16 @@ struct Entry {
     std::array<Text<80>, Fields.size()> Typed;
     std::optional<Hertz> Frequency;
     LocalTime Opened;
+    bool FromRig = false;  // the frequency is the radio's, and follows it until the QSO is logged
+    Text<80> ProposedBand;
 };
+
+// The radio's frequency, when a rig is named and has answered.
+std::optional<Hertz> RigFrequency() {
+    RigReading rig;
+    if (!ReadRig(rig)) return std::nullopt;
+    return rig.FrequencyHz;
+}
 
 std::string TwoDigits(int n) {
     char text[8];
@@ -94,6 +104,7 @@ Entry Proposal(std::optional<Hertz> frequency) {
     entry.Typed[CallSlot] = call;
     const BandEdges* band = frequency ? BandOf(*frequency) : nullptr;
     entry.Typed[BandSlot] = band ? band->Name : StationLog.Band.view();
+    entry.ProposedBand = entry.Typed[BandSlot];
     std::optional<LogMode> mode = LogModeOf(Tnc.ModeName);
     if (mode) {
         entry.Typed[ModeSlot] = mode->Name;
@@ -150,7 +161,10 @@ Qso QsoOf(const Entry& entry) {
     qso.QsoDate = std::to_string(t.Year) + TwoDigits(t.Month) + TwoDigits(t.Day);
     qso.TimeOn = TwoDigits(t.Hour) + TwoDigits(t.Minute) + TwoDigits(t.Second);
     qso.Band = BandNamed(entry.Typed[BandSlot])->Name;
-    qso.Freq = entry.Frequency;
+    // A band typed over the frequency's is the operator's correction: the frequency, which
+    // would say another band, does not go with it.
+    if (entry.Frequency && BandOf(*entry.Frequency) == BandNamed(entry.Typed[BandSlot]))
+        qso.Freq = entry.Frequency;
     std::optional<LogMode> mode = LogModeNamed(entry.Typed[ModeSlot]);
     qso.Mode = mode->Adif;
     qso.Submode = mode->Submode;
@@ -166,6 +180,22 @@ Qso QsoOf(const Entry& entry) {
 std::string Timestamp(const LocalTime& t) {
     return std::to_string(t.Year) + TwoDigits(t.Month) + TwoDigits(t.Day) + " " +
            TwoDigits(t.Hour) + TwoDigits(t.Minute) + TwoDigits(t.Second);
+}
+
+// The frequency the radio is on as the QSO is logged: the rig may have moved since the entry
+// opened. The band follows it unless the operator has typed another; a rig gone meanwhile
+// leaves what it said then.
+void FollowRig(Entry& entry) {
+    if (!entry.FromRig) return;
+    std::optional<Hertz> now = RigFrequency();
+    if (!now) return;
+    entry.Frequency = now;
+    const BandEdges* band = BandOf(*now);
+    if (!band || entry.Typed[BandSlot].view() != entry.ProposedBand.view()) return;
+    entry.Typed[BandSlot] = band->Name;
+    entry.ProposedBand = band->Name;
+    const EntryField& field = Fields[BandSlot];
+    ShowLineField(field.Column, EntryRow, field.Width, entry.Typed[BandSlot]);
 }
 
 // Writes the QSO; the reason when it is not on the disk.
@@ -201,7 +231,15 @@ void DrawEntry(const Entry& entry) {
 
 void OpenLogEntry(std::optional<Hertz> frequency) {
     SavedCursor saved;
+    // Without a frequency given, the radio's: asked afresh, so that its answer is in by the time
+    // the QSO is logged.
+    bool fromRig = !frequency;
+    if (fromRig) {
+        AskRigNow();
+        frequency = RigFrequency();
+    }
     Entry entry = Proposal(frequency);
+    entry.FromRig = fromRig && frequency;
     DrawEntry(entry);
     LineFieldSettings before = LineField;
     SetEditExitKeys({KeyCode::Enter, KeyCode::LeftButton, KeyCode::Tab, KeyCode::ShiftTab,
@@ -223,6 +261,7 @@ void OpenLogEntry(std::optional<Hertz> frequency) {
             slot = slot == 0 ? last : slot - 1;
             continue;
         }
+        FollowRig(entry);
         std::string failed = Log(entry);
         if (failed.empty()) {
             logged = true;

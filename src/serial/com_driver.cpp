@@ -9,8 +9,6 @@
 #include "serial/com_port.h"
 #include "serial/serial_state.h"
 
-SerialState Serial;
-
 namespace {
 
 ExitHandler previousExitHandler = nullptr;
@@ -76,5 +74,8 @@ void ComExitHandler() {
 }
 
 void InstallComExitHandler() {
-    previousExitHandler = InstallExitHandler(ComExitHandler);
+    // Installed again, it keeps the handler it hands over to: handing over to itself would
+    // never end.
+    ExitHandler previous = InstallExitHandler(ComExitHandler);
+    if (previous != ComExitHandler) previousExitHandler = previous;
 }

@@ -19,22 +19,13 @@
 
 namespace {
 
-// One line of its own in the receive window, in the style of the port errors, naming the
-// device as it was given. A wait that has the cursor elsewhere (the transmit window, where the
-// start-up writes) gets it back where it was.
+// Names the device as it was given.
 void ReportLine(Port port, bool gone) {
     const char* device = Host().lineNames[port];
     char line[160];
     std::snprintf(line, sizeof line, "\r\nCOM%d: %.100s %s\r\n", Number(port),
                   device && *device ? device : "the device", gone ? "has gone away" : "is back");
-    int x, y;
-    GetCursor(x, y);
-    // The window reaches down to the row below it, where a line end on its last row leaves the
-    // cursor.
-    bool inReceiveWindow = y >= ReceiveWindow.top && y <= ReceiveWindow.bottom + 1;
-    if (!inReceiveWindow) SetCursor(Windows.RxCursorX, Windows.RxCursorY);
-    ShowNotice(line);
-    if (!inReceiveWindow) SetCursor(x, y);
+    WriteLineReport(line);
 }
 
 // A dialog's window covers the receive window: the report waits until it has closed.
@@ -95,6 +86,20 @@ void FollowChanges(Port port) {
 }
 
 }  // namespace
+
+// One line of its own in the receive window, in the style of the port errors. A wait that has
+// the cursor elsewhere (the transmit window, where the start-up writes) gets it back where it
+// was.
+void WriteLineReport(std::string_view line) {
+    int x, y;
+    GetCursor(x, y);
+    // The window reaches down to the row below it, where a line end on its last row leaves the
+    // cursor.
+    bool inReceiveWindow = y >= ReceiveWindow.top && y <= ReceiveWindow.bottom + 1;
+    if (!inReceiveWindow) SetCursor(Windows.RxCursorX, Windows.RxCursorY);
+    ShowNotice(line);
+    if (!inReceiveWindow) SetCursor(x, y);
+}
 
 bool TakeReceived(const ReceiveRule& rule, char& c) {
     uint8_t byte = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // What a reader of the receive stream does with each character it takes and shows, where the
 // readers differ: the main loop, the waits for a reply, the listen after a CQ and the ASCII
@@ -37,3 +38,6 @@ void ShowPortChanges();
 // opposite of what it is now, so that the first pass reports the active port's, and a port
 // switched to later its own unless it has changed meanwhile.
 void ReportCarrierAnew();
+// Writes a report of that kind, its line ends included, in the receive window, wherever the
+// cursor is; the other lines that come and go beside the ports' (the radio's) use it too.
+void WriteLineReport(std::string_view line);

@@ -22,6 +22,9 @@ struct SerialPortState {
     bool CarrierShown = false;   // the carrier as the receive window was last told it
 };
 
+// Only serial/ changes these, through the operations below: the start takes the configured port
+// and counts the ports, Alt-C switches the active one, the port dialog changes its settings.
+// Everything above reads them at the moment of use, so a change needs no notice.
 struct SerialState {
     Port ConfigPort = Port::Com1;  // the port TMARK.SYS names
     Port ActivePort = Port::Com1;
@@ -31,3 +34,14 @@ struct SerialState {
 };
 
 extern SerialState Serial;
+
+// The ports' part afresh: COM1 configured and active, every setting the default, no port
+// counted nor receiving.
+void StartSerial();
+// The port TMARK.SYS names, with its settings: it becomes the active port.
+void TakeConfiguredPort(Port port, const PortSetting& settings);
+// Counts the ports whose line exists, once they stand on the host's lines (ResetComPorts).
+void CountPorts();
+// Makes the port the active one when the machine has it; false, the active one staying, when
+// it has not.
+bool SwitchActivePort(Port port);

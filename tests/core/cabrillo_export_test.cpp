@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "log/adif.h"
+#include "log/contest_qso.h"
 #include "rig/temp_dir.h"
 
 namespace {
@@ -12,26 +13,12 @@ namespace {
 constexpr const char* Config =
     "n0call\r\nNOCL\r\nC\r\n20\r\n\r\nbeacon\r\n1\r\n9\r\n1\r\n8\r\n0\r\n2\r\nR\r\n13\r\n27\r\n";
 
-Qso Logged() {
-    Qso qso;
-    qso.Call = "N0ABC";
-    qso.QsoDate = "20270104";
-    qso.TimeOn = "031502";
-    qso.Band = "20m";
-    qso.Mode = "RTTY";
-    qso.RstSent = "599";
-    qso.RstRcvd = "599";
-    qso.Sent = "27";
-    qso.Received = "042";
-    return qso;
-}
-
 }  // namespace
 
 TEST(ExportCabrillo, WritesTheLogWithTheStationsCall) {
     TempDir dir;
     dir.Write("TMARK.SYS", Config);
-    dir.Write("TMARK.ADI", AdifHeader("1.1", "20270104 031500") + AdifRecord(Logged()));
+    dir.Write("TMARK.ADI", AdifHeader("1.1", "20270104 031500") + AdifRecord(ContestQso()));
     CabrilloExport log = ExportCabrillo("ARRL-RTTY", "");
     EXPECT_EQ(log.ExitCode, 0);
     EXPECT_EQ(log.Error, "");
@@ -48,7 +35,7 @@ TEST(ExportCabrillo, NamesABadRecordAMissingFileAndAWrongCategory) {
     CabrilloExport none = ExportCabrillo("", "");
     EXPECT_EQ(none.ExitCode, 1);
     EXPECT_EQ(none.Error, "no TMARK.ADI in this directory\n");
-    dir.Write("TMARK.ADI", AdifRecord(Logged()) + "<CALL:5>N0BAD <QSO_DATE:2>xx <EOR>\r\n");
+    dir.Write("TMARK.ADI", AdifRecord(ContestQso()) + "<CALL:5>N0BAD <QSO_DATE:2>xx <EOR>\r\n");
     CabrilloExport bad = ExportCabrillo("", "MIXED");
     EXPECT_EQ(bad.ExitCode, 1);
     EXPECT_EQ(bad.Out, "");

@@ -615,6 +615,20 @@ TEST(KeepDevice, ATmarkDevThatCannotBeReplacedStaysAsItWas) {
     EXPECT_EQ(dir.Read("TMARK.DEV"), "COM1=/dev/one\n");
 }
 
+// A rig given with the set-up (--rig) goes into TMARK.DEV beside the port's device.
+TEST_F(Setup, ARigGivenIsKeptInTmarkDev) {
+    dir.Write("TMARK.DEV", "# the shack\nRIG=old:1\n");
+    TypeKeys(rig, Typed("n0xyz") + Enters(8) + std::vector{K('y')});
+    SetupResult result = RunSetup(0, nullptr, devices, "127.0.0.1:4532");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(dir.Read("TMARK.DEV"),
+              "# the shack\nRIG=127.0.0.1:4532\n"
+              "COM1=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0\n");
+    EXPECT_NE(result.Message.view().find("; the rig kept in TMARK.DEV: 127.0.0.1:4532"),
+              std::string_view::npos)
+        << result.Message.view();
+}
+
 // After a refusal the field is the operator's to mend: Backspace takes the refused answer's
 // characters, and what is typed then is the whole new answer, never joined to part of the old.
 TEST_F(Setup, ARefusedAnswerIsMendedWithBackspaceOrTypedOverWhole) {

@@ -6,9 +6,11 @@
 #include "base/station.h"
 #include "base/window_state.h"
 #include "core/startup.h"
+#include "host/exit_chain.h"
 #include "host/host.h"
 #include "rig/rig.h"
 #include "rig/temp_dir.h"
+#include "serial/com_port.h"
 #include "serial/serial_state.h"
 
 namespace {
@@ -345,4 +347,47 @@ TEST_F(StartUp, AltXOnALineThatHasGoneEndsTheProgramAtOnce) {
     Run();
     EXPECT_EQ(exitCode, 0);
     EXPECT_LT(rig.Now(), Ms(5000 + 4000));
+}
+
+// The start's last step before the TNC, which the rig takes too: every port the machine has
+// receives, each with its own settings.
+TEST(StartUpPorts, EachPortTheMachineHasReceivesWithItsOwnSettings) {
+    Rig rig(2, false);
+    TakeConfiguredPort(Port::Com2, PortSetting{9, 3, 2, 7});
+    OpenPorts();
+    const SimPeer& com1 = rig.Peer(1);
+    EXPECT_EQ(com1.Baud, 1200);
+    EXPECT_EQ(com1.LineParity, Parity::None);
+    EXPECT_EQ(com1.StopBits, 1);
+    EXPECT_EQ(com1.DataBits, 8);
+    const SimPeer& com2 = rig.Peer(2);
+    EXPECT_EQ(com2.Baud, 38400);
+    EXPECT_EQ(com2.LineParity, Parity::Even);
+    EXPECT_EQ(com2.StopBits, 2);
+    EXPECT_EQ(com2.DataBits, 7);
+    for (Port port : AllPorts) {
+        EXPECT_TRUE(Serial.Ports[port].IsrInstalled);
+        EXPECT_TRUE(Com(port).Receiving());
+    }
+    EXPECT_FALSE(rig.ScreenShows("Error!"));
+}
+
+TEST(StartUpPorts, AMachineWithoutAPortSaysSo) {
+    Rig rig(0, false);
+    OpenPorts();
+    EXPECT_TRUE(rig.ScreenShows("Error!  No serial ports installed in this computer"));
+    for (Port port : AllPorts) EXPECT_FALSE(Serial.Ports[port].IsrInstalled);
+}
+
+// Every way out runs the exit handlers: the ports opened stop receiving, their modem lines down.
+TEST(StartUpPorts, TheWayOutStopsThePortsOpened) {
+    Rig rig(2, false);
+    OpenPorts();
+    RunExitHandlers();
+    for (Port port : AllPorts) {
+        SCOPED_TRACE(Number(port));
+        EXPECT_FALSE(Serial.Ports[port].IsrInstalled);
+        EXPECT_FALSE(Com(port).Receiving());
+        EXPECT_FALSE(rig.Peer(Number(port)).Dtr);
+    }
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "peers.h"
 #include "pty.h"
 #include "tmux.h"
 
@@ -27,16 +28,6 @@ struct Line : ::testing::Test {
                std::string(TIDEMARK_BINARY) + " " + options + "'; echo $? > exit.code";
     }
     pid_t ProgramPid() { return static_cast<pid_t>(ReadPid(dir + "/tidemark.pid")); }
-    // The processor time the process has used, in clock ticks (user and system).
-    static long CpuTicks(pid_t pid) {
-        std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-        std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-        std::string field;
-        long ticks = 0;
-        for (int n = 3; n <= 15 && fields >> field; ++n)
-            if (n == 14 || n == 15) ticks += std::stol(field);
-        return ticks;
-    }
     static std::string Children(pid_t pid) {
         std::string p = std::to_string(pid);
         return ReadFile("/proc/" + p + "/task/" + p + "/children");

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "peers.h"
 #include "pty.h"
 #include "sim_log.h"
 #include "tmux.h"
@@ -28,65 +29,6 @@ using Steady = std::chrono::steady_clock;
 // The start-up's set-up lines all go out before the main loop's first report; on a line that
 // takes nothing each ends in its time-out.
 constexpr int StartUpMs = 40000;
-
-// A port on 127.0.0.1 that is the test's own while the socket is open: the socket is bound to
-// it and never listens. No other test is given a bound port, nor does a connection go out from
-// one (a connection to a closed port could otherwise come back from that port to itself);
-// ser2net, and the test's own listener, bind it beside with SO_REUSEADDR.
-int HoldPort(int& port) {
-    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int on = 1;
-    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    port = ntohs(address.sin_port);
-    return fd;
-}
-
-// Whether something listens on 127.0.0.1:port, read from the kernel's table, so that the
-// test never connects to ser2net itself (a connection opens its device).
-bool Listening(int port) {
-    char local[32];
-    std::snprintf(local, sizeof local, "0100007F:%04X", port);
-    std::ifstream table("/proc/net/tcp");
-    std::string line;
-    while (std::getline(table, line))
-        if (line.find(local) != std::string::npos && line.find(" 0A ") != std::string::npos)
-            return true;
-    return false;
-}
-
-// A program the test starts, and ends by its process id.
-struct Child {
-    pid_t Pid = -1;
-    Child(std::vector<std::string> argv, const std::string& output) {
-        Pid = fork();
-        if (Pid == 0) {
-            FILE* out = std::fopen(output.c_str(), "a");
-            if (out) {
-                dup2(fileno(out), STDOUT_FILENO);
-                dup2(fileno(out), STDERR_FILENO);
-            }
-            std::vector<char*> args;
-            for (std::string& a : argv) args.push_back(a.data());
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-    }
-    ~Child() { Stop(); }
-    void Stop() {
-        if (Pid <= 0) return;
-        kill(Pid, SIGTERM);
-        int status = 0;
-        waitpid(Pid, &status, 0);
-        Pid = -1;
-    }
-};
 
 struct Network : ::testing::Test {
     std::string dir;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "peers.h"
 #include "pty.h"
 #include "tmux.h"
 
@@ -249,6 +250,21 @@ TEST_F(Signals, AfterAShellsFgTheWholeScreenIsBack) {
         term.Keys("Enter");
         EXPECT_TRUE(WaitForPicture(term, before)) << Picture(term) << "\nwanted:\n" << before;
         if (c.givesBack) ExpectSaneTerminal();  // what the shell had while the program stopped
+        // Back from the stop the program sleeps again: over two seconds of its clock on row 1 it
+        // takes a small share of a core, not all of one.
+        auto clock = [&] { return term.Row(1).substr(9, 8); };
+        auto nextTick = [&] {
+            std::string shown = clock();
+            return WaitUntil([&] { return clock() != shown; }, 3000);
+        };
+        ASSERT_TRUE(nextTick()) << term.Screen();
+        long ticksBefore = CpuTicks(pid);
+        auto begun = std::chrono::steady_clock::now();
+        for (int second = 0; second < 2; ++second) ASSERT_TRUE(nextTick()) << term.Screen();
+        std::chrono::duration<double> awake = std::chrono::steady_clock::now() - begun;
+        double percent = static_cast<double>(CpuTicks(pid) - ticksBefore) * 100 /
+                         (awake.count() * static_cast<double>(sysconf(_SC_CLK_TCK)));
+        EXPECT_LT(percent, 20.0);
 
         tnc->Received.clear();
         term.Literal("k");

@@ -4,19 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "log/contest_qso.h"
+
 namespace {
 
-Qso ContestQso() {
-    Qso qso;
-    qso.Call = "N0ABC";
-    qso.QsoDate = "20270104";
-    qso.TimeOn = "031502";
-    qso.Band = "20m";
-    qso.Mode = "RTTY";
-    qso.RstSent = "599";
-    qso.RstRcvd = "599";
-    qso.Sent = "27";
-    qso.Received = "042";
+Qso StationQso() {  // with the station's own call
+    Qso qso = ContestQso();
     qso.StationCallsign = "N0CALL";
     qso.Operator = "N0CALL";
     return qso;
@@ -25,14 +18,14 @@ Qso ContestQso() {
 }  // namespace
 
 TEST(AdifRecord, WritesEachFieldWithItsLengthAndEndsTheRecord) {
-    EXPECT_EQ(AdifRecord(ContestQso()),
+    EXPECT_EQ(AdifRecord(StationQso()),
               "<CALL:5>N0ABC <QSO_DATE:8>20270104 <TIME_ON:6>031502 <BAND:3>20m <MODE:4>RTTY "
               "<RST_SENT:3>599 <RST_RCVD:3>599 <STX:2>27 <SRX:3>042 <STATION_CALLSIGN:6>N0CALL "
               "<OPERATOR:6>N0CALL <EOR>\r\n");
 }
 
 TEST(AdifRecord, TakesTheStringFieldsForAnExchangeThatIsNoNumberAndLeavesOutEmptyOnes) {
-    Qso qso = ContestQso();
+    Qso qso = StationQso();
     qso.Sent = "599 NY";
     qso.Received = "";
     qso.Mode = "TOR";
@@ -52,7 +45,7 @@ TEST(AdifHeader, NamesTheVersionTheProgramAndTheMoment) {
 }
 
 TEST(ReadAdif, ReadsBackWhatWasWrittenFieldForField) {
-    Qso qso = ContestQso();
+    Qso qso = StationQso();
     qso.Freq = 7'040'000;
     qso.Submode = "ASCI";
     AdifContents read = ReadAdif(AdifHeader("1.1", "20270104 031500") + AdifRecord(qso));
@@ -76,7 +69,7 @@ TEST(ReadAdif, ReadsBackWhatWasWrittenFieldForField) {
 
 // Text received over the air is data: a "<EOR>" or a field's tag inside it stays in its field.
 TEST(ReadAdif, DataThatLooksLikeTagsStaysData) {
-    Qso qso = ContestQso();
+    Qso qso = StationQso();
     qso.Received = "<EOR><CALL:4>EVIL\r\n<EOH>";
     AdifContents read = ReadAdif(AdifRecord(qso));
     ASSERT_EQ(read.Qsos.size(), 1u);
@@ -117,7 +110,7 @@ TEST(ReadAdif, NamesEachRecordThatCannotBeTakenByItsLineAndKeepsTheOthers) {
              {"<:5>N0BAD <EOR>", "a tag without a name"},
          }) {
         SCOPED_TRACE(c.record);
-        Qso good = ContestQso();
+        Qso good = StationQso();
         std::string text = AdifHeader("1.1", "20270104 031500") + AdifRecord(good) + "\r\n" +
                            c.record + "\r\n" + AdifRecord(good);
         AdifContents read = ReadAdif(text);
@@ -129,7 +122,7 @@ TEST(ReadAdif, NamesEachRecordThatCannotBeTakenByItsLineAndKeepsTheOthers) {
 }
 
 TEST(ReadAdif, NamesARecordTheFileEndsInAndADataLengthPastTheEnd) {
-    std::string text = AdifRecord(ContestQso());
+    std::string text = AdifRecord(StationQso());
     AdifContents cut = ReadAdif(text + "<CALL:5>N0CUT <QSO_DATE:8>2027");
     EXPECT_EQ(cut.Qsos.size(), 1u);
     ASSERT_EQ(cut.Bad.size(), 1u);

@@ -5,20 +5,13 @@
 
 #include <vector>
 
+#include "log/contest_qso.h"
+
 namespace {
 
-Qso RttyQso() {
-    Qso qso;
-    qso.Call = "N0ABC";
-    qso.QsoDate = "20270104";
-    qso.TimeOn = "031502";
-    qso.Band = "20m";
+Qso RttyQso() {  // with the rig's frequency
+    Qso qso = ContestQso();
     qso.Freq = 14'085'250;
-    qso.Mode = "RTTY";
-    qso.RstSent = "599";
-    qso.RstRcvd = "599";
-    qso.Sent = "27";
-    qso.Received = "042";
     return qso;
 }
 
@@ -63,6 +56,21 @@ TEST(CabrilloLog, HasTheHeaderAQsoLineEachAndTheEnd) {
               "QSO: 14085 RY 2027-01-04 0315 N0CALL        599 27     N0ABC         599 042\r\n"
               "QSO: 14085 RY 2027-01-04 0315 N0CALL        599 27     N0DX          599 042\r\n"
               "END-OF-LOG:\r\n");
+}
+
+// A line end or other control character in a field (an exchange another program logged, a
+// contest name) would start a line of its own in the file: it is written as a blank.
+TEST(CabrilloLog, KeepsEveryQsoAndHeaderValueOnItsOwnLine) {
+    std::vector<Qso> qsos = {RttyQso()};
+    qsos[0].Received = "042\r\nQSO:";
+    qsos[0].Sent = "2\x1b";
+    std::string log = CabrilloLog({"N0CALL", "X\nQSO: EVIL", "", "TIDEMARK 1.1"}, qsos);
+    EXPECT_EQ(
+        log,
+        "START-OF-LOG: 3.0\r\nCALLSIGN: N0CALL\r\nCONTEST: X QSO: EVIL\r\n"
+        "CATEGORY-MODE: RTTY\r\nCREATED-BY: TIDEMARK 1.1\r\n"
+        "QSO: 14085 RY 2027-01-04 0315 N0CALL        599 2      N0ABC         599 042  QSO:\r\n"
+        "END-OF-LOG:\r\n");
 }
 
 TEST(CategoryModeOf, IsTheOneModeOfAllQsosOrMixed) {

@@ -6,6 +6,8 @@
 #include "aids/aids_rig.h"
 #include "log/adif.h"
 #include "log/station_log.h"
+#include "radio/fake_rigctld.h"
+#include "radio/radio.h"
 #include "tnc/tnc_state.h"
 
 namespace {
@@ -164,4 +166,29 @@ TEST_F(LogEntry, TheStatusBoxMarksADupeAndACallWorkedElsewhere) {
             wanted.replace(at, 3, "=");
         EXPECT_EQ(mark, wanted);
     }
+}
+
+// With a rig named, the entry takes its frequency and band, and the QSO the frequency the rig is
+// on as it is logged; a band typed over the rig's is the operator's, without the frequency.
+TEST_F(LogEntry, TakesTheRigsFrequencyAndBandUnlessTheBandIsTypedOver) {
+    FakeRigctld rigctld;
+    rigctld.Hz = 7040000;
+    UseRadioLink(&rigctld, "127.0.0.1:4532", {});
+    SetWaitRoutine(ServiceRadio);
+    rig.RunFor(2000);
+    RigReading reading;
+    ASSERT_TRUE(ReadRig(reading));
+    rigctld.Hz = 7041500;  // tuned while the entry is open
+    LogWith({"\r"});
+    EXPECT_TRUE(EntryShowed(15, "40m"));
+    const std::string back(1, static_cast<char>(0x80 + Scan::ShiftTab));
+    const std::string empty(1, static_cast<char>(0x80 + Scan::AltD));
+    LogWith({back, back, back, back, back, empty, "20m", "\r"}, 4000);
+    CloseRadio();
+    SetWaitRoutine(nullptr);
+    ASSERT_EQ(Logged().Qsos.size(), 2u);
+    EXPECT_EQ(Logged().Qsos[0].Band, "40m");
+    EXPECT_EQ(Logged().Qsos[0].Freq, 7041500);
+    EXPECT_EQ(Logged().Qsos[1].Band, "20m");
+    EXPECT_FALSE(Logged().Qsos[1].Freq.has_value());
 }

@@ -5,36 +5,25 @@
 
 #include "base/window_state.h"
 #include "core/main_loop.h"
-#include "core/terminal_state.h"
-#include "editor/key_reader.h"
-#include "editor/line_field.h"
+#include "core/startup.h"
 #include "files/capture.h"
 #include "host/exit_chain.h"
 #include "host/idle.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
 #include "serial/com_driver.h"
-#include "serial/com_port.h"
-#include "serial/serial_state.h"
 
+// The start-up's own steps, less the screen and TMARK.SYS: the screen stays blank in the
+// colours the frame leaves, and the ports keep the settings of an unconfigured port.
 Rig::Rig(int ports, bool openPorts) : Host(ports) {
-    ResetTerminalState();
-    InitWindowKit();
-    InitKeyReader();  // no mouse, unless a test gives the host one and calls it again
-    InitLineField();
+    StartParts();  // no mouse, unless a test gives the host one and calls InitKeyReader again
     Video() = VideoMemory{};
     TextColor(Windows.WindowFore);
     TextBackground(Windows.WindowBack);
-    ResetComPorts();
-    Serial.PortCount = static_cast<int16_t>(ComPortCount());
+    TakeSerialLines();
     if (!openPorts) return;
     OpenPrinterChannel();
-    InstallComExitHandler();
-    for (Port port : AllPorts) {
-        if (Number(port) > Serial.PortCount) break;
-        ComOpen(port, 4, 0, 1, 8);
-        InstallComIsr(port);
-    }
+    OpenPorts();
     SetCursor(Windows.RxCursorX, Windows.RxCursorY);
 }
 

@@ -35,10 +35,11 @@ constexpr int64_t Ms(int64_t ms) {
     return ms * 1000;
 }
 
-// Sets the program's state to its start values on a simulated host with the given number of
-// COM ports, opens and installs them as start-up does (unless told not to), and runs the
-// main loop in virtual time. Everything is read back from where a user or the TNC would see
-// it: the screen's cells, the bytes the peer received with their times, the beeps.
+// Starts the program on a simulated host with the given number of COM ports through the
+// start-up's own steps (its parts afresh, the lines taken and, unless told not to, the printer
+// channel and the ports opened), and runs the main loop in virtual time. Everything is read back
+// from where a user or the TNC would see it: the screen's cells, the bytes the peer received with
+// their times, the beeps.
 struct Rig {
     SimHost Host;
 

@@ -380,6 +380,21 @@ TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
     EXPECT_FALSE(host.Peers[1].Dtr);
 }
 
+TEST(SerialDriver, ExitHandlerInstalledTwiceRunsOnceAndHandsOver) {
+    SimHost host(2);
+    exitLog.clear();
+    InstallExitHandler(EarlierExitHandler);
+    InstallComExitHandler();
+    InstallComExitHandler();
+    ResetTerminalState();
+    ResetComPorts();
+    ComOpen(Port::Com1, Baud1200, 0, 1, 8);
+    InstallComIsr(Port::Com1);
+    RunExitHandlers();
+    EXPECT_EQ(exitLog, std::vector<std::string>{"earlier handler"});
+    EXPECT_FALSE(Serial.Ports[Port::Com1].IsrInstalled);
+}
+
 TEST(SerialDriver, ReceivedBurstIsPacedLikeTheWire) {
     struct Case {
         int baudCode, parityCode, stopBits, dataBits;

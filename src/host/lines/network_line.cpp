@@ -1,7 +1,6 @@
 // src/host/lines/network_line.cpp — a serial port on another machine, reached over TCP
 #include "host/lines/network_line.h"
 
-#include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -15,6 +14,7 @@
 
 #include "host/host.h"
 #include "host/lines/rfc2217.h"
+#include "host/lines/tcp_socket.h"
 
 namespace {
 
@@ -101,42 +101,6 @@ int PrefixLength(const char* name, bool* portControl) {
 
 void SetOption(int fd, int level, int option, int value) {
     setsockopt(fd, level, option, &value, sizeof value);
-}
-
-// Looks up HOST:PORT (a numeric IPv6 address in brackets); false with the reason.
-bool Resolve(const char* address, NetworkLine& line, char* reason, int reasonSize) {
-    const char* colon = std::strrchr(address, ':');
-    if (!colon || colon == address || !colon[1]) {
-        SetReason(reason, reasonSize, "not HOST:PORT");
-        return false;
-    }
-    char host[256];
-    const char* start = address;
-    size_t length = static_cast<size_t>(colon - address);
-    if (*start == '[' && length >= 2 && start[length - 1] == ']') {
-        ++start;
-        length -= 2;
-    }
-    if (length >= sizeof host) {
-        SetReason(reason, reasonSize, "host name too long");
-        return false;
-    }
-    std::memcpy(host, start, length);
-    host[length] = '\0';
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    int error = getaddrinfo(host, colon + 1, &hints, &found);
-    if (error != 0 || !found) {
-        SetReason(reason, reasonSize, gai_strerror(error));
-        return false;
-    }
-    std::memcpy(&line.Address, found->ai_addr, found->ai_addrlen);
-    line.AddressLength = found->ai_addrlen;
-    freeaddrinfo(found);
-    return true;
 }
 
 void NetworkLine::Close() {
@@ -342,7 +306,8 @@ SerialLine* OpenNetworkLine(Port port, const char* name, char* reason, int reaso
         SetReason(reason, reasonSize, "not tcp: or rfc2217:");
         return nullptr;
     }
-    if (!Resolve(name + prefix, line, reason, reasonSize)) return nullptr;
+    if (!ResolveHostPort(name + prefix, line.Address, line.AddressLength, reason, reasonSize))
+        return nullptr;
     line.PortControl = portControl;
     line.StartConnect(TheClock().Micros());
     return &line;

@@ -14,6 +14,7 @@
 #include <ctime>
 
 #include "host/exit_chain.h"
+#include "host/tcp_link.h"
 
 namespace {
 
@@ -85,6 +86,9 @@ void FollowJobControl() {
         continueSignal = 1;
     }
     if (continueSignal) {
+        // The SIGCONT that ended a stop of our own came after the drain above: its byte would
+        // keep the idle wait awake for good.
+        DrainWakeUps();
         continueSignal = 0;
         // After a stop that was not asked for (SIGSTOP) the shell may have had the terminal:
         // it is given back and taken again, so that its modes and the whole screen are the
@@ -148,9 +152,9 @@ struct SystemClock : Clock {
     std::time_t cachedSecond = -1;
     LocalTime cached;
 
-    // Blocks in poll(2) on the keyboard and on the serial lines that want input (not while the
-    // next frame is not due: see WaitForEvents), never past the next second of the wall clock
-    // (the clock on row 1 must tick).
+    // Blocks in poll(2) on the keyboard, on the serial lines that want input (not while the
+    // next frame is not due: see WaitForEvents) and on the watched connection, never past the next
+    // second of the wall clock (the clock on row 1 must tick).
     void Idle(int64_t maxMicros) override {
         WhileWaiting();
         timespec wall;
@@ -162,7 +166,7 @@ struct SystemClock : Clock {
             int64_t untilDeadline = deadline - Micros();
             if (untilDeadline < wait) wait = untilDeadline < 0 ? 0 : untilDeadline;
         }
-        pollfd fds[4];
+        pollfd fds[5];
         int count = 0;
         int keyboard = terminal->Fd();
         if (keyboard >= 0) fds[count++] = {keyboard, POLLIN, 0};
@@ -171,6 +175,9 @@ struct SystemClock : Clock {
             if (line && line->PollFd() >= 0 && SerialLinesWatched())
                 fds[count++] = {line->PollFd(), POLLIN, 0};
         }
+        short events = 0;
+        int link = WatchedTcpLink() ? WatchedTcpLink()->PollFd(events) : -1;
+        if (link >= 0) fds[count++] = {link, events, 0};
         timespec timeout{static_cast<time_t>(wait / 1000000),
                          static_cast<long>(wait % 1000000 * 1000)};
         int ready = ppoll(fds, static_cast<nfds_t>(count), &timeout, nullptr);
