@@ -1,6 +1,7 @@
 // src/aids/message_sending.cpp — sending stored messages, the brag file and serial numbers
 #include "aids/message_sending.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "aids/aid_state.h"
@@ -87,7 +88,10 @@ bool AskStartingNumber(int32_t& start) {
         SetCursor(StartingNumberCheck);
         ConsoleWriteNumber(start);
         ConsoleWrite(", Is that Correct (Y/N)? ");
-        SetCursor(StartingNumberCheckAnswer);
+        // A number of four or five digits pushes the answer along, behind the question.
+        int x, y;
+        GetCursor(x, y);
+        SetCursor(std::max(x, StartingNumberCheckAnswer.left), StartingNumberCheckAnswer.top);
         Text<80> answer;
         ReadLineWithin(answer, InnerEdge);
         if (!answer.empty() && IsYes(answer[0])) return true;

@@ -179,6 +179,20 @@ TEST_F(Messages, TheResetDialogShowsTheNumbersItAsksAbout) {
     EXPECT_EQ(Station.SerialNumber, 99);
 }
 
+// A number of five digits makes the question longer: the answer stands after it.
+TEST_F(Messages, TheResetDialogsAnswerFollowsTheQuestionOfAFiveDigitNumber) {
+    RecordScreens();
+    Station.SerialNumber = 41;
+    rig.Extended(Scan::AltN);
+    rig.Type("Y", 50);
+    rig.Type("99999\r", 100);
+    rig.Type("y", 150);
+    rig.Type("\r", 200);
+    rig.RunFor(500);
+    EXPECT_TRUE(Showed(28, 16, "99999, Is that Correct (Y/N)? y"));
+    EXPECT_EQ(Station.SerialNumber, 99998);
+}
+
 TEST_F(Messages, InPacketTheResetLeavesRowOneAlone) {
     Tnc.ModeName = Mode::HfPacket;
     ShowStatusLine();

@@ -97,3 +97,26 @@ TEST_F(Terminal, WithoutThePromptItSaysWhatItWaitsForAndAKeyGoesOn) {
     term.Keys("M-x");
     EXPECT_EQ(WaitForExitCode(dir), "0");
 }
+
+// After a resize, the shell and the exit leave the program's screen behind them whole: the
+// terminal's own screen shows nothing of it.
+TEST_F(Terminal, AfterAResizeTheShellAndTheExitLeaveNothingOfTheScreenBehind) {
+    Tmux term("env COMSPEC=/bin/sh " + Command("N"), dir);
+    AnswerStartUp();
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+    term.Resize(100, 30);
+    std::string screen;
+    ASSERT_TRUE(WaitUntilSettled([&] { return term.Screen(); }, screen));
+    ASSERT_NE(screen.find("TIDEMARK by OWLS"), std::string::npos) << screen;
+
+    term.Keys("C-F10");
+    ASSERT_TRUE(term.WaitFor("Type <EXIT> to return")) << term.Screen();
+    EXPECT_EQ(term.Screen().find("TIDEMARK by OWLS"), std::string::npos) << term.Screen();
+    term.Literal("exit");
+    term.Keys("Enter");
+    ASSERT_TRUE(term.WaitFor("TIDEMARK by OWLS")) << term.Screen();
+
+    term.Keys("M-x");
+    ASSERT_EQ(WaitForExitCode(dir), "0");
+    EXPECT_EQ(term.Screen().find("TIDEMARK by OWLS"), std::string::npos) << term.Screen();
+}

@@ -400,3 +400,21 @@ TEST(WaysOutOfAFullDisk, TheWriteBackIsTriedAgainOnceSpaceIsFreed) {
     EXPECT_EQ(ReadFile(run.out + "/stderr.txt"), "");
     ExpectSaneTerminal(run);
 }
+
+// A simulator stopped by a signal reads nothing and cannot act on the request to end: the exit
+// still ends it, and the program, rather than waiting on it for ever.
+TEST(WaysOutOfAStoppedSimulator, AltXEndsTheProgramAndTheSimulator) {
+    ::Run run(false);
+    run.Start();
+    Tmux& term = *run.term;
+    ASSERT_TRUE(term.WaitFor("cmd:")) << term.Screen();
+    pid_t simulator = ChildOf(run.Pid());
+    ASSERT_GT(simulator, 0);
+    ASSERT_EQ(kill(simulator, SIGSTOP), 0);
+    term.Keys("M-x");
+    std::string code = WaitForExitCode(run.out, 15000);
+    if (code.empty()) kill(simulator, SIGCONT);  // let the program go
+    EXPECT_EQ(code, "0") << term.Screen();
+    EXPECT_TRUE(Gone(simulator)) << "the simulator " << simulator << " is still there";
+    ExpectSaneTerminal(run);
+}

@@ -87,7 +87,9 @@ bool StartSimulator(const char* worldFile, char* ptyPath, std::size_t ptyPathSiz
 void StopSimulators() {
     for (pid_t& child : children) {
         if (child <= 0) continue;
+        // A simulator stopped by a signal acts on the request to end only once it runs again.
         kill(child, SIGTERM);
+        kill(child, SIGCONT);
         waitpid(child, nullptr, 0);
         child = 0;
     }

@@ -75,7 +75,7 @@ void LinuxTerminal::Suspend() {
     output_.ForgetCursorShape();
     // The program's modes are the ones curses recorded when it set them, not whatever the
     // terminal has now: after a stop that was not asked for, the shell's may be there.
-    endwin();
+    EndCurses();
     output_.SetSuspended(true);
 }
 
@@ -181,5 +181,13 @@ void LinuxTerminal::Close() {
     output_.HandOverToCurses();
     output_.ResetCursorStyle();
     curs_set(1);
+    EndCurses();
+}
+
+// Curses' end clears its last row; on windows of a single cell that cell is the screen's lower
+// right corner, which it writes by inserting a character in front of it, with what it takes
+// for the cell before (memory that is no cell): sized to the terminal, it clears the row.
+void LinuxTerminal::EndCurses() {
+    size_.SizeCurses();
     endwin();
 }

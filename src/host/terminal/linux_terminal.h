@@ -54,6 +54,7 @@ private:
     bool CheckTerminalType(bool& paintsOwnFrames);
     void Paint();
     bool SomethingToShow() const;
+    void EndCurses();
     void AppendSignalReset(const char* text);
     void WriteAfterSignal(const char* bytes, std::size_t length) const;
 
