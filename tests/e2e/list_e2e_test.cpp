@@ -20,7 +20,7 @@ std::string Tidemark(const std::string& arguments) {
 
 TEST(List, NamesAPseudoTerminalGivenOnTheCommandLine) {
     TestPty tnc;
-    EXPECT_EQ(Tidemark("--list " + tnc.Path), tnc.Path + "  driver pty_slave  free\nexit 0\n");
+    EXPECT_EQ(Tidemark("--list " + tnc.Device), tnc.Device + "  driver pty_slave  free\nexit 0\n");
 }
 
 TEST(List, AMachineWithoutSerialDevicesSaysSo) {

@@ -14,8 +14,16 @@ TestPty::TestPty() {
     Master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     grantpt(Master);
     unlockpt(Master);
-    Path = ptsname(Master);
-    Slave = open(Path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    Device = ptsname(Master);
+    Slave = open(Device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    char folder[] = "/tmp/tidemark-pty-XXXXXX";
+    if (mkdtemp(folder)) {
+        Folder = folder;
+        Path = Folder + "/line";
+        if (symlink(Device.c_str(), Path.c_str()) != 0) Path = Device;
+    } else {
+        Path = Device;
+    }
     termios raw;
     tcgetattr(Slave, &raw);
     cfmakeraw(&raw);
@@ -23,6 +31,10 @@ TestPty::TestPty() {
 }
 
 TestPty::~TestPty() {
+    if (!Folder.empty()) {
+        unlink((Folder + "/line").c_str());
+        rmdir(Folder.c_str());
+    }
     close(Slave);
     close(Master);
 }
