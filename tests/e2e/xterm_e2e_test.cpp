@@ -99,7 +99,16 @@ struct Xterm : ::testing::Test {
             << "the virtual display took no French layout";
     }
     void TearDown() override {
-        if (!dir.empty()) std::filesystem::remove_all(dir);
+        terminal.End();
+        // The shell of the ended terminal may still be writing its last files there.
+        if (!dir.empty())
+            WaitUntil(
+                [&] {
+                    std::error_code error;
+                    std::filesystem::remove_all(dir, error);
+                    return !error;
+                },
+                5000);
     }
     std::string Xdotool(const std::string& arguments) {
         return Shell("DISPLAY=" + display + " timeout 10 xdotool " + arguments);
