@@ -212,8 +212,8 @@ TEST(KeysTwoPorts, AltCSwitchesBetweenThePorts) {
     EXPECT_EQ(rig.Row(19).substr(0, 5), "COM2 ");
     rig.Type("x");
     rig.RunFor(100);
-    EXPECT_EQ(rig.Sent(2), "x");
-    EXPECT_EQ(rig.Sent(1), "");
+    EXPECT_EQ(rig.Sent(Port::Com2), "x");
+    EXPECT_EQ(rig.Sent(Port::Com1), "");
     rig.Extended(Scan::AltC);
     rig.RunFor(100);
     EXPECT_EQ(Serial.ActivePort, Port::Com1);

@@ -15,7 +15,7 @@ namespace {
 
 struct MainLoop : ::testing::Test {
     Rig rig{2};
-    void Receive(std::string_view text, int port = 1) {
+    void Receive(std::string_view text, Port port = Port::Com1) {
         rig.Peer(port).SendAt(rig.Now(), text);
         ASSERT_TRUE(rig.RunUntilQuiet());
     }
@@ -29,8 +29,8 @@ TEST_F(MainLoop, FirstPassReportsTheActivePortsCarrierOnce) {
     rig.RunFor(100);
     EXPECT_EQ(rig.Row(4).substr(0, 17), "NO CARRIER (COM1)");
     EXPECT_FALSE(rig.ScreenShows("COM2"));
-    rig.Peer(1).CarrierAt(rig.Now() + Ms(10), true);
-    rig.Peer(2).CarrierAt(rig.Now() + Ms(10), true);  // not the active port: not reported
+    rig.Peer(Port::Com1).CarrierAt(rig.Now() + Ms(10), true);
+    rig.Peer(Port::Com2).CarrierAt(rig.Now() + Ms(10), true);  // not the active port: not reported
     rig.RunFor(100);
     EXPECT_EQ(rig.Row(6).substr(0, 23), "CARRIER DETECTED (COM1)");
     EXPECT_TRUE(Com(Port::Com2).Carrier());
@@ -42,8 +42,8 @@ TEST_F(MainLoop, FirstPassReportsTheActivePortsCarrierOnce) {
 TEST_F(MainLoop, TheCarrierReportComesAfterTheTextBeforeIt) {
     rig.StartLoop();
     rig.RunFor(100);
-    rig.Peer(1).SendAt(rig.Now(), "CONNECTED to N0CALL\r\n");
-    rig.Peer(1).CarrierAt(rig.Now(), true);
+    rig.Peer(Port::Com1).SendAt(rig.Now(), "CONNECTED to N0CALL\r\n");
+    rig.Peer(Port::Com1).CarrierAt(rig.Now(), true);
     rig.Host.Clock.AdvanceTo(rig.Now() + Ms(500));  // the whole text and the change have come
     ServiceComPorts();
     rig.RunFor(100);
@@ -64,7 +64,7 @@ TEST_F(MainLoop, OnePassShowsAllTheTextThatHasCome) {
     rig.RunFor(100);
     std::string text;
     for (int n = 1; n <= 8; ++n) text += "line " + std::to_string(n) + "\r\n";
-    rig.Peer(1).SendAt(rig.Now(), text);
+    rig.Peer(Port::Com1).SendAt(rig.Now(), text);
     rig.Host.Clock.AdvanceTo(rig.Now() + Ms(1000));
     ServiceComPorts();
     ASSERT_EQ(Com(Port::Com1).Count(), static_cast<int>(text.size()));
@@ -129,7 +129,7 @@ TEST_F(MainLoop, ReceiveWindowScrollsInsideItsRows) {
 TEST_F(MainLoop, TextOnTheOtherPortWaitsUntilItIsActive) {
     rig.StartLoop();
     rig.RunFor(50);
-    Receive("from two", 2);
+    Receive("from two", Port::Com2);
     EXPECT_FALSE(rig.ScreenShows("from two"));
     rig.Extended(Scan::AltC);
     rig.RunFor(1000);

@@ -565,33 +565,34 @@ TEST(KeepDevice, WritesThePortsLineInPlaceAndTakesAnEmptyOneOut) {
     struct Case {
         const char* what;
         std::optional<std::string> before;  // none: no TMARK.DEV
-        int port;
+        Port port;
         const char* device;
         std::optional<std::string> after;  // none: none made
     };
     for (const Case& c : std::vector<Case>{
-             {"a new file", {}, 1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
-             {"nothing to keep makes no file", {}, 2, "", {}},
+             {"a new file", {}, Port::Com1, "/dev/ttyUSB0", "COM1=/dev/ttyUSB0\n"},
+             {"nothing to keep makes no file", {}, Port::Com2, "", {}},
              {"the line where it stood, the rest as it was",
-              "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", 1,
+              "# shack\r\ncom1=/dev/old\r\nCOM2=/dev/two\r\nCOM1=/dev/older\r\n", Port::Com1,
               "sim:", "# shack\r\nCOM1=sim:\r\nCOM2=/dev/two\r\n"},
-             {"a port not there yet goes at the end", "COM1=/dev/one\n", 2, "tcp:h:1",
+             {"a port not there yet goes at the end", "COM1=/dev/one\n", Port::Com2, "tcp:h:1",
               "COM1=/dev/one\nCOM2=tcp:h:1\n"},
-             {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", 1, "",
-              "COM2=/dev/two\n"},
-             {"a long line stays whole", comment + "\nCOM1=/dev/one\n" + comment + "\r\n", 1,
-              "/dev/two", comment + "\nCOM1=/dev/two\n" + comment + "\r\n"},
-             {"a last line without its end, a lone CR", "# a\r# b", 2, "/dev/two",
+             {"an empty device takes the line out", "COM1=/dev/one\nCOM2=/dev/two\n", Port::Com1,
+              "", "COM2=/dev/two\n"},
+             {"a long line stays whole", comment + "\nCOM1=/dev/one\n" + comment + "\r\n",
+              Port::Com1, "/dev/two", comment + "\nCOM1=/dev/two\n" + comment + "\r\n"},
+             {"a last line without its end, a lone CR", "# a\r# b", Port::Com2, "/dev/two",
               "# a\r# b\nCOM2=/dev/two\n"},
              {"a byte-order mark, control bytes, and what follows a Ctrl-Z",
-              Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\n\x1A\nCOM2=x\n"), 2, "/dev/two",
+              Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\n\x1A\nCOM2=x\n"), Port::Com2,
+              "/dev/two",
               Bytes("\xEF\xBB\xBF# \x1b[2J\0x\nCOM1=/dev/one\nCOM2=/dev/two\n\x1A\nCOM2=x\n")}}) {
         SCOPED_TRACE(c.what);
         Rig rig{1, false};
         TempDir dir;
         if (c.before) dir.Write("TMARK.DEV", *c.before);
         int error = -2;
-        EXPECT_TRUE(KeepDevice(*PortNumbered(c.port), c.device, error));
+        EXPECT_TRUE(KeepDevice(c.port, c.device, error));
         EXPECT_EQ(error, 0);
         ASSERT_EQ(dir.Exists("TMARK.DEV"), c.after.has_value());
         if (c.after) {

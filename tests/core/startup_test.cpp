@@ -43,7 +43,7 @@ struct StartUp : ::testing::Test {
         std::string sent = rig.Sent();
         std::size_t at = sent.find(text);
         EXPECT_NE(at, std::string::npos) << text;
-        return at == std::string::npos ? -1 : rig.Host.Peers[1].Received[at].Micros;
+        return at == std::string::npos ? -1 : rig.Host.Peers[Port::Com1].Received[at].Micros;
     }
 };
 
@@ -355,12 +355,12 @@ TEST(StartUpPorts, EachPortTheMachineHasReceivesWithItsOwnSettings) {
     Rig rig(2, false);
     TakeConfiguredPort(Port::Com2, PortSetting{9, 3, 2, 7});
     OpenPorts();
-    const SimPeer& com1 = rig.Peer(1);
+    const SimPeer& com1 = rig.Peer(Port::Com1);
     EXPECT_EQ(com1.Baud, 1200);
     EXPECT_EQ(com1.LineParity, Parity::None);
     EXPECT_EQ(com1.StopBits, 1);
     EXPECT_EQ(com1.DataBits, 8);
-    const SimPeer& com2 = rig.Peer(2);
+    const SimPeer& com2 = rig.Peer(Port::Com2);
     EXPECT_EQ(com2.Baud, 38400);
     EXPECT_EQ(com2.LineParity, Parity::Even);
     EXPECT_EQ(com2.StopBits, 2);
@@ -388,6 +388,6 @@ TEST(StartUpPorts, TheWayOutStopsThePortsOpened) {
         SCOPED_TRACE(Number(port));
         EXPECT_FALSE(Serial.Ports[port].IsrInstalled);
         EXPECT_FALSE(Com(port).Receiving());
-        EXPECT_FALSE(rig.Peer(Number(port)).Dtr);
+        EXPECT_FALSE(rig.Peer(port).Dtr);
     }
 }

@@ -51,7 +51,7 @@ struct Flows : ::testing::Test {
         std::string sent = rig.Sent();
         size_t at = sent.find(text);
         EXPECT_NE(at, std::string::npos) << Visible(text) << " in " << Visible(sent);
-        return at == std::string::npos ? -1 : rig.Host.Peers[1].Received[at].Micros;
+        return at == std::string::npos ? -1 : rig.Host.Peers[Port::Com1].Received[at].Micros;
     }
 };
 

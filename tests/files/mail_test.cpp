@@ -210,8 +210,8 @@ TEST_F(Mail, NoticeStartsThePickUpAtTheLastLetterOfTheOwnCall) {
     rig.Peer().SendAt(rig.Now(), " N0BOX-1>MAIL/V:Mail for: N0CALL");
     rig.Peer().SendAt(rig.Now() + Ms(5000), " N0XYZ\r\n");
     rig.RunUntil([&] { return rig.Sent().find("C N0BOX-1\r") != std::string::npos; }, 20000);
-    ASSERT_FALSE(rig.Host.Peers[1].Received.empty());
-    EXPECT_LT(rig.Host.Peers[1].Received.front().Micros, Ms(5000));
+    ASSERT_FALSE(rig.Host.Peers[Port::Com1].Received.empty());
+    EXPECT_LT(rig.Host.Peers[Port::Com1].Received.front().Micros, Ms(5000));
     EXPECT_NE(rig.Sent().find("\rC N0BOX-1\r"), std::string::npos) << Visible(rig.Sent());
     EXPECT_TRUE(echoed);
     rig.Host.Screen.Watch = nullptr;

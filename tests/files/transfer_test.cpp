@@ -41,7 +41,7 @@ struct Transfer : ::testing::Test {
         size_t at = sent.find(before);
         EXPECT_NE(at, std::string::npos) << Visible(before);
         if (at == std::string::npos || at + before.size() >= sent.size()) return -1;
-        const auto& bytes = rig.Host.Peers[1].Received;
+        const auto& bytes = rig.Host.Peers[Port::Com1].Received;
         size_t last = at + before.size() - 1;
         return bytes[last + 1].Micros - bytes[last].Micros;
     }

@@ -29,7 +29,7 @@ struct RealTimeClock : SimClock {
         target = std::min(target, (NowMicros / 1000000 + 1) * 1000000);
         target = std::min(target, std::max(Host->Keys.NextEvent(), NowMicros + 1));
         if (SerialLinesWatched())
-            target = std::min(target, std::max(Host->Peers[1].NextEvent(), NowMicros + 1));
+            target = std::min(target, std::max(Host->Peers[Port::Com1].NextEvent(), NowMicros + 1));
         AdvanceTo(target);
     }
 };
@@ -52,7 +52,7 @@ struct IdleWait : ::testing::Test {
     FrameDisplay display;
     void SetUp() override {
         clock.Host = &host;
-        host.Peers[1].Clock = &clock;
+        host.Peers[Port::Com1].Clock = &clock;
         host.Keys.Clock = &clock;
         HostServices services = Host();
         services.clock = &clock;
@@ -70,7 +70,7 @@ struct IdleWait : ::testing::Test {
 }  // namespace
 
 TEST_F(IdleWait, ABurstAfterAQuietLineIsTakenWhole) {
-    host.Peers[1].SendAt(300000, "0123456789ABCDE");
+    host.Peers[Port::Com1].SendAt(300000, "0123456789ABCDE");
     while (clock.NowMicros < 300000 + 15 * Char38400) WaitForEvents();
     EXPECT_EQ(TakeAll(), "0123456789ABCDE");
 }
@@ -79,8 +79,8 @@ TEST_F(IdleWait, WhileAFrameIsNotDueTheLineWaitsAndIsReadInOneGo) {
     WaitForEvents(1000);
     int64_t deferredAt = clock.NowMicros;
     display.NextFrame = 16000;
-    host.Peers[1].SendAt(deferredAt + 2000, "abc");
-    host.Peers[1].SendAt(deferredAt + 9000, "defghij");
+    host.Peers[Port::Com1].SendAt(deferredAt + 2000, "abc");
+    host.Peers[Port::Com1].SendAt(deferredAt + 9000, "defghij");
     WaitForEvents();
     // The wait ended when the frame was due, not when the first bytes came.
     EXPECT_EQ(clock.NowMicros, deferredAt + 16000);
@@ -91,7 +91,7 @@ TEST_F(IdleWait, WhileAFrameIsNotDueTheLineWaitsAndIsReadInOneGo) {
 TEST_F(IdleWait, WhatIsReadAtAFrameIsTakenAtOnce) {
     WaitForEvents(1000);
     int64_t deferredAt = clock.NowMicros;
-    host.Peers[1].SendAt(deferredAt, std::string(20, 'x'));
+    host.Peers[Port::Com1].SendAt(deferredAt, std::string(20, 'x'));
     display.NextFrame = 20 * Char38400 + 100;  // all twenty have come by then
     WaitForEvents();
     EXPECT_EQ(clock.NowMicros, deferredAt + 20 * Char38400 + 100);
@@ -101,7 +101,7 @@ TEST_F(IdleWait, WhatIsReadAtAFrameIsTakenAtOnce) {
 // A full ring keeps its line in the wait and read: what comes wakes the wait and is taken from
 // the line (and dropped), and once the reader has taken a character the next one is kept.
 TEST_F(IdleWait, AFullRingKeepsItsLineWatchedAndRead) {
-    SimPeer& tnc = host.Peers[1];
+    SimPeer& tnc = host.Peers[Port::Com1];
     tnc.SendAt(1000, std::string(1024, 'f'));
     while (clock.NowMicros < 1000 + 1025 * Char38400) WaitForEvents();
     ASSERT_EQ(Com(Port::Com1).Count(), 1024);

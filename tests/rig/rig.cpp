@@ -60,8 +60,8 @@ void Rig::RunFor(int64_t ms) {
 bool Rig::RunUntilQuiet(int64_t ms) {
     return RunUntil(
         [this] {
-            for (int port = 1; port <= 2; ++port)
-                if (!Host.Peers[port].WireIdle() || !Host.Peers[port].Arrived.empty()) return false;
+            for (const SimPeer& peer : Host.Peers)
+                if (!peer.WireIdle() || !peer.Arrived.empty()) return false;
             return !ComCharReady();
         },
         ms);
@@ -84,7 +84,7 @@ bool Rig::ScreenShows(std::string_view text) const {
     return false;
 }
 
-std::string Rig::SentWithPauses(int port, int64_t minPauseMs) const {
+std::string Rig::SentWithPauses(Port port, int64_t minPauseMs) const {
     std::string text;
     int64_t last = -1;
     for (const auto& s : Host.Peers[port].Received) {

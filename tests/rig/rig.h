@@ -46,7 +46,7 @@ struct Rig {
     explicit Rig(int ports = 1, bool openPorts = true);
     ~Rig();
 
-    SimPeer& Peer(int port = 1) { return Host.Peers[port]; }
+    SimPeer& Peer(Port port = Port::Com1) { return Host.Peers[port]; }
     SimKeyboard& Keys() { return Host.Keys; }
     int64_t Now() const { return Host.Clock.NowMicros; }
 
@@ -71,8 +71,8 @@ struct Rig {
     bool ScreenShows(std::string_view text) const;
 
     // What the TNC received; with times: "@ms" marks before bytes sent after a pause.
-    std::string Sent(int port = 1) const { return Host.Peers[port].ReceivedText(); }
-    std::string SentWithPauses(int port = 1, int64_t minPauseMs = 50) const;
+    std::string Sent(Port port = Port::Com1) const { return Host.Peers[port].ReceivedText(); }
+    std::string SentWithPauses(Port port = Port::Com1, int64_t minPauseMs = 50) const;
 };
 
 // Takes everything the port's stream holds, as the driver gives it: the characters as they

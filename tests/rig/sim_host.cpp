@@ -369,12 +369,12 @@ SimHost::SimHost(int ports) {
     services.speaker = &Speaker;
     services.process = &Process;
     services.printer = &Printer;
-    for (int port = 1; port <= 2; ++port) {
+    for (Port port : AllPorts) {
         Peers[port].Clock = &Clock;
-        if (port > ports) continue;
+        if (Number(port) > ports) continue;
         Clock.Sources.push_back(PeerNext);
         Clock.SourceArgs.push_back(&Peers[port]);
-        services.lines[*PortNumbered(port)] = &Peers[port];
+        services.lines[port] = &Peers[port];
     }
     UseHost(services);
     Disk.Clock = &Clock;

@@ -235,7 +235,7 @@ struct SimHost {
     SimProcess Process;
     SimPrinter Printer;
     SimDisk Disk;
-    SimPeer Peers[3];                 // index 1 and 2
+    PerPort<SimPeer> Peers;
     explicit SimHost(int ports = 1);  // how many COM ports have a device
     ~SimHost();
     SimHost(const SimHost&) = delete;

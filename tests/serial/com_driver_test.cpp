@@ -37,12 +37,8 @@ void StartPorts(int baudCode = Baud1200) {
     }
 }
 
-int RingCount(int port) {
-    return Com(*PortNumbered(port)).Count();
-}
-
-std::string TakeAll(int port) {
-    return TakeStream(*PortNumbered(port));
+int RingCount(Port port) {
+    return Com(port).Count();
 }
 
 // Takes the next event, which must be a character; 0 when it is not.
@@ -83,23 +79,24 @@ TEST(SerialDriver, FullRingDropsTheNextCharacterUntilOneIsTaken) {
         SCOPED_TRACE(alreadyTaken);
         SimHost host(1);
         StartPorts(Baud38400);
-        host.Peers[1].SendAt(1000, std::string(static_cast<size_t>(alreadyTaken), '-'));
+        host.Peers[Port::Com1].SendAt(1000, std::string(static_cast<size_t>(alreadyTaken), '-'));
         WaitUntil(host, 1000 + (alreadyTaken + 1) * Frame38400);
-        ASSERT_EQ(TakeAll(1).size(), static_cast<size_t>(alreadyTaken));
+        ASSERT_EQ(TakeStream(Port::Com1).size(), static_cast<size_t>(alreadyTaken));
 
         int64_t start = host.Clock.NowMicros + 1000;
-        SendNumbered(host.Peers[1], start, 0, 1025);
+        SendNumbered(host.Peers[Port::Com1], start, 0, 1025);
         WaitUntil(host, start + 1030 * Frame38400);
-        ASSERT_EQ(RingCount(1), 1024);
+        ASSERT_EQ(RingCount(Port::Com1), 1024);
 
         ASSERT_TRUE(Com(Port::Com1).Holds());
         EXPECT_EQ(TakeChar(Port::Com1), 0);
-        host.Peers[1].SendAt(host.Clock.NowMicros + 10, "Z");
+        host.Peers[Port::Com1].SendAt(host.Clock.NowMicros + 10, "Z");
         WaitUntil(host, host.Clock.NowMicros + 1000);
 
         std::string expected;
         for (int i = 1; i < 1024; ++i) expected += static_cast<char>(i % 251);
-        EXPECT_EQ(TakeAll(1), expected + "Z");  // character 1024 was dropped, "Z" was kept
+        EXPECT_EQ(TakeStream(Port::Com1),
+                  expected + "Z");  // character 1024 was dropped, "Z" was kept
     }
 }
 
@@ -110,13 +107,13 @@ TEST(SerialDriver, TheRingKeepsTheOrderWhereItGoesRound) {
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         int64_t start = host.Clock.NowMicros + 1000;
-        SendNumbered(host.Peers[1], start, round, 1000);
+        SendNumbered(host.Peers[Port::Com1], start, round, 1000);
         WaitUntil(host, start + 1010 * Frame38400);
         std::string expected;
         for (int i = 0; i < 1000; ++i) expected += static_cast<char>((round + i) % 251);
-        EXPECT_EQ(TakeAll(1), expected);
+        EXPECT_EQ(TakeStream(Port::Com1), expected);
     }
-    host.Peers[1].SendAt(host.Clock.NowMicros + 10, "ab");
+    host.Peers[Port::Com1].SendAt(host.Clock.NowMicros + 10, "ab");
     EXPECT_EQ(WaitForChar(Port::Com1), 'a');
     EXPECT_EQ(WaitForChar(Port::Com1), 'b');
 }
@@ -126,17 +123,17 @@ TEST(SerialDriver, TheRingKeepsTheOrderWhereItGoesRound) {
 TEST(SerialDriver, TheReceivePathNeverStopsReading) {
     SimHost host(1);
     StartPorts(Baud38400);
-    SimPeer& tnc = host.Peers[1];
+    SimPeer& tnc = host.Peers[Port::Com1];
     int64_t start = host.Clock.NowMicros + 1000;
     SendNumbered(tnc, start, 0, 3000);
     WaitUntil(host, start + 3010 * Frame38400);
-    EXPECT_EQ(RingCount(1), 1024);
+    EXPECT_EQ(RingCount(Port::Com1), 1024);
     EXPECT_TRUE(tnc.WireIdle() && tnc.Arrived.empty())
         << "the line was read while the ring was full";
-    EXPECT_EQ(TakeAll(1).size(), 1024u);
+    EXPECT_EQ(TakeStream(Port::Com1).size(), 1024u);
     tnc.SendAt(host.Clock.NowMicros + 10, "after");
     WaitUntil(host, host.Clock.NowMicros + 10 * Frame38400);
-    EXPECT_EQ(TakeAll(1), "after");
+    EXPECT_EQ(TakeStream(Port::Com1), "after");
 
     // A loop that takes without ever waiting still has the line read.
     tnc.SendAt(host.Clock.NowMicros + 5000, "busy");
@@ -171,7 +168,7 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         // The machine reports one port, though a second device is there.
         RemoveComIsr(Port::Com2);
         Serial.PortCount = 1;
-        int baudBefore = host.Peers[2].Baud;
+        int baudBefore = host.Peers[Port::Com2].Baud;
         ClearScreen();
         ConsoleWrite("abc");
 
@@ -184,8 +181,8 @@ TEST(SerialDriver, ErrorsAreWrittenOnALineOfTheirOwnAtTheCursor) {
         EXPECT_EQ(Video().CursorY, 4);
         // Port 2 is left alone.
         EXPECT_FALSE(Serial.Ports[Port::Com2].IsrInstalled);
-        EXPECT_EQ(host.Peers[2].Baud, baudBefore);
-        EXPECT_FALSE(host.Peers[2].Dtr);
+        EXPECT_EQ(host.Peers[Port::Com2].Baud, baudBefore);
+        EXPECT_FALSE(host.Peers[Port::Com2].Dtr);
     }
 }
 
@@ -224,13 +221,13 @@ TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     SimHost host(2);
     StartPorts();
     Serial.ActivePort = Port::Com1;
-    host.Peers[2].SendAt(10000, "CONNECTED");
-    host.Peers[2].CarrierAt(10000, true);
+    host.Peers[Port::Com2].SendAt(10000, "CONNECTED");
+    host.Peers[Port::Com2].CarrierAt(10000, true);
     WaitUntil(host, 100000);
-    host.Peers[2].SendAt(110000, "!");  // after the change
+    host.Peers[Port::Com2].SendAt(110000, "!");  // after the change
     WaitUntil(host, 150000);
-    EXPECT_EQ(RingCount(2), 10);
-    EXPECT_EQ(RingCount(1), 0);
+    EXPECT_EQ(RingCount(Port::Com2), 10);
+    EXPECT_EQ(RingCount(Port::Com1), 0);
     EXPECT_FALSE(Com(Port::Com1).Holds());
     std::string taken;
     while (taken.size() < 9) {
@@ -241,18 +238,18 @@ TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
     }
     EXPECT_EQ(taken, "CONNECTED");
     EXPECT_FALSE(Com(Port::Com2).Carrier());
-    EXPECT_EQ(TakeAll(2), "{carrier on}!");
+    EXPECT_EQ(TakeStream(Port::Com2), "{carrier on}!");
     EXPECT_TRUE(Com(Port::Com2).Carrier());
     EXPECT_FALSE(Com(Port::Com1).Carrier());
 
-    host.Peers[1].CarrierAt(200000, true);
-    host.Peers[2].CarrierAt(300000, false);
+    host.Peers[Port::Com1].CarrierAt(200000, true);
+    host.Peers[Port::Com2].CarrierAt(300000, false);
     WaitUntil(host, 250000);
-    EXPECT_EQ(TakeAll(1), "{carrier on}");
-    EXPECT_EQ(TakeAll(2), "");
+    EXPECT_EQ(TakeStream(Port::Com1), "{carrier on}");
+    EXPECT_EQ(TakeStream(Port::Com2), "");
     WaitUntil(host, 350000);
-    EXPECT_EQ(TakeAll(1), "");
-    EXPECT_EQ(TakeAll(2), "{carrier off}");
+    EXPECT_EQ(TakeStream(Port::Com1), "");
+    EXPECT_EQ(TakeStream(Port::Com2), "{carrier off}");
     EXPECT_TRUE(Com(Port::Com1).Carrier());
     EXPECT_FALSE(Com(Port::Com2).Carrier());
 }
@@ -262,7 +259,7 @@ TEST(SerialDriver, CarrierChangeReachesOnlyItsOwnPortAfterTheTextBeforeIt) {
 TEST(SerialDriver, TheStreamKeepsEachChangeWhereItCame) {
     SimHost host(1);
     StartPorts();
-    SimPeer& tnc = host.Peers[1];
+    SimPeer& tnc = host.Peers[Port::Com1];
     tnc.SendAt(10000, "last words");
     tnc.HangUpAt(200000);
     tnc.ComeBackAt(400000, true);
@@ -271,7 +268,7 @@ TEST(SerialDriver, TheStreamKeepsEachChangeWhereItCame) {
     tnc.SendAt(700000, "!");
     WaitUntil(host, 800000);
     EXPECT_TRUE(Com(Port::Com1).Present());
-    EXPECT_EQ(TakeAll(1), "last words{gone}{back}{carrier on}hello{carrier off}!");
+    EXPECT_EQ(TakeStream(Port::Com1), "last words{gone}{back}{carrier on}hello{carrier off}!");
     EXPECT_FALSE(Com(Port::Com1).Carrier());
 }
 
@@ -282,12 +279,12 @@ TEST(SerialDriver, ALineThatFlapsKeepsTheStateItEndsIn) {
         SCOPED_TRACE(flaps);
         SimHost host(1);
         StartPorts();
-        SimPeer& tnc = host.Peers[1];
+        SimPeer& tnc = host.Peers[Port::Com1];
         tnc.SendAt(1000, "x");
         int64_t at = 100000;
         for (int i = 1; i <= flaps; ++i, at += 20000) tnc.CarrierAt(at, i % 2 == 1);
         WaitUntil(host, at);
-        std::string stream = TakeAll(1);
+        std::string stream = TakeStream(Port::Com1);
         ASSERT_EQ(stream.substr(0, 1), "x");
         EXPECT_EQ(Com(Port::Com1).Carrier(), flaps % 2 == 1) << stream;
 
@@ -297,7 +294,7 @@ TEST(SerialDriver, ALineThatFlapsKeepsTheStateItEndsIn) {
         tnc.ComeBackAt(at += 20000, true);
         for (int i = 1; i <= flaps; ++i) tnc.CarrierAt(at += 20000, i % 2 == 0);
         WaitUntil(host, at + 100000);
-        stream = TakeAll(1);
+        stream = TakeStream(Port::Com1);
         ASSERT_EQ(stream.substr(0, 1), "y");
         size_t gone = stream.find("{gone}"), back = stream.find("{back}");
         EXPECT_NE(gone, std::string::npos) << stream;
@@ -308,10 +305,10 @@ TEST(SerialDriver, ALineThatFlapsKeepsTheStateItEndsIn) {
 
 TEST(SerialDriver, InstallTakesTheCarrierAsItIs) {
     SimHost host(1);
-    host.Peers[1].CarrierOn = true;
+    host.Peers[Port::Com1].CarrierOn = true;
     StartPorts();
     EXPECT_TRUE(Com(Port::Com1).Carrier());
-    EXPECT_EQ(TakeAll(1), "");
+    EXPECT_EQ(TakeStream(Port::Com1), "");
 }
 
 // Records the order in which the ports' modem lines drop and the exit chain runs.
@@ -359,7 +356,7 @@ TEST(SerialDriver, ProgramEndRemovesBothPortsInOrderAndHandsOver) {
     // Nothing is kept any more.
     peers[Port::Com1].SendAt(host.Clock.NowMicros + 10, "late");
     WaitUntil(host, host.Clock.NowMicros + 100000);
-    EXPECT_EQ(RingCount(1), 0);
+    EXPECT_EQ(RingCount(Port::Com1), 0);
 }
 
 TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
@@ -377,7 +374,7 @@ TEST(SerialDriver, ExitHandlerLeavesAPortThatWasNeverInstalled) {
     EXPECT_EQ(exitLog, std::vector<std::string>{"earlier handler"});
     EXPECT_EQ(Row(1), "");  // no "not installed" complaint for COM2
     EXPECT_FALSE(Serial.Ports[Port::Com1].IsrInstalled);
-    EXPECT_FALSE(host.Peers[1].Dtr);
+    EXPECT_FALSE(host.Peers[Port::Com1].Dtr);
 }
 
 TEST(SerialDriver, ExitHandlerInstalledTwiceRunsOnceAndHandsOver) {
@@ -408,17 +405,17 @@ TEST(SerialDriver, ReceivedBurstIsPacedLikeTheWire) {
         SimHost host(1);
         StartPorts();
         ComOpen(Port::Com1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
-        host.Peers[1].SendAt(100000, "0123456789");
+        host.Peers[Port::Com1].SendAt(100000, "0123456789");
         std::vector<int64_t> arrivals;
         while (arrivals.size() < 10 && host.Clock.NowMicros < 2000000) {
             WaitForEvents();
-            for (int n = RingCount(1); static_cast<int>(arrivals.size()) < n;)
+            for (int n = RingCount(Port::Com1); static_cast<int>(arrivals.size()) < n;)
                 arrivals.push_back(host.Clock.NowMicros);
         }
         ASSERT_EQ(arrivals.size(), 10u);
         for (size_t k = 0; k < arrivals.size(); ++k)
             EXPECT_NEAR(static_cast<double>(arrivals[k]), 100000 + k * c.frameMicros, 1.0) << k;
-        EXPECT_EQ(TakeAll(1), "0123456789");
+        EXPECT_EQ(TakeStream(Port::Com1), "0123456789");
     }
 }
 
@@ -440,7 +437,7 @@ TEST(SerialDriver, LineSettingsReachTheDevice) {
         ResetComPorts();
         Serial.PortCount = 1;
         ComOpen(Port::Com1, c.baudCode, c.parityCode, c.stopBits, c.dataBits);
-        const SimPeer& peer = host.Peers[1];
+        const SimPeer& peer = host.Peers[Port::Com1];
         EXPECT_EQ(peer.Baud, c.baud);
         EXPECT_EQ(peer.LineParity, c.parity);
         EXPECT_EQ(peer.DataBits, c.dataBits);
@@ -454,19 +451,19 @@ TEST(SerialDriver, ReopeningAnInstalledPortKeepsItReceiving) {
     SimHost host(1);
     StartPorts();
     ComOpen(Port::Com1, 7, 3, 1, 7);
-    EXPECT_EQ(host.Peers[1].Baud, 9600);
-    EXPECT_EQ(host.Peers[1].LineParity, Parity::Even);
-    host.Peers[1].SendAt(host.Clock.NowMicros + 1000, "abc");
+    EXPECT_EQ(host.Peers[Port::Com1].Baud, 9600);
+    EXPECT_EQ(host.Peers[Port::Com1].LineParity, Parity::Even);
+    host.Peers[Port::Com1].SendAt(host.Clock.NowMicros + 1000, "abc");
     WaitUntil(host, host.Clock.NowMicros + 100000);
-    EXPECT_EQ(TakeAll(1), "abc");
+    EXPECT_EQ(TakeStream(Port::Com1), "abc");
 }
 
 TEST(SerialDriver, ATakeWaitsForTheActivePortOrAnyGiven) {
     SimHost host(2);
     StartPorts();
     Serial.ActivePort = Port::Com1;
-    host.Peers[2].SendAt(3000000, "x");
-    host.Peers[1].SendAt(5000000, "y");
+    host.Peers[Port::Com2].SendAt(3000000, "x");
+    host.Peers[Port::Com1].SendAt(5000000, "y");
     WaitUntil(host, 4000000);
     EXPECT_FALSE(ComCharReady());  // the byte waits in COM2's ring
     Serial.ActivePort = Port::Com2;

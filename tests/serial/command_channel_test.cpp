@@ -31,7 +31,7 @@ constexpr int64_t Ms = 1000;
 
 struct SerialChannel : ::testing::Test {
     SimHost host{1};
-    SimPeer& tnc = host.Peers[1];
+    SimPeer& tnc = host.Peers[Port::Com1];
 
     void SetUp() override {
         ResetTerminalState();
@@ -195,7 +195,7 @@ TEST_F(SerialChannel, FlushReturnsAfterTheLineHasBeenQuietFor75Ms) {
         SCOPED_TRACE(c.name);
         SimHost fresh(1);
         SetUp();
-        for (int i = 0; i < c.count; ++i) fresh.Peers[1].SendAt(c.first + i * c.gap, "R");
+        for (int i = 0; i < c.count; ++i) fresh.Peers[Port::Com1].SendAt(c.first + i * c.gap, "R");
         FlushReceive();
         int64_t now = fresh.Clock.NowMicros;
         EXPECT_GE(now, c.earliestReturn);
@@ -257,7 +257,7 @@ TEST_F(SerialChannel, PromptWaitOffersAWayOutAfterTwoSeconds) {
         services.lineNames[Port::Com1] = "/dev/ttyUSB0";
         UseHost(services);
         SetUp();
-        if (c.colonAt) fresh.Peers[1].SendAt(c.colonAt, "cmd:");
+        if (c.colonAt) fresh.Peers[Port::Com1].SendAt(c.colonAt, "cmd:");
         if (c.keyAt) {
             fresh.Keys.ExtendedAt(c.keyAt, Scan::F1);
             fresh.Keys.TypeAt(c.keyAt, "q");

@@ -68,7 +68,7 @@ struct LineReports : ::testing::Test {
 }  // namespace
 
 TEST_F(LineReports, AGoneDeviceIsReportedOnceSendingTimesOutAndTheDeviceBackGetsTheSettings) {
-    SimPeer& tnc = rig.Peer(1);
+    SimPeer& tnc = rig.Peer(Port::Com1);
     tnc.HangUpAt(rig.Now() + Ms(100));
     tnc.SendAt(rig.Now() + Ms(200), "lost\r\n");  // nobody is there to hear it
     rig.RunFor(3000);
@@ -108,7 +108,7 @@ TEST_F(LineReports, TheCarrierReportFollowsTheLine) {
     };
     for (Case c : {Case{"back with carrier", true, 2}, {"back without", false, 1}}) {
         SCOPED_TRACE(c.name);
-        SimPeer& tnc = rig.Peer(1);
+        SimPeer& tnc = rig.Peer(Port::Com1);
         tnc.CarrierAt(rig.Now() + Ms(10), false);
         rig.RunFor(100);
         ClearScreen();
@@ -131,21 +131,21 @@ TEST_F(LineReports, TheCarrierReportFollowsTheLine) {
 
 // Both ports are watched: the port that is not active is reported as well, by its name.
 TEST_F(LineReports, ThePortThatIsNotActiveIsReportedToo) {
-    rig.Peer(2).HangUpAt(rig.Now() + Ms(10));
+    rig.Peer(Port::Com2).HangUpAt(rig.Now() + Ms(10));
     rig.RunFor(200);
     EXPECT_EQ(InReceiveWindow("COM2: /dev/ttyUSB1 has gone away"), 1);
     EXPECT_EQ(InReceiveWindow("COM1:"), 0);
-    rig.Peer(2).ComeBackAt(rig.Now() + Ms(10));
+    rig.Peer(Port::Com2).ComeBackAt(rig.Now() + Ms(10));
     rig.RunFor(200);
     EXPECT_EQ(InReceiveWindow("COM2: /dev/ttyUSB1 is back"), 1);
-    EXPECT_EQ(rig.Peer(2).Baud, 1200);
+    EXPECT_EQ(rig.Peer(Port::Com2).Baud, 1200);
 }
 
 // The port that is not active keeps its text until Alt-C, but not the news of its device: it is
 // reported when it goes, and once; the text follows when the port is active.
 TEST_F(LineReports, ThePortThatIsNotActiveReportsItsDeviceAheadOfTheTextItHolds) {
-    rig.Peer(2).SendAt(rig.Now() + Ms(10), "held on two\r\n");
-    rig.Peer(2).HangUpAt(rig.Now() + Ms(300));
+    rig.Peer(Port::Com2).SendAt(rig.Now() + Ms(10), "held on two\r\n");
+    rig.Peer(Port::Com2).HangUpAt(rig.Now() + Ms(300));
     rig.RunFor(500);
     EXPECT_EQ(InReceiveWindow("COM2: /dev/ttyUSB1 has gone away"), 1);
     EXPECT_EQ(InReceiveWindow("held on two"), 0);
@@ -160,7 +160,7 @@ TEST_F(LineReports, ThePortThatIsNotActiveReportsItsDeviceAheadOfTheTextItHolds)
 // The device back says something at once: the report of its return comes first, and its text
 // follows whole on the lines below.
 TEST_F(LineReports, ADeviceBackIsReportedBeforeTheTextItSends) {
-    SimPeer& tnc = rig.Peer(1);
+    SimPeer& tnc = rig.Peer(Port::Com1);
     tnc.HangUpAt(rig.Now() + Ms(100));
     rig.RunFor(500);
     tnc.ComeBackAt(rig.Now() + Ms(100));
@@ -173,7 +173,7 @@ TEST_F(LineReports, ADeviceBackIsReportedBeforeTheTextItSends) {
 
 // A device that goes away right after its last words: they are shown before the report.
 TEST_F(LineReports, ADeviceGoneIsReportedAfterTheTextThatCameBeforeIt) {
-    SimPeer& tnc = rig.Peer(1);
+    SimPeer& tnc = rig.Peer(Port::Com1);
     tnc.SendAt(rig.Now() + Ms(100), "last words from the TNC\r\n");
     tnc.HangUpAt(rig.Now() + Ms(101));
     rig.RunFor(1000);
@@ -212,14 +212,14 @@ TEST_F(LineReports, ADeviceGoneDuringAWaitIsReportedWhenItGoes) {
         SetCursor(1, 3);
         shownAt = -1;
         int64_t start = rig.Now();
-        rig.Peer(1).HangUpAt(start + Ms(500));
+        rig.Peer(Port::Com1).HangUpAt(start + Ms(500));
         rig.Type("q", 8000);
         c.wait();
         EXPECT_GE(shownAt, start + Ms(500));
         EXPECT_LT(shownAt, start + Ms(2000)) << "reported only at " << (shownAt - start) / 1000;
         rig.RunFor(100);
         EXPECT_EQ(InReceiveWindow(report), 1);
-        rig.Peer(1).ComeBackAt(rig.Now() + Ms(10));
+        rig.Peer(Port::Com1).ComeBackAt(rig.Now() + Ms(10));
         rig.RunFor(200);
         ASSERT_EQ(InReceiveWindow("COM1: /dev/ttyUSB0 is back"), 1);
         rig.Host.Keys.Next = rig.Host.Keys.Queue.size();  // the key the wait left

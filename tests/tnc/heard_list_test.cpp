@@ -67,7 +67,7 @@ TEST_F(HeardList, ShowsTheListAndTheClosingKeyGoesToTheTnc) {
     EXPECT_EQ(Inside(list, 7), "");
     // The monitor is off while the list is asked for, and on again after; the key follows.
     EXPECT_EQ(rig.Sent(), "MONITOR OFF\rMH\rMONITOR ON\rx");
-    const auto& sent = rig.Host.Peers[1].Received;
+    const auto& sent = rig.Host.Peers[Port::Com1].Received;
     EXPECT_GE(sent[12].Micros - sent[11].Micros, Ms(500 + 75));  // the pause, then the flush
     ExpectScreenAsBefore();
     // What the list brought is in neither the receive window nor the history.

@@ -90,7 +90,7 @@ TEST_F(Modes, EverySetUpLeavesTheTncsModeThenSendsItsLinesPaced) {
         EXPECT_EQ(Paced(), c.sent);
         // The last line has its pause too, before the action returns (counted from when its
         // last byte went to the transmitter, one character time before it arrived).
-        EXPECT_GE(rig.Now() - rig.Host.Peers[1].Received.back().Micros, Ms(100 - 9));
+        EXPECT_GE(rig.Now() - rig.Host.Peers[Port::Com1].Received.back().Micros, Ms(100 - 9));
         EXPECT_EQ(DisplayName(Tnc.ModeName), c.mode);
         ASSERT_TRUE(Tnc.TncMode);
         EXPECT_EQ(DisplayName(*Tnc.TncMode), c.mode);

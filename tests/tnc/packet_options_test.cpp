@@ -46,7 +46,7 @@ TEST_F(PacketOptions, EachFilterSendsItsFiveCommandsAndShowsItsLabel) {
         SetMonitorFilter(c.choice);
         EXPECT_EQ(Paced(), c.sent);
         // The TNC is at its prompt: nothing is flushed or awaited before the first command.
-        EXPECT_LT(rig.Host.Peers[1].Received[0].Micros - start, Ms(15));
+        EXPECT_LT(rig.Host.Peers[Port::Com1].Received[0].Micros - start, Ms(15));
         EXPECT_EQ(rig.Text(23, 1, 7), c.label);
         EXPECT_EQ(Tnc.StatusTag.str(), c.label);
         EXPECT_EQ(Tnc.MonitorLabel.str(), c.label);

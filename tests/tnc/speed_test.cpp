@@ -196,8 +196,8 @@ TEST_F(Speed, CwSpeedGoesAsACommandAfterThePrompt) {
         Press(c.key, 500);
         EXPECT_EQ(rig.Sent(), std::string("\x03X") + c.command);
         // The command waits for the prompt, which the TNC sends 30 ms after Ctrl-C X.
-        int64_t escape = rig.Host.Peers[1].Received[1].Micros;
-        int64_t command = rig.Host.Peers[1].Received[2].Micros;
+        int64_t escape = rig.Host.Peers[Port::Com1].Received[1].Micros;
+        int64_t command = rig.Host.Peers[Port::Com1].Received[2].Micros;
         EXPECT_GE(command - escape, Ms(30));
         EXPECT_EQ(rig.Text(38, 23, 4), c.shown);
         EXPECT_EQ(Tnc.CwSpeed.str(), c.shown);
@@ -243,6 +243,6 @@ TEST_F(Speed, TheDirectiveWaitsForAQuietLineAndDropsWhatCame) {
     rig.Extended(Right);
     rig.RunFor(600);
     ASSERT_EQ(rig.Sent(), "\x03\x32");
-    EXPECT_GE(rig.Host.Peers[1].Received[0].Micros, start + Ms(180 + 75));
+    EXPECT_GE(rig.Host.Peers[Port::Com1].Received[0].Micros, start + Ms(180 + 75));
     EXPECT_FALSE(rig.ScreenShows("xx"));
 }

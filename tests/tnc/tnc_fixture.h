@@ -62,7 +62,7 @@ struct TncFixture : ::testing::Test {
         static constexpr int Pauses[] = {50, 75, 100, 200, 500};
         std::string text;
         int64_t last = -1;
-        for (const auto& s : rig.Host.Peers[1].Received) {
+        for (const auto& s : rig.Host.Peers[Port::Com1].Received) {
             int64_t gap = last < 0 ? 0 : s.Micros - last;
             if (gap >= Ms(50)) {
                 int pause = -1;
