@@ -17,17 +17,16 @@
 
 namespace {
 
-// As for a serial line on another machine: a refusal or a drop is tried again about once a
-// second, a far side that keeps going wrong at once ever less often, up to twice a minute.
-constexpr int64_t RetryMicros = 900000;
+// As a device that has gone away is looked for again: a refusal or a drop is tried again about
+// once a second. A far side that hangs up as soon as it has answered (ser2net whose device is
+// missing says so and closes) is asked ever less often, up to twice a minute, until a
+// connection lasts: otherwise what it says would come round every second.
 constexpr int64_t ShortLivedMicros = 2000000, LongestRetryMicros = 30000000;
 constexpr int64_t ConnectMicros = 5000000;  // a far side that does not answer is asked afresh
-// A far side that vanishes without closing is noticed within about half a minute.
+// A far side that vanishes without closing (its machine off, the network gone) is noticed
+// within about half a minute.
 constexpr int KeepIdleSeconds = 10, KeepIntervalSeconds = 5, KeepCount = 3;
 constexpr int UnacknowledgedMillis = 20000;
-constexpr int ReasonMax = 96;
-
-enum class Link : uint8_t { Closed, Connecting, Open };
 
 void SetReason(char* reason, int reasonSize, const char* text) {
     if (reason && reasonSize > 0)
@@ -38,120 +37,131 @@ void SetOption(int fd, int level, int option, int value) {
     setsockopt(fd, level, option, &value, sizeof value);
 }
 
-struct SocketLink : TcpLink {
-    sockaddr_storage Address{};
-    socklen_t AddressLength = 0;
-    int Fd = -1;
-    Link State = Link::Closed;
-    int64_t LastTryMicros = 0;
-    int64_t OpenedMicros = 0;
-    int64_t RetryAfterMicros = RetryMicros;
-    char Why[ReasonMax] = "not connected yet";
+}  // namespace
 
-    ~SocketLink() override { Close(); }
+bool TcpSocket::Resolve(const char* address, char* reason, int reasonSize) {
+    return ResolveHostPort(address, Address, AddressLength, reason, reasonSize);
+}
+
+bool TcpSocket::Start() {
+    Connect(TheClock().Micros());
+    return Open();
+}
+
+int TcpSocket::Receive(void* bytes, int max) {
+    if (Stage != State::Open || max <= 0) return 0;
+    ssize_t n;
+    do n = recv(Descriptor, bytes, static_cast<size_t>(max), MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n == 0) Drop("connection closed");
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+int TcpSocket::Send(const void* bytes, int size) {
+    if (Stage != State::Open || size <= 0) return 0;
+    ssize_t n;
+    do n = send(Descriptor, bytes, static_cast<size_t>(size), MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
+    return n > 0 ? static_cast<int>(n) : 0;
+}
+
+// A connection dropped soon after it was made doubles the wait before the next try.
+void TcpSocket::Drop(std::string_view reason) {
+    bool wasOpen = Stage == State::Open;
+    Close();
+    std::snprintf(Why, sizeof Why, "%.*s", static_cast<int>(reason.size()), reason.data());
+    LastTryMicros = TheClock().Micros();
+    if (!wasOpen) return;
+    bool shortLived = LastTryMicros - OpenedMicros < ShortLivedMicros;
+    RetryAfterMicros =
+        shortLived ? std::min(2 * RetryAfterMicros, LongestRetryMicros) : RetryMicros;
+}
+
+void TcpSocket::Close() {
+    if (Descriptor >= 0) close(Descriptor);
+    Descriptor = -1;
+    Stage = State::Closed;
+}
+
+void TcpSocket::Connect(int64_t now) {
+    LastTryMicros = now;
+    Descriptor = socket(Address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (Descriptor < 0) {
+        SetReason(Why, sizeof Why, std::strerror(errno));
+        return;
+    }
+    // Every byte goes out as it is given, so that a serial line's far wire keeps the pauses
+    // between them.
+    SetOption(Descriptor, IPPROTO_TCP, TCP_NODELAY, 1);
+    SetOption(Descriptor, SOL_SOCKET, SO_KEEPALIVE, 1);
+    SetOption(Descriptor, IPPROTO_TCP, TCP_KEEPIDLE, KeepIdleSeconds);
+    SetOption(Descriptor, IPPROTO_TCP, TCP_KEEPINTVL, KeepIntervalSeconds);
+    SetOption(Descriptor, IPPROTO_TCP, TCP_KEEPCNT, KeepCount);
+    SetOption(Descriptor, IPPROTO_TCP, TCP_USER_TIMEOUT, UnacknowledgedMillis);
+    if (connect(Descriptor, reinterpret_cast<const sockaddr*>(&Address), AddressLength) == 0) {
+        Opened();
+    } else if (errno == EINPROGRESS) {
+        Stage = State::Connecting;
+    } else {
+        SetReason(Why, sizeof Why, std::strerror(errno));
+        Close();
+    }
+}
+
+void TcpSocket::Opened() {
+    Stage = State::Open;
+    OpenedMicros = TheClock().Micros();
+}
+
+bool TcpSocket::Advance() {
+    if (Stage == State::Open) return false;
+    int64_t now = TheClock().Micros();
+    if (Stage == State::Connecting) {
+        pollfd p{Descriptor, POLLOUT, 0};
+        if (poll(&p, 1, 0) == 1) {
+            int error = 0;
+            socklen_t size = sizeof error;
+            if (getsockopt(Descriptor, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
+                Opened();
+                return true;
+            }
+            SetReason(Why, sizeof Why, std::strerror(error ? error : errno));
+            Close();
+        } else if (now - LastTryMicros >= ConnectMicros) {
+            SetReason(Why, sizeof Why, "no answer to the connection");
+            Close();
+        }
+        return false;
+    }
+    if (now - LastTryMicros < RetryAfterMicros) return false;
+    Connect(now);
+    return Open();
+}
+
+namespace {
+
+// The radio's link: the socket as a TcpLink, its bytes sent whole or not at all.
+struct SocketLink : TcpLink {
+    TcpSocket Socket;
 
     bool Connected() override {
-        Advance();
-        return State == Link::Open;
+        Socket.Advance();
+        return Socket.Open();
     }
-
-    int Read(char* bytes, int max) override {
-        if (State != Link::Open || max <= 0) return 0;
-        ssize_t n;
-        do n = recv(Fd, bytes, static_cast<size_t>(max), MSG_DONTWAIT);
-        while (n < 0 && errno == EINTR);
-        if (n == 0) Drop("connection closed");
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
-        return n > 0 ? static_cast<int>(n) : 0;
-    }
-
+    int Read(char* bytes, int max) override { return Socket.Receive(bytes, max); }
     // What the program sends is a few short lines a second: a socket that cannot take them at
     // once is one whose far side reads nothing, and the caller's time-out finds that.
     bool Write(std::string_view bytes) override {
-        if (State != Link::Open) return false;
-        ssize_t n;
-        do n = send(Fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        while (n < 0 && errno == EINTR);
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) Drop(std::strerror(errno));
-        return n == static_cast<ssize_t>(bytes.size());
+        int size = static_cast<int>(bytes.size());
+        return Socket.Open() && Socket.Send(bytes.data(), size) == size;
     }
-
-    // A connection dropped soon after it was made doubles the wait before the next try.
-    void Drop(std::string_view reason) override {
-        bool wasOpen = State == Link::Open;
-        Close();
-        std::snprintf(Why, sizeof Why, "%.*s", static_cast<int>(reason.size()), reason.data());
-        LastTryMicros = TheClock().Micros();
-        if (!wasOpen) return;
-        bool shortLived = LastTryMicros - OpenedMicros < ShortLivedMicros;
-        RetryAfterMicros =
-            shortLived ? std::min(2 * RetryAfterMicros, LongestRetryMicros) : RetryMicros;
-    }
-
-    const char* Reason() override { return Why; }
-
+    void Drop(std::string_view reason) override { Socket.Drop(reason); }
+    const char* Reason() override { return Socket.Reason(); }
     int PollFd(short& events) override {
-        events = State == Link::Connecting ? POLLOUT : POLLIN;
-        return State == Link::Closed ? -1 : Fd;
-    }
-
-    void Close() {
-        if (Fd >= 0) close(Fd);
-        Fd = -1;
-        State = Link::Closed;
-    }
-
-    void StartConnect(int64_t now) {
-        LastTryMicros = now;
-        Fd = socket(Address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (Fd < 0) {
-            SetReason(Why, sizeof Why, std::strerror(errno));
-            return;
-        }
-        SetOption(Fd, IPPROTO_TCP, TCP_NODELAY, 1);
-        SetOption(Fd, SOL_SOCKET, SO_KEEPALIVE, 1);
-        SetOption(Fd, IPPROTO_TCP, TCP_KEEPIDLE, KeepIdleSeconds);
-        SetOption(Fd, IPPROTO_TCP, TCP_KEEPINTVL, KeepIntervalSeconds);
-        SetOption(Fd, IPPROTO_TCP, TCP_KEEPCNT, KeepCount);
-        SetOption(Fd, IPPROTO_TCP, TCP_USER_TIMEOUT, UnacknowledgedMillis);
-        if (connect(Fd, reinterpret_cast<const sockaddr*>(&Address), AddressLength) == 0) {
-            Opened();
-        } else if (errno == EINPROGRESS) {
-            State = Link::Connecting;
-        } else {
-            SetReason(Why, sizeof Why, std::strerror(errno));
-            Close();
-        }
-    }
-
-    void Opened() {
-        State = Link::Open;
-        OpenedMicros = TheClock().Micros();
-    }
-
-    // Each step is asked without waiting: a connection in flight is looked at, a closed one
-    // started again when its time is up.
-    void Advance() {
-        if (State == Link::Open) return;
-        int64_t now = TheClock().Micros();
-        if (State == Link::Connecting) {
-            pollfd p{Fd, POLLOUT, 0};
-            if (poll(&p, 1, 0) == 1) {
-                int error = 0;
-                socklen_t size = sizeof error;
-                if (getsockopt(Fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0) {
-                    Opened();
-                    return;
-                }
-                SetReason(Why, sizeof Why, std::strerror(error ? error : errno));
-                Close();
-            } else if (now - LastTryMicros >= ConnectMicros) {
-                SetReason(Why, sizeof Why, "no answer to the connection");
-                Close();
-            }
-            return;
-        }
-        if (now - LastTryMicros >= RetryAfterMicros) StartConnect(now);
+        events = Socket.Connecting() ? POLLOUT : POLLIN;
+        return Socket.Fd();
     }
 };
 
@@ -196,11 +206,9 @@ bool ResolveHostPort(const char* address, sockaddr_storage& found, socklen_t& le
 }
 
 TcpLink* OpenTcpLink(const char* address, char* reason, int reasonSize) {
-    theLink.Close();
-    theLink = SocketLink{};
-    if (!address ||
-        !ResolveHostPort(address, theLink.Address, theLink.AddressLength, reason, reasonSize))
-        return nullptr;
-    theLink.StartConnect(TheClock().Micros());
+    theLink.Socket.Close();
+    theLink.Socket = TcpSocket{};
+    if (!address || !theLink.Socket.Resolve(address, reason, reasonSize)) return nullptr;
+    theLink.Socket.Start();
     return &theLink;
 }
