@@ -24,6 +24,7 @@
 #include "host/lines/serial_devices.h"
 #include "screen/console.h"
 #include "screen/window_kit.h"
+#include "text/control_chars.h"
 #include "text/text_pieces.h"
 
 namespace {
@@ -146,17 +147,33 @@ Text<80> DeviceFieldStart(Port port, const DeviceList& devices) {
     return {};
 }
 
+bool IsCallCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
+           c == '-';
+}
+
 // Whether a value read from the file may stand in the field as it is: one the field shows whole
 // and the dialog would take. Any other is not proposed: the field would show only part of it, or
 // a number that Enter then refuses.
 bool Fits(FieldName f, std::string_view value) {
     const Question& q = Questions[f];
     if (value.size() > static_cast<std::size_t>(q.Width)) return false;
-    // A file that is not text (a binary one under the name) proposes nothing of it.
-    for (char c : value)
-        if (static_cast<unsigned char>(c) < ' ' || c == '\x7F') return false;
+    // A call and its SELCAL are letters, digits, / and an SSID's -: a value with another
+    // character is no call, whatever else the file holds.
+    if (f == Call || f == Selcal)
+        for (char c : TrimBlanks(value))
+            if (!IsCallCharacter(c)) return false;
     int n = NumberOf(value);
     return q.High == 0 || (n >= q.Low && n <= q.High);
+}
+
+// Whether the open file is text up to its end or its Ctrl-Z: lines of characters, with no
+// control character but a tab and the line ends. A binary file under the name (random bytes,
+// a program) is not, and proposes nothing: its high bytes are characters of the PC's set too.
+bool IsText(TextFile& file) {
+    for (int c; (c = ReadByte(file)) >= 0 && c != CtrlZ;)
+        if ((c < ' ' && c != '\t' && c != '\r' && c != '\n') || c == 0x7F) return false;
+    return true;
 }
 
 using Failure = Text<160>;
@@ -170,7 +187,8 @@ Failure FailureLine(const char* what, int error) {
 
 // Start values: those of the TMARK.SYS that is here, else a station's usual ones. True when
 // there is a TMARK.SYS, which the set-up then replaces. One that is there but cannot be read (a
-// directory, no permission) gives the usual values, and the line that says why.
+// directory, no permission) gives the usual values, and the line that says why; one that is
+// not text gives them too.
 bool StartValues(Answers& a, const DeviceList& devices, Failure& unread) {
     a[PortNumber] = "1";
     a[Baud] = "4";  // 1200 baud, as an unconfigured port
@@ -181,7 +199,9 @@ bool StartValues(Answers& a, const DeviceList& devices, Failure& unread) {
     TextFile file;
     if (present && !TryOpenText(file, ConfigFileName, FileMode::Read))
         unread = FailureLine("TMARK.SYS could not be read", file.Error);
-    if (present && unread.empty()) {
+    bool text = present && unread.empty() && IsText(file);
+    if (present && unread.empty()) CloseText(file);
+    if (text && TryOpenText(file, ConfigFileName, FileMode::Read)) {
         Configuration config = ReadConfiguration(file);
         CloseText(file);
         Answers found;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -305,6 +306,55 @@ TEST_F(Setup, AValueOfTmarkSysThatTheFieldCannotShowWholeOrTakeIsNotProposed) {
     EXPECT_EQ(result.ExitCode, 0);
     EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
               Visible(Written("N0NEW", "NNEW", "2", "7", "2", "20", "20")));
+}
+
+// A file that is not text proposes nothing, even lines that would read as answers; in a text
+// file, a call or SELCAL of characters no call has is not proposed, and the numbers are.
+TEST_F(Setup, NothingOfAFileThatIsNotTextNorACallOfOtherCharactersIsProposed) {
+    const std::string numbers = "\r\n30\r\n\r\n\r\n2\r\n7\r\n1\r\n8\r\n0\r\n3\r\nRM\r\n13\r\n1\r\n";
+    std::mt19937 random(25);
+    std::string noise(4096, ' ');
+    for (char& c : noise) c = static_cast<char>(random() & 0xFF);
+    const char dot = static_cast<char>(250);
+    const std::string none(12, dot),
+        usual = "1|4|2" + std::string(2, dot) + "|20" + std::string(2, dot) + "|20" + dot;
+    struct Case {
+        const char* what;
+        std::string file, fields;
+    } cases[] = {
+        {"random bytes", noise, none + "|" + none + "|" + usual},
+        {"a control character after lines that read as answers",
+         "N0OLD\r\nNOLD\r\n" + numbers + Bytes("\x05\r\n"), none + "|" + none + "|" + usual},
+        {"a NUL byte in the call", Bytes("N0\0LD\r\nNOLD\r\n") + numbers,
+         none + "|" + none + "|" + usual},
+        {"high characters in the call and SELCAL of a text file",
+         "\xC9\xCD\xBB\r\nN\xB0\xB1\r\n" + numbers,
+         none + "|" + none + "|2|7|3" + std::string(2, dot) + "|30" + std::string(2, dot) + "|13" +
+             dot},
+        {"blanks and a dot in them", "N0 OLD\r\nN.LD\r\n" + numbers,
+         none + "|" + none + "|2|7|3" + std::string(2, dot) + "|30" + std::string(2, dot) + "|13" +
+             dot},
+        {"a call with a portable mark and an SSID", "N0OLD/P-7\r\nNOLD\r\n" + numbers,
+         "N0OLD/P-7" + std::string(3, dot) + "|NOLD" + std::string(8, dot) + "|2|7|3" +
+             std::string(2, dot) + "|30" + std::string(2, dot) + "|13" + dot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.Write("TMARK.SYS", c.file);
+        std::string fields;
+        rig.Host.Screen.Watch = [&] {
+            if (fields.empty() && rig.ScreenShows("Enter: next"))
+                fields = rig.Text(44, 5, 12) + "|" + rig.Text(44, 6, 12) + "|" +
+                         rig.Text(44, 7, 1) + "|" + rig.Text(44, 18, 1) + "|" +
+                         rig.Text(44, 20, 3) + "|" + rig.Text(44, 21, 4) + "|" +
+                         rig.Text(44, 22, 3);
+        };
+        EXPECT_EQ(Run({Esc}).ExitCode, 1);
+        EXPECT_EQ(fields, c.fields);
+        EXPECT_EQ(dir.Read("TMARK.SYS"), c.file);
+        rig.Host.Keys.Queue.clear();
+        rig.Host.Keys.Next = 0;
+    }
 }
 
 TEST_F(Setup, TheDeviceKeptForThePortIsProposedAndReplacedBesideTheOtherLines) {
@@ -712,9 +762,8 @@ TEST_F(Setup, OpensWhateverTmarkSysIsAndNamesOneItCannotReadOrWrite) {
         EXPECT_EQ(fields, std::string(4, dot) + "|1|2");
         EXPECT_EQ(failed, c.unwritten);
         EXPECT_EQ(result.ExitCode, 0);
-        // A file without a line 8 reads as baud code 0, at the start as here.
         EXPECT_EQ(Visible(dir.Read("TMARK.SYS")),
-                  Visible(Written("N0XYZ", "NXYZ", "1", *c.unread ? "4" : "0", "2", "20", "20")));
+                  Visible(Written("N0XYZ", "NXYZ", "1", "4", "2", "20", "20")));
         std::remove("TMARK.SYS");
         std::remove("TMARK.DEV");
         ForgetStartupNotices();

@@ -1,13 +1,18 @@
 // Signals in a real terminal: the break signals end the program wherever it waits, the fatal
 // ones kill it by their own default action, and either way the terminal is given back sane.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "peers.h"
 #include "pty.h"
@@ -307,5 +312,57 @@ TEST_F(Signals, OutputThatCannotBeWrittenEndsWithAnError) {
         std::string out = Shell(std::string(TIDEMARK_BINARY) + " " + arguments +
                                 " </dev/null 2>&1 >/dev/full; echo \"exit $?\"");
         EXPECT_EQ(out, "tidemark: standard output: No space left on device\nexit 1\n");
+    }
+}
+
+// A terminal that goes away without a SIGHUP reaching the program (its pty closed while another
+// process, su say, holds the session) ends the program as a hang-up does, in the main program
+// and in the set-up alike, rather than leaving it asleep for keys that never come.
+TEST_F(Signals, ATerminalClosedWithoutAHangUpEndsTheProgramAsOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        const char* shown;  // the program is at its keys once its screen shows this
+    };
+    const std::string com2 = "/nonexistent/com2";
+    for (const Case& c :
+         {Case{"the main program", {"--com1", tnc->Path, "--com2", com2, "N"}, "OWLS"},
+          Case{"the set-up", {"--setup", "--system-root", "/nonexistent"}, "Set-up"}}) {
+        SCOPED_TRACE(c.what);
+        WriteConfiguration(Station);
+        TestPty screen;
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ASSERT_EQ(ioctl(screen.Master, TIOCSWINSZ, &size), 0);
+        std::vector<char*> argv{const_cast<char*>(TIDEMARK_BINARY)};
+        for (const std::string& a : c.arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            // A session of its own without a controlling terminal: no SIGHUP reaches it.
+            setsid();
+            int fd = open(screen.Path.c_str(), O_RDWR | O_NOCTTY);
+            if (fd < 0 || chdir(dir.c_str()) != 0) _exit(127);
+            for (int to : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(fd, to);
+            setenv("TERM", "xterm", 1);
+            execv(TIDEMARK_BINARY, argv.data());
+            _exit(127);
+        }
+        if (c.arguments[0] == "--com1") AnswerStartUp();
+        EXPECT_TRUE(screen.ReadUntil(c.shown)) << screen.Received;
+        close(screen.Master);
+        close(screen.Slave);
+        screen.Master = screen.Slave = -1;
+        int status = 0;
+        bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000);
+        if (!ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+        tnc = std::make_unique<TestPty>();
     }
 }

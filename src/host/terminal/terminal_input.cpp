@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -76,7 +77,14 @@ void TerminalInput::ReadTerminal(int64_t now) {
         ssize_t n;
         do n = read(fd_, bytes.data(), std::min<size_t>(bytes.size(), static_cast<size_t>(room)));
         while (n < 0 && errno == EINTR);
-        if (n <= 0) gone_ = true;
+        // A terminal whose input ends has hung up, whether or not a SIGHUP comes of it: its pty
+        // closed while another process (su, a shell) held the session gets none. The program
+        // ends as one ends it, the terminal given back as far as it still can be, rather than
+        // waiting for keys that no longer come.
+        if (n <= 0) {
+            gone_ = true;
+            raise(SIGHUP);
+        }
         for (ssize_t i = 0; i < n; ++i) decoder_.Feed(bytes[static_cast<size_t>(i)], now);
     }
     decoder_.Expire(now);
