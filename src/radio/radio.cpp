@@ -41,7 +41,7 @@ struct RadioState {
     Text<16> ModeAsked;
     Text<160> Reports[ReportMax];
     int ReportCount = 0;
-    Text<24> Shown;  // the field as it was last written
+    std::optional<int64_t> Shown;  // the frequency the field was last written with; none: blank
 };
 
 RadioState radio;
@@ -269,16 +269,19 @@ void ReportRadioChanges() {
 
 void ShowRadioFrequency() {
     if (!radio.Link || OpenWindowCount() > 0) return;
+    // Asked on every pass of the main loop: the field is written only when its reading changed.
+    std::optional<int64_t> reading;
+    if (radio.Known) reading = radio.Reading.FrequencyHz;
+    if (reading == radio.Shown) return;
+    radio.Shown = reading;
     Text<24> text;
-    if (radio.Known) {
-        int64_t hz = radio.Reading.FrequencyHz;
+    if (reading) {
+        int64_t hz = *reading;
         char shown[32];
         std::snprintf(shown, sizeof shown, " %lld.%02lld kHz ", static_cast<long long>(hz / 1000),
                       static_cast<long long>(hz % 1000 / 10));
         text = shown;
     }
-    if (text == radio.Shown.view()) return;
-    radio.Shown = text;
     const Window& field = RigFrequencyField;
     DrawHLine(field.left, field.right, field.top, White, Black, FrameDouble);
     int width = field.right - field.left + 1;
